@@ -293,11 +293,11 @@ inline void Simulator::peripheralsfor(bool beginsunlock)
 // seven, as most runs have none open.
 inline bool Simulator::anyviewopen() const
 {
-    uint64_t first8;
-    std::memcpy(&first8, windowopen.data(), sizeof first8);
-    constexpr uint64_t views = 0xFFFFFFFF00FFFF00ull;  // Form6, Form7, Form11, Form12, Form14, Form15
-    static_assert(static_cast<int>(Window::Form22) == 10 && static_cast<int>(Window::Form15) == 7);
-    return (first8 & views) || isopen(Window::Form22);
+    constexpr uint32_t views = (1u << static_cast<int>(Window::Form6)) | (1u << static_cast<int>(Window::Form7)) |
+                               (1u << static_cast<int>(Window::Form11)) | (1u << static_cast<int>(Window::Form12)) |
+                               (1u << static_cast<int>(Window::Form14)) | (1u << static_cast<int>(Window::Form15)) |
+                               (1u << static_cast<int>(Window::Form22));
+    return (windowmask_ & views) != 0;
 }
 
 // The open views that follow the machine: EEPROM, stack, breakpoints (when

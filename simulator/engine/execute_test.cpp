@@ -185,8 +185,8 @@ TEST(ExecuteStep, OpenViewsAreRefreshed)
     auto s = makesim(7);
     CountingObserver obs;
     s->setobserver(&obs);
-    s->windowopen[static_cast<size_t>(Window::Form6)] = true;
-    s->windowopen[static_cast<size_t>(Window::Form22)] = true;
+    s->setwindowopen(Window::Form6, true);
+    s->setwindowopen(Window::Form22, true);
     loadwords(*s, {nop, nop});
     run(*s, 2);
     EXPECT_EQ(obs.ekrans, 2);

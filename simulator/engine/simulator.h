@@ -78,7 +78,6 @@ public:
     bool stoprequest = false;
     float starttime = 0;
     int simrate = 4;
-    std::array<bool, windowcount> windowopen{};
 
     // --- settings held in memory ---
     std::string apppath = "./";
@@ -100,7 +99,15 @@ public:
     void setobserver(SimObserver* o) { observer_ = o ? o : &nullobserver_; }
     const McuModel& model() const { return mcumodels[static_cast<size_t>(mcumodel)]; }
     ModelGroup group() const { return group_; }
-    bool isopen(Window w) const { return windowopen[static_cast<size_t>(w)]; }
+    // The open flags of the viewer and editor windows, one bit per `Window`.
+    // Windows set their own flag when they open and clear it when they close.
+    bool isopen(Window w) const { return (windowmask_ >> static_cast<int>(w)) & 1u; }
+    void setwindowopen(Window w, bool open)
+    {
+        const uint32_t bit = 1u << static_cast<int>(w);
+        windowmask_ = open ? (windowmask_ | bit) : (windowmask_ & ~bit);
+    }
+    void closeallwindows() { windowmask_ = 0; }
 
     // Model setup and reset.  `setupmodel` returns the model file's result;
     // on Missing or Damaged the caller shows the message and ends the program.
@@ -153,6 +160,7 @@ public:
     HexLoadResult loadprogram(const std::string& path);
 
 private:
+    uint32_t windowmask_ = 0;  // bit n: Window n is open
     // The ports of the model and whether analog pins share them; the step is
     // instantiated per layout, which also fixes the model group.
     enum class PortMode : uint8_t { Digital2, Analog2, Analog3, Analog5 };

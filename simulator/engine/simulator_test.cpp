@@ -218,7 +218,7 @@ TEST(Refresh, ResetAndModelSetupRefreshTheOpenViews)
     } log;
     auto s = makesim(1);
     s->setobserver(&log);
-    s->windowopen.fill(true);
+    for (int w = 0; w < windowcount; ++w) s->setwindowopen(static_cast<Window>(w), true);
     s->clean();
     EXPECT_EQ(log.calls, "MPSBRRRRE");
     log.calls.clear();

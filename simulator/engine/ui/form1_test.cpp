@@ -166,8 +166,8 @@ TEST_F(FormTest, RefusalsInTheirOrder)
         {ConversionTime, true, {}, "Please stop the simulation first."},
     };
     for (const Case& c : cases) {
-        sim.windowopen.fill(false);
-        for (Window w : c.openwindows) sim.windowopen[static_cast<size_t>(w)] = true;
+        sim.closeallwindows();
+        for (Window w : c.openwindows) sim.setwindowopen(w, true);
         sim.simrunning = c.running;
         messages.boxes.clear();
         switch (c.cmd) {
