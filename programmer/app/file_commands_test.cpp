@@ -13,29 +13,16 @@
 #include "programmer/app/image_formats.h"
 #include "programmer/app/image_test_support.h"
 #include "programmer/devices/catalogue.h"
+#include "platform/user_file.h"
+#include "platform/user_file_test_support.h"
 
 namespace brennik {
 namespace {
 
 namespace fs = std::filesystem;
 
-// An Intel HEX record with its checksum, written out independently of the
-// writer under test.
-std::string Rec(uint16_t address, uint8_t type, const std::vector<uint8_t>& data)
-{
-    std::vector<uint8_t> bytes{uint8_t(data.size()), uint8_t(address >> 8), uint8_t(address), type};
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    uint8_t sum = 0;
-    std::string line = ":";
-    char hex[3];
-    for (uint8_t b : bytes) {
-        std::snprintf(hex, sizeof hex, "%02X", b);
-        line += hex;
-        sum = uint8_t(sum + b);
-    }
-    std::snprintf(hex, sizeof hex, "%02X", uint8_t(-sum));
-    return line + hex + "\r\n";
-}
+using test::Rec;
+
 const std::string kEnd = ":00000001FF\r\n";
 
 struct RecordingHost : TFileCommandHost {
@@ -396,6 +383,37 @@ TEST_F(FileCommandsTest, SaveFailureIsReported)
         EXPECT_FALSE(commands_.SaveFile(path, type, false));
         ASSERT_FALSE(messages_.Shown().empty());
         EXPECT_EQ(messages_.Shown().back().rfind("E:Brennik error: ", 0), 0u) << messages_.Shown().back();
+    }
+}
+
+// Folders, FIFOs, devices and oversized files are refused with the
+// system's reason, at once, and leave the buffers as they were.
+TEST_F(FileCommandsTest, OnlyRegularFilesOfBoundedSizeAreOpened)
+{
+    Select("PIC 16F84");
+    auto cases = platform::testing::RefusedPaths(dir_);
+    std::string huge = dir_ + "/huge.bin";
+    platform::testing::MakeSparseFile(huge, platform::kMaxUserFileBytes + 1);
+    cases.push_back({"oversized file", huge, "File too large"});
+    Code()[0] = 0x1234;
+    Data()[0] = 0x56;
+    std::vector<uint16_t> before(buffers_.BufferWords);
+    options_.ConfigCheck = options_.IdCheck = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool data : {false, true}) {
+            messages_.Clear();
+            bool opened = true;
+            ASSERT_TRUE(platform::testing::FinishesWithin(
+                [&] { opened = data ? commands_.OpenDataFile(c.path, ftAnyFile) : commands_.OpenFile(c.path, ftAnyFile); },
+                c.path))
+                << "blocked";
+            EXPECT_FALSE(opened);
+            std::string text = "Cannot open file \"" + c.path + "\": " + c.reason;
+            EXPECT_EQ(messages_.Shown(),
+                      std::vector<std::string>{(data ? "E:Brennik error: " : "E:") + text});
+            EXPECT_EQ(buffers_.BufferWords, before);
+        }
     }
 }
 

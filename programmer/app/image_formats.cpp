@@ -6,7 +6,9 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
+#include "platform/user_file.h"
 #include "programmer/app/file_messages.h"
 
 namespace brennik {
@@ -97,25 +99,17 @@ bool IsRecordStart(std::string_view line, TextFormat format)
     return !line.empty() && line[0] == ':';
 }
 
-void PlaceRecord(const ImageRecord& record, TextFormat format, FileImage& image)
+// Data goes to its full address; whatever lies beyond the image is dropped.
+void PlaceRecord(const ImageRecord& record, TextFormat format, uint32_t base, FileImage& image)
 {
+    const uint64_t first = uint64_t(base) + record.address;
     if (format == TextFormat::IntelHex16) {
-        for (int i = 0; i < record.length / 2; ++i) {
-            uint16_t word = uint16_t(record.data[2 * i] << 8 | record.data[2 * i + 1]);
-            image.Set((record.address + uint32_t(i)) & 0xFFFF, word);
-        }
+        for (int i = 0; i < record.length / 2 && first + i < FileImage::kCells; ++i)
+            image.Set(uint32_t(first + i), uint16_t(record.data[2 * i] << 8 | record.data[2 * i + 1]));
         return;
     }
-    // Intel and S1 addresses are 16 bits and wrap; S2/S3 addresses are
-    // wider and whatever lies beyond the image is dropped.
-    for (int i = 0; i < record.length; ++i) {
-        uint32_t a = record.address + uint32_t(i);
-        if (record.addressWraps)
-            a &= 0xFFFF;
-        else if (a >= FileImage::kCells)
-            break;
-        image.Set(a, record.data[i]);
-    }
+    for (int i = 0; i < record.length && first + i < FileImage::kCells; ++i)
+        image.Set(uint32_t(first + i), record.data[i]);
 }
 
 }  // namespace
@@ -157,8 +151,11 @@ void ParseIntelRecord(std::string_view line, bool wordRecords, ImageRecord& reco
         record.data[i] = reader.Next();
     reader.Next();  // checksum
     record.address = uint32_t(high << 8 | low);
-    record.addressWraps = true;
     record.kind = type == 0 ? RecordKind::Data : type == 1 ? RecordKind::End : RecordKind::Ignored;
+    if ((type == 2 || type == 4) && bytes == 2) {
+        record.kind = RecordKind::Base;
+        record.base = uint32_t(record.data[0] << 8 | record.data[1]) << (type == 2 ? 4 : 16);
+    }
     record.length = record.kind == RecordKind::Data ? bytes : 0;
     record.badPairs = reader.bad();
     record.checksumOk = reader.sum() == 0;
@@ -178,7 +175,6 @@ void ParseMotorolaRecord(std::string_view line, ImageRecord& record)
         record.data[i] = reader.Next();
     reader.Next();  // checksum
     record.address = address;
-    record.addressWraps = addressBytes == 2;
     switch (type) {
     case '1': case '2': case '3': record.kind = RecordKind::Data; break;
     case '7': case '8': case '9': record.kind = RecordKind::End; break;
@@ -201,6 +197,7 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
 {
     FileImage image(format == TextFormat::IntelHex16 ? 0xFFFF : 0xFF);
     auto record = std::make_unique<ImageRecord>();
+    uint32_t base = 0;
     ForEachLine(file, [&](std::string_view line) {
         if (!IsRecordStart(line, format))
             return true;
@@ -208,9 +205,13 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
             ParseMotorolaRecord(line, *record);
         else
             ParseIntelRecord(line, format == TextFormat::IntelHex16, *record);
-        for (int i = 0; i < record->badPairs; ++i)
+        // One box for a record however many of its pairs are bad (a record
+        // cut short would otherwise give one per missing pair).
+        if (record->badPairs > 0)
             ShowHexFileError(messages, 1);
-        PlaceRecord(*record, format, image);
+        if (record->kind == RecordKind::Base)
+            base = record->base;
+        PlaceRecord(*record, format, base, image);
         if (!record->checksumOk) {
             ShowHexFileError(messages, 2);
             return false;
@@ -354,30 +355,10 @@ struct FileCloser {
 
 std::string ReadFileBytes(const std::string& path)
 {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-    if (!f)
-        ThrowFileError("Cannot open file", path, errno);
-    // Read in growing steps from the size the file has now; a file that
-    // grows meanwhile is read to its end all the same.
-    std::string bytes;
-    size_t size = 0;
-    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
-        long end = std::ftell(f.get());
-        size = end > 0 ? size_t(end) : 0;
-        std::rewind(f.get());
-    }
-    bytes.resize(size + 1);
-    size_t have = 0;
-    for (;;) {
-        have += std::fread(bytes.data() + have, 1, bytes.size() - have, f.get());
-        if (have < bytes.size())
-            break;
-        bytes.resize(2 * bytes.size());
-    }
-    if (std::ferror(f.get()))
-        ThrowFileError("Cannot read file", path, errno);
-    bytes.resize(have);
-    return bytes;
+    platform::UserFile file = platform::ReadUserFile(path);
+    if (!file.ok())
+        throw std::runtime_error("Cannot open file \"" + path + "\": " + file.reason);
+    return std::move(file.bytes);
 }
 
 void WriteFileBytes(const std::string& path, std::string_view bytes)

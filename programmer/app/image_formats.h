@@ -5,10 +5,12 @@
 //
 // Text files are parsed one record per line (ParseIntelRecord,
 // ParseMotorolaRecord) apart from placing the data (LoadTextImage), which
-// fills a 64 K-cell image of the file's address space.  Bad digit pairs and
-// failed checksums are reported through the message service; reading goes
-// on after a bad pair and stops after a failed checksum, keeping what was
-// read, including the bad record's data.
+// fills a 64 K-cell image of the file's address space.  Each data byte's
+// full address comes from the record and, in Intel HEX, the last extended
+// segment (02) or linear (04) address record; data whose full address lies
+// beyond the image is dropped, never wrapped.  A record with bad digit pairs
+// is reported once and reading goes on; a failed checksum is reported and
+// reading stops, keeping what was read, including the bad record's data.
 #pragma once
 
 #include <array>
@@ -40,7 +42,7 @@ int IsIntelHex16(std::string_view file);
 
 // ---------------------------------------------------------------- records
 
-enum class RecordKind { Data, End, Ignored };
+enum class RecordKind { Data, End, Base, Ignored };
 
 struct ImageRecord {
     RecordKind kind = RecordKind::Ignored;
@@ -48,14 +50,17 @@ struct ImageRecord {
     int length = 0;        // data bytes held (INHX16: twice the words)
     int badPairs = 0;      // digit pairs that were not two hex digits
     bool checksumOk = true;
-    bool addressWraps = true;  // 16-bit addresses wrap; wider ones (S2, S3) do not
+    uint32_t base = 0;     // Base records: added to the addresses of the data records after it
     std::array<uint8_t, 512> data{};
 };
 
 // One Intel HEX record from a line that starts with ':' (line end
 // excluded).  With wordRecords the length counts words of two bytes, high
-// byte first.  Types 00 data and 01 end; every other type is read with its
-// full length and ignored (so extended address records change nothing).
+// byte first.  Types 00 data and 01 end; 02 (extended segment address,
+// base = value * 16) and 04 (extended linear address, base = value * 65536)
+// with their two data bytes are Base records, in the unit of the record
+// addresses (words in INHX16); every other type, and an 02 or 04 record of
+// another length, is read with its full length and ignored.
 void ParseIntelRecord(std::string_view line, bool wordRecords, ImageRecord& record);
 
 // One S-record from a line that starts with 'S' and a type digit.  S1, S2
@@ -92,8 +97,8 @@ private:
 enum class TextFormat { IntelHex8, IntelHex16, Motorola };
 
 // Reads every record of a text image file into an image (byte cells filled
-// with 0xFF, INHX16 word cells with 0xFFFF).  Intel and S1 addresses wrap at
-// 64 K; S2/S3 data beyond 64 K is dropped.
+// with 0xFF, INHX16 word cells with 0xFFFF).  Data whose full address is
+// 64 K or more is dropped, also the part of a record beyond 0xFFFF.
 FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages);
 
 // Bytes of [start, start + dest.size()) into dest (0xFF where the file has
@@ -135,7 +140,9 @@ void WriteIntelHexEnd(std::string& out);
 
 // ---------------------------------------------------------------- files
 
-// The whole file; throws std::runtime_error naming the file and the cause.
+// The whole file (a regular file within platform::kMaxUserFileBytes, see
+// platform/user_file.h); throws std::runtime_error naming the file and the
+// system's reason.
 std::string ReadFileBytes(const std::string& path);
 // Creates or overwrites the file; throws std::runtime_error on failure.
 void WriteFileBytes(const std::string& path, std::string_view bytes);

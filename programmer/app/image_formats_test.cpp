@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -62,22 +63,78 @@ TEST(IntelHexRead, ReportsSpeakTheCurrentLanguage)
     EXPECT_NE(expected[1], kChecksumError);
 }
 
-TEST(IntelHexRead, ExtendedAndStartAddressRecordsChangeNothing)
+// Every byte goes to its full address: the record's address, the last
+// extended segment (02) or linear (04) address record in Intel HEX, the
+// whole width of S2/S3 addresses.  Whatever lies at 64 K or beyond is
+// dropped, never wrapped, also the tail of a record crossing 0xFFFF.
+TEST(TextImage, FullAddressesAndNothingWraps)
 {
-    // Types 02, 03, 04 and 05 are read with their full length (their
-    // checksums hold) and ignored.
-    const char* file =
-        ":020000001122CB\n"
-        ":020000040000FA\n"
-        ":020000021000EC\n"
-        ":0400000300001000E9\n"
-        ":0400000500001000E7\n"
-        ":0200020033448500\n"  // text after the checksum is ignored
-        ":00000001FF\n";
-    RecordingMessages m;
-    auto dest = Bytes(file, 0, 4, m);
-    EXPECT_TRUE(m.Shown().empty());
-    EXPECT_EQ(dest, (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}));
+    using test::Rec;
+    using test::SRec;
+    const std::string end = ":00000001FF\n";
+    const struct Case {
+        const char* what;
+        std::string file;
+        TextFormat format;
+        std::vector<std::pair<uint32_t, int>> cells;  // value -1: the cell is empty
+    } cases[] = {
+        {"record crossing 0xFFFF", Rec(0xFFFE, 0, {0x11, 0x22, 0x33, 0x44}) + end, TextFormat::IntelHex8,
+         {{0xFFFE, 0x11}, {0xFFFF, 0x22}, {0, -1}, {1, -1}}},
+        {"linear 0001: data for 0x10010 is beyond the image",
+         Rec(0, 4, {0x00, 0x01}) + Rec(0x0010, 0, {0x11, 0x22}) + end, TextFormat::IntelHex8, {{0x10, -1}, {0x11, -1}}},
+        {"linear back to 0000", Rec(0, 4, {0x00, 0x01}) + Rec(0, 4, {0x00, 0x00}) + Rec(0x0010, 0, {0x11}) + end,
+         TextFormat::IntelHex8, {{0x10, 0x11}}},
+        {"segment 0020: 0x200 higher", Rec(0, 2, {0x00, 0x20}) + Rec(0x0004, 0, {0x11, 0x22}) + end,
+         TextFormat::IntelHex8, {{0x204, 0x11}, {0x205, 0x22}, {0x4, -1}}},
+        {"segment 0FFF: the record's tail beyond 0xFFFF dropped",
+         Rec(0, 2, {0x0F, 0xFF}) + Rec(0x000E, 0, {0x11, 0x22, 0x33, 0x44}) + end, TextFormat::IntelHex8,
+         {{0xFFFE, 0x11}, {0xFFFF, 0x22}, {0, -1}, {1, -1}, {0xE, -1}}},
+        {"segment 1000 is 64 K: dropped", Rec(0, 2, {0x10, 0x00}) + Rec(0x0000, 0, {0x11}) + end,
+         TextFormat::IntelHex8, {{0, -1}}},
+        {"the last base record holds", Rec(0, 4, {0x00, 0x01}) + Rec(0, 2, {0x00, 0x01}) + Rec(0, 0, {0x11}) + end,
+         TextFormat::IntelHex8, {{0x10, 0x11}, {0, -1}}},
+        {"start addresses (03, 05) and a short 04 change nothing",
+         Rec(0, 3, {0, 0, 0x10, 0}) + Rec(0, 5, {0, 0, 0x10, 0}) + Rec(0, 4, {0x01}) + Rec(0x0001, 0, {0x11}) + end,
+         TextFormat::IntelHex8, {{1, 0x11}}},
+        {"INHX16: linear base counts words", Rec(0, 4, {0x00, 0x01}, 1) + Rec(0x0002, 0, {0x12, 0x34}, 1) + end,
+         TextFormat::IntelHex16, {{2, -1}}},
+        {"INHX16: record crossing 0xFFFF", Rec(0xFFFF, 0, {0x12, 0x34, 0x56, 0x78}, 2) + end, TextFormat::IntelHex16,
+         {{0xFFFF, 0x1234}, {0, -1}}},
+        {"S1 crossing 0xFFFF", SRec('1', 2, 0xFFFE, {0x11, 0x22, 0x33}), TextFormat::Motorola,
+         {{0xFFFE, 0x11}, {0xFFFF, 0x22}, {0, -1}}},
+        {"S2 at 0x010000", SRec('2', 3, 0x10000, {0x11}), TextFormat::Motorola, {{0, -1}}},
+        {"S3 at the top of 32 bits does not wrap to 0", SRec('3', 4, 0xFFFFFFFF, {0x11, 0x22}),
+         TextFormat::Motorola, {{0, -1}, {0xFFFF, -1}}},
+        {"S3 below 64 K", SRec('3', 4, 0x0000FFFF, {0x11, 0x22}), TextFormat::Motorola, {{0xFFFF, 0x11}, {0, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingMessages m;
+        FileImage image = LoadTextImage(c.file, c.format, m);
+        EXPECT_TRUE(m.Shown().empty());
+        for (auto [address, value] : c.cells) {
+            EXPECT_EQ(image.Has(address), value >= 0) << std::hex << address;
+            if (value >= 0)
+                EXPECT_EQ(image.At(address), value) << std::hex << address;
+        }
+        EXPECT_EQ(image.CountIn(0, FileImage::kCells),
+                  std::count_if(c.cells.begin(), c.cells.end(), [](auto cell) { return cell.second >= 0; }));
+    }
+}
+
+// A record cut short gives one "Error in file!" however many pairs are
+// missing, then its checksum error.
+TEST(TextImage, OneBadPairReportPerRecord)
+{
+    for (auto [format, file] : {std::pair{TextFormat::IntelHex8, ":10000000\n"},
+                                std::pair{TextFormat::IntelHex16, ":FF000000\n"},
+                                std::pair{TextFormat::Motorola, "S1200000\n"},
+                                std::pair{TextFormat::IntelHex8, ":02000000AAGG3\n"}}) {
+        SCOPED_TRACE(file);
+        RecordingMessages m;
+        LoadTextImage(file, format, m);
+        EXPECT_EQ(m.Shown(), (std::vector<std::string>{kErrorInFile, kChecksumError}));
+    }
 }
 
 TEST(IntelHexRead, BadPairTakesValidDigitsAndReadingGoesOn)

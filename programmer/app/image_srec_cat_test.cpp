@@ -6,6 +6,7 @@
 // the same bytes through srec_cat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -228,6 +229,51 @@ TEST_F(SrecCatTest, WrittenFilesConvertToTheSameBytes)
         ASSERT_TRUE(commands.SaveFile(hexSave, stIntelHex, true));
         EXPECT_EQ(SrecCatBinary(bin, "-binary", FileImage::kCells), truth);
         EXPECT_EQ(SrecCatBinary(hexSave, "-intel", FileImage::kCells), truth);
+    }
+}
+
+// Files reaching above 64 K: srec_cat writes extended linear address
+// records (Intel HEX) or wide addresses (S2, S3); the 64 K we read must be
+// srec_cat's first 64 K, and nothing from above lands below.
+TEST_F(SrecCatTest, ExtendedAddressesAgreeBelow64K)
+{
+    constexpr uint32_t kSpan = 0x30000;
+    const Format* wide[] = {&kFormats[0], &kFormats[2], &kFormats[3]};  // ihex, s2, s3
+    for (int seed = 1; seed <= kImages; ++seed) {
+        for (const Format* f : wide) {
+            SCOPED_TRACE(std::string(f->name) + " seed " + std::to_string(seed));
+            std::mt19937 rng(uint32_t(seed * 7 + int(f - kFormats)));
+            std::vector<bool> used(kSpan, false);
+            std::string inputs;
+            for (int i = 0; i < 8; ++i) {
+                uint32_t bytes = std::uniform_int_distribution<uint32_t>(1, 600)(rng);
+                uint32_t start = std::uniform_int_distribution<uint32_t>(0, kSpan - bytes)(rng);
+                if (i == 0)
+                    start = 0x10000 - bytes / 2;  // one run across the 64 K line
+                if (std::find(used.begin() + start, used.begin() + start + bytes, true) != used.begin() + start + bytes)
+                    continue;
+                std::fill(used.begin() + start, used.begin() + start + bytes, true);
+                std::string data(bytes, '\0');
+                for (char& b : data)
+                    b = char(rng());
+                std::string seg = Path("seg" + std::to_string(i));
+                WriteFileBytes(seg, data);
+                inputs += seg + " -binary -offset " + std::to_string(start) + " ";
+            }
+            std::string written = Path(std::string("wide.") + f->name);
+            SrecCat(inputs + "-o " + written + " " + f->srecCatOut);
+            std::string out = Path("low.bin");
+            SrecCat(written + " " + f->srecCatIn + " -crop 0 0x10000 -fill 0xFF 0 0x10000 -o " + out + " -binary");
+            const std::string expected = ReadFileBytes(out);
+
+            test::RecordingMessages messages;
+            FileImage image = LoadTextImage(ReadFileBytes(written), f->format, messages);
+            EXPECT_TRUE(messages.Shown().empty());
+            int mismatches = 0;
+            for (uint32_t c = 0; c < FileImage::kCells; ++c)
+                mismatches += image.At(c) != uint8_t(expected[c]) || image.Has(c) != used[c];
+            EXPECT_EQ(mismatches, 0);
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // from a queue (No when it is empty).
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
@@ -10,6 +12,44 @@
 #include "platform/services.h"
 
 namespace brennik::test {
+
+// An Intel HEX record with its checksum, written out independently of the
+// writer under test.
+inline std::string Rec(uint16_t address, uint8_t type, const std::vector<uint8_t>& data, int length = -1)
+{
+    std::vector<uint8_t> bytes{uint8_t(length < 0 ? data.size() : size_t(length)), uint8_t(address >> 8),
+                               uint8_t(address), type};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    uint8_t sum = 0;
+    std::string line = ":";
+    char hex[3];
+    for (uint8_t b : bytes) {
+        std::snprintf(hex, sizeof hex, "%02X", b);
+        line += hex;
+        sum = uint8_t(sum + b);
+    }
+    std::snprintf(hex, sizeof hex, "%02X", uint8_t(-sum));
+    return line + hex + "\r\n";
+}
+
+// An S-record of type `type` with an address of `addressBytes` bytes.
+inline std::string SRec(char type, int addressBytes, uint32_t address, const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> bytes{uint8_t(addressBytes + data.size() + 1)};
+    for (int i = addressBytes - 1; i >= 0; --i)
+        bytes.push_back(uint8_t(address >> (8 * i)));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    uint8_t sum = 0;
+    std::string line = std::string("S") + type;
+    char hex[3];
+    for (uint8_t b : bytes) {
+        std::snprintf(hex, sizeof hex, "%02X", b);
+        line += hex;
+        sum = uint8_t(sum + b);
+    }
+    std::snprintf(hex, sizeof hex, "%02X", uint8_t(~sum));
+    return line + hex + "\n";
+}
 
 class RecordingMessages final : public platform::MessageService {
 public:

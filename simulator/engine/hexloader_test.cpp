@@ -1,6 +1,8 @@
 #include "simulator/engine/hexloader.h"
 #include "simulator/engine/texthelpers.h"
 #include "simulator/engine/simtest_support.h"
+#include "platform/user_file.h"
+#include "platform/user_file_test_support.h"
 
 #include <filesystem>
 #include <fstream>
@@ -112,9 +114,35 @@ TEST(HexReader, LoadResetsClearsAndLeavesNothingAfterAnError)
     ASSERT_TRUE(s->loadprogram(good).ok());
     r = s->loadprogram(dir.string());
     EXPECT_EQ(r.error, -1);
-    EXPECT_EQ(r.message, "File '" + dir.string() + "' could not be read.");
+    EXPECT_EQ(r.message, "File '" + dir.string() + "' could not be read: Is a directory.");
     EXPECT_EQ(s->proglength, 0);
     EXPECT_EQ(s->progmem[0], 0);
     std::filesystem::remove(good);
     std::filesystem::remove(bad);
+}
+
+// Folders, FIFOs, devices and oversized files are refused at once with the
+// system's reason, and leave no program.
+TEST(HexReader, OnlyRegularFilesOfBoundedSizeAreLoaded)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("lurvex_hexrefuse_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto cases = platform::testing::RefusedPaths(dir);
+    const std::string huge = (dir / "huge.hex").string();
+    platform::testing::MakeSparseFile(huge, platform::kMaxUserFileBytes + 1);
+    cases.push_back({"oversized file", huge, "File too large"});
+    const std::string good = (dir / "good.hex").string();
+    std::ofstream(good) << ":020000000A30C4\n:00000001FF\n";
+    auto s = makesim(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(s->loadprogram(good).ok());
+        HexLoadResult r;
+        ASSERT_TRUE(platform::testing::FinishesWithin([&] { r = s->loadprogram(c.path); }, c.path)) << "blocked";
+        EXPECT_EQ(r.error, -1);
+        EXPECT_EQ(r.message, "File '" + c.path + "' could not be read: " + c.reason + ".");
+        EXPECT_EQ(s->proglength, 0);
+        EXPECT_EQ(s->progmem[0], 0);
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -12,11 +12,12 @@ HexLoadResult Simulator::loadprogram(const std::string& path)
     clearbreakpoints();
 
     HexLoadResult r;
-    if (const auto text = readwholefile(path)) {
+    std::string reason;
+    if (const auto text = readwholefile(path, &reason)) {
         r = readhexrecords(*text, progmem, progsize);
     } else {
         r.error = -1;
-        r.message = "File '" + path + "' could not be read.";
+        r.message = "File '" + path + "' could not be read: " + reason + ".";
     }
     if (r.ok()) {
         proglength = r.proglength;

@@ -1,10 +1,12 @@
 #include "simulator/engine/modelfile.h"
-#include "simulator/engine/fileread.h"
+
+#include "platform/user_file.h"
 
 #include "simulator/engine/textlines.h"
 #include "simulator/engine/texthelpers.h"
 
 #include <cctype>
+#include <cerrno>
 
 namespace lurvex {
 
@@ -117,11 +119,15 @@ std::string modelfilename(std::string_view modelname)
 
 CfgResult loadcfgfile(const std::string& folder, std::string_view name, RegisterTables& tables)
 {
-    const auto text = readwholefile(folder + std::string(name) + ".cfg");
-    if (!text)
-        return {CfgStatus::Missing, "File '" + std::string(name) +
-                                        ".cfg' could not be found.\r\nThe program will now end."};
-    return loadcfgtext(*text, name, tables);
+    const platform::UserFile file = platform::ReadUserFile(folder + std::string(name) + ".cfg");
+    if (!file.ok()) {
+        // A file that is there but cannot be read (a folder, a device, far
+        // too large) says why.
+        const std::string why =
+            file.error == ENOENT ? "could not be found." : "could not be read: " + file.reason + ".";
+        return {CfgStatus::Missing, "File '" + std::string(name) + ".cfg' " + why + "\r\nThe program will now end."};
+    }
+    return loadcfgtext(file.bytes, name, tables);
 }
 
 ScrollRange scrollrange(int entries, int rows)

@@ -1,4 +1,6 @@
 #include "simulator/engine/modelfile.h"
+#include "platform/user_file.h"
+#include "platform/user_file_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -109,14 +111,31 @@ TEST(ModelFileRows, MissingFile)
     EXPECT_EQ(r.message, "File 'pic16f99.cfg' could not be found.\r\nThe program will now end.");
 }
 
-TEST(ModelFileRows, AFolderInPlaceOfTheFileIsMissing)
+// A folder, FIFO, device or oversized file in place of the model file
+// cannot be run: reported with the system's reason, at once.
+TEST(ModelFileRows, OnlyARegularFileOfBoundedSizeIsRead)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("lurvex_cfgdir_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "pic16f84.cfg");
-    RegisterTables t;
-    const CfgResult r = loadcfgfile(dir.string() + "/", "pic16f84", t);
-    EXPECT_EQ(r.status, CfgStatus::Missing);
-    EXPECT_EQ(t.sfrcount(), 0);
+    std::filesystem::create_directories(dir);
+    auto cases = platform::testing::RefusedPaths(dir);
+    const std::string huge = (dir / "huge.cfg").string();
+    platform::testing::MakeSparseFile(huge, platform::kMaxUserFileBytes + 1);
+    cases.push_back({"oversized file", huge, "File too large"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The reader appends ".cfg": reach the path through a link of that name.
+        const auto link = dir / "model.cfg";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(c.path, link);
+        RegisterTables t;
+        CfgResult r;
+        ASSERT_TRUE(platform::testing::FinishesWithin([&] { r = loadcfgfile(dir.string() + "/", "model", t); },
+                                                      c.path))
+            << "blocked";
+        EXPECT_EQ(r.status, CfgStatus::Missing);
+        EXPECT_EQ(r.message, "File 'model.cfg' could not be read: " + c.reason + ".\r\nThe program will now end.");
+        EXPECT_EQ(t.sfrcount(), 0);
+    }
     std::filesystem::remove_all(dir);
 }
 

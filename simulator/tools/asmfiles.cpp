@@ -1,5 +1,7 @@
 #include "simulator/tools/asmfiles.h"
 
+#include "simulator/engine/fileread.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
@@ -12,16 +14,6 @@ namespace lurvex {
 namespace {
 
 QString qpath(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
-
-// The whole file, or nothing when it cannot be read (a folder included).
-std::optional<std::string> readfile(const std::filesystem::path& path)
-{
-    QFile file(qpath(path));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes.toStdString();
-}
 
 std::string cannotwrite(const std::filesystem::path& path)
 {
@@ -41,10 +33,21 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
     run.listingpath = folder / (base + ".lst");
     run.hexpath = folder / (base + ".hex");
 
-    std::optional<std::string> source = readfile(sourcepath);
+    std::string reason;
+    std::optional<std::string> source = readwholefile(sourcepath.string(), &reason);
     if (!source) {
-        run.message = "The source file '" + sourcepath.string() + "' could not be read.";
+        run.message = "The source file '" + sourcepath.string() + "' could not be read: " + reason + ".";
         return run;
+    }
+    // A source named like one of its outputs (prog.hex, or a link to
+    // prog.lst) would be replaced by it.
+    for (const std::filesystem::path* output : {&run.listingpath, &run.hexpath}) {
+        std::error_code ec;
+        if (*output == sourcepath || std::filesystem::equivalent(*output, sourcepath, ec)) {
+            run.message = "The source file '" + sourcepath.string() + "' would be overwritten by '" +
+                          output->filename().string() + "'.";
+            return run;
+        }
     }
     run.result = assemble(*source, predefined, configword, progress);
 

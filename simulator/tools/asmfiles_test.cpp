@@ -1,6 +1,8 @@
 #include "simulator/tools/asmfiles.h"
 
 #include "simulator/tools/asm_testsupport.h"
+#include "platform/user_file.h"
+#include "platform/user_file_test_support.h"
 
 #include <QTemporaryDir>
 
@@ -106,14 +108,16 @@ TEST(AsmFiles, FileErrorsAreReportedAndLeaveNoOutput)
 
     AsmFileRun missing = assemblefile(folder, "absent.asm", symbols(), 0x3FF1);
     EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(missing.message, "The source file '" + (folder / "absent.asm").string() + "' could not be read.");
+    EXPECT_EQ(missing.message,
+              "The source file '" + (folder / "absent.asm").string() + "' could not be read: No such file or directory.");
     EXPECT_TRUE(filesIn(folder).empty());
 
     // A source name that is taken by a folder.
     fs::create_directories(folder / "dir.asm");
     AsmFileRun folderrun = assemblefile(folder, "dir.asm", symbols(), 0x3FF1);
     EXPECT_FALSE(folderrun.ok);
-    EXPECT_EQ(folderrun.message, "The source file '" + (folder / "dir.asm").string() + "' could not be read.");
+    EXPECT_EQ(folderrun.message,
+              "The source file '" + (folder / "dir.asm").string() + "' could not be read: Is a directory.");
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"dir.asm"});
 
     // An output name that is taken by a folder cannot be written: neither
@@ -132,6 +136,57 @@ TEST(AsmFiles, FileErrorsAreReportedAndLeaveNoOutput)
     // A folder that does not exist.
     AsmFileRun nofolder = assemblefile(folder / "nowhere", "p.asm", symbols(), 0x3FF1);
     EXPECT_FALSE(nofolder.ok);
+}
+
+// A FIFO, a device or an oversized file as the source is refused at once
+// and nothing is written: no null.lst and null.hex beside /dev/null.
+TEST(AsmFiles, OnlyARegularSourceOfBoundedSizeIsAssembled)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    auto cases = platform::testing::RefusedPaths(folder / "refused");
+    const fs::path huge = folder / "refused" / "huge.asm";
+    platform::testing::MakeSparseFile(huge, platform::kMaxUserFileBytes + 1);
+    cases.push_back({"oversized file", huge.string(), "File too large"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = c.path;
+        AsmFileRun run;
+        ASSERT_TRUE(platform::testing::FinishesWithin(
+            [&] { run = assemblefile(path.parent_path(), path.filename().string(), symbols(), 0x3FF1); }, c.path))
+            << "blocked";
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.message, "The source file '" + c.path + "' could not be read: " + c.reason + ".");
+        EXPECT_FALSE(fs::exists(run.listingpath));
+        EXPECT_TRUE(run.hexpath == path || !fs::exists(run.hexpath));
+    }
+    EXPECT_FALSE(fs::exists("/dev/null.lst"));
+    EXPECT_FALSE(fs::exists("/dev/null.hex"));
+}
+
+// A source named like one of its outputs would be replaced by it: refused,
+// the source kept as it was.
+TEST(AsmFiles, ASourceIsNeverOverwrittenByItsOutput)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const std::string source = "\tMOVLW 1\r\n";
+    for (const char* name : {"p.hex", "p.lst"}) {
+        SCOPED_TRACE(name);
+        writetext(folder / name, source);
+        AsmFileRun run = assemblefile(folder, name, symbols(), 0x3FF1);
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(readtext(folder / name), source);
+        fs::remove(folder / name);
+        EXPECT_TRUE(filesIn(folder).empty());
+    }
+    // Through a link of an output's name.
+    writetext(folder / "q.asm", source);
+    fs::create_symlink(folder / "q.asm", folder / "q.lst");
+    AsmFileRun run = assemblefile(folder, "q.asm", symbols(), 0x3FF1);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.message, "The source file '" + (folder / "q.asm").string() + "' would be overwritten by 'q.lst'.");
+    EXPECT_EQ(readtext(folder / "q.asm"), source);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// Reading a file the user chose: an image, a program to simulate, a model
+// file, an assembler or BASIC source, a card file.  Every reader of such
+// files comes through ReadUserFile, so the same checks hold for all of them:
+//
+// - only a regular file is read.  A folder, a FIFO, a socket or a device
+//   (/dev/zero, /dev/null, a serial port) is refused before anything is
+//   read from it; nothing blocks and no device is opened;
+// - a file larger than the limit is refused instead of being read until
+//   memory runs out.
+//
+// The reason is the system's text for the error (errno), except for kinds of
+// file the system has no error for, which say "Not a regular file".
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// The largest file any reader takes.  The largest valid file for the largest
+// device is a 64 KiB image written as Intel HEX with one byte per record
+// (about 1 MiB with CR LF line ends); sources and model files are far
+// smaller.  16 MiB leaves room for comments and long lines.
+inline constexpr std::size_t kMaxUserFileBytes = std::size_t(16) << 20;
+
+// UserFile::error for a FIFO, socket or device (no errno says this).
+inline constexpr int kNotRegularFile = -1;
+
+struct UserFile {
+    std::string bytes;   // the whole file when ok()
+    int error = 0;       // errno of the failure, kNotRegularFile, or 0 when read
+    std::string reason;  // the system's text for the failure ("Is a directory")
+    bool ok() const { return error == 0; }
+};
+
+// The whole file at path, or why it was refused.
+UserFile ReadUserFile(const std::string& path, std::size_t maxBytes = kMaxUserFileBytes);
+
+}  // namespace platform
