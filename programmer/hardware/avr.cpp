@@ -137,4 +137,17 @@ bool AvrEnterProgramming(int attempts, int signature, const OperatorLink& op)
     return op.Ask(WrongSignatureText(s.b[0], s.b[1], s.b[2]));
 }
 
+AvrLockRead AvrLockReadOf(std::string_view deviceName)
+{
+    // The data sheets' serial programming instruction sets: "1 2 S x x x x F"
+    // on the 90S2323/2343/4434/8535, "x x x x x 2 1 x" on the 90S2333/4433.
+    for (std::string_view name : {"90S2323", "90S2343", "90S4434", "90S8535"})
+        if (deviceName == name) return {true, 0x80, 0x40, 0x20, 0x01};
+    for (std::string_view name : {"90S2333", "90S4433"})
+        if (deviceName == name) return {true, 0x02, 0x04, 0, 0};
+    return {};
+}
+
+bool AvrHasStartFuse(std::string_view deviceName) { return deviceName == "90S2323" || deviceName == "90S2343"; }
+
 }  // namespace brennik

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace brennik {
 
@@ -49,6 +50,19 @@ bool AvrEnterProgramming(int attempts, int signature, const OperatorLink& op);
 bool AvrEnterProgrammingQuiet(int attempts, int signature, const OperatorLink& op);
 // "Wrong Signature found! (1E-90-01)", a line break, "Do you want to continue?"
 std::string WrongSignatureText(uint8_t b0, uint8_t b1, uint8_t b2);
+
+// Where a part's Read Lock Bits instruction (0x58 0x00 0x00, answer in the
+// fourth byte, 0 = programmed) reports its bits, by the catalogue name.
+// Masks of 0 mark bits the answer does not carry.  Parts whose serial
+// instruction set has no such read (90S1200, 90S2313, 90S4414, 90S8515)
+// are not readable; their lock bits cannot be read back at all.
+struct AvrLockRead {
+    bool readable = false;
+    uint8_t lockBit1 = 0, lockBit2 = 0, spien = 0, fuse = 0;
+};
+AvrLockRead AvrLockReadOf(std::string_view deviceName);
+// The parts with the FSTRT/RCEN fuse the configuration step writes.
+bool AvrHasStartFuse(std::string_view deviceName);
 
 // Four-byte instructions: a read returns the byte clocked in as the fourth.
 uint8_t AvrRead(uint8_t opcode, uint16_t address);

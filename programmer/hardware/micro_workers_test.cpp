@@ -242,14 +242,17 @@ TEST(AvrInstructions, LockAndFuseBytes)
         uint8_t lockByte;   // 0xFF, bit 1 cleared for lock bit 1, bit 2 for lock bit 2
         uint8_t fuseByte;   // 0xBF/0xBE on the 90S2323/2343, else the lock byte again
         bool lb1, lb2, fuse;
-        uint8_t readBack;   // 1 2 S x x x x F, 0 = programmed
+        int readBack;       // the part's Read Lock Bits answer, -1: no such instruction
     };
     const Case cases[] = {
-        {"90S2313", 0xFF, 0xFF, false, false, false, 0xDF},
-        {"90S2313", 0xFD, 0xFD, true, false, false, 0x5F},
-        {"90S8515", 0xF9, 0xF9, true, true, false, 0x1F},
-        {"90S2323", 0xFB, 0xBE, false, true, true, 0x9E},
+        {"90S2313", 0xFF, 0xFF, false, false, false, -1},
+        {"90S2313", 0xFD, 0xFD, true, false, false, -1},
+        {"90S8515", 0xF9, 0xF9, true, true, false, -1},
+        {"90S2323", 0xFB, 0xBE, false, true, true, 0x9E},   // 1 2 S x x x x F
         {"90S2343", 0xFF, 0xBF, false, false, false, 0xDF},
+        {"90S8535", 0xFD, 0xFD, true, false, false, 0x5F},
+        {"90S2333", 0xFD, 0xFD, true, false, false, 0xFD},   // x x x x x 2 1 x
+        {"90S4433", 0xFB, 0xFB, false, true, false, 0xFB},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.chip) + " lock " + std::to_string(c.lockByte));
@@ -265,8 +268,11 @@ TEST(AvrInstructions, LockAndFuseBytes)
         EXPECT_EQ(s.chip.lockBit1, c.lb1);
         EXPECT_EQ(s.chip.lockBit2, c.lb2);
         EXPECT_EQ(s.chip.fuseProgrammed, c.fuse);
-        for (uint8_t b : {uint8_t(0x58), uint8_t(0), uint8_t(0)}) SpiWriteByte(b);
-        EXPECT_EQ(SpiReadByte(), c.readBack);
+        EXPECT_EQ(AvrLockReadOf(c.chip).readable, c.readBack >= 0);
+        if (c.readBack >= 0) {
+            for (uint8_t b : {uint8_t(0x58), uint8_t(0), uint8_t(0)}) SpiWriteByte(b);
+            EXPECT_EQ(SpiReadByte(), c.readBack);
+        }
         MclrOff();
         VccOff();
     }

@@ -138,7 +138,7 @@ constinit const TMultiLang FrenchTexts = MakeLangTable({
     {130, "Vous devez redémarrer Brennik pour que ce pilote fonctionne."},
     {131, "Voulez-vous redémarrer Brennik maintenant ?"},
     {132, "Voulez-vous également supprimer ce pilote ?"},
-    {133, "Délai E/S"},
+    {133, "Temporisation E/S"},
     {134, "Aucun acquittement reçu !"},
     {135, "La carte à puce n'a pas répondu !"},
     {136, "Vous devez redémarrer Brennik maintenant."},
@@ -213,7 +213,7 @@ constinit const TMultiLang FrenchTexts = MakeLangTable({
     {205, "Inverser MCLR"},
     {206, "Inverser VCC"},
     {207, "Inverser VPP"},
-    {208, "Délai E/S (1)"},
+    {208, "Temporisation E/S (1)"},
     {209, "OK"},
     {210, "Paramètres matériels"},
     {211, "À propos de Brennik"},
@@ -292,7 +292,7 @@ constinit const TMultiLang FrenchTexts = MakeLangTable({
     {284, "Activer VPP"},
     {285, "Entrée de données"},
     {286, "Position du composant"},
-    {287, "Envoi"},
+    {287, "Envoyer"},
     {288, "Assistant carte à puce"},
 });
 

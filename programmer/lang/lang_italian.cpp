@@ -74,7 +74,7 @@ constinit const TMultiLang ItalianTexts = MakeLangTable({
     {66, "Reset della smart card"},
     {67, "Lettura codice"},
     {68, "Lettura/verifica NON supportata!"},
-    {69, "Reset della scheda non riuscito!"},
+    {69, "Reset della smart card non riuscito!"},
     {70, "Lettura..."},
     {71, "Dispositivo: "},
     {72, "byte"},
@@ -146,7 +146,7 @@ constinit const TMultiLang ItalianTexts = MakeLangTable({
     {138, "Pagina"},
     {139, "Abilitato"},
     {140, "Disabilitato"},
-    {141, "Collegare il programmatore PIC al computer.\r(Oppure configurare il programmatore come programmatore PIC.)\r\rÈ possibile fare clic sul pulsante \"Hardware\" per modificare le impostazioni hardware\rin qualsiasi momento durante questa procedura guidata!\r\rLa smart card verrà ora programmata con un bootloader\rche abilita la \"programmazione del PIC tramite la scheda\"."},
+    {141, "Collegare il programmatore PIC al computer.\r(Oppure configurare il programmatore come programmatore PIC.)\r\rÈ possibile fare clic sul pulsante \"Hardware\" per modificare le impostazioni hardware\rin qualsiasi momento durante questa procedura guidata!\r\rLa smart card verrà ora programmata con un bootloader\rche abilita la \"programmazione del PIC tramite la smart card\"."},
     {142, "Fare clic sul pulsante \"Continua\" per proseguire la programmazione o chiudere\rla finestra per annullare."},
     {143, "Scollegare il programmatore PIC e collegare\ril programmatore di smart card al computer.\r(Oppure configurare il programmatore PIC come programmatore di smart card.)\r\rOra è necessario selezionare un file da caricare\rnella EEPROM della smart card."},
     {144, "Fare clic sul pulsante \"Continua\" per proseguire la programmazione o chiudere la finestra\rper annullare. Con il pulsante \"Apri file...\" è possibile caricare un altro file."},
@@ -292,7 +292,7 @@ constinit const TMultiLang ItalianTexts = MakeLangTable({
     {284, "Abilita VPP"},
     {285, "Ingresso dati"},
     {286, "Posizione dispositivo"},
-    {287, "Invio"},
+    {287, "Invia"},
     {288, "Procedura guidata smart card"},
 });
 

@@ -232,6 +232,81 @@ TEST(LanguageTables, GivenTranslatedRows) {
   }
 }
 
+// Rows mended after review, each kept exact: a term that clashed with
+// another meaning (the program's settings against the chip's configuration,
+// a card against a smart card, "Upload" as a noun on a button), the Dutch
+// data buffer named as in its menu ("Databuffer"), and wordings that read
+// wrong in the dialogs.
+TEST(LanguageTables, ReviewedRowsStayExact) {
+  struct Row {
+    int language;
+    int index;
+    std::string_view text;
+  };
+  const Row rows[] = {
+      {LangSpanish, 16, "&Preferencias"},
+      {LangSpanish, 23, "&Borrar preferencias"},
+      {LangSpanish, 126, "¿Realmente desea borrar sus preferencias?"},
+      {LangFrench, 287, "Envoyer"},
+      {LangFrench, 133, "Temporisation E/S"},
+      {LangFrench, 208, "Temporisation E/S (1)"},
+      {LangItalian, 69, "Reset della smart card non riuscito!"},
+      {LangItalian, 287, "Invia"},
+      {LangDutch, 74, "Data lezen"},
+      {LangDutch, 90, "Data programmeren"},
+      {LangDutch, 97, "Programmeren mislukt op data-adres "},
+      {LangDutch, 114, "Data verifiëren"},
+      {LangDutch, 216, "Data "},
+      {LangRussian, 30, "&Верификация"},
+      {LangRussian, 170, "Верификация"},
+      {LangRussian, 287, "Загрузить"},
+      {LangPortuguese, 233, "Avisar quando:"},
+      {LangPortuguese, 234, "Pedir confirmação ao:"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(LanguageTable(row.language)[row.index], row.text) << Name(row.language) << " text " << row.index;
+  }
+  // Italian calls the card a smart card throughout, never a bare "scheda".
+  for (int i = 0; i < kLangTextCount; ++i) {
+    EXPECT_EQ(LanguageTable(LangItalian)[i].find("scheda"), std::string_view::npos) << "Italian text " << i;
+  }
+  // Dutch names the data region "data" wherever English says "Data".
+  for (int i : {12, 74, 90, 97, 106, 114, 117, 216}) {
+    std::string text(LanguageTable(LangDutch)[i]);
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(text.find("data"), std::string::npos) << "Dutch text " << i;
+    EXPECT_EQ(text.find("gegevens"), std::string::npos) << "Dutch text " << i;
+  }
+}
+
+// The program's settings (menu 16, Clear Settings 23 and its question 126)
+// are not called by the word the language uses for the chip's
+// configuration (Program Config, 27).
+TEST(LanguageTables, SettingsAreNotTheChipConfiguration) {
+  auto stem = [](std::string_view text) {
+    std::string word;
+    for (char c : text)
+      if (c != '&') word += c;
+    return word.substr(0, 6);   // "config", "Config", "Настро", ...
+  };
+  for (int language = 0; language < kLanguageCount; ++language) {
+    // Portuguese keeps "Configurações" as most Portuguese programs do.
+    if (language == LangPortuguese) continue;
+    const TMultiLang& table = LanguageTable(language);
+    const std::string settings = stem(table[16]);
+    for (int i : {27, 75, 91, 119}) {
+      std::string other(table[i]);
+      std::erase(other, '&');
+      EXPECT_EQ(other.find(settings), std::string::npos) << Name(language) << " text " << i;
+      if (!settings.empty() && settings[0] >= 'A' && settings[0] <= 'Z') {
+        std::string lower = settings;
+        lower[0] = char(lower[0] - 'A' + 'a');
+        EXPECT_EQ(other.find(lower), std::string::npos) << Name(language) << " text " << i;
+      }
+    }
+  }
+}
+
 TEST(LanguageTables, EachTableNamesTheLanguagesInItsOwnLanguage) {
   const int nameIndex[kLanguageCount] = {263, 264, 265, 266, 267, 271, 275};
   const std::string_view ownName[kLanguageCount] = {"English",    "Español",  "Français", "Português",
@@ -337,7 +412,7 @@ TEST(LanguageTables, NoEnglishLeftStanding) {
       {LangSpanish, {72, 165, 217, 218, 260}},
       {LangFrench, {19, 21, 46, 99, 138, 156, 165, 166, 197, 198, 201, 212, 223, 224, 225, 235}},
       {LangPortuguese, {19, 41, 72, 165, 198, 217, 218, 260}},
-      {LangDutch, {19, 38, 46, 72, 77, 99, 157, 165, 175, 196, 198, 262}},
+      {LangDutch, {19, 38, 46, 72, 77, 99, 157, 165, 175, 196, 198, 216, 262}},
       {LangItalian, {0, 19, 41, 46, 137, 165}},
       {LangRussian, {}},
   };

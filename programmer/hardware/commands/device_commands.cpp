@@ -373,29 +373,40 @@ void DeviceCommands::ReadAvr()
     }
 }
 
-// The lock and fuse byte of an AVR into cfg; a 90S1200 (variant 1) has no
-// such read and gives 0xFFFF without touching the chip.
+// The lock and fuse byte of an AVR into cfg.  A part without a lock-bit
+// read in its instruction set (the 90S1200, 2313, 4414, 8515) gives 0xFFFF
+// without touching the chip; bits a part's answer does not carry read as
+// unprogrammed.
 void DeviceCommands::ReadSpiLockBits()
 {
     if (!OpenProgrammerPort()) return;
+    const AvrLockRead bits = AvrLockReadOf(device_.Name);
     uint16_t v = 0xFFFF;
-    if (device_.Variant > 1) {
+    if (bits.readable) {
         v = 0;
         AvrPowerUp();
         AvrReset();
         if (AvrEnterProgramming(device_.Variant, device_.Signature, GuiThreadOperator(progress_))) {
-            for (uint8_t b : {0x58, 0x00, 0x00}) SpiWriteByte(b);
-            const uint8_t b = SpiReadByte();
-            if (b & 0x80) v |= 0x04;
-            if (b & 0x40) v |= 0x08;
-            if (b & 0x20) v |= 0x20;
-            if (b & 0x01) v |= 0x10;
+            const uint8_t b = ReadLockByte();
+            auto set = [&](uint8_t mask, uint16_t bit) {
+                if (mask == 0 || (b & mask)) v |= bit;
+            };
+            set(bits.lockBit1, 0x04);
+            set(bits.lockBit2, 0x08);
+            set(bits.spien, 0x20);
+            set(bits.fuse, 0x10);
         }
     }
     MclrOff();
     VccOff();
     ClosePort();
     Cfg() = v;
+}
+
+uint8_t DeviceCommands::ReadLockByte()
+{
+    for (uint8_t b : {0x58, 0x00, 0x00}) SpiWriteByte(b);
+    return SpiReadByte();
 }
 
 // --- Verify and Blank Check ------------------------------------------------
@@ -727,23 +738,25 @@ DeviceCommands::ConfigResult DeviceCommands::ProgramSpiMicroConf(int& failAddres
     if (host_.LockBoxChecked(2)) lock &= uint8_t(~0x04);
     for (uint8_t b : {uint8_t(0xAC), lock, uint8_t(0), uint8_t(0)}) SpiWriteByte(b);
     SleepMs(30);
-    const bool fuse = device_.Name == "90S2323" || device_.Name == "90S2343";
+    const bool fuse = AvrHasStartFuse(device_.Name);
     const uint8_t second = fuse ? uint8_t(host_.LockBoxChecked(3) ? 0xBE : 0xBF) : lock;
     for (uint8_t b : {uint8_t(0xAC), second, uint8_t(0), uint8_t(0)}) SpiWriteByte(b);
     return ReadBackLockBits(failAddress);
 }
 
-// The lock (and fuse) bits as the chip reports them: programmed bits read
-// 0.  A 90S1200 has no such read; its bits are taken as written.
+// The lock (and fuse) bits as the chip reports them, at the bit positions
+// of its instruction set.  A part without that read (see AvrLockReadOf)
+// cannot be checked; its bits are taken as written.
 DeviceCommands::ConfigResult DeviceCommands::ReadBackLockBits(int& failAddress)
 {
-    if (device_.Variant <= 1) return ConfigResult::Written;
+    const AvrLockRead bits = AvrLockReadOf(device_.Name);
+    if (!bits.readable) return ConfigResult::Written;
     SleepMs(30);
-    for (uint8_t b : {0x58, 0x00, 0x00}) SpiWriteByte(b);
-    const uint8_t b = SpiReadByte();
-    const bool fuse = device_.Name == "90S2323" || device_.Name == "90S2343";
-    const bool ok = ((b & 0x80) == 0) == host_.LockBoxChecked(1) && ((b & 0x40) == 0) == host_.LockBoxChecked(2) &&
-                    (!fuse || ((b & 0x01) == 0) == host_.LockBoxChecked(3));
+    const uint8_t b = ReadLockByte();
+    auto programmed = [&](uint8_t mask) { return (b & mask) == 0; };
+    const bool ok = programmed(bits.lockBit1) == host_.LockBoxChecked(1) &&
+                    programmed(bits.lockBit2) == host_.LockBoxChecked(2) &&
+                    (!AvrHasStartFuse(device_.Name) || programmed(bits.fuse) == host_.LockBoxChecked(3));
     failAddress = device_.ConfigIndex;
     return ok ? ConfigResult::Written : ConfigResult::Mismatch;
 }

@@ -136,6 +136,7 @@ private:
     ConfigResult ProgramSpiMicroConf(int& failAddress);
     ConfigResult ReadBackLockBits(int& failAddress);
     void ReadSpiLockBits();
+    uint8_t ReadLockByte();
     void FlashConf();
     void Program89SLockBits();
     ConfigResult WriteTaitConfig(int& failAddress);

@@ -75,10 +75,9 @@ DeviceCommands::Transfer DeviceCommands::ReadSerialEeprom(std::span<uint16_t> de
         job.ChipAddress = I2CChipAddress(device_, programmer_.Kind);
         job.Messages = &synced;
         job.PortName = programmer_.Port;
-        I2CReadJob done;
-        const Transfer t = ReadWith<EpromReadThread>(std::move(job), dest, mask, true, &done);
-        // The worker has told the user; what it read is no answer.
-        return done.NoAck && t == Transfer::Complete ? Transfer::Failed : t;
+        // A device that does not answer is reported by the worker; the
+        // destination keeps its contents.
+        return ReadWith<EpromReadThread>(std::move(job), dest, mask);
     }
     }
 }

@@ -133,9 +133,11 @@ TEST(RoundTrip, I2CEepromBytesLandInTheCodeRegion)
     EXPECT_EQ(Violations(chip), "");
 }
 
+// Every MicroWire and 4-wire part of the catalogue on its data sheet's
+// model: the frame widths come from the device selection, not the test.
 TEST(RoundTrip, MicroWireAndFourWireMoveSixteenBitWords)
 {
-    for (const char* name : {"93C46", "59C11"}) {
+    for (const char* name : {"93C06", "93C46", "93C56", "93C57", "93C66", "93C76", "93C86", "59C11", "59C22", "59C13"}) {
         EepromStation s(name);
         bench::MicroWireModel chip(bench::microWireChip(name));
         s.bench.insert(chip);
@@ -202,9 +204,42 @@ TEST(RoundTrip, AvrFlashDataAndLockBits)
     RoundTrip(s.desk, flash, eeprom);
     EXPECT_TRUE(std::equal(flash.begin(), flash.end(), s.chip.flash().begin()));
     EXPECT_TRUE(std::equal(eeprom.begin(), eeprom.end(), s.chip.eeprom().begin()));
-    // Lock bits unprogrammed: 0x04 (LB1), 0x08 (LB2) and 0x10 (fuse) read 1.
-    EXPECT_EQ(s.desk.cfg(), 0x1C);
+    // The 90S2313 has no lock-bit read: Read All gives 0xFFFF.
+    EXPECT_EQ(s.desk.cfg(), 0xFFFF);
     EXPECT_FALSE(s.chip.lockBit1);
+}
+
+// Lock bit 1 through Program All and back through Read All on every AVR of
+// the catalogue, each model answering only its own data sheet's
+// instructions: the read-back happens only where the part can read its lock
+// bits, at that part's bit positions, so Program All ends verified.
+TEST(RoundTrip, AvrLockBitsOnEveryPartOfTheCatalogue)
+{
+    struct Case {
+        const char* name;
+        uint16_t readAll;   // cfg after Read All: 0x04 LB1, 0x08 LB2, 0x20 S, 0x10 F (1 = unprogrammed)
+    };
+    const Case cases[] = {
+        {"90S1200", 0xFFFF}, {"90S2313", 0xFFFF}, {"90S4414", 0xFFFF}, {"90S8515", 0xFFFF},
+        {"90S2323", 0x18},   {"90S2343", 0x18},   {"90S4434", 0x18},   {"90S8535", 0x18},
+        {"90S2333", 0x38},   {"90S4433", 0x38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AvrStation s(c.name);
+        s.desk.host.boxes = {false, true, false, false};   // lock bit 1
+        s.desk.options.Verify = true;
+        const auto flash = RandomWords(size_t(s.desk.device.CodeSize), 0xFF, 21);
+        std::copy(flash.begin(), flash.end(), s.desk.code().begin());
+        s.desk.commands.ProgramAll();
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{kVerified});
+        EXPECT_TRUE(s.chip.lockBit1);
+        EXPECT_FALSE(s.chip.lockBit2);
+        s.desk.cfg() = 0x5A5A;
+        s.desk.commands.ReadAll();
+        EXPECT_EQ(s.desk.cfg(), c.readAll);
+        EXPECT_EQ(s.chip.executed(0x58), AvrLockReadOf(c.name).readable ? 2 : 0);
+    }
 }
 
 TEST(ProgramConfig, AvrLockBitsAndFuseReadBack)
@@ -412,6 +447,31 @@ TEST(Failure, I2CEepromWithoutAcknowledgeIsNotVerified)
     s.desk.messages.boxes.clear();
     s.desk.commands.Verify();
     EXPECT_EQ(s.desk.texts(), std::vector<std::string>{"No Acknowledge received!"});   // and no verdict
+}
+
+// An I2C EEPROM that never acknowledges, or refuses only the read: Read All
+// shows the message once and leaves the buffer as it was; Verify and Blank
+// Check show the message and no verdict.
+TEST(Failure, I2CEepromReadWithoutAcknowledgeLeavesTheBufferAlone)
+{
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "refuses the read" : "never acknowledges");
+        EepromStation s("24C02");
+        bench::I2CEepromModel chip(bench::i2cChip("24C02"));
+        (readOnly ? chip.refuseReadAck : chip.neverAcknowledge) = true;
+        s.bench.insert(chip);
+        std::fill_n(s.desk.code().begin(), 256, uint16_t(0x42));
+        s.desk.commands.ReadAll();
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{"No Acknowledge received!"});
+        EXPECT_TRUE(std::all_of(s.desk.code().begin(), s.desk.code().begin() + 256,
+                                [](uint16_t w) { return w == 0x42; }));
+        for (auto check : {&DeviceCommands::Verify, &DeviceCommands::BlankCheck}) {
+            s.desk.messages.boxes.clear();
+            (s.desk.commands.*check)();
+            EXPECT_EQ(s.desk.texts(), std::vector<std::string>{"No Acknowledge received!"});
+            EXPECT_EQ(s.desk.host.beeps, 0);
+        }
+    }
 }
 
 TEST(Failure, AvrChipThatRefusesProgrammingIsCountedAsCancelled)

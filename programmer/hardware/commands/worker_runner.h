@@ -42,8 +42,17 @@ Job DeviceCommands::RunWorker(Job job, int& reached, bool cancellable)
     return worker->job();
 }
 
+// A job whose device never answered (an I2C EEPROM that does not
+// acknowledge, or refuses the read): what the worker holds is no data.
+template <typename Job>
+bool DeviceRefused(const Job& job)
+{
+    if constexpr (requires { job.NoAck; }) return job.NoAck;
+    else return false;
+}
+
 // Copies out only the words the worker actually read; a cancelled read
-// leaves the rest of the destination as it was.
+// leaves the rest of the destination as it was, a refused one all of it.
 template <typename Worker, typename Job>
 DeviceCommands::Transfer DeviceCommands::ReadWith(Job job, std::span<uint16_t> dest, uint16_t mask, bool cancellable,
                                                   Job* result)
@@ -53,7 +62,8 @@ DeviceCommands::Transfer DeviceCommands::ReadWith(Job job, std::span<uint16_t> d
     Job local;
     Job& done = result ? *result : local;
     done = RunWorker<Worker>(std::move(job), reached, cancellable);
-    const Transfer t = Outcome(done, cancellable);
+    Transfer t = Outcome(done, cancellable);
+    if (t != Transfer::Failed && DeviceRefused(done)) t = Transfer::Failed;
     const int n = t == Transfer::Complete ? count : t == Transfer::Cancelled ? std::min(reached, count) : 0;
     for (int i = 0; i < n; ++i) dest[size_t(i)] = uint16_t(done.Buffer[size_t(i)] & mask);
     return t;

@@ -8,12 +8,19 @@ namespace brennik::bench {
 
 namespace {
 
+using L = AvrLockRead;
+using F = AvrFuses;
 const AvrChipSpec kChips[] = {
-    {"90S1200", 0x400, 64, {0x1E, 0x90, 0x01}, false},
-    {"90S2313", 0x800, 128, {0x1E, 0x91, 0x01}, false},
-    {"90S2323", 0x800, 128, {0x1E, 0x91, 0x02}, true},
-    {"90S2343", 0x800, 128, {0x1E, 0x91, 0x03}, true},
-    {"90S8515", 0x2000, 512, {0x1E, 0x93, 0x01}, false},
+    {"90S1200", 0x400,  64,  {0x1E, 0x90, 0x01}, L::None,   F::None},
+    {"90S2313", 0x800,  128, {0x1E, 0x91, 0x01}, L::None,   F::None},
+    {"90S2323", 0x800,  128, {0x1E, 0x91, 0x02}, L::Bits76, F::StartBit},
+    {"90S2333", 0x800,  128, {0x1E, 0x91, 0x05}, L::Bits21, F::FuseByte},
+    {"90S2343", 0x800,  128, {0x1E, 0x91, 0x03}, L::Bits76, F::StartBit},
+    {"90S4414", 0x1000, 256, {0x1E, 0x92, 0x01}, L::None,   F::None},
+    {"90S4433", 0x1000, 256, {0x1E, 0x92, 0x03}, L::Bits21, F::FuseByte},
+    {"90S4434", 0x1000, 256, {0x1E, 0x92, 0x02}, L::Bits76, F::StartBit},
+    {"90S8515", 0x2000, 512, {0x1E, 0x93, 0x01}, L::None,   F::None},
+    {"90S8535", 0x2000, 512, {0x1E, 0x93, 0x03}, L::Bits76, F::StartBit},
 };
 
 // Lock mode 3 hides the signature behind these bytes.
@@ -61,11 +68,24 @@ uint8_t AvrSerialModel::readByte(const std::array<uint8_t, 4>& b) const
         return locked ? kLockedSignature[k] : spec_.signature[k];
     }
     case 0x58:
-        // 1 2 S x x x x F, 0 = programmed; serial programming (S) is
-        // always enabled here.
+        // 0 = programmed; serial programming (S, SPIEN) is always enabled
+        // here, the bits marked x read 1.
+        if (spec_.lockRead == AvrLockRead::Bits21)
+            return uint8_t(0xF9 | (lockBit2 ? 0 : 0x04) | (lockBit1 ? 0 : 0x02));
         return uint8_t((lockBit1 ? 0 : 0x80) | (lockBit2 ? 0 : 0x40) | 0x1E |
-                       (spec_.hasFuse && fuseProgrammed ? 0 : 0x01));
+                       (spec_.fuses == AvrFuses::StartBit && fuseProgrammed ? 0 : 0x01));
+    case 0x50: return uint8_t(0xC0 | (fuseBits & 0x1F));   // x x 8 7 6 5 4 3, SPIEN (8) programmed
     default: return 0xFF;
+    }
+}
+
+bool AvrSerialModel::lists(uint8_t first) const
+{
+    switch (first) {
+    case 0x20: case 0x28: case 0xA0: case 0x30: return true;
+    case 0x58: return spec_.lockRead != AvrLockRead::None;
+    case 0x50: return spec_.fuses == AvrFuses::FuseByte;
+    default: return false;
     }
 }
 
@@ -76,8 +96,7 @@ uint8_t AvrSerialModel::answer(const std::array<uint8_t, 4>& b, int index, int64
         if (index == 1 && b[0] == 0xAC && b[1] == 0x53) return 0x53;
         return 0xFF;
     }
-    if (index == 2 && (b[0] == 0x20 || b[0] == 0x28 || b[0] == 0xA0 || b[0] == 0x30 || b[0] == 0x58))
-        return readByte(b);
+    if (index == 2 && lists(b[0])) return readByte(b);
     return b[size_t(index)];   // the byte before is echoed
 }
 
@@ -93,8 +112,8 @@ void AvrSerialModel::execute(const std::array<uint8_t, 4>& b, int64_t nowNs)
     if (busy(nowNs)) violate(nowNs, "instruction during a self-timed write");
     executed_.push_back(b[0]);
     const unsigned address = unsigned(b[1]) << 8 | b[2];
+    if (lists(b[0])) return;   // the reads
     switch (b[0]) {
-    case 0x20: case 0x28: case 0xA0: case 0x30: case 0x58: return;
     case 0x40:
     case 0x48:
         // Flash cells only go from 1 to 0; the erase sets them to 1.
@@ -122,8 +141,13 @@ void AvrSerialModel::execute(const std::array<uint8_t, 4>& b, int64_t nowNs)
             busyFor(nowNs, kAvrWriteNs);
             return;
         }
-        if (spec_.hasFuse && (b[1] & 0xFE) == 0xBE) {
+        if (spec_.fuses == AvrFuses::StartBit && (b[1] & 0xFE) == 0xBE) {
             fuseProgrammed = !(b[1] & 0x01);   // 1011 111F
+            busyFor(nowNs, kAvrWriteNs);
+            return;
+        }
+        if (spec_.fuses == AvrFuses::FuseByte && (b[1] & 0xE0) == 0xA0) {
+            fuseBits = b[1] & 0x1F;   // 101B BCCC: a 0 programs, a 1 unprograms
             busyFor(nowNs, kAvrWriteNs);
             return;
         }
