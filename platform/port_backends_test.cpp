@@ -2,12 +2,17 @@
 #include "platform/port_system.h"
 #include "platform/ppdev_port.h"
 
-#include <linux/parport.h>
+#include <fcntl.h>
+#include <linux/ppdev.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -22,28 +27,115 @@ TEST(Ppdev, RegistersOfTheLptBaseMapToDataStatusControl)
     EXPECT_EQ(ppdevRegister(0x401), PpdevRegister::None);
 }
 
-TEST(Ppdev, ExtendedControlModeFieldChoosesTheDriverMode)
-{
-    struct Case { uint8_t ecr; int mode; };
-    const Case cases[] = {
-        {0x15, IEEE1284_MODE_COMPAT}, {0x35, IEEE1284_MODE_BYTE}, {0x20, IEEE1284_MODE_BYTE},
-        {0x75, IEEE1284_MODE_ECP},    {0x95, IEEE1284_MODE_EPP},  {0x55, -1},
-        {0xD5, -1},                   {0xF5, -1},
+// A claimed ppdev port whose ioctls are recorded with their values.
+class RecordingPpdev : public PpdevPort {
+public:
+    RecordingPpdev() : PpdevPort(::open("/dev/null", O_RDWR)) {}
+    using PpdevPort::claim;
+    struct Call {
+        unsigned long request;
+        int value;
+        bool operator==(const Call&) const = default;
     };
-    for (const auto& c : cases) EXPECT_EQ(ppdevModeForEcr(c.ecr), c.mode) << int(c.ecr);
+    std::vector<Call> calls;
+    unsigned char controlValue = 0x0C;   // what the claim leaves in the register
+    int failWith = 0;
+
+protected:
+    int control(unsigned long request, void* arg) override
+    {
+        int value = -1;
+        if (request == PPWCONTROL || request == PPWDATA) value = *static_cast<unsigned char*>(arg);
+        if (request == PPDATADIR || request == PPSETMODE) value = *static_cast<int*>(arg);
+        calls.push_back({request, value});
+        if (failWith) {
+            errno = failWith;
+            return -1;
+        }
+        if (request == PPWCONTROL) controlValue = *static_cast<unsigned char*>(arg);
+        if (request == PPRCONTROL) *static_cast<unsigned char*>(arg) = controlValue;
+        return 0;
+    }
+};
+using PpCall = RecordingPpdev::Call;
+
+TEST(Ppdev, ClaimPutsTheProgrammersIdleControlValueStraightAfter)
+{
+    RecordingPpdev port;
+    ASSERT_FALSE(port.claim(0x01).failed());
+    EXPECT_EQ(port.calls, (std::vector<PpCall>{{PPCLAIM, -1}, {PPWCONTROL, 0x01}}));
+
+    RecordingPpdev untouched;
+    ASSERT_FALSE(untouched.claim(-1).failed());
+    EXPECT_EQ(untouched.calls, (std::vector<PpCall>{{PPCLAIM, -1}}));
+}
+
+TEST(Ppdev, ExtendedControlIsKeptHereNeverSentAsAMode)
+{
+    RecordingPpdev port;
+    port.claim(-1);
+    port.calls.clear();
+    EXPECT_EQ(port.read(kExtendedControlOffset), PpdevPort::kClaimedEcr);
+    port.write(kExtendedControlOffset, 0x35);   // byte mode, as the TAFE read asks
+    EXPECT_EQ(port.read(kExtendedControlOffset), 0x35);
+    EXPECT_TRUE(port.calls.empty());
+}
+
+TEST(Ppdev, DirectionGoesThroughItsOwnCallNotTheControlWrite)
+{
+    RecordingPpdev port;
+    port.claim(-1);
+    port.calls.clear();
+    port.write(2, 0x24);   // data lines in, nInit high
+    port.write(2, 0x25);
+    port.write(2, 0x01);   // data lines out again
+    EXPECT_EQ(port.calls, (std::vector<PpCall>{{PPDATADIR, 1}, {PPWCONTROL, 0x04}, {PPWCONTROL, 0x05},
+                                               {PPDATADIR, 0}, {PPWCONTROL, 0x01}}));
+    port.write(2, 0x20);
+    EXPECT_EQ(port.read(2), 0x20);   // the direction bit reads back as set
+}
+
+TEST(Ppdev, FailedCallsLeaveTheFirstFault)
+{
+    RecordingPpdev port;
+    port.claim(-1);
+    port.failWith = ENODEV;   // a USB parallel adapter pulled out
+    port.write(0, 0x55);
+    EXPECT_EQ(port.read(1), 0xFF);
+    EXPECT_EQ(port.fault().code, ENODEV);
+    port.failWith = EIO;
+    port.write(2, 0x01);
+    EXPECT_EQ(port.fault().code, ENODEV);
+}
+
+TEST(Ppdev, PortLockedByAnotherProgramIsBusyAtOnce)
+{
+    // The lock is taken before the claim, which would wait; a regular file
+    // stands in for the device (its claim would fail with ENOTTY).
+    char path[] = "/tmp/brk-ppdev-XXXXXX";
+    const int holder = ::mkstemp(path);
+    ASSERT_GE(holder, 0);
+    SystemError error;
+    EXPECT_EQ(PpdevPort::open(path, -1, &error), nullptr);
+    EXPECT_EQ(error.code, ENOTTY);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(PpdevPort::open(path, -1, &error), nullptr);
+    EXPECT_EQ(error.code, EBUSY);
+    ::close(holder);
+    ::unlink(path);
 }
 
 TEST(Ppdev, MissingDeviceReportsTheSystemReason)
 {
     SystemError error;
-    EXPECT_EQ(PpdevPort::open("/dev/parport9", &error), nullptr);
+    EXPECT_EQ(PpdevPort::open("/dev/parport9", -1, &error), nullptr);
     EXPECT_EQ(error.code, ENOENT);
     EXPECT_EQ(error.text, systemErrorText(ENOENT));
 
     // The Linux port system refuses the claim the same way, and the
     // registers stay unreachable.
     setPortSystem(nullptr);
-    SystemError claim = portSystem().claimRegisters("LPT10", 0x278, 3);
+    SystemError claim = portSystem().claimRegisters("LPT10", 0x278, 3, -1);
     EXPECT_EQ(claim.code, ENOENT);
     SystemError open;
     EXPECT_EQ(portSystem().openSerial("LPT1", &open), nullptr);  // a parallel port is no serial port
@@ -74,6 +166,61 @@ TEST(DirectPortIo, UngrantedAddressesReadAsAnEmptyBus)
         io.revokeAll();
         EXPECT_FALSE(io.granted(0x2E8));
     }
+}
+
+TEST(DirectSerialAccess, OnlyWhereTheKernelReportsTheUartAtTheTableAddress)
+{
+    EXPECT_FALSE(checkDirectSerialAccess("/dev/ttyS0", 0x3F8, 0x3F8).failed());
+    const SystemError other = checkDirectSerialAccess("/dev/ttyS1", 0x2F8, 0x3F8);
+    EXPECT_TRUE(other.failed());
+    for (const char* part : {"/dev/ttyS1", "0x2F8", "0x3F8", "\"Windows API\""})
+        EXPECT_NE(other.text.find(part), std::string::npos) << other.text;
+    const SystemError usb = checkDirectSerialAccess("/dev/ttyUSB0", 0, 0x3F8);
+    EXPECT_NE(usb.text.find("no I/O address"), std::string::npos) << usb.text;
+
+    // Without the right, the message says what direct access needs.
+    const SystemError refused = directAccessRefused(systemError(EPERM));
+    EXPECT_EQ(refused.code, EPERM);
+    EXPECT_NE(refused.text.find("CAP_SYS_RAWIO"), std::string::npos);
+    EXPECT_NE(refused.text.find("Windows API"), std::string::npos);
+    EXPECT_EQ(directAccessRefused(systemError(EINVAL)).text, systemErrorText(EINVAL));
+}
+
+// A pseudo-terminal has no UART: the Linux port system must not reach for
+// the registers at the table address through it.
+TEST(DirectSerialAccess, LinuxSystemRefusesRegistersBehindAPseudoTerminal)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ::grantpt(master);
+    ::unlockpt(master);
+    const std::string slave = ::ptsname(master);
+    setPortSystem(nullptr);
+    SystemError error;
+    auto port = portSystem().openSerial(slave, &error);
+    ASSERT_NE(port, nullptr) << error.text;
+    const SystemError claim = portSystem().claimRegisters(slave, 0x3F8, 8, -1);
+    EXPECT_EQ(claim.code, EADDRNOTAVAIL) << claim.text;
+    EXPECT_FALSE(directPortIo().granted(0x3F8));
+    port.reset();
+    ::close(master);
+}
+
+TEST(PortAdvice, NamesTheUsualLinuxCauses)
+{
+    const struct {
+        const char* path;
+        int code;
+        const char* contains;
+    } cases[] = {
+        {"/dev/parport0", ENOENT, "ppdev"},   {"/dev/ttyS4", ENOENT, "no such port"},
+        {"/dev/ttyS0", EACCES, "dialout"},    {"/dev/parport0", EACCES, "group lp"},
+        {"/dev/ttyS1", EIO, "no UART"},       {"/dev/ttyS0", EBUSY, "another program"},
+        {"/dev/parport0", EBUSY, "another program"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(portAdvice(c.path, c.code).find(c.contains), std::string::npos) << c.path << " " << c.code;
+    EXPECT_EQ(portAdvice("/dev/ttyS0", EINVAL), "");
 }
 
 }  // namespace

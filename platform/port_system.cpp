@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 
 namespace platform {
 
@@ -29,6 +30,7 @@ public:
         base_ = base;
     }
     void detach() { parallel_.reset(); }
+    SystemError fault() const { return parallel_ ? parallel_->fault() : SystemError{}; }
 
     uint8_t in(uint16_t address) override
     {
@@ -61,31 +63,52 @@ public:
             if (error) *error = systemError(ENOENT);
             return nullptr;
         }
-        return TermiosSerialPort::open(path, error);
+        std::shared_ptr<TermiosSerialPort> port = TermiosSerialPort::open(path, error);
+        lastSerial_ = port;
+        lastSerialPath_ = path;
+        return port;
     }
 
-    SystemError claimRegisters(const std::string& name, uint16_t base, uint16_t span) override
+    SystemError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) override
     {
         const std::string path = portDevicePath(name);
         if (isParallelPath(path)) {
             SystemError error;
-            if (auto port = PpdevPort::open(path, &error)) {
+            if (auto port = PpdevPort::open(path, idleControl, &error)) {
                 io_.attach(std::move(port), base);
             } else if (!DirectPortIo::chosen() || grantParallel(base, span).failed()) {
                 // Without ppdev only direct I/O, once chosen through the
                 // port-access option, reaches the registers.
                 return error;
             }
-        } else if (SystemError error = directPortIo().grant(base, span); error.failed()) {
-            return error;
+        } else {
+            if (SystemError error = checkSerialAddress(path, base); error.failed()) return error;
+            if (SystemError error = directPortIo().grant(base, span); error.failed())
+                return directAccessRefused(error);
         }
         setPortIo(&io_);
         return {};
     }
 
     void releaseRegisters() override { io_.detach(); }
+    SystemError registerFault() const override { return io_.fault(); }
 
 private:
+    // The UART behind path, asked of the port the operation holds open (a
+    // second open would be refused as the first is exclusive).
+    SystemError checkSerialAddress(const std::string& path, uint16_t base)
+    {
+        unsigned long address = 0;
+        std::shared_ptr<TermiosSerialPort> port = lastSerial_.lock();
+        if (!port || lastSerialPath_ != path) {
+            SystemError error;
+            port = TermiosSerialPort::open(path, &error);
+            if (!port) return error;
+        }
+        if (!port->ioAddress(address)) address = 0;
+        return checkDirectSerialAccess(path, address, base);
+    }
+
     // The port's registers and its extended control register, for this thread.
     static SystemError grantParallel(uint16_t base, uint16_t span)
     {
@@ -96,7 +119,16 @@ private:
     }
 
     SystemPortIo io_;
+    std::weak_ptr<TermiosSerialPort> lastSerial_;
+    std::string lastSerialPath_;
 };
+
+std::string hex(unsigned long v)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%lX", v);
+    return text;
+}
 
 LinuxPortSystem linuxSystem;
 std::atomic<PortSystem*> current{&linuxSystem};
@@ -106,6 +138,38 @@ std::atomic<PortSystem*> current{&linuxSystem};
 PortSystem& portSystem() { return *current.load(std::memory_order_acquire); }
 
 void setPortSystem(PortSystem* system) { current.store(system ? system : &linuxSystem, std::memory_order_release); }
+
+SystemError checkDirectSerialAccess(const std::string& path, unsigned long reported, uint16_t base)
+{
+    if (reported == base) return {};
+    const std::string where = reported ? "at I/O address " + hex(reported) : "with no I/O address (a USB adapter?)";
+    return {EADDRNOTAVAIL, "the kernel reports " + path + " " + where + ", but direct I/O would write to " +
+                               hex(base) + "; choose the \"Windows API\" interface"};
+}
+
+SystemError directAccessRefused(const SystemError& grant)
+{
+    if (grant.code != EPERM && grant.code != EACCES) return grant;
+    return {grant.code, "direct register access needs root or CAP_SYS_RAWIO and a kernel that allows it (" +
+                            grant.text + "); choose the \"Windows API\" interface"};
+}
+
+std::string portAdvice(const std::string& path, int code)
+{
+    const bool parallel = isParallelPath(path);
+    switch (code) {
+    case ENOENT:
+        return parallel ? "no such port, or the ppdev module is not loaded (modprobe ppdev)" : "no such port";
+    case EACCES:
+        return std::string("the user needs the group ") + (parallel ? "lp" : "dialout") +
+               " (sudo adduser $USER " + (parallel ? "lp" : "dialout") + ", then log in again)";
+    case EIO:
+    case ENXIO:
+    case ENODEV: return parallel ? "the port is not there" : "no UART answers at this port (most PCs have no Com2)";
+    case EBUSY: return "another program is using the port";
+    default: return {};
+    }
+}
 
 // ---- VirtualPortSystem ------------------------------------------------------
 
@@ -153,10 +217,11 @@ std::shared_ptr<SerialPort> VirtualPortSystem::openSerial(const std::string& nam
     return std::shared_ptr<SerialPort>(keep, port->second.get());
 }
 
-SystemError VirtualPortSystem::claimRegisters(const std::string& name, uint16_t base, uint16_t span)
+SystemError VirtualPortSystem::claimRegisters(const std::string& name, uint16_t base, uint16_t span,
+                                              int idleControl)
 {
     if (auto r = refused_.find(portKey(name)); r != refused_.end()) return systemError(r->second);
-    claims_.push_back({name, base, span});
+    claims_.push_back({name, base, span, idleControl});
     return {};
 }
 

@@ -23,10 +23,29 @@ public:
     // alone.  nullptr with error filled when that fails.
     virtual std::shared_ptr<SerialPort> openSerial(const std::string& name, SystemError* error) = 0;
     // Makes the registers base .. base + span - 1 of the named port answer
-    // through portIo() until releaseRegisters().
-    virtual SystemError claimRegisters(const std::string& name, uint16_t base, uint16_t span) = 0;
+    // through portIo() until releaseRegisters().  A parallel port's control
+    // register is set to idleControl right after the port is taken (-1:
+    // left as it is).  A serial port's registers are reached only where the
+    // kernel reports its UART at base: anything else behind the name (a USB
+    // adapter, another UART) is refused, as writes at base would reach some
+    // other device.
+    virtual SystemError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) = 0;
     virtual void releaseRegisters() = 0;
+    // The first failure of a register access since the claim (a parallel
+    // port that went away); no error for direct I/O, which cannot fail.
+    virtual SystemError registerFault() const { return {}; }
 };
+
+// Whether direct access at base reaches the serial port at path, whose UART
+// the kernel reports at reported (0: the driver reports no I/O address).
+SystemError checkDirectSerialAccess(const std::string& path, unsigned long reported, uint16_t base);
+// What a refused grant of direct access to a serial port's registers means
+// for the user.
+SystemError directAccessRefused(const SystemError& grant);
+// Advice for the usual reasons a port cannot be opened on Linux ("" when
+// there is none for code): the ppdev module, the dialout and lp groups, a
+// UART that is not there, another program holding the port.
+std::string portAdvice(const std::string& path, int code);
 
 // The port system in use (the Linux one unless a test installs another; not
 // owned).
@@ -42,11 +61,11 @@ public:
     void refuse(const std::string& name, int errorCode);  // 0 removes the refusal
 
     bool isOpen(const std::string& name) const;
-    struct Claim { std::string name; uint16_t base; uint16_t span; };
+    struct Claim { std::string name; uint16_t base; uint16_t span; int idleControl; };
     const std::vector<Claim>& claims() const { return claims_; }  // current claims
 
     std::shared_ptr<SerialPort> openSerial(const std::string& name, SystemError* error) override;
-    SystemError claimRegisters(const std::string& name, uint16_t base, uint16_t span) override;
+    SystemError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) override;
     void releaseRegisters() override { claims_.clear(); }
 
 private:

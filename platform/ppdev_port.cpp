@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace platform {
 
@@ -23,46 +26,59 @@ PpdevRegister ppdevRegister(uint16_t offset)
     }
 }
 
-int ppdevModeForEcr(uint8_t ecr)
-{
-    switch (ecr >> 5) {
-    case 0: return IEEE1284_MODE_COMPAT;
-    case 1: return IEEE1284_MODE_BYTE;
-    case 3: return IEEE1284_MODE_ECP;
-    case 4: return IEEE1284_MODE_EPP;
-    default: return -1;
-    }
-}
-
-std::unique_ptr<PpdevPort> PpdevPort::open(const std::string& path, SystemError* error)
+std::unique_ptr<PpdevPort> PpdevPort::open(const std::string& path, int idleControl, SystemError* error)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         if (error) *error = lastSystemError();
         return nullptr;
     }
-    if (::ioctl(fd, PPCLAIM) != 0) {
-        if (error) *error = lastSystemError();
+    // The claim waits for as long as another user holds the port; a lock
+    // taken first turns another program of ours into "busy" at once.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (error) *error = systemError(errno == EWOULDBLOCK ? EBUSY : errno);
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<PpdevPort>(new PpdevPort(fd));
+    std::unique_ptr<PpdevPort> port(new PpdevPort(fd));
+    if (SystemError e = port->claim(idleControl); e.failed()) {
+        if (error) *error = e;
+        return nullptr;
+    }
+    return port;
+}
+
+SystemError PpdevPort::claim(int idleControl)
+{
+    if (control(PPCLAIM, nullptr) != 0) return lastSystemError();
+    claimed_ = true;
+    if (idleControl >= 0) write(2, uint8_t(idleControl));
+    return fault_;
 }
 
 PpdevPort::~PpdevPort()
 {
-    ::ioctl(fd_, PPRELEASE);
+    if (claimed_) control(PPRELEASE, nullptr);
     ::close(fd_);
+}
+
+int PpdevPort::control(unsigned long request, void* arg) { return ::ioctl(fd_, request, arg); }
+
+bool PpdevPort::call(unsigned long request, void* arg)
+{
+    if (control(request, arg) == 0) return true;
+    if (!fault_.failed()) fault_ = lastSystemError();
+    return false;
 }
 
 uint8_t PpdevPort::read(uint16_t offset)
 {
     unsigned char v = 0xFF;
     switch (ppdevRegister(offset)) {
-    case PpdevRegister::Data: ::ioctl(fd_, PPRDATA, &v); break;
-    case PpdevRegister::Status: ::ioctl(fd_, PPRSTATUS, &v); break;
+    case PpdevRegister::Data: call(PPRDATA, &v); break;
+    case PpdevRegister::Status: call(PPRSTATUS, &v); break;
     case PpdevRegister::Control:
-        ::ioctl(fd_, PPRCONTROL, &v);
+        call(PPRCONTROL, &v);
         v = uint8_t((v & ~kDirectionBit) | (dataInput_ ? kDirectionBit : 0));
         break;
     case PpdevRegister::ExtendedControl: v = ecr_; break;
@@ -73,17 +89,21 @@ uint8_t PpdevPort::read(uint16_t offset)
 
 void PpdevPort::write(uint16_t offset, uint8_t value)
 {
-    unsigned char v = value;
     switch (ppdevRegister(offset)) {
-    case PpdevRegister::Data: ::ioctl(fd_, PPWDATA, &v); break;
-    case PpdevRegister::Control:
+    case PpdevRegister::Data: {
+        unsigned char v = value;
+        call(PPWDATA, &v);
+        break;
+    }
+    case PpdevRegister::Control: {
         if (bool(value & kDirectionBit) != dataInput_) setDataDirection(value & kDirectionBit);
-        ::ioctl(fd_, PPWCONTROL, &v);
+        // The direction has its own call; the kernel complains about the bit
+        // here.
+        unsigned char v = uint8_t(value & ~kDirectionBit);
+        call(PPWCONTROL, &v);
         break;
-    case PpdevRegister::ExtendedControl:
-        if (int mode = ppdevModeForEcr(value); mode >= 0 && ::ioctl(fd_, PPSETMODE, &mode) != 0) break;
-        ecr_ = value;
-        break;
+    }
+    case PpdevRegister::ExtendedControl: ecr_ = value; break;
     case PpdevRegister::Status:
     case PpdevRegister::None: break;
     }
@@ -92,7 +112,7 @@ void PpdevPort::write(uint16_t offset, uint8_t value)
 bool PpdevPort::setDataDirection(bool input)
 {
     int dir = input ? 1 : 0;
-    if (::ioctl(fd_, PPDATADIR, &dir) != 0) return false;
+    if (!call(PPDATADIR, &dir)) return false;
     dataInput_ = input;
     return true;
 }

@@ -1,8 +1,11 @@
 // A parallel port through the kernel's ppdev driver (/dev/parportN; members of
 // the group lp need no further rights).  The registers at offsets 0, 1 and 2
-// of the port's base address map to the data, status and control registers;
-// the extended control register (offset 0x402) chooses the port's mode through
-// the driver and reads back what was last written to it.
+// of the port's base address map to the data, status and control registers.
+// The extended control register (offset 0x402) is only kept here: ppdev has
+// no call that writes it (its mode call chooses an IEEE 1284 protocol, which
+// the kernel would then wind down on close by driving the control lines), and
+// a claimed port already runs in PS/2 mode, where the data lines turn round
+// through the direction call.
 #pragma once
 
 #include "platform/system_error.h"
@@ -17,16 +20,15 @@ enum class PpdevRegister { Data, Status, Control, ExtendedControl, None };
 inline constexpr uint16_t kExtendedControlOffset = 0x402;
 // Which register offset (address - base) reaches.
 PpdevRegister ppdevRegister(uint16_t offset);
-// The driver's transfer mode for the mode field (bits 7..5) of an extended
-// control register value: compatibility, byte (bidirectional), ECP or EPP;
-// -1 for the modes the driver has no equivalent for.
-int ppdevModeForEcr(uint8_t ecr);
 
 class PpdevPort {
 public:
-    // Opens and claims the device.  nullptr with error filled on failure.
-    static std::unique_ptr<PpdevPort> open(const std::string& path, SystemError* error);
-    ~PpdevPort();
+    // Opens the device, takes its lock without waiting (another program of
+    // ours holding the port gives EBUSY at once) and claims it; then writes
+    // idleControl (0..255; -1 leaves the control register as the claim set
+    // it).  nullptr with error filled on failure.
+    static std::unique_ptr<PpdevPort> open(const std::string& path, int idleControl, SystemError* error);
+    virtual ~PpdevPort();
     PpdevPort(const PpdevPort&) = delete;
     PpdevPort& operator=(const PpdevPort&) = delete;
 
@@ -35,12 +37,29 @@ public:
     // Data lines as inputs (true) or outputs; the control register's
     // direction bit (0x20) also switches it.
     bool setDataDirection(bool input);
+    // The first failing call since the claim (the port unplugged or gone).
+    const SystemError& fault() const { return fault_; }
+
+    // What the extended control register reads before any write: PS/2 mode,
+    // as the kernel leaves a claimed port.
+    static constexpr uint8_t kClaimedEcr = 0x34;
+
+protected:
+    // Takes an open descriptor (closed by the destructor).
+    explicit PpdevPort(int fd) : fd_(fd) {}
+    // PPCLAIM, then the idle control value.
+    SystemError claim(int idleControl);
+    // Every ioctl of this class goes through here (tests record them).
+    virtual int control(unsigned long request, void* arg);
 
 private:
-    explicit PpdevPort(int fd) : fd_(fd) {}
+    bool call(unsigned long request, void* arg);
+
     int fd_;
+    bool claimed_ = false;
     bool dataInput_ = false;
-    uint8_t ecr_ = 0x15;  // the register's value after reset: mode 000
+    uint8_t ecr_ = kClaimedEcr;
+    SystemError fault_;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 
@@ -38,7 +40,35 @@ bool isSerialPortName(const std::string& name)
     return !path.empty() && path.rfind("/dev/parport", 0) != 0;
 }
 
+bool rateAcceptable(int asked, int set)
+{
+    const int64_t off = std::abs(int64_t(set) - asked);
+    return off * 100 <= int64_t(asked) * TermiosSerialPort::kRateTolerancePercent;
+}
+
+SystemError rateRefused(int asked, int set)
+{
+    return {EINVAL, "the driver does not support " + std::to_string(asked) + " baud (it would set " +
+                        std::to_string(set) + " baud)"};
+}
+
+SystemError hangUpError() { return {EIO, systemErrorText(EIO) + " (the device hung up: unplugged?)"}; }
+
 // ---- VirtualSerialPort ----------------------------------------------------
+
+void VirtualSerialPort::hangUp()
+{
+    hungUp_ = true;
+    input_.clear();
+}
+
+// False, with the fault kept, once the device has hung up.
+bool VirtualSerialPort::live()
+{
+    if (!hungUp_) return true;
+    if (!fault_.failed()) fault_ = hangUpError();
+    return false;
+}
 
 void VirtualSerialPort::record(Event e, int value)
 {
@@ -61,12 +91,18 @@ std::vector<uint8_t> VirtualSerialPort::written() const
 
 bool VirtualSerialPort::getParams(SerialParams& params)
 {
+    if (!live()) return false;
     params = params_;
     return true;
 }
 
 bool VirtualSerialPort::setParams(const SerialParams& params)
 {
+    if (!live()) return false;
+    if (forcedRate_ && !rateAcceptable(params.baud, forcedRate_)) {
+        if (!fault_.failed()) fault_ = rateRefused(params.baud, forcedRate_);
+        return false;
+    }
     params_ = params;
     record(Event::Params, params.baud);
     return true;
@@ -80,6 +116,7 @@ bool VirtualSerialPort::setTimeouts(const SerialTimeouts& timeouts)
 
 bool VirtualSerialPort::setDtr(bool on)
 {
+    if (!live()) return false;
     dtr_ = on;
     record(Event::Dtr, on);
     return true;
@@ -87,6 +124,7 @@ bool VirtualSerialPort::setDtr(bool on)
 
 bool VirtualSerialPort::setRts(bool on)
 {
+    if (!live()) return false;
     rts_ = on;
     record(Event::Rts, on);
     return true;
@@ -94,6 +132,7 @@ bool VirtualSerialPort::setRts(bool on)
 
 bool VirtualSerialPort::setBreak(bool on)
 {
+    if (!live()) return false;
     break_ = on;
     record(Event::Break, on);
     return true;
@@ -101,12 +140,14 @@ bool VirtualSerialPort::setBreak(bool on)
 
 bool VirtualSerialPort::modemStatus(uint8_t& status)
 {
+    if (!live()) return false;
     status = modem_ & (kCts | kDsr | kRing | kDcd);
     return true;
 }
 
 bool VirtualSerialPort::purge(bool input, bool output)
 {
+    if (!live()) return false;
     if (input) input_.clear();
     record(Event::Purge, (input ? 1 : 0) | (output ? 2 : 0));
     return true;
@@ -114,6 +155,7 @@ bool VirtualSerialPort::purge(bool input, bool output)
 
 int VirtualSerialPort::read(uint8_t* data, int n)
 {
+    if (!live()) return -1;
     const int count = std::min<int>(n, int(input_.size()));
     for (int i = 0; i < count; ++i) {
         data[i] = input_.front();
@@ -124,6 +166,7 @@ int VirtualSerialPort::read(uint8_t* data, int n)
 
 int VirtualSerialPort::write(const uint8_t* data, int n)
 {
+    if (!live()) return -1;
     for (int i = 0; i < n; ++i) record(Event::Byte, data[i]);
     return n;
 }

@@ -2,8 +2,10 @@
 // programmers and smartcard readers through, a termios backend for real
 // devices and a virtual port for tests.
 //
-// Every operation returns false when it fails and, like the system calls it
-// stands for, leaves it to the caller whether to look at that.
+// Every operation returns false when it fails.  The port keeps the first
+// failure since it was opened (fault()), so a caller that goes on through a
+// sequence of line calls can look once, at its next check, and stop with the
+// system's reason.
 #pragma once
 
 #include "platform/system_error.h"
@@ -13,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+struct termios2;
 
 namespace platform {
 
@@ -63,6 +67,11 @@ public:
     virtual int read(uint8_t* data, int n) = 0;
     // Writes n bytes; returns the count written or -1.
     virtual int write(const uint8_t* data, int n) = 0;
+
+    // The first failure of any call since the port was opened (a hang-up, a
+    // line that cannot be set, a rate the driver refused); no error while
+    // every call has worked.
+    virtual const SystemError& fault() const = 0;
 };
 
 // The device file of a port name: "Com1".."ComN" (any case) are /dev/ttyS0..,
@@ -74,13 +83,23 @@ bool isSerialPortName(const std::string& name);
 
 // A serial device opened through termios.  The modem control lines and the
 // break state are kept in a cache so that one line change costs exactly one
-// ioctl, and a call that changes nothing costs none.
+// ioctl (TIOCMBIS/TIOCMBIC for the one line), and a call that changes nothing
+// costs none; a line whose state is not known for sure is always set.
+// A rate change re-issues break when it is on (the UART drops it with any
+// termios change) and re-reads the lines; a rate the driver sets more than 2%
+// away from the one asked for is refused.  A hang-up (the device unplugged)
+// makes reads fail instead of reporting nothing arrived.  Closing restores
+// the termios settings found at open.
 class TermiosSerialPort : public SerialPort {
 public:
     // Opens path for reading and writing, exclusively.  Returns nullptr and
     // fills error when the system refuses.
     static std::unique_ptr<TermiosSerialPort> open(const std::string& path, SystemError* error);
     ~TermiosSerialPort() override;
+
+    // The UART's I/O port address as the kernel reports it (TIOCGSERIAL):
+    // false when the driver reports none (a USB adapter, a pseudo-terminal).
+    bool ioAddress(unsigned long& address);
 
     bool getParams(SerialParams& params) override;
     bool setParams(const SerialParams& params) override;
@@ -92,22 +111,34 @@ public:
     bool purge(bool input, bool output) override;
     int read(uint8_t* data, int n) override;
     int write(const uint8_t* data, int n) override;
+    const SystemError& fault() const override { return fault_; }
+
+    // Largest difference between the rate asked for and the one the driver
+    // set, in percent.
+    static constexpr int kRateTolerancePercent = 2;
 
 protected:
-    // Takes an open descriptor (closed by the destructor).  Reads the line
-    // state once.
+    // Takes an open descriptor (closed by the destructor).
     explicit TermiosSerialPort(int fd);
     // Every ioctl of this class goes through here (tests count them).
     virtual int control(unsigned long request, void* arg);
+    // Reads the modem lines into the cache (valid only when that worked).
     void readLineState();
+    // Keeps the first failure; returns false for the caller to pass on.
+    bool fail(SystemError error);
 
 private:
+    // Raw mode; remembers the settings found for the close.
+    SystemError makeRaw();
     bool setModemLine(int bit, bool on);
 
     int fd_;
-    int modemLines_ = 0;      // TIOCM_* bits last set
+    int modemLines_ = 0;      // TIOCM_* bits last set or read
+    int knownLines_ = 0;      // the bits of modemLines_ that are known for sure
     bool breakOn_ = false;
+    std::unique_ptr<::termios2> original_;  // the settings at open
     SerialTimeouts timeouts_;
+    SystemError fault_;
 };
 
 // A serial port for tests.  It records every line change and written byte in
@@ -142,6 +173,11 @@ public:
     const SerialParams& params() const { return params_; }
     const SerialTimeouts& timeouts() const { return timeouts_; }
     size_t pendingInput() const { return input_.size(); }
+    // The device is unplugged: from now on every call fails with EIO.
+    void hangUp();
+    // The driver sets this rate instead of any other asked for (0: the one
+    // asked for).
+    void forceRate(int baud) { forcedRate_ = baud; }
 
     bool getParams(SerialParams& params) override;
     bool setParams(const SerialParams& params) override;
@@ -153,9 +189,11 @@ public:
     bool purge(bool input, bool output) override;
     int read(uint8_t* data, int n) override;   // takes what is queued, never waits
     int write(const uint8_t* data, int n) override;
+    const SystemError& fault() const override { return fault_; }
 
 private:
     void record(Event e, int value);
+    bool live();
 
     Listener* listener_ = nullptr;
     std::vector<Record> records_;
@@ -164,6 +202,16 @@ private:
     SerialTimeouts timeouts_;
     uint8_t modem_ = 0;
     bool dtr_ = false, rts_ = false, break_ = false;
+    bool hungUp_ = false;
+    int forcedRate_ = 0;
+    SystemError fault_;
 };
+
+// Whether the rate a driver set is close enough to the one asked for.
+bool rateAcceptable(int asked, int set);
+// The refusal of a rate the driver would not set.
+SystemError rateRefused(int asked, int set);
+// The failure a hang-up leaves: EIO, with the cause in the text.
+SystemError hangUpError();
 
 }  // namespace platform

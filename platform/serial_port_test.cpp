@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -34,50 +37,169 @@ TEST(SerialPortNames, MapToDeviceFiles)
     }
 }
 
-// A termios port whose ioctls are counted and answered here.
+// A termios port whose ioctls are recorded and answered here.
 class CountingPort : public TermiosSerialPort {
 public:
-    CountingPort() : TermiosSerialPort(::open("/dev/null", O_RDWR)) { readLineState(); }
-    std::vector<unsigned long> requests;
+    explicit CountingPort(bool linesReadable = true) : TermiosSerialPort(::open("/dev/null", O_RDWR))
+    {
+        if (!linesReadable) failing[TIOCMGET] = EIO;
+        readLineState();
+        failing.clear();
+    }
+    struct Call {
+        unsigned long request;
+        int arg;   // the line bits of TIOCMBIS/TIOCMBIC, else 0
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> calls;
+    std::vector<unsigned long> requests() const
+    {
+        std::vector<unsigned long> r;
+        for (const Call& c : calls) r.push_back(c.request);
+        return r;
+    }
     int lines = TIOCM_CTS | TIOCM_DSR;  // what the device reports
-    int setTo = -1;
+    termios2 settings{};                // what the driver holds
+    int driverRate = 0;                 // the rate the driver sets (0: the one asked)
+    std::map<unsigned long, int> failing;  // request -> errno
 
 protected:
     int control(unsigned long request, void* arg) override
     {
-        requests.push_back(request);
+        const bool lineCall = request == TIOCMBIS || request == TIOCMBIC;
+        calls.push_back({request, lineCall ? *static_cast<int*>(arg) : 0});
+        if (auto f = failing.find(request); f != failing.end()) {
+            errno = f->second;
+            return -1;
+        }
         if (request == TIOCMGET) *static_cast<int*>(arg) = lines;
-        if (request == TIOCMSET) setTo = *static_cast<int*>(arg);
+        if (request == TIOCMBIS) lines |= *static_cast<int*>(arg);
+        if (request == TIOCMBIC) lines &= ~*static_cast<int*>(arg);
+        if (request == TCGETS2) *static_cast<termios2*>(arg) = settings;
+        if (request == TCSETS2) {
+            settings = *static_cast<termios2*>(arg);
+            if (driverRate) settings.c_ospeed = settings.c_ispeed = speed_t(driverRate);
+        }
         return 0;
     }
 };
 
-TEST(TermiosSerialPort, OneIoctlPerLineChangeNoneForRepeats)
+TEST(TermiosSerialPort, OneLineCallPerLineChangeNoneForRepeats)
 {
     CountingPort port;
-    ASSERT_EQ(port.requests, std::vector<unsigned long>{TIOCMGET});  // line state read once at open
-    port.requests.clear();
+    ASSERT_EQ(port.requests(), std::vector<unsigned long>{TIOCMGET});  // line state read once at open
+    port.calls.clear();
 
     port.setRts(true);
     port.setDtr(true);
-    EXPECT_EQ(port.setTo & (TIOCM_DTR | TIOCM_RTS), TIOCM_DTR | TIOCM_RTS);
     port.setRts(true);   // unchanged
     port.setDtr(false);
-    EXPECT_EQ(port.setTo & (TIOCM_DTR | TIOCM_RTS), TIOCM_RTS);
     port.setBreak(true);
     port.setBreak(true);  // unchanged
     port.setBreak(false);
-    EXPECT_EQ(port.requests,
-              (std::vector<unsigned long>{TIOCMSET, TIOCMSET, TIOCMSET, TIOCSBRK, TIOCCBRK}));
+    using C = CountingPort::Call;
+    // Each call names its own line only: a stale idea of the other line is
+    // never written back.
+    EXPECT_EQ(port.calls, (std::vector<C>{{TIOCMBIS, TIOCM_RTS}, {TIOCMBIS, TIOCM_DTR}, {TIOCMBIC, TIOCM_DTR},
+                                          {TIOCSBRK, 0}, {TIOCCBRK, 0}}));
+    EXPECT_EQ(port.lines & (TIOCM_DTR | TIOCM_RTS), TIOCM_RTS);
 
-    port.requests.clear();
+    port.calls.clear();
     uint8_t status = 0;
     ASSERT_TRUE(port.modemStatus(status));
-    EXPECT_EQ(status, kCts | kDsr);
+    EXPECT_EQ(status, kCts | kDsr | 0);
     port.lines = TIOCM_RNG | TIOCM_CD;
     ASSERT_TRUE(port.modemStatus(status));
     EXPECT_EQ(status, kRing | kDcd);
-    EXPECT_EQ(port.requests.size(), 2u);  // each status query is one ioctl
+    EXPECT_EQ(port.calls.size(), 2u);  // each status query is one ioctl
+    EXPECT_FALSE(port.fault().failed());
+}
+
+TEST(TermiosSerialPort, LinesNotKnownForSureAreAlwaysSet)
+{
+    // The lines could not be read at open: the first "off" is sent too.
+    CountingPort unread(false);
+    unread.calls.clear();
+    unread.setDtr(false);
+    unread.setDtr(false);
+    using C = CountingPort::Call;
+    EXPECT_EQ(unread.calls, (std::vector<C>{{TIOCMBIC, TIOCM_DTR}}));
+
+    // A failed call leaves its line unknown: the same request goes out again.
+    CountingPort port;
+    port.calls.clear();
+    port.failing[TIOCMBIS] = EIO;
+    EXPECT_FALSE(port.setRts(true));
+    port.failing.clear();
+    EXPECT_TRUE(port.setRts(true));
+    EXPECT_EQ(port.calls, (std::vector<C>{{TIOCMBIS, TIOCM_RTS}, {TIOCMBIS, TIOCM_RTS}}));
+}
+
+TEST(TermiosSerialPort, RateChangeKeepsBreakOnAndRereadsTheLines)
+{
+    CountingPort port;
+    port.setBreak(true);
+    port.calls.clear();
+    SerialParams p;
+    p.baud = 115200;
+    ASSERT_TRUE(port.setParams(p));
+    EXPECT_EQ(port.requests(), (std::vector<unsigned long>{TCGETS2, TCSETS2, TCGETS2, TIOCSBRK, TIOCMGET}));
+
+    // Without break nothing is re-issued.
+    port.setBreak(false);
+    port.calls.clear();
+    ASSERT_TRUE(port.setParams(p));
+    EXPECT_EQ(port.requests(), (std::vector<unsigned long>{TCGETS2, TCSETS2, TCGETS2, TIOCMGET}));
+}
+
+TEST(TermiosSerialPort, RateTheDriverMovedIsRefused)
+{
+    const struct {
+        int asked, set;
+        bool accepted;
+    } cases[] = {
+        {16100, 16100, true}, {16100, 16457, false},  // an 8250 divisor of 7
+        {16100, 16422, true}, {16100, 9600, false},   // 2% off, a fall-back
+        {9600, 9600, true},   {115200, 117000, true}, {115200, 112800, false},
+    };
+    for (const auto& c : cases) {
+        CountingPort port;
+        port.driverRate = c.set;
+        SerialParams p;
+        p.baud = c.asked;
+        EXPECT_EQ(port.setParams(p), c.accepted) << c.asked << " -> " << c.set;
+        EXPECT_EQ(port.fault().failed(), !c.accepted);
+        if (!c.accepted) {
+            EXPECT_NE(port.fault().text.find(std::to_string(c.asked) + " baud"), std::string::npos)
+                << port.fault().text;
+        }
+    }
+}
+
+TEST(TermiosSerialPort, FailuresAreKeptAsTheFirstFault)
+{
+    struct Case {
+        const char* what;
+        unsigned long request;
+        std::function<bool(TermiosSerialPort&)> call;
+    };
+    const Case cases[] = {
+        {"get", TCGETS2, [](TermiosSerialPort& p) { SerialParams s; return p.getParams(s); }},
+        {"set", TCSETS2, [](TermiosSerialPort& p) { return p.setParams(SerialParams{}); }},
+        {"dtr", TIOCMBIS, [](TermiosSerialPort& p) { return p.setDtr(true); }},
+        {"break", TIOCSBRK, [](TermiosSerialPort& p) { return p.setBreak(true); }},
+        {"status", TIOCMGET, [](TermiosSerialPort& p) { uint8_t s; return p.modemStatus(s); }},
+        {"purge", TCFLSH, [](TermiosSerialPort& p) { return p.purge(true, true); }},
+    };
+    for (const Case& c : cases) {
+        CountingPort port;
+        port.failing[c.request] = EIO;
+        EXPECT_FALSE(c.call(port)) << c.what;
+        EXPECT_EQ(port.fault().code, EIO) << c.what;
+        port.failing[TIOCMBIC] = EACCES;
+        port.setRts(false);
+        EXPECT_EQ(port.fault().code, EIO) << c.what << ": the first failure stays";
+    }
 }
 
 TEST(TermiosSerialPort, OpenFailuresCarryTheSystemReason)
@@ -103,7 +225,10 @@ struct Pty {
         ::unlockpt(master);
         slave = ::ptsname(master);
     }
-    ~Pty() { ::close(master); }
+    ~Pty()
+    {
+        if (master >= 0) ::close(master);
+    }
 };
 
 TEST(TermiosSerialPort, ReadsAndWritesWithinTimeouts)
@@ -143,6 +268,91 @@ TEST(TermiosSerialPort, ReadsAndWritesWithinTimeouts)
     SystemError busy;
     EXPECT_EQ(TermiosSerialPort::open(pty.slave, &busy), nullptr);
     EXPECT_EQ(busy.code, EBUSY);
+}
+
+// A pseudo-terminal's settings as the test sees them from the other end.
+termios2 settingsOf(int fd)
+{
+    termios2 t{};
+    ::ioctl(fd, TCGETS2, &t);
+    return t;
+}
+
+TEST(TermiosSerialPort, CloseRestoresTheSettingsFoundAtOpen)
+{
+    Pty pty;
+    const int watcher = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(watcher, 0);
+    const termios2 before = settingsOf(watcher);
+    ASSERT_NE(before.c_lflag & ECHO, 0u);
+    {
+        SystemError error;
+        auto port = TermiosSerialPort::open(pty.slave, &error);
+        ASSERT_NE(port, nullptr) << error.text;
+        EXPECT_EQ(settingsOf(watcher).c_lflag & ECHO, 0u);  // raw while open
+        SerialParams p;
+        p.baud = 16100;
+        ASSERT_TRUE(port->setParams(p));
+    }
+    const termios2 after = settingsOf(watcher);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_ospeed, before.c_ospeed);
+    ::close(watcher);
+}
+
+// Unplugging a USB adapter hangs its tty up: reads see end of file at once,
+// line calls fail with EIO.  A pseudo-terminal is hung up by TIOCVHANGUP
+// (which needs CAP_SYS_ADMIN) or by closing its master side.
+TEST(TermiosSerialPort, HangUpFailsReadsAndLineCallsAtOnce)
+{
+    for (const bool vhangup : {true, false}) {
+        Pty pty;
+        SystemError error;
+        auto port = TermiosSerialPort::open(pty.slave, &error);
+        ASSERT_NE(port, nullptr) << error.text;
+        port->setTimeouts({0, 500, 500});
+        if (vhangup) {
+            const int other = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            if (other < 0 || ::ioctl(other, TIOCVHANGUP) != 0) {
+                if (other >= 0) ::close(other);
+                continue;  // no right to hang a tty up here; the master's close covers it
+            }
+            ::close(other);
+        } else {
+            ::close(pty.master);
+            pty.master = -1;
+        }
+        uint8_t b = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(port->read(&b, 4), -1) << (vhangup ? "TIOCVHANGUP" : "master closed");
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(250));  // not the time-out
+        EXPECT_EQ(port->fault().code, EIO) << port->fault().text;
+        EXPECT_EQ(port->write(&b, 1), -1);
+        EXPECT_FALSE(port->setBreak(true));
+        EXPECT_EQ(port->fault().code, EIO);  // the first failure stays
+    }
+}
+
+TEST(VirtualSerialPort, HangUpAndARefusedRateFailLikeTheDevice)
+{
+    VirtualSerialPort port;
+    port.forceRate(9600);
+    SerialParams p;
+    p.baud = 16100;
+    EXPECT_FALSE(port.setParams(p));
+    EXPECT_NE(port.fault().text.find("16100 baud"), std::string::npos);
+
+    VirtualSerialPort unplugged;
+    EXPECT_TRUE(unplugged.setDtr(true));
+    unplugged.queueInput({1, 2});
+    unplugged.hangUp();
+    uint8_t b[2];
+    EXPECT_EQ(unplugged.read(b, 2), -1);
+    EXPECT_FALSE(unplugged.setRts(true));
+    EXPECT_EQ(unplugged.fault().code, EIO);
+    EXPECT_EQ(unplugged.records().size(), 1u);
 }
 
 struct Echo : VirtualSerialPort::Listener {
@@ -204,8 +414,8 @@ TEST(VirtualPortSystem, OpensByNameExclusivelyAndReportsRefusals)
     EXPECT_EQ(ports.openSerial("Com1", &error), nullptr);
     EXPECT_EQ(error.code, EACCES);
     EXPECT_EQ(error.text, systemErrorText(EACCES));
-    EXPECT_EQ(ports.claimRegisters("Com1", 0x3F8, 8).code, EACCES);
-    EXPECT_FALSE(ports.claimRegisters("LPT1", 0x378, 3).failed());
+    EXPECT_EQ(ports.claimRegisters("Com1", 0x3F8, 8, -1).code, EACCES);
+    EXPECT_FALSE(ports.claimRegisters("LPT1", 0x378, 3, 0x01).failed());
     ASSERT_EQ(ports.claims().size(), 1u);
     EXPECT_EQ(ports.claims()[0].base, 0x378);
 }

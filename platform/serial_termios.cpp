@@ -11,7 +11,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <linux/serial.h>
+
 #include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 
@@ -47,19 +50,11 @@ std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& pa
         return nullptr;
     }
     std::unique_ptr<TermiosSerialPort> port(new TermiosSerialPort(fd));
-    port->readLineState();
-    // Raw bytes: no echo, no line editing, no translation; speed and
-    // character format stay as they are.
-    termios2 t{};
-    if (port->control(TCGETS2, &t) == 0) {
-        t.c_iflag = 0;
-        t.c_oflag = 0;
-        t.c_lflag = 0;
-        t.c_cflag |= CREAD | CLOCAL;
-        t.c_cc[VMIN] = 0;
-        t.c_cc[VTIME] = 0;
-        port->control(TCSETS2, &t);
+    if (SystemError e = port->makeRaw(); e.failed()) {
+        if (error) *error = e;
+        return nullptr;
     }
+    port->readLineState();
     return port;
 }
 
@@ -67,21 +62,60 @@ TermiosSerialPort::TermiosSerialPort(int fd) : fd_(fd) {}
 
 TermiosSerialPort::~TermiosSerialPort()
 {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    if (original_) ::ioctl(fd_, TCSETS2, original_.get());
+    ::close(fd_);
+}
+
+// Raw bytes: no echo, no line editing, no translation; speed and character
+// format stay as they are.
+SystemError TermiosSerialPort::makeRaw()
+{
+    termios2 t{};
+    if (control(TCGETS2, &t) != 0) return lastSystemError();
+    auto original = std::make_unique<termios2>(t);
+    t.c_iflag = 0;
+    t.c_oflag = 0;
+    t.c_lflag = 0;
+    t.c_cflag |= CREAD | CLOCAL;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (control(TCSETS2, &t) != 0) return lastSystemError();
+    original_ = std::move(original);
+    return {};
 }
 
 int TermiosSerialPort::control(unsigned long request, void* arg) { return ::ioctl(fd_, request, arg); }
 
+bool TermiosSerialPort::fail(SystemError error)
+{
+    if (!fault_.failed()) fault_ = std::move(error);
+    return false;
+}
+
 void TermiosSerialPort::readLineState()
 {
     int bits = 0;
-    if (control(TIOCMGET, &bits) == 0) modemLines_ = bits;
+    if (control(TIOCMGET, &bits) == 0) {
+        modemLines_ = bits;
+        knownLines_ = TIOCM_DTR | TIOCM_RTS;
+    } else {
+        knownLines_ = 0;
+    }
+}
+
+bool TermiosSerialPort::ioAddress(unsigned long& address)
+{
+    serial_struct info{};
+    if (control(TIOCGSERIAL, &info) != 0 || info.port == 0) return false;
+    address = info.port;
+    return true;
 }
 
 bool TermiosSerialPort::getParams(SerialParams& params)
 {
     termios2 t{};
-    if (control(TCGETS2, &t) != 0) return false;
+    if (control(TCGETS2, &t) != 0) return fail(lastSystemError());
     params.baud = int(t.c_ospeed);
     switch (t.c_cflag & CSIZE) {
     case CS5: params.dataBits = 5; break;
@@ -103,9 +137,9 @@ bool TermiosSerialPort::getParams(SerialParams& params)
 bool TermiosSerialPort::setParams(const SerialParams& params)
 {
     termios2 t{};
-    if (control(TCGETS2, &t) != 0) return false;
+    if (control(TCGETS2, &t) != 0) return fail(lastSystemError());
     static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
-    if (params.dataBits < 5 || params.dataBits > 8 || params.baud <= 0) return false;
+    if (params.dataBits < 5 || params.dataBits > 8 || params.baud <= 0) return fail(systemError(EINVAL));
     t.c_cflag &= ~(CBAUD | CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     t.c_cflag |= BOTHER | CREAD | CLOCAL | sizes[params.dataBits - 5];
     t.c_cflag &= ~(CBAUD << IBSHIFT);  // input speed follows the output speed
@@ -119,7 +153,19 @@ bool TermiosSerialPort::setParams(const SerialParams& params)
     if (params.stopBits == 2) t.c_cflag |= CSTOPB;
     if (params.flowControl) t.c_cflag |= CRTSCTS;
     t.c_ispeed = t.c_ospeed = speed_t(params.baud);
-    return control(TCSETS2, &t) == 0;
+    if (control(TCSETS2, &t) != 0) return fail(lastSystemError());
+
+    // The driver may have set another rate than the one asked for, without
+    // saying so.
+    termios2 set{};
+    if (control(TCGETS2, &set) != 0) return fail(lastSystemError());
+    if (!rateAcceptable(params.baud, int(set.c_ospeed))) return fail(rateRefused(params.baud, int(set.c_ospeed)));
+
+    // A standard UART ends break with any change of its settings, and a
+    // driver may move the modem lines: put break back, read the lines again.
+    if (breakOn_ && control(TIOCSBRK, nullptr) != 0) return fail(lastSystemError());
+    readLineState();
+    return true;
 }
 
 bool TermiosSerialPort::setTimeouts(const SerialTimeouts& timeouts)
@@ -130,11 +176,14 @@ bool TermiosSerialPort::setTimeouts(const SerialTimeouts& timeouts)
 
 bool TermiosSerialPort::setModemLine(int bit, bool on)
 {
-    const int wanted = on ? (modemLines_ | bit) : (modemLines_ & ~bit);
-    if (wanted == modemLines_) return true;
-    int arg = wanted;
-    if (control(TIOCMSET, &arg) != 0) return false;
-    modemLines_ = wanted;
+    if ((knownLines_ & bit) && bool(modemLines_ & bit) == on) return true;
+    int arg = bit;
+    if (control(on ? TIOCMBIS : TIOCMBIC, &arg) != 0) {
+        knownLines_ &= ~bit;
+        return fail(lastSystemError());
+    }
+    modemLines_ = on ? (modemLines_ | bit) : (modemLines_ & ~bit);
+    knownLines_ |= bit;
     return true;
 }
 
@@ -145,7 +194,7 @@ bool TermiosSerialPort::setRts(bool on) { return setModemLine(TIOCM_RTS, on); }
 bool TermiosSerialPort::setBreak(bool on)
 {
     if (on == breakOn_) return true;
-    if (control(on ? TIOCSBRK : TIOCCBRK, nullptr) != 0) return false;
+    if (control(on ? TIOCSBRK : TIOCCBRK, nullptr) != 0) return fail(lastSystemError());
     breakOn_ = on;
     return true;
 }
@@ -153,7 +202,7 @@ bool TermiosSerialPort::setBreak(bool on)
 bool TermiosSerialPort::modemStatus(uint8_t& status)
 {
     int bits = 0;
-    if (control(TIOCMGET, &bits) != 0) return false;
+    if (control(TIOCMGET, &bits) != 0) return fail(lastSystemError());
     status = uint8_t(((bits & TIOCM_CTS) ? kCts : 0) | ((bits & TIOCM_DSR) ? kDsr : 0) |
                      ((bits & TIOCM_RNG) ? kRing : 0) | ((bits & TIOCM_CD) ? kDcd : 0));
     return true;
@@ -163,7 +212,8 @@ bool TermiosSerialPort::purge(bool input, bool output)
 {
     if (!input && !output) return true;
     int which = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
-    return control(TCFLSH, reinterpret_cast<void*>(intptr_t(which))) == 0;
+    if (control(TCFLSH, reinterpret_cast<void*>(intptr_t(which))) != 0) return fail(lastSystemError());
+    return true;
 }
 
 int TermiosSerialPort::read(uint8_t* data, int n)
@@ -179,11 +229,13 @@ int TermiosSerialPort::read(uint8_t* data, int n)
             wait = timeouts_.intervalMs;
         if (!waitFor(fd_, POLLIN, wait)) break;
         const ssize_t r = ::read(fd_, data + count, size_t(n - count));
-        if (r < 0) {
-            if (errno == EAGAIN || errno == EINTR) continue;
-            return count > 0 ? count : -1;
+        if (r < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        // End of file on a tty is a hang-up: the device is gone, nothing more
+        // will ever arrive.
+        if (r <= 0) {
+            fail(r == 0 ? hangUpError() : lastSystemError());
+            return -1;
         }
-        if (r == 0) break;
         count += int(r);
     }
     return count;
@@ -197,7 +249,8 @@ int TermiosSerialPort::write(const uint8_t* data, int n)
         if (r < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN && waitFor(fd_, POLLOUT, 1000)) continue;
-            return count > 0 ? count : -1;
+            fail(errno == EAGAIN ? systemError(ETIMEDOUT) : lastSystemError());
+            return -1;
         }
         count += int(r);
     }

@@ -148,6 +148,20 @@ const ProgrammerTypeInfo* FindProgrammerType(int type)
 
 void SetTaitIdleHandler(void (*handler)()) { taitIdle = handler; }
 
+// Only these types drive lines through the control register: TAFE rests at
+// 0x01 (micro_workers), TAIT parallel with its control bits off (0 on the
+// pins, 0x0B written, as the port inverts bits 0, 1 and 3), WILLEPRO with VCC
+// (0x06) off and VPP (0x09) at VppOff's level.
+int ParallelIdleControl()
+{
+    switch (ProgrammerType) {
+    case 2: return 0x01;
+    case 5: return 0x0B;
+    case 10: return InvertMCLR ? 0x00 : 0x09;
+    default: return -1;
+    }
+}
+
 void SetLines(uint8_t request)
 {
     if (InvertDataOut) request ^= 1;

@@ -342,5 +342,20 @@ TEST(Lines, TypeListMatchesTheDialog)
     EXPECT_EQ(FindProgrammerType(11), nullptr);
 }
 
+// The value a parallel port's control register gets right after it is
+// claimed is the one the lines' idle leaves there.
+TEST(Lines, ParallelIdleControlIsWhereVccOffLeavesTheControlRegister)
+{
+    for (const bool invert : {false, true}) {
+        VirtualBench b(BenchSetup{10});
+        InvertMCLR = invert;
+        VccOn();
+        VppOn();
+        VccOff();
+        EXPECT_EQ(b.parallel()->controlRegister() & 0x0F, ParallelIdleControl()) << invert;
+        InvertMCLR = false;
+    }
+}
+
 }  // namespace
 }  // namespace brennik

@@ -426,6 +426,28 @@ TEST(WorkerFrame, SerialPortThatCannotBeOpenedStopsTheJdmWorker)
     EXPECT_TRUE(s.bench.serial().records().empty());
 }
 
+// A USB serial adapter pulled out in the middle of a read: the worker stops
+// at its next item and reports the port, instead of a device that reads
+// blank.
+TEST(WorkerFrame, PortThatHangsUpStopsTheWorkerWithTheReason)
+{
+    struct Unplug final : platform::VirtualSerialPort::Listener {
+        int left = 400;
+        void changed(platform::VirtualSerialPort& port, const platform::VirtualSerialPort::Record&) override
+        {
+            if (--left == 0) port.hangUp();
+        }
+    } unplug;
+    Station s(BenchSetup{0, {}, true}, "16F84");
+    s.bench.serial().setListener(&unplug);
+    PicReadJob read = readJob(s, 1024);
+    ReadPicMemory(read, s.hw, s.progress);
+    s.bench.serial().setListener(nullptr);
+    EXPECT_EQ(read.PortError, "Port Com1 (/dev/ttyS0) failed: " + platform::hangUpError().text);
+    EXPECT_LT(read.Current, 20);   // stopped, not run through all 1024 words
+    EXPECT_FALSE(s.bench.portOpen());
+}
+
 TEST(WorkerFrame, MissingPortEndsTheThreadWithTheReason)
 {
     Station s(BenchSetup{0, {}, true}, "16F84");

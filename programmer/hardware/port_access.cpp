@@ -27,6 +27,7 @@ bool (*versionTest)() = &IsWindowsNT;
 bool MaskingAllowed() { return !versionTest() && !Api; }
 
 std::shared_ptr<platform::SerialPort> openSerial;  // what CommHandle points at
+std::string openName;
 bool registersClaimed = false;
 
 constexpr uint16_t kUartSpan = 8;
@@ -74,10 +75,13 @@ void SetVersionTest(bool (*isWindowsNT)()) { versionTest = isWindowsNT ? isWindo
 
 std::string PortError::message() const
 {
-    std::string text = "Cannot open port " + port;
-    if (const std::string path = platform::portDevicePath(port); !path.empty() && path != port)
-        text += " (" + path + ")";
-    return text + ": " + system.text;
+    const std::string path = platform::portDevicePath(port);
+    std::string name = port;
+    if (!path.empty() && path != port) name += " (" + path + ")";
+    std::string text = inUse ? "Port " + name + " failed: " + system.text : "Cannot open port " + name + ": " + system.text;
+    if (!inUse)
+        if (const std::string advice = platform::portAdvice(path, system.code); !advice.empty()) text += " - " + advice;
+    return text;
 }
 
 PortError OpenSerialHandle(const std::string& portName)
@@ -86,6 +90,7 @@ PortError OpenSerialHandle(const std::string& portName)
     platform::SystemError error;
     openSerial = platform::portSystem().openSerial(portName, &error);
     CommHandle = openSerial.get();
+    if (CommHandle) openName = portName;
     return {portName, error};
 }
 
@@ -99,21 +104,30 @@ PortError OpenPort(const std::string& portName)
     if (serial) {
         if (PortError e = OpenSerialHandle(portName); e.failed()) return e;
         platform::SerialParams params;
-        openSerial->getParams(params);
-        params.dataBits = 8;
-        params.parity = platform::Parity::None;
-        params.stopBits = 2;
-        params.flowControl = false;
-        openSerial->setParams(params);
+        bool set = openSerial->getParams(params);
+        if (set) {
+            params.dataBits = 8;
+            params.parity = platform::Parity::None;
+            params.stopBits = 2;
+            params.flowControl = false;
+            set = openSerial->setParams(params);
+        }
+        if (!set) {
+            error = openSerial->fault();
+            ClosePort();
+            return {portName, error};
+        }
     }
     if (!serial || !Api) {
-        error = ports.claimRegisters(portName, uint16_t(PortBase), serial ? kUartSpan : kParallelSpan);
+        error = ports.claimRegisters(portName, uint16_t(PortBase), serial ? kUartSpan : kParallelSpan,
+                                     serial ? -1 : ParallelIdleControl());
         if (error.failed()) {
             ClosePort();
             return {portName, error};
         }
         registersClaimed = true;
     }
+    openName = portName;
     return {portName, {}};
 }
 
@@ -123,6 +137,21 @@ void ClosePort()
     openSerial.reset();
     if (registersClaimed) platform::portSystem().releaseRegisters();
     registersClaimed = false;
+    openName.clear();
+}
+
+bool PortFailed()
+{
+    return (openSerial && openSerial->fault().failed()) ||
+           (registersClaimed && platform::portSystem().registerFault().failed());
+}
+
+PortError PortFault()
+{
+    platform::SystemError fault;
+    if (openSerial) fault = openSerial->fault();
+    if (!fault.failed() && registersClaimed) fault = platform::portSystem().registerFault();
+    return {openName, fault, true};
 }
 
 }  // namespace brennik

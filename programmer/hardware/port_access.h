@@ -45,12 +45,15 @@ inline platform::SerialPort* CommHandle = nullptr;
 // Scratch record for the serial parameters of CommHandle.
 inline platform::SerialParams CommDcb{};
 
-// Why a port could not be opened: the port's name and the system's reason.
+// Why a port could not be opened, or stopped working during an operation:
+// the port's name and the system's reason.
 struct PortError {
     std::string port;
     platform::SystemError system;
+    bool inUse = false;   // failed while open, not when opening
     bool failed() const { return system.failed(); }
-    // "Cannot open port Com1 (/dev/ttyS0): Permission denied"
+    // "Cannot open port Com1 (/dev/ttyS0): Permission denied - the user needs
+    // the group dialout (...)", or "Port Com1 (/dev/ttyS0) failed: ..."
     std::string message() const;
 };
 
@@ -68,5 +71,13 @@ PortError OpenSerialHandle(const std::string& portName);
 // Closes what OpenPort or OpenSerialHandle opened (CommHandle becomes
 // invalid).
 void ClosePort();
+// The first failure of the open port since it was opened (a hang-up, a line
+// call or a register access that failed), with its name; no error while it
+// works.  An operation stops when it sees one.
+PortError PortFault();
+bool PortFailed();   // PortFault().failed(), cheaper
+// The control register value every parallel programmer type's lines rest at
+// (-1 for the types that leave that register alone).
+int ParallelIdleControl();
 
 }  // namespace brennik

@@ -234,7 +234,7 @@ TEST_F(OpenPortTest, RefusedOrMissingPortIsReportedWithNameAndReasonAndNothingSt
                 {
                     return inner->openSerial(n, e);
                 }
-                platform::SystemError claimRegisters(const std::string&, uint16_t, uint16_t) override
+                platform::SystemError claimRegisters(const std::string&, uint16_t, uint16_t, int) override
                 {
                     return platform::systemError(EPERM);
                 }
@@ -257,7 +257,54 @@ TEST_F(OpenPortTest, RefusedOrMissingPortIsReportedWithNameAndReasonAndNothingSt
     ports.refuse("Com1", EACCES);
     Api = true;
     PortError e = OpenPort("Com1");
-    EXPECT_EQ(e.message(), "Cannot open port Com1 (/dev/ttyS0): " + platform::systemErrorText(EACCES));
+    EXPECT_EQ(e.message(), "Cannot open port Com1 (/dev/ttyS0): " + platform::systemErrorText(EACCES) +
+                               " - the user needs the group dialout (sudo adduser $USER dialout, then log in again)");
+}
+
+TEST_F(OpenPortTest, ParametersTheDriverRefusesStopTheOpen)
+{
+    Api = true;
+    com1->forceRate(9600);   // the driver cannot do the 19200 baud the port holds
+    PortError e = OpenPort("Com1");
+    ASSERT_TRUE(e.failed());
+    EXPECT_NE(e.message().find("Cannot open port Com1 (/dev/ttyS0): "), std::string::npos);
+    EXPECT_NE(e.message().find("19200 baud"), std::string::npos) << e.message();
+    EXPECT_EQ(CommHandle, nullptr);
+    EXPECT_FALSE(ports.isOpen("Com1"));
+}
+
+TEST_F(OpenPortTest, ParallelPortGetsItsProgrammersIdleControlValue)
+{
+    SetPortBase(0x378);
+    const struct {
+        int type;
+        bool invertMclr;
+        int idle;
+    } cases[] = {{2, false, 0x01}, {5, false, 0x0B}, {10, false, 0x09}, {10, true, 0x00}, {1, false, -1}};
+    for (const auto& c : cases) {
+        ProgrammerType = c.type;
+        InvertMCLR = c.invertMclr;
+        ASSERT_FALSE(OpenPort("LPT1").failed());
+        ASSERT_EQ(ports.claims().size(), 1u);
+        EXPECT_EQ(ports.claims()[0].idleControl, c.idle) << c.type;
+        ClosePort();
+    }
+    ProgrammerType = 0;
+    InvertMCLR = false;
+}
+
+TEST_F(OpenPortTest, PortThatFailsWhileOpenIsReportedWithItsName)
+{
+    Api = true;
+    ASSERT_FALSE(OpenPort("Com1").failed());
+    EXPECT_FALSE(PortFailed());
+    EXPECT_FALSE(PortFault().failed());
+    com1->hangUp();
+    CommHandle->setDtr(true);
+    EXPECT_TRUE(PortFailed());
+    EXPECT_EQ(PortFault().message(), "Port Com1 (/dev/ttyS0) failed: " + platform::hangUpError().text);
+    ClosePort();
+    EXPECT_FALSE(PortFailed());
 }
 
 }  // namespace

@@ -43,13 +43,15 @@ void RunFramed(const std::string& portName, int count, JobStatus& status, Progre
         return;
     }
     struct Idle {
+        JobStatus& status;
         ~Idle()
         {
             VppOff();
             VccOff();
+            if (const PortError fault = PortFault(); fault.failed()) status.PortError = fault.message();
             ClosePort();
         }
-    } idle;
+    } idle{status};
     body();
     progress.ResetProgress();
 }

@@ -78,12 +78,16 @@ private:
 };
 
 // What an algorithm sees of its surroundings besides the hardware layer:
-// whether it has been asked to stop.
+// whether it has been asked to stop, or has to stop because its port failed
+// (unplugged, hung up); the frame reports the port's failure.
 class HardwareContext {
 public:
     HardwareContext() = default;
     explicit HardwareContext(const std::atomic<bool>* terminated) : terminated_(terminated) {}
-    bool Terminated() const { return terminated_ && terminated_->load(std::memory_order_relaxed); }
+    bool Terminated() const
+    {
+        return (terminated_ && terminated_->load(std::memory_order_relaxed)) || PortFailed();
+    }
 
 private:
     const std::atomic<bool>* terminated_ = nullptr;
@@ -92,13 +96,14 @@ private:
 // The results every job has.
 struct JobStatus {
     int Current = 0;
-    std::string PortError;   // why the port could not be opened; empty when it was
+    std::string PortError;   // why the port could not be opened or failed; empty when it worked
 };
 
 // Frame of a worker body: InitProgress; the port opened (a failure ends the
 // body with the reason in PortError, the device untouched); the body (power
 // up and the item loop); ResetProgress; VppOff, VccOff and the port closed,
-// also when the body is left early or by an exception.
+// also when the body is left early or by an exception.  A port that failed
+// on the way leaves its first failure in PortError.
 void RunFramed(const std::string& portName, int count, JobStatus& status, ProgressSink& progress,
                const std::function<void()>& body);
 

@@ -13,7 +13,7 @@ void JdmSerialPort::spend()
 
 bool JdmSerialPort::setDtr(bool on)
 {
-    VirtualSerialPort::setDtr(on);
+    if (!VirtualSerialPort::setDtr(on)) return false;   // hung up
     if (board_) board_->setDtr(on);
     spend();
     return true;
@@ -21,7 +21,7 @@ bool JdmSerialPort::setDtr(bool on)
 
 bool JdmSerialPort::setRts(bool on)
 {
-    VirtualSerialPort::setRts(on);
+    if (!VirtualSerialPort::setRts(on)) return false;   // hung up
     if (board_) board_->setRts(on);
     spend();
     return true;
@@ -29,7 +29,7 @@ bool JdmSerialPort::setRts(bool on)
 
 bool JdmSerialPort::setBreak(bool on)
 {
-    VirtualSerialPort::setBreak(on);
+    if (!VirtualSerialPort::setBreak(on)) return false;   // hung up
     if (board_) board_->setBreak(on);
     spend();
     return true;
@@ -37,7 +37,8 @@ bool JdmSerialPort::setBreak(bool on)
 
 bool JdmSerialPort::modemStatus(uint8_t& status)
 {
-    if (!board_) return VirtualSerialPort::modemStatus(status);
+    const bool answered = VirtualSerialPort::modemStatus(status);
+    if (!answered || !board_) return answered;
     status = board_->cts() ? platform::kCts : 0;
     spend();
     return true;
