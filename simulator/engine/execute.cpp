@@ -1,7 +1,8 @@
 // The execution step: interrupt entry or one instruction, then the
 // peripherals, the ports, the views and the stop and breakpoint checks.
 //
-// The step does all of that work every time and is made fast by its layout:
+// The step does only the work that can change something in it, and is made
+// fast by its layout:
 // - one table entry per program word value holds the operation, operands,
 //   text and EEPROM-unlock mark, so fetching is two loads and no text is
 //   built or compared per step;
@@ -9,14 +10,24 @@
 //   so the port update and the peripheral units are inlined without tests of
 //   the model, and the function is chosen once at model setup;
 // - a file-register instruction maps its operand once for read and write;
-// - the closing port update is left out only when it would change nothing:
-//   the operand read has just updated the levels and no latch, direction,
-//   pin role or reference changed since;
+// - the port and analog state (pin levels, masked user levels, analog values
+//   of digital pins, pin roles, reference, comparator outputs) is brought up
+//   to date only when an input of it changed: a write to a port latch, a TRIS
+//   register or a pin-role register (a table marks them per model), or a user
+//   level or analog value changed between steps (compared with what the last
+//   update left).  As the update gives the same result when repeated, the
+//   state after every step is the one a recomputation in every step gives;
+//   `setfullportupdates` runs that recomputation for the tests;
 // - units with nothing to do (EEPROM idle, no view open) cost one test.
 #include "simulator/engine/simulator.h"
 
 #include <algorithm>
 #include <cstring>
+
+// The step is one function per port layout: the compiler is told to keep
+// its parts inline, as it would otherwise call them for the reference
+// instantiations' sake.
+#define LURVEX_STEP_INLINE [[gnu::always_inline]] inline
 
 namespace lurvex {
 
@@ -85,31 +96,13 @@ void Simulator::enterinterrupt()
     cycletick();
 }
 
-// A write to a port latch or direction register, an input of the port update.
-template <Simulator::PortMode M>
-constexpr bool Simulator::feedsports(int phys)
+// Stores x into f (the operand's register) or W.
+inline void Simulator::store(const StepOp& op, const Operand& r, int x)
 {
-    constexpr unsigned ports = portsof(M);
-    return static_cast<unsigned>(phys - reg::porta) < ports || static_cast<unsigned>(phys - reg::trisa) < ports;
-}
-
-// A write to the physical register an operand was read from; true when the
-// port levels stay current.
-template <Simulator::PortMode M>
-inline bool Simulator::writeback(int phys, int x)
-{
-    writephys(phys, x);
-    return !feedsports<M>(phys);
-}
-
-// Stores x into f (the operand's register) or W; true when the port levels
-// stay current.
-template <Simulator::PortMode M>
-inline bool Simulator::store(const StepOp& op, const Operand& r, int x)
-{
-    if (op.d) return writeback<M>(r.phys, x);
-    wreg = x;
-    return true;
+    if (op.d)
+        writephys(r.phys, x);
+    else
+        wreg = x;
 }
 
 inline void Simulator::skip()
@@ -126,103 +119,99 @@ inline void Simulator::popintopc()
 }
 
 // The operand of an instruction on a file register: the program counter
-// advances, then f is read once, the port levels updated first as for every
-// register read.  The write of the result goes to the same physical register.
-template <Simulator::PortMode M>
-inline Simulator::Operand Simulator::operand(int f)
+// advances, then f is read once, with the port levels brought up to date
+// first when anything they depend on changed.  The write of the result goes
+// to the same physical register.  `Full` updates them at every read.
+template <Simulator::PortMode M, bool Full>
+LURVEX_STEP_INLINE Simulator::Operand Simulator::operand(int f)
 {
     incrementpc();
-    updateportsfor<M>();
+    if (Full || portsdirty_) updateportsfor<M>();
     const int phys = mapped(f);
     return {phys, readphys(phys)};
 }
 
-template <Simulator::PortMode M>
-inline bool Simulator::storewithz(const StepOp& op, const Operand& r, int x)
+inline void Simulator::storewithz(const StepOp& op, const Operand& r, int x)
 {
-    const bool current = store<M>(op, r, x);
+    store(op, r, x);
     setzeroflag(x);
-    return current;
 }
 
-template <Simulator::PortMode M>
-inline bool Simulator::storeskipzero(const StepOp& op, const Operand& r, int x)
+inline void Simulator::storeskipzero(const StepOp& op, const Operand& r, int x)
 {
-    const bool current = store<M>(op, r, x);
+    store(op, r, x);
     if (x == 0) skip();
-    return current;
 }
 
-// One instruction; returns true when the port levels are current after it
-// (the instruction read a register, which updates them, and changed no input
-// of the port update afterwards).  The instructions on a file register f
-// advance the program counter first, then read f once (so a read of PCL sees
-// the next address).
-template <Simulator::PortMode M>
-inline bool Simulator::executeop(const StepOp& op)
+// One instruction.  The instructions on a file register f advance the
+// program counter first, then read f once (so a read of PCL sees the next
+// address).
+template <Simulator::PortMode M, bool Full>
+LURVEX_STEP_INLINE void Simulator::executeop(const StepOp& op)
 {
     switch (op.op) {
-    case Op::Nop: incrementpc(); return false;
-    case Op::Return: cycletick(); popintopc(); return false;
-    case Op::Retfie: cycletick(); popintopc(); regfile[reg::intcon] |= 0x80; return false;
-    case Op::Sleep: statustopd = 0x10; stoprequest = true; return false;
-    case Op::Clrwdt: statustopd = 0x18; incrementpc(); return false;
-    case Op::Movwf: incrementpc(); writeregister(op.f, wreg); return false;
-    case Op::Clrw: incrementpc(); wreg = 0; setzeroflag(0); return false;
-    case Op::Clrf: incrementpc(); writeregister(op.f, 0); setzeroflag(0); return false;
+    case Op::Nop: incrementpc(); return;
+    case Op::Return: cycletick(); popintopc(); return;
+    case Op::Retfie: cycletick(); popintopc(); regfile[reg::intcon] |= 0x80; return;
+    case Op::Sleep: statustopd = 0x10; stoprequest = true; return;
+    case Op::Clrwdt: statustopd = 0x18; incrementpc(); return;
+    case Op::Movwf: incrementpc(); writeregister(op.f, wreg); return;
+    case Op::Clrw: incrementpc(); wreg = 0; setzeroflag(0); return;
+    case Op::Clrf: incrementpc(); writeregister(op.f, 0); setzeroflag(0); return;
     case Op::Subwf: {
-        const Operand r = operand<M>(op.f);
+        const Operand r = operand<M, Full>(op.f);
         const int w = wreg, x = (r.value - w) & 0xFF;
-        const bool current = store<M>(op, r, x);
+        store(op, r, x);
         setsubflags(r.value, w);
         setzeroflag(x);
-        return current;
+        return;
     }
     case Op::Addwf: {
-        const Operand r = operand<M>(op.f);
+        const Operand r = operand<M, Full>(op.f);
         const int w = wreg, x = (r.value + w) & 0xFF;
-        const bool current = store<M>(op, r, x);
+        store(op, r, x);
         setaddflags(r.value, w);
         setzeroflag(x);
-        return current;
+        return;
     }
-    case Op::Decf: { const Operand r = operand<M>(op.f); return storewithz<M>(op, r, (r.value - 1) & 0xFF); }
-    case Op::Iorwf: { const Operand r = operand<M>(op.f); return storewithz<M>(op, r, r.value | wreg); }
-    case Op::Andwf: { const Operand r = operand<M>(op.f); return storewithz<M>(op, r, r.value & wreg); }
-    case Op::Xorwf: { const Operand r = operand<M>(op.f); return storewithz<M>(op, r, r.value ^ wreg); }
-    case Op::Movf: { const Operand r = operand<M>(op.f); return storewithz<M>(op, r, r.value); }
-    case Op::Comf: { const Operand r = operand<M>(op.f); return storewithz<M>(op, r, 255 - r.value); }
-    case Op::Incf: { const Operand r = operand<M>(op.f); return storewithz<M>(op, r, (r.value + 1) & 0xFF); }
-    case Op::Decfsz: { const Operand r = operand<M>(op.f); return storeskipzero<M>(op, r, (r.value - 1) & 0xFF); }
-    case Op::Incfsz: { const Operand r = operand<M>(op.f); return storeskipzero<M>(op, r, (r.value + 1) & 0xFF); }
+    case Op::Decf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, (r.value - 1) & 0xFF); return; }
+    case Op::Iorwf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, r.value | wreg); return; }
+    case Op::Andwf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, r.value & wreg); return; }
+    case Op::Xorwf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, r.value ^ wreg); return; }
+    case Op::Movf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, r.value); return; }
+    case Op::Comf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, 255 - r.value); return; }
+    case Op::Incf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, (r.value + 1) & 0xFF); return; }
+    case Op::Decfsz: { const Operand r = operand<M, Full>(op.f); storeskipzero(op, r, (r.value - 1) & 0xFF); return; }
+    case Op::Incfsz: { const Operand r = operand<M, Full>(op.f); storeskipzero(op, r, (r.value + 1) & 0xFF); return; }
     case Op::Rrf: {
-        const Operand r = operand<M>(op.f);
+        const Operand r = operand<M, Full>(op.f);
         const int oldc = statusflags & 1;
-        const bool current = store<M>(op, r, (r.value >> 1) | (oldc << 7));
+        store(op, r, (r.value >> 1) | (oldc << 7));
         statusflags = (statusflags & ~1) | (r.value & 1);
         storestatusflags();
-        return current;
+        return;
     }
     case Op::Rlf: {
-        const Operand r = operand<M>(op.f);
+        const Operand r = operand<M, Full>(op.f);
         const int oldc = statusflags & 1;
-        const bool current = store<M>(op, r, ((r.value << 1) & 0xFF) | oldc);
+        store(op, r, ((r.value << 1) & 0xFF) | oldc);
         statusflags = (statusflags & ~1) | (r.value >> 7);
         storestatusflags();
-        return current;
+        return;
     }
     case Op::Swapf: {
-        const Operand r = operand<M>(op.f);
-        return store<M>(op, r, ((r.value >> 4) | (r.value << 4)) & 0xFF);
+        const Operand r = operand<M, Full>(op.f);
+        store(op, r, ((r.value >> 4) | (r.value << 4)) & 0xFF);
+        return;
     }
-    case Op::Bcf: { const Operand r = operand<M>(op.f); return writeback<M>(r.phys, r.value & ~(1 << op.d) & 0xFF); }
-    case Op::Bsf: { const Operand r = operand<M>(op.f); return writeback<M>(r.phys, r.value | (1 << op.d)); }
+    case Op::Bcf: { const Operand r = operand<M, Full>(op.f); writephys(r.phys, r.value & ~(1 << op.d) & 0xFF); return; }
+    case Op::Bsf: { const Operand r = operand<M, Full>(op.f); writephys(r.phys, r.value | (1 << op.d)); return; }
     case Op::Btfsc:
-        if (!((operand<M>(op.f).value >> op.d) & 1)) skip();
-        return true;
+        if (!((operand<M, Full>(op.f).value >> op.d) & 1)) skip();
+        return;
     case Op::Btfss:
-        if ((operand<M>(op.f).value >> op.d) & 1) skip();
-        return true;
+        if ((operand<M, Full>(op.f).value >> op.d) & 1) skip();
+        return;
     case Op::Call:
         cycletick();
         incrementpc();
@@ -230,24 +219,24 @@ inline bool Simulator::executeop(const StepOp& op)
         hwstack[static_cast<size_t>(stackptr)] = pcreg;
         pcreg = (regfile[reg::pclath] & 0x18) * 256 + op.k;
         updatepcl();
-        return false;
+        return;
     case Op::Goto:
         cycletick();
         pcreg = (regfile[reg::pclath] & 0x18) * 256 + op.k;
         updatepcl();
-        return false;
-    case Op::Movlw: incrementpc(); wreg = op.k; return false;
-    case Op::Retlw: cycletick(); popintopc(); wreg = op.k; return false;
-    case Op::Iorlw: incrementpc(); wreg |= op.k; setzeroflag(wreg); return false;
-    case Op::Andlw: incrementpc(); wreg &= op.k; setzeroflag(wreg); return false;
-    case Op::Xorlw: incrementpc(); wreg ^= op.k; setzeroflag(wreg); return false;
+        return;
+    case Op::Movlw: incrementpc(); wreg = op.k; return;
+    case Op::Retlw: cycletick(); popintopc(); wreg = op.k; return;
+    case Op::Iorlw: incrementpc(); wreg |= op.k; setzeroflag(wreg); return;
+    case Op::Andlw: incrementpc(); wreg &= op.k; setzeroflag(wreg); return;
+    case Op::Xorlw: incrementpc(); wreg ^= op.k; setzeroflag(wreg); return;
     case Op::Addlw: {
         incrementpc();
         const int old = wreg;
         wreg = (old + op.k) & 0xFF;
         setaddflags(op.k, old);
         setzeroflag(wreg);
-        return false;
+        return;
     }
     case Op::Sublw: {
         incrementpc();
@@ -255,11 +244,11 @@ inline bool Simulator::executeop(const StepOp& op)
         wreg = (op.k - old) & 0xFF;
         setsubflags(op.k, old);
         setzeroflag(wreg);
-        return false;
+        return;
     }
-    case Op::Unrecognized: stoprequest = true; return false;  // nothing else happens
+    case Op::Unrecognized: stoprequest = true; return;  // nothing else happens
     }
-    return false;
+    return;
 }
 
 // The EEPROM unit has nothing to do: no read request, no write running and
@@ -271,20 +260,28 @@ inline bool Simulator::eepromidle(bool beginsunlock) const
 }
 
 // The model's peripheral units; a unit with nothing to do is passed over
-// after a test of its own state.
-template <ModelGroup G>
-inline void Simulator::peripheralsfor(bool beginsunlock)
+// after a test of its own state.  The pin roles and the comparators depend
+// only on registers that mark the port state dirty when written and on the
+// analog values that an update may change, so the everyday step (not `Full`)
+// recomputes them only then; the order of the units stays.
+template <Simulator::PortMode M, bool Full>
+LURVEX_STEP_INLINE void Simulator::peripheralsfor(bool beginsunlock)
 {
+    constexpr ModelGroup G = groupof(M);
     if constexpr (G == ModelGroup::F8x) {
         if (!eepromidle<0x88>(beginsunlock)) eepromstep84();
     } else if constexpr (G == ModelGroup::F87x) {
-        analogpins87x();
-        adcstep();
+        if (Full || portsdirty_) analogpins87x();
+        // A converter that is off with its timer at 0 has nothing to do.
+        if ((regfile[reg::adcon0] & 0x05) == 0x05 || adtimer != 0) adcstep();
         if (!eepromidle<0x18C>(beginsunlock)) eepromstep87x();
     } else {
-        vref62x();
-        comparatorpins62x();
-        comparatorstep62x();
+        if (Full || portsdirty_ || cmpagain_) {
+            vref62x();
+            comparatorpins62x();
+            comparatorstep62x();
+            cmpagain_ = false;
+        }
         if (!eepromidle<0x9C>(beginsunlock)) eepromstep62x();
     }
 }
@@ -314,15 +311,15 @@ void Simulator::refreshopenviews(bool breakpointsview)
     if (isopen(Window::Form22)) observer_->refreshpic(PinView::Form22);
 }
 
-template <Simulator::PortMode M>
+template <Simulator::PortMode M, bool Full>
 void Simulator::stepfor()
 {
     constexpr ModelGroup group = groupof(M);
     statustopd = regfile[reg::status] & 0x18;
     statusflags = regfile[reg::status] & 0x07;
+    if (userinputschanged<M>()) portsdirty_ = true;
 
     bool beginsunlock = false;
-    bool portscurrent = false;  // the port levels need no update at the end of the step
     if (interruptpending<group>()) {
         enterinterrupt();
     } else {
@@ -333,20 +330,16 @@ void Simulator::stepfor()
         // Every instruction shows its text before any register changes.
         lastinst = op.textview();
         beginsunlock = op.beginsunlock;
-        portscurrent = executeop<M>(op);
+        executeop<M, Full>(op);
         regfile[reg::status] = (regfile[reg::status] & 0xE7) | statustopd;
     }
 
-    if constexpr (M == PortMode::Digital2) {
-        peripheralsfor<group>(beginsunlock);  // changes no input of the port update
-    } else {
-        // The pin roles and the comparator reference are inputs of the port update.
-        const auto roles = analogpin;
-        const int vref = cmpvref;
-        peripheralsfor<group>(beginsunlock);
-        if (roles != analogpin || vref != cmpvref) portscurrent = false;
+    peripheralsfor<M, Full>(beginsunlock);
+    if (Full || portsdirty_) {
+        updateportsfor<M>();
+        portsdirty_ = false;
+        cmpagain_ = true;  // the comparators see the new analog values in the next step
     }
-    if (!portscurrent) updateportsfor<M>();
     observer_->ekran();
     if (anyviewopen()) refreshopenviews(true);
     if (pcreg >= progsize) stoprequest = true;
@@ -354,15 +347,21 @@ void Simulator::stepfor()
 }
 
 // The step of the model's port layout, chosen once per model setup.
-Simulator::StepFunction Simulator::stepfunction(PortMode mode)
+Simulator::StepFunction Simulator::stepfunction(PortMode mode, bool full)
 {
     switch (mode) {
-    case PortMode::Digital2: return &Simulator::stepfor<PortMode::Digital2>;
-    case PortMode::Analog2: return &Simulator::stepfor<PortMode::Analog2>;
-    case PortMode::Analog3: return &Simulator::stepfor<PortMode::Analog3>;
-    case PortMode::Analog5: return &Simulator::stepfor<PortMode::Analog5>;
+    case PortMode::Digital2: return full ? &Simulator::stepfor<PortMode::Digital2, true> : &Simulator::stepfor<PortMode::Digital2, false>;
+    case PortMode::Analog2: return full ? &Simulator::stepfor<PortMode::Analog2, true> : &Simulator::stepfor<PortMode::Analog2, false>;
+    case PortMode::Analog3: return full ? &Simulator::stepfor<PortMode::Analog3, true> : &Simulator::stepfor<PortMode::Analog3, false>;
+    case PortMode::Analog5: return full ? &Simulator::stepfor<PortMode::Analog5, true> : &Simulator::stepfor<PortMode::Analog5, false>;
     }
-    return &Simulator::stepfor<PortMode::Digital2>;
+    return &Simulator::stepfor<PortMode::Digital2, false>;
+}
+
+void Simulator::setfullportupdates(bool on)
+{
+    fullports_ = on;
+    step_ = stepfunction(portmode_, on);
 }
 
 void Simulator::executestep() { (this->*step_)(); }

@@ -26,7 +26,8 @@ CfgResult Simulator::setupmodel()
               : m.portcount == 2          ? PortMode::Analog2
               : m.portcount == 3          ? PortMode::Analog3
                                           : PortMode::Analog5;
-    step_ = stepfunction(portmode_);
+    step_ = stepfunction(portmode_, fullports_);
+    setupportfeeds();
     observer_->showprocessor(std::string(m.name));
 
     // The model's own setup: memories, register lists, model file.
@@ -73,9 +74,21 @@ void Simulator::clean()
     eewriteaddr = eewritedata = eeunlockstate = 0;
     adtimer = 0;
     adsample = 0;
+    portsdirty_ = cmpagain_ = true;
     if (isopen(Window::Form4)) observer_->memorijaprint();
     refreshopenviews(true);
     observer_->ekran();
+}
+
+// The registers whose writes change the port and analog state: the latches
+// and TRIS registers of the model's ports and the pin-role registers (ADCON1;
+// CMCON and VRCON).
+void Simulator::setupportfeeds()
+{
+    feedsports_.fill(0);
+    for (int p = 0; p < portcount_; ++p) feedsports_[static_cast<size_t>(reg::porta + p)] = feedsports_[static_cast<size_t>(reg::trisa + p)] = 1;
+    if (group_ == ModelGroup::F87x) feedsports_[reg::adcon1] = 1;
+    if (group_ == ModelGroup::F62x) feedsports_[reg::cmcon] = feedsports_[reg::vrcon] = 1;
 }
 
 // --- breakpoints ---

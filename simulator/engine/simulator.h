@@ -129,7 +129,10 @@ public:
     void setsubflags(int a, int b);
     void storestatusflags();
 
-    // Ports and analog peripherals.
+    // Ports and analog peripherals.  The step brings the port and analog
+    // state up to date only when something it depends on changed: a write to
+    // a port latch, a TRIS register or a pin-role register, or a user level or
+    // analog value changed between steps.  `updateports` recomputes it at once.
     void updateports();
     void analogpins87x();
     void comparatorpins62x();
@@ -147,6 +150,10 @@ public:
 
     // One step of the program.
     void executestep();
+    // For tests: recompute the port and analog state at every register read
+    // and in every step, the reference the everyday step is compared with.
+    // Takes effect at once and lasts until the next call.
+    void setfullportupdates(bool on);
 
     // Breakpoints: slot texts (4 upper-case hex digits or empty).
     void setbreakpoint(int slot, const std::string& text);
@@ -177,31 +184,24 @@ private:
     template <ModelGroup G>
     bool interruptpending() const;
     void enterinterrupt();
-    template <PortMode M>
+    template <PortMode M, bool Full>
     void stepfor();
-    template <PortMode M>
-    bool executeop(const StepOp& op);
+    template <PortMode M, bool Full>
+    void executeop(const StepOp& op);
     struct Operand {
         int phys, value;
     };
-    template <PortMode M>
+    template <PortMode M, bool Full>
     Operand operand(int f);
     int mapped(int f) const;
     int readphys(int phys) const;
     void writephys(int phys, int value);
-    template <PortMode M>
-    static constexpr bool feedsports(int phys);
-    template <PortMode M>
-    bool writeback(int phys, int x);
-    template <PortMode M>
-    bool store(const StepOp& op, const Operand& r, int x);
-    template <PortMode M>
-    bool storewithz(const StepOp& op, const Operand& r, int x);
-    template <PortMode M>
-    bool storeskipzero(const StepOp& op, const Operand& r, int x);
+    void store(const StepOp& op, const Operand& r, int x);
+    void storewithz(const StepOp& op, const Operand& r, int x);
+    void storeskipzero(const StepOp& op, const Operand& r, int x);
     void skip();
     void popintopc();
-    template <ModelGroup G>
+    template <PortMode M, bool Full>
     void peripheralsfor(bool beginsunlock);
     template <int eecon1>
     bool eepromidle(bool beginsunlock) const;
@@ -210,6 +210,9 @@ private:
 
     template <PortMode M>
     void updateportsfor();
+    template <PortMode M>
+    bool userinputschanged() const;
+    void setupportfeeds();
     int analogroles() const;
     void analogclear(int roles);
     void analogfollow(int roles);
@@ -220,9 +223,19 @@ private:
     ModelGroup group_ = ModelGroup::F8x;
     int portcount_ = 2;
     PortMode portmode_ = PortMode::Digital2;
+    // The lazy port state: `portsdirty_` until the next update when an input
+    // of the port update changed; `cmpagain_` when the comparators' inputs may
+    // have changed; the registers that feed the update (1 = feeds); the user's
+    // levels and analog values as the last update left them.
+    bool portsdirty_ = true;
+    bool cmpagain_ = true;
+    bool fullports_ = false;
+    std::array<uint8_t, regcount> feedsports_{};
+    std::array<int, portcountmax> inputseen_{};
+    std::array<int, 8> analogseen_{};
     using StepFunction = void (Simulator::*)();
-    static StepFunction stepfunction(PortMode mode);
-    StepFunction step_ = stepfunction(PortMode::Digital2);
+    static StepFunction stepfunction(PortMode mode, bool full);
+    StepFunction step_ = stepfunction(PortMode::Digital2, false);
     const StepOp* steptable_ = steptable();
 };
 

@@ -2,6 +2,8 @@
 // times per simulated instruction.
 #pragma once
 
+#include <cstring>
+
 namespace lurvex {
 
 inline int Simulator::bankedindex(int f) const
@@ -39,6 +41,7 @@ inline void Simulator::writephys(int phys, int value)
         return;
     }
     regfile[static_cast<size_t>(phys)] = value & tables.writemask[static_cast<size_t>(phys)];
+    portsdirty_ |= feedsports_[static_cast<size_t>(phys)];
     if (phys == reg::tmr0 && !(regfile[reg::option] & 0x08)) prescount = 0;
 }
 
@@ -117,10 +120,42 @@ inline void Simulator::updateportsfor()
             (regfile[static_cast<size_t>(reg::porta + p)] & ~tris & 0xFF) | (tris & pininput[static_cast<size_t>(p)]);
     }
     if constexpr (analog) analogfollow(roles);
+    inputseen_ = pininput;
+    if constexpr (analog) analogseen_ = analogvalue;
+}
+
+namespace detail {
+// Whether the first n ints of a and b differ, compared 8 bytes at a time.
+template <size_t n>
+inline uint64_t intsdiffer(const int* a, const int* b)
+{
+    uint64_t diff = 0;
+    for (size_t i = 0; i + 2 <= n; i += 2) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        diff |= x ^ y;
+    }
+    if constexpr (n % 2 != 0) diff |= static_cast<uint32_t>(a[n - 1] ^ b[n - 1]);
+    return diff;
+}
+}  // namespace detail
+
+// A user level or analog value changed since the last update (the pin views
+// write them between steps).  Only the slots the update reads count.
+template <Simulator::PortMode M>
+inline bool Simulator::userinputschanged() const
+{
+    constexpr size_t ports = portsof(M);
+    constexpr size_t channels = M == PortMode::Digital2 ? 0 : M == PortMode::Analog2 ? 4 : M == PortMode::Analog3 ? 5 : 8;
+    uint64_t diff = detail::intsdiffer<ports>(pininput.data(), inputseen_.data());
+    if constexpr (channels > 0) diff |= detail::intsdiffer<channels>(analogvalue.data(), analogseen_.data());
+    return diff != 0;
 }
 
 inline void Simulator::updateports()
 {
+    cmpagain_ = true;
     switch (portmode_) {
     case PortMode::Digital2: updateportsfor<PortMode::Digital2>(); break;
     case PortMode::Analog2: updateportsfor<PortMode::Analog2>(); break;
