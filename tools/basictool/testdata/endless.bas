@@ -1,0 +1,2 @@
+top:
+goto top

@@ -1,0 +1,3 @@
+dim a as byte
+' a comment
+a = = 1
