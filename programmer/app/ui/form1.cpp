@@ -3,6 +3,7 @@
 #include "platform/process_priority.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
+#include "programmer/app/hex_edit_rules.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/about_form.h"
@@ -19,6 +20,9 @@
 #include "programmer/lang/lang.h"
 
 #include <QActionGroup>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTextBlock>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -168,22 +172,23 @@ void TForm1::BuildMenus()
     QMenu* edit = top("Edit2", "&Edit");
     AddItem(edit, "Settings1", "&Fill Buffer");
     AddItem(edit, "mclroff1", "Fill &Buffer From...");
-    AddItem(edit, "Cut1", "&Copy From Buffer");
-    AddItem(edit, "Copy1", "&Paste To Buffer");
+    AddItem(edit, "Cut1", "&Copy From Buffer", {}, [this] { CopySelection(RichEdit1); });
+    AddItem(edit, "Copy1", "&Paste To Buffer", {}, [this] { PasteHex(RichEdit1); });
     edit->addSeparator();
     AddItem(edit, "FillDataBuffer1", "Fill &Data Buffer");
     AddItem(edit, "FillDataBufferFrom1", "Fill Data B&uffer From...");
-    AddItem(edit, "CopyFromDataBuffer1", "C&opy From Data Buffer");
-    AddItem(edit, "PasteToDataBuffer1", "P&aste To Data Buffer");
+    AddItem(edit, "CopyFromDataBuffer1", "C&opy From Data Buffer", {}, [this] { CopySelection(Data1); });
+    AddItem(edit, "PasteToDataBuffer1", "P&aste To Data Buffer", {}, [this] { PasteHex(Data1); });
+    connect(edit, &QMenu::aboutToShow, this, &TForm1::Edit2Click);
 
     QMenu* buffer = top("Buffer1", "&Buffer");
     QMenu* active = buffer->addMenu("&Active Buffer");
     active->setObjectName("ActiveBuffer1");
     actions_["ActiveBuffer1"] = active->menuAction();
     for (int i = 1; i <= 5; ++i) {
-        const QByteArray name = QString("Buffer%11").arg(i).toUtf8();
-        QAction* a = AddItem(active, name.constData(),
-                             QString("Buffer &%1    Ctrl+%1").arg(i).toUtf8().constData());
+        const QByteArray name = (QString("Buffer%1").arg(i) + "1").toUtf8();
+        QAction* a = AddItem(active, name.constData(), QString("Buffer &%1    Ctrl+%1").arg(i).toUtf8().constData(),
+                             {}, [this, i] { Buffer11Click(i - 1); });
         a->setCheckable(true);
         a->setChecked(i == 1);
     }
@@ -367,7 +372,37 @@ void TForm1::BuildViews()
     TabControl1->setObjectName("TabControl1");
     TabControl1->setShape(QTabBar::RoundedSouth);
     for (int i = 1; i <= 5; ++i) TabControl1->addTab(QString("Buffer %1").arg(i));
-    TabControl1->setEnabled(false);   // switching comes with the hex views
+    connect(TabControl1, &QTabBar::currentChanged, this, &TForm1::TabControl1Change);
+    for (QPlainTextEdit* v : {RichEdit1, Data1}) {
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        v->setCursorWidth(2);
+        v->installEventFilter(this);
+        v->viewport()->installEventFilter(this);
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+    PopupMenu1 = new QMenu(RichEdit1);
+    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu2 = new QMenu(Data1);
+    PopupMenu2->setObjectName("PopupMenu2");
+    for (auto [menu, view, names] :
+         {std::tuple{PopupMenu1, RichEdit1, std::array<const char*, 5>{"FillBuffer1", "EditByte1", "FillBufferFrom1",
+                                                                       "Copy2", "Paste2"}},
+          std::tuple{PopupMenu2, Data1, std::array<const char*, 5>{"FillBuffer2", "EditByte2", "FillDataBufferFrom2",
+                                                                   "Copy3", "Paste3"}}}) {
+        QPlainTextEdit* target = view;
+        AddItem(menu, names[0], "&Edit Location");
+        AddItem(menu, names[1], "&Fill Buffer");
+        AddItem(menu, names[2], menu == PopupMenu1 ? "Fill &Buffer From..." : "Fill Data B&uffer From...");
+        menu->addSeparator();
+        AddItem(menu, names[3], "&Copy", {}, [this, target] { CopySelection(target); });
+        AddItem(menu, names[4], "&Paste", {}, [this, target] { PasteHex(target); });
+        connect(target, &QWidget::customContextMenuRequested, this, [this, menu, target, names](const QPoint& at) {
+            Action(names[3])->setEnabled(target->textCursor().hasSelection());
+            Action(names[4])->setEnabled(ClipboardHasText());
+            menu->popup(target->mapToGlobal(at));
+        });
+    }
+    qApp->installEventFilter(this);
 }
 
 void TForm1::PlaceCodeView(bool withData)
@@ -742,9 +777,8 @@ void TForm1::SetDevice()
     Action("WriteConfig1")->setEnabled(Panel.ProgramConfigEnabled);
     const bool data = CurrentDevice.DataSize > 0;
     PlaceCodeView(data);
-    for (const char* item : {"FillDataBuffer1", "FillDataBufferFrom1", "OpenDataFile1", "CopyFromDataBuffer1",
-                             "PasteToDataBuffer1"})
-        Action(item)->setEnabled(false);   // the data-buffer commands come with the hex views and files
+    for (const char* item : {"CopyFromDataBuffer1", "PasteToDataBuffer1"}) Action(item)->setEnabled(data);
+    // Fill Data Buffer, Fill Data Buffer From... and Open Data File come with their dialogs.
     if (data) ShowDataBuffer();
     Action("EraseAll1")->setEnabled(CurrentDevice.Erasable);
     ShowCodeBuffer();
@@ -1009,6 +1043,169 @@ std::string TForm1::CodeViewText() const { return RichEdit1->toPlainText().toLat
 std::string TForm1::DataViewText() const { return Data1->toPlainText().toLatin1().toStdString(); }
 
 void TForm1::Beep() { QApplication::beep(); }
+
+// ---- hex views: in-place editing, clipboard -------------------------------------
+
+TViewCaret TForm1::Caret(QPlainTextEdit* view) const
+{
+    const QTextCursor c = view->textCursor();
+    return {c.blockNumber() + 1, c.positionInBlock() + 1};
+}
+
+void TForm1::SetCaret(QPlainTextEdit* view, TViewCaret caret)
+{
+    QTextCursor c(view->document()->findBlockByNumber(caret.Line - 1));
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
+                   std::min(caret.Column - 1, c.block().length() - 1));
+    view->setTextCursor(c);
+}
+
+void TForm1::TypeKey(QPlainTextEdit* view, char key)
+{
+    const bool code = view == RichEdit1;
+    const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
+    if (size <= 0 || view->document()->isEmpty()) return;
+    const TViewCaret caret = Caret(view);
+    const std::string line = view->document()->findBlockByNumber(caret.Line - 1).text().toLatin1().toStdString();
+    const int lines = view->document()->blockCount();
+    const TKeyOutcome out = code ? CodeViewKey(line, caret, lines, key, CurrentDevice.BlankValue, size)
+                                 : DataViewKey(line, caret, lines, key, size);
+    switch (out.Action) {
+    case TKeyOutcome::ClearSelection: {
+        QTextCursor c = view->textCursor();
+        c.clearSelection();
+        view->setTextCursor(c);
+        return;
+    }
+    case TKeyOutcome::Paste: PasteHex(view); return;
+    case TKeyOutcome::PassToEditor: return;
+    case TKeyOutcome::Handled: break;
+    }
+    if (out.LineChanged) {
+        QTextCursor c(view->document()->findBlockByNumber(caret.Line - 1));
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(QString::fromLatin1(out.Line));
+    }
+    // The location comes from the caret; the rules checked it against the size.
+    if (out.Location >= 0 && out.Location < size) {
+        const int set = Buffers.ActiveBuffer;
+        (code ? Buffers.CodeBuffer(set) : Buffers.DataBuffer(set))[size_t(out.Location)] = out.Value;
+    }
+    if (out.ShowConfig) ShowConfig(Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)]);
+    SetCaret(view, out.Caret);
+}
+
+bool TForm1::ClipboardHasText() const
+{
+    const QClipboard* clip = QGuiApplication::clipboard();
+    return clip && !clip->text().isEmpty();
+}
+
+void TForm1::PasteHex(QPlainTextEdit* view)
+{
+    if (!ClipboardHasText()) return;
+    // The text arrives as typed keys, each through the editing rules.
+    for (const QChar ch : QGuiApplication::clipboard()->text()) {
+        const char16_t u = ch.unicode();
+        if (u == 22 || u == 27) continue;   // a pasted control key must not paste again
+        TypeKey(view, u <= 0xFF ? char(u) : char(0x80));
+    }
+}
+
+void TForm1::CopySelection(QPlainTextEdit* view)
+{
+    if (view->textCursor().hasSelection())
+        QGuiApplication::clipboard()->setText(view->textCursor().selectedText().replace(QChar(0x2029), "\n"));
+}
+
+void TForm1::Edit2Click()
+{
+    const bool text = ClipboardHasText();
+    Action("Cut1")->setEnabled(RichEdit1->textCursor().hasSelection());
+    Action("CopyFromDataBuffer1")->setEnabled(Data1->textCursor().hasSelection());
+    Action("Copy1")->setEnabled(text);
+    Action("PasteToDataBuffer1")->setEnabled(text && CurrentDevice.DataSize > 0);
+}
+
+// ---- buffer switching and the window's keys ----------------------------------------
+
+int TForm1::FirstVisibleLine(QPlainTextEdit* view) const { return view->verticalScrollBar()->value(); }
+
+void TForm1::Buffer11Click(int index)
+{
+    if (index < 0 || index >= TBufferSet::kSets) return;
+    for (int i = 0; i < TBufferSet::kSets; ++i)
+        Action((QString("Buffer%1").arg(i + 1) + "1"))->setChecked(i == index);
+    Buffers.ActiveBuffer = index;
+    {
+        const QSignalBlocker block(TabControl1);
+        TabControl1->setCurrentIndex(index);
+    }
+    ShowCodeBuffer();
+    if (CurrentDevice.DataSize > 0) ShowDataBuffer();
+    ShowConfig(Buffers.ConfigBuffer(index)[size_t(CurrentDevice.ConfigIndex)]);
+    UpdateForm(Buffers.BufferFileName[size_t(index)]);
+}
+
+void TForm1::TabControl1Change(int index)
+{
+    // Only a switch by tab remembers where the views of the set being left stood.
+    Buffers.CodeTopLine[size_t(Buffers.ActiveBuffer)] = FirstVisibleLine(RichEdit1);
+    Buffers.DataTopLine[size_t(Buffers.ActiveBuffer)] = FirstVisibleLine(Data1);
+    Buffer11Click(index);
+}
+
+bool TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers == Qt::ControlModifier && key >= Qt::Key_1 && key <= Qt::Key_5) {
+        Buffer11Click(key - Qt::Key_1);
+        return true;
+    }
+    if (modifiers == Qt::ControlModifier && key >= Qt::Key_F1 && key <= Qt::Key_F4) {
+        // Device shortcut n: the device list's line stored for it.
+        const int line = Settings().Integer("Device" + std::to_string(key - Qt::Key_F1 + 1));
+        ComboBox4->setCurrentIndex(line);
+        ComboBox4Change(line);
+        return true;
+    }
+    return false;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyRelease || e->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != this || !isEnabled() || !centralWidget()->isEnabled()) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::KeyRelease) return !k->isAutoRepeat() && FormKeyUp(k->key(), k->modifiers());
+        if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::ControlModifier) return true;
+        if (watched != RichEdit1 && watched != Data1) return false;
+        auto* view = static_cast<QPlainTextEdit*>(watched);
+        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::SelectAll)) return false;
+        if (k->key() == Qt::Key_V && k->modifiers() == Qt::ControlModifier) {
+            PasteHex(view);
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            TypeKey(view, 27);
+            return true;
+        }
+        const QString text = k->text();
+        if (text.size() != 1 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+        const char16_t u = text[0].unicode();
+        if (u < 28) return false;   // editing keys stay with the view
+        TypeKey(view, u <= 0xFF ? char(u) : char(0x80));
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease && (watched == RichEdit1->viewport() || watched == Data1->viewport())) {
+        QPlainTextEdit* view = watched == RichEdit1->viewport() ? RichEdit1 : Data1;
+        const TViewCaret caret = Caret(view);
+        ClickColumn = caret.Column;
+        ClickLine = caret.Line - 1;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
 
 void TForm1::Quit() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
 

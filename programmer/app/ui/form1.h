@@ -7,6 +7,7 @@
 #pragma once
 
 #include "programmer/app/buffer_set.h"
+#include "programmer/app/hex_edit_rules.h"
 #include "programmer/devices/config_panel.h"
 #include "programmer/devices/device.h"
 #include "programmer/devices/device_list.h"
@@ -119,6 +120,23 @@ public:
     bool BlankCheck1Click();
     bool Verify1Click();
 
+    // ---- buffers, hex views, keys ------------------------------------------------
+    void Buffer11Click(int index);
+    void TabControl1Change(int index);
+    // The window's own keys on release; true when one was handled.
+    bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // A typed key in a view, through the editing rules.
+    void TypeKey(QPlainTextEdit* view, char key);
+    void PasteHex(QPlainTextEdit* view);
+    void CopySelection(QPlainTextEdit* view);
+    void Edit2Click();
+    bool ClipboardHasText() const;
+    TViewCaret Caret(QPlainTextEdit* view) const;
+    void SetCaret(QPlainTextEdit* view, TViewCaret caret);
+    int FirstVisibleLine(QPlainTextEdit* view) const;
+    int ClickColumn = 1;   // caret of the last click in a view (column from 1)
+    int ClickLine = 0;     // (line from 0)
+
     // ---- views and panel ------------------------------------------------------
     std::string StatusText(int panel) const;
     void SetStatus(int panel, const std::string& text);
@@ -153,6 +171,8 @@ public:
     QToolBar* ToolBar1 = nullptr;
     QToolButton* ToolButton1 = nullptr;   // Open with the recent-files drop-down
     QMenu* PopupMenu4 = nullptr;
+    QMenu* PopupMenu1 = nullptr;          // code view
+    QMenu* PopupMenu2 = nullptr;          // data view
     QComboBox* ComboBox4 = nullptr;
     QTabBar* TabControl1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;       // frame of the views
@@ -185,6 +205,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

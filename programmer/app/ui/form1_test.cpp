@@ -23,7 +23,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QLabel>
@@ -426,6 +429,119 @@ TEST_F(MainWindow, ReadAllFromTheMenuFillsTheCodeViewFromTheBench)
     EXPECT_TRUE(f.menuBar()->isEnabled());
     EXPECT_FALSE(f.ProgressWindow->isVisible());
     EXPECT_TRUE(chip.violations().empty());
+}
+
+TEST_F(MainWindow, TypingIntoBothViewsChangesTheBufferAndTheLine)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    f.show();
+    const std::string checksum = f.Edit1->text().toStdString();
+    f.SetCaret(f.RichEdit1, {1, 7});
+    QTest::keyClicks(f.RichEdit1, "7a3");   // 7 over the blank digit 3 is stored as 3
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x3A3F);
+    EXPECT_EQ(f.CodeViewText().substr(0, 10), "0000: 3A3F");
+    EXPECT_EQ(f.Caret(f.RichEdit1), (TViewCaret{1, 10}));
+    EXPECT_NE(f.Edit1->text().toStdString(), checksum);   // the panel was shown again
+    QTest::keyClicks(f.RichEdit1, "F");                      // fourth digit: on to the next word
+    EXPECT_EQ(f.Caret(f.RichEdit1), (TViewCaret{1, 12}));
+    f.SetCaret(f.RichEdit1, {1, 49});
+    QTest::keyClicks(f.RichEdit1, "Q");
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[1], 0x0051);
+    EXPECT_EQ(f.CodeViewText().substr(11, 4), "0051");
+
+    f.SetCaret(f.Data1, {2, 7});
+    QTest::keyClicks(f.Data1, "4142");
+    EXPECT_EQ(f.Buffers.DataBuffer(0)[8], 0x41);
+    EXPECT_EQ(f.Buffers.DataBuffer(0)[9], 0x42);
+    const std::string data = f.DataViewText();
+    EXPECT_EQ(data.substr(data.find('\n') + 1, 39).substr(0, 13), "0008: 41 42 F");
+    EXPECT_EQ(data.substr(data.find('\n') + 1 + 31, 2), "AB");
+
+    // Paste by typing: the blank of "12 34" is dropped.
+    QGuiApplication::clipboard()->setText("12 34");
+    f.SetCaret(f.RichEdit1, {2, 7});
+    f.Action("Copy1")->trigger();
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[8], 0x1234);
+    f.SetCaret(f.RichEdit1, {3, 7});
+    QTest::keyClick(f.RichEdit1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[16], 0x1234);
+}
+
+TEST_F(MainWindow, EditMenuEnablingFollowsSelectionClipboardAndDataMemory)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    QGuiApplication::clipboard()->clear();
+    f.Edit2Click();
+    EXPECT_FALSE(f.Action("Copy1")->isEnabled());
+    EXPECT_FALSE(f.Action("PasteToDataBuffer1")->isEnabled());
+    EXPECT_FALSE(f.Action("Cut1")->isEnabled());
+    QGuiApplication::clipboard()->setText("00");
+    QTextCursor c = f.RichEdit1->textCursor();
+    c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 4);
+    f.RichEdit1->setTextCursor(c);
+    f.Edit2Click();
+    EXPECT_TRUE(f.Action("Copy1")->isEnabled());
+    EXPECT_TRUE(f.Action("PasteToDataBuffer1")->isEnabled());
+    EXPECT_TRUE(f.Action("Cut1")->isEnabled());
+    f.Action("Cut1")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0000");
+    f.ComboBox4Change(f.ComboBox4->findText("24C02"));
+    f.Edit2Click();
+    EXPECT_FALSE(f.Action("PasteToDataBuffer1")->isEnabled());
+}
+
+TEST_F(MainWindow, BufferSwitchingByTabMenuAndKeysKeepsEachSetsViewPosition)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F877"))}});
+    f.show();
+    QApplication::processEvents();
+    f.SetCaret(f.RichEdit1, {1, 7});
+    QTest::keyClicks(f.RichEdit1, "1111");
+    QScrollBar* bar = f.RichEdit1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(40);
+
+    f.TabControl1->setCurrentIndex(2);   // by tab: set 0 keeps line 40
+    EXPECT_EQ(f.Buffers.ActiveBuffer, 2);
+    EXPECT_TRUE(f.Action("Buffer31")->isChecked());
+    EXPECT_FALSE(f.Action("Buffer11")->isChecked());
+    EXPECT_EQ(f.CodeViewText().substr(0, 10), "0000: 3FFF");
+    EXPECT_EQ(bar->value(), 0);
+    bar->setValue(70);
+    f.TabControl1->setCurrentIndex(0);   // back by tab
+    EXPECT_EQ(f.CodeViewText().substr(0, 10), "0000: 1111");
+    EXPECT_EQ(bar->value(), 40);
+
+    // Ctrl+3 and back by Ctrl+1: the positions stored at the last tab switch.
+    QTest::keyRelease(f.RichEdit1, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(f.Buffers.ActiveBuffer, 2);
+    EXPECT_EQ(f.TabControl1->currentIndex(), 2);
+    EXPECT_EQ(bar->value(), 70);
+    QTest::keyRelease(f.RichEdit1, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(f.Buffers.ActiveBuffer, 0);
+    EXPECT_EQ(bar->value(), 40);
+    // Only plain Ctrl with a digit of the main keyboard switches.
+    QTest::keyRelease(f.RichEdit1, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyRelease(f.RichEdit1, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(f.Buffers.ActiveBuffer, 0);
+    // By menu.
+    f.Action("Buffer51")->trigger();
+    EXPECT_EQ(f.Buffers.ActiveBuffer, 4);
+    EXPECT_EQ(f.TabControl1->currentIndex(), 4);
+    // Each set shows its own configuration word.
+    f.Buffers.ConfigBuffer(1)[size_t(f.CurrentDevice.ConfigIndex)] = 0x3F00;
+    f.Action("Buffer21")->trigger();
+    EXPECT_EQ(f.Label8->text(), "Config word : 3F00h");
+}
+
+TEST_F(MainWindow, DeviceShortcutsSelectTheStoredListLine)
+{
+    TForm1& f = Start({{"Device2", "0"}});
+    Settings().WriteInteger("Device2", f.ComboBox4->findText("24C02"));
+    QTest::keyRelease(f.RichEdit1, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(f.CurrentDevice.Name, "24C02");
+    QTest::keyRelease(f.RichEdit1, Qt::Key_F1, Qt::ControlModifier);   // line 0: the first device
+    EXPECT_EQ(f.CurrentDevice.Name, "59C11");
 }
 
 }  // namespace
