@@ -4,6 +4,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -24,10 +29,33 @@ int numberAfter(const std::string& name, const char* prefix)
     return n;
 }
 
+// Port names the user pointed at other device files, by upper-case name.
+std::map<std::string, std::string>& pathOverrides()
+{
+    static std::map<std::string, std::string> overrides;
+    return overrides;
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 }  // namespace
+
+void setPortDevicePath(const std::string& name, const std::string& path)
+{
+    if (numberAfter(name, "COM") <= 0 && numberAfter(name, "LPT") <= 0) return;
+    if (path.empty() || path.front() != '/')
+        pathOverrides().erase(upper(name));
+    else
+        pathOverrides()[upper(name)] = path;
+}
 
 std::string portDevicePath(const std::string& name)
 {
+    if (auto it = pathOverrides().find(upper(name)); it != pathOverrides().end()) return it->second;
     if (int n = numberAfter(name, "COM"); n > 0) return "/dev/ttyS" + std::to_string(n - 1);
     if (int n = numberAfter(name, "LPT"); n > 0) return "/dev/parport" + std::to_string(n - 1);
     if (!name.empty() && name.front() == '/') return name;
@@ -36,6 +64,8 @@ std::string portDevicePath(const std::string& name)
 
 bool isSerialPortName(const std::string& name)
 {
+    if (numberAfter(name, "COM") > 0) return true;
+    if (numberAfter(name, "LPT") > 0) return false;
     const std::string path = portDevicePath(name);
     return !path.empty() && path.rfind("/dev/parport", 0) != 0;
 }
@@ -53,6 +83,19 @@ SystemError rateRefused(int asked, int set)
 }
 
 SystemError hangUpError() { return {EIO, systemErrorText(EIO) + " (the device hung up: unplugged?)"}; }
+
+bool probePort(const std::string& name)
+{
+    const std::string path = portDevicePath(name);
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Another program holding the port (a tty in exclusive mode, or any
+    // port under a lock) makes it unusable now.
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
 
 // ---- VirtualSerialPort ----------------------------------------------------
 

@@ -80,6 +80,13 @@ public:
 std::string portDevicePath(const std::string& name);
 // True for a serial port's name ("ComN" or a path that is not a parallel port).
 bool isSerialPortName(const std::string& name);
+// Points a port name ("Com1", "LPT2") at another device file, for instance a
+// USB serial adapter (/dev/ttyUSB0); a path that is empty or not absolute
+// restores the usual file.  Other names are ignored.
+void setPortDevicePath(const std::string& name, const std::string& path);
+// The port can be opened now: its device file opens for reading and writing
+// and no other program holds it.  It is closed again at once.
+bool probePort(const std::string& name);
 
 // A serial device opened through termios.  The modem control lines and the
 // break state are kept in a cache so that one line change costs exactly one

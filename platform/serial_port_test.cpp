@@ -5,6 +5,7 @@
 
 #include <asm/termbits.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -35,6 +36,42 @@ TEST(SerialPortNames, MapToDeviceFiles)
         EXPECT_EQ(portDevicePath(c.name), c.path) << c.name;
         EXPECT_EQ(isSerialPortName(c.name), c.serial) << c.name;
     }
+}
+
+TEST(SerialPortNames, APortNameCanPointAtAnotherDeviceFile)
+{
+    setPortDevicePath("Com1", "/dev/ttyUSB0");
+    setPortDevicePath("lpt2", "/dev/parport7");
+    setPortDevicePath("Com2", "ttyUSB1");          // not absolute: ignored
+    setPortDevicePath("/dev/ttyS3", "/dev/null");  // not a port name: ignored
+    EXPECT_EQ(portDevicePath("COM1"), "/dev/ttyUSB0");
+    EXPECT_TRUE(isSerialPortName("Com1"));
+    EXPECT_EQ(portDevicePath("LPT2"), "/dev/parport7");
+    EXPECT_FALSE(isSerialPortName("LPT2"));
+    EXPECT_EQ(portDevicePath("Com2"), "/dev/ttyS1");
+    EXPECT_EQ(portDevicePath("/dev/ttyS3"), "/dev/ttyS3");
+    setPortDevicePath("Com1", "");
+    setPortDevicePath("LPT2", "");
+    EXPECT_EQ(portDevicePath("Com1"), "/dev/ttyS0");
+    EXPECT_EQ(portDevicePath("LPT2"), "/dev/parport1");
+}
+
+TEST(PortProbe, OpensWhatTheNameMapsToAndSeesAnotherHolder)
+{
+    char path[] = "/tmp/brk_probeXXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    setPortDevicePath("Com4", path);
+    EXPECT_TRUE(probePort("Com4"));
+    EXPECT_TRUE(probePort("Com4"));   // the probe let go of it
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);   // another program holds it
+    EXPECT_FALSE(probePort("Com4"));
+    ::close(fd);
+    EXPECT_TRUE(probePort("Com4"));
+    ::unlink(path);
+    EXPECT_FALSE(probePort("Com4"));  // gone
+    setPortDevicePath("Com4", "");
+    EXPECT_FALSE(probePort("Com"));   // no port name at all
 }
 
 // A termios port whose ioctls are recorded and answered here.

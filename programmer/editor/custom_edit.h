@@ -51,6 +51,17 @@ public:
     virtual void PlaceCaret(int x, int y, bool visible) {}
 };
 
+enum class TzqMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+
+// What a mouse move with the button held asks of the widget.
+enum class TzqMouseMoveAction : uint8_t { None, StartDrag, Selected, AutoScroll };
+
+// Scroll-bar action codes, as the scroll bars report them.
+enum TzqScrollCode : int {
+    sbLineUp = 0, sbLineDown = 1, sbPageUp = 2, sbPageDown = 3, sbThumbPosition = 4,
+    sbThumbTrack = 5, sbTop = 6, sbBottom = 7, sbEndScroll = 8,
+};
+
 // The caret's shape in the current mode: size and offset from the cell's top left.
 struct CaretShape {
     int width = 0, height = 0, offsetX = 0, offsetY = 0;
@@ -219,6 +230,9 @@ public:
 
     TzqGutter& Gutter() { return gutter_; }
     TzqSelectedColor& SelectedColor() { return selectedColor_; }
+    const TzqSelectedColor& SelectedColor() const { return selectedColor_; }
+    const TzqGutter& Gutter() const { return gutter_; }
+    const TzqBookMarkOpt& BookMarkOptions() const { return bookMarkOptions_; }
     TzqBookMarkOpt& BookMarkOptions() { return bookMarkOptions_; }
 
     // ---- key bindings
@@ -270,12 +284,45 @@ public:
     bool KeyDown(uint16_t key, TShiftState shift);
     // A typed character: OnKeyPress may change it (0 swallows it).
     void KeyPress(char ch);
-    // An input-method result; the character messages that follow it are skipped.
-    void ImeResult(const std::string& text);
+    // An input-method result; the character messages that follow it are
+    // skipped (charsFollow: the system sends the result's characters again).
+    void ImeResult(const std::string& text, bool charsFollow = true);
     // Places the caret at the text position under a client pixel.
     void CaretFromPixel(int x, int y);
     // Drops the selected text at a position: moves it, or copies it when copy is set.
     void DropText(EditPoint target, bool copy);
+    // Ends an armed character highlight once it was drawn.
+    void DisarmCharHighlight() { hex_.charArmed = false; }
+
+    // ---- mouse, wheel and scroll bars (client pixels)
+    // A press.  secondClick: the press completes a double click.  hasPopup:
+    // the control has a pop-up menu.  False when the press is ignored.
+    bool MouseDown(TzqMouseButton button, bool shift, int x, int y, bool secondClick, bool hasPopup);
+    // A move while the press is held (captured).
+    TzqMouseMoveAction MouseMove(int x, int y, bool leftHeld, int dragDistance);
+    // One round of the drag-select auto-scroll with the cursor at (x, y).
+    // False when the cursor is back inside the text area (the rounds end);
+    // pause tells whether the next round waits 100 ms.
+    bool AutoScrollStep(int x, int y, bool& pause);
+    void MouseUp(TzqMouseButton button, int x, int y, bool hasPopup);
+    // The double click: selects the word at the caret.
+    void DoubleClick();
+    bool WaitingForDrag() const { return waitForDrag_; }
+    void CancelDragWait() { waitForDrag_ = false; }
+    // The selection at the press that started a drag, ordered.
+    EditPoint MouseDownSelFirst() const { return mouseDownSelFirst_; }
+    EditPoint MouseDownSelLast() const { return mouseDownSelLast_; }
+    EditPoint MouseDownPixel() const { return {mouseDownX_, mouseDownY_}; }
+    // The text position under a client pixel, as the cursor choice sees it.
+    EditPoint PixelToTextPoint(int x, int y) const;
+    // True when the cursor over (x, y) is the arrow (over a draggable selection).
+    bool ArrowCursorAt(int x, int y) const;
+    bool InTextArea(int x, int y) const { return x >= gutterWidth_ && x < clientWidth_ && y >= 0 && y < clientHeight_; }
+    // A scroll-bar action (code and the thumb position).
+    void VScroll(int code, int pos);
+    void HScroll(int code, int pos);
+    // The wheel: delta in 1/120 notches, ctrl held, the system's lines per notch (-1: a page).
+    void MouseWheel(int delta, bool ctrl, int linesPerNotch);
 
     // ---- events
     std::function<void()> OnChange;
@@ -414,6 +461,13 @@ protected:
     void ClampSelectionToText();
 
     int imeCharsToSkip_ = 0;
+    bool waitForDrag_ = false;
+    bool doubleClicked_ = false;
+    EditPoint mouseDownSelFirst_;
+    EditPoint mouseDownSelLast_;
+    int mouseDownX_ = 0;
+    int mouseDownY_ = 0;
+    int wheelAccumulator_ = 0;
 
 private:
     bool RunCommand(TzqEditorCommand command, char ch, const void* data);

@@ -635,9 +635,9 @@ void TzqCustomEdit::KeyPress(char ch)
         ExecuteCommand(ecChar, ch, nullptr);
 }
 
-void TzqCustomEdit::ImeResult(const std::string& text)
+void TzqCustomEdit::ImeResult(const std::string& text, bool charsFollow)
 {
-    imeCharsToSkip_ = int(text.size());
+    imeCharsToSkip_ = charsFollow ? int(text.size()) : 0;
     ExecuteCommand(ecImeStr, 0, text.c_str());
 }
 

@@ -4,6 +4,8 @@
 #include "programmer/hardware/jdm_access.h"
 #include "programmer/hardware/port_access.h"
 
+#include <string>
+
 namespace brennik {
 
 namespace {
@@ -144,6 +146,14 @@ const ProgrammerTypeInfo* FindProgrammerType(int type)
     for (const auto& t : kTypes)
         if (t.type == type) return &t;
     return nullptr;
+}
+
+std::string ProgrammerTypeCaption(int type)
+{
+    const ProgrammerTypeInfo* info = FindProgrammerType(type);
+    if (info && *info->caption) return info->caption;
+    // Type 99 is never listed in the hardware dialog; it is named by its number.
+    return "Programmer (type " + std::to_string(type) + ")";
 }
 
 void SetTaitIdleHandler(void (*handler)()) { taitIdle = handler; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace brennik {
@@ -21,6 +22,9 @@ struct ProgrammerTypeInfo {
 const std::vector<ProgrammerTypeInfo>& ProgrammerTypes();
 // The entry of any type, 99 included (nullptr for an unknown type).
 const ProgrammerTypeInfo* FindProgrammerType(int type);
+// The caption of a type; one without a caption (99, unknown) is
+// "Programmer (type N)".
+std::string ProgrammerTypeCaption(int type);
 
 // Sets data out (bit 0) and clock (bit 1) at once, then samples data in
 // IODelay + 1 times into DataIn.

@@ -8,14 +8,19 @@
 
 namespace brennik {
 
+QFont FormFont()
+{
+    QFont font("Arial");
+    font.setPixelSize(11);
+    return font;
+}
+
 TForm2::TForm2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle("Status");
     setModal(false);
-    QFont font("Arial");
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(FormFont());
     setFixedSize(241, 126);
 
     Label1 = new QLabel("Reading", this);

@@ -6,6 +6,7 @@
 #include "programmer/hardware/worker_control.h"
 
 #include <QDialog>
+#include <QFont>
 
 #include <atomic>
 #include <memory>
@@ -42,6 +43,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void reject() override {}  // Escape does not close it; only the command does
 };
+
+// The windows' font: Arial of 11 pixels.
+QFont FormFont();
 
 // The program's progress window (created with the main window).
 inline TForm2* ProgressForm = nullptr;

@@ -1,10 +1,10 @@
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);  // the clipboard needs an application
+    QApplication app(argc, argv);  // the clipboard needs an application
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -52,11 +52,7 @@ bool IsProgrammerType(int kind, int programmerType)
 
 std::string RefusalText(int programmerType)
 {
-    const ProgrammerTypeInfo* info = FindProgrammerType(programmerType);
-    std::string caption = info && *info->caption ? info->caption : "";
-    // Type 99 is never listed in the hardware dialog; name it by its number.
-    if (caption.empty()) caption = "Programmer (type " + std::to_string(programmerType) + ")";
-    return LangText(73) + caption;
+    return LangText(73) + ProgrammerTypeCaption(programmerType);
 }
 
 std::string Hex4(int value)

@@ -1,0 +1,149 @@
+#include "programmer/app/ui/about_form.h"
+
+#include "programmer/app/ui/progress_form.h"
+#include "platform/services.h"
+#include "programmer/lang/lang.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolTip>
+
+namespace brennik {
+
+namespace {
+
+constexpr const char* kVersion = "1.03B";
+constexpr const char* kMail = "brennik@example.org";
+constexpr const char* kHome = "https://brennik.example.org/";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QPixmap Logo()
+{
+    QPixmap pix(41, 41);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 40, 40));
+    p.drawRect(8, 6, 25, 29);
+    p.setBrush(QColor(200, 200, 200));
+    for (int i = 0; i < 4; ++i) {
+        p.drawRect(3, 9 + i * 7, 5, 3);
+        p.drawRect(33, 9 + i * 7, 5, 3);
+    }
+    p.setBrush(QColor(230, 180, 30));
+    p.drawEllipse(QPoint(20, 20), 6, 6);
+    return pix;
+}
+
+}  // namespace
+
+THyperLinkLabel::THyperLinkLabel(QWidget* parent) : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    savedColour_ = palette().color(QPalette::WindowText);
+    savedFont_ = font();
+}
+
+void THyperLinkLabel::MouseEnter()
+{
+    if (inside_) return;
+    inside_ = true;
+    savedColour_ = palette().color(QPalette::WindowText);
+    savedFont_ = font();
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, HyperlinkColour);
+    setPalette(pal);
+    QFont f = font();
+    f.setUnderline(HyperlinkUnderline);
+    setFont(f);
+}
+
+void THyperLinkLabel::MouseLeave()
+{
+    if (!inside_) return;
+    inside_ = false;
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, savedColour_);
+    setPalette(pal);
+    setFont(savedFont_);
+}
+
+void THyperLinkLabel::enterEvent(QEnterEvent* event)
+{
+    MouseEnter();
+    QLabel::enterEvent(event);
+}
+
+void THyperLinkLabel::leaveEvent(QEvent* event)
+{
+    MouseLeave();
+    QLabel::leaveEvent(event);
+}
+
+void THyperLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+    emit clicked();
+    platform::desktop().open(Target());   // a failing open is not reported
+}
+
+TForm4::TForm4(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("Form4");
+    setFixedSize(280, 189);
+    setFont(FormFont());
+
+    auto label = [this](const char* name, int x, int y, int w) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        l->setGeometry(x, y, w, 16);
+        return l;
+    };
+    Label1 = label("Label1", 16, 16, 200);
+    Label2 = label("Label2", 16, 36, 200);
+    Label3 = label("Label3", 16, 64, 250);
+    Label5 = label("Label5", 16, 104, 250);
+    auto link = [this](const char* name, int y, const char* target) {
+        auto* l = new THyperLinkLabel(this);
+        l->setObjectName(name);
+        l->setGeometry(16, y, 250, 16);
+        l->setText(target);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, QColor(0, 0, 128));   // navy
+        l->setPalette(pal);
+        return l;
+    };
+    HyperLinkLabel2 = link("HyperLinkLabel2", 80, kMail);
+    HyperLinkLabel2->Hyperlink = std::string("mailto:") + kMail;
+    HyperLinkLabel1 = link("HyperLinkLabel1", 120, kHome);
+    HyperLinkLabel1->Hyperlink = kHome;
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(223, 12, 41, 41);
+    Image1->setPixmap(Logo());
+    Button1 = new QPushButton("OK", this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(102, 152, 75, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    ApplyTexts();
+}
+
+void TForm4::ApplyTexts()
+{
+    setWindowTitle(Q(LangText(211)));
+    Label1->setText(Q(LangText(212) + kVersion));
+    Label2->setText(Q(LangText(213)));
+    Label3->setText(Q(LangText(214)));
+    Label5->setText(Q(LangText(215)));
+    Button1->setText(Q(LangText(209)));
+}
+
+void InstallHintFont(const QFont& font) { QToolTip::setFont(font); }
+
+}  // namespace brennik

@@ -1,0 +1,70 @@
+// The About box with its two links, the link label, and the hint window
+// that follows the main window's font.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QLabel>
+
+#include <string>
+
+class QPushButton;
+
+namespace brennik {
+
+// A label that looks like a link while the mouse is over it and hands its
+// target to the desktop when clicked (platform::desktop()).
+class THyperLinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit THyperLinkLabel(QWidget* parent = nullptr);
+
+    QColor HyperlinkColour = Qt::blue;
+    bool HyperlinkUnderline = true;   // the style while the mouse is over it
+    // The target; at most 255 characters are handed on (a longer one is cut).
+    std::string Hyperlink;
+    static constexpr size_t kMaxTarget = 255;
+
+    // What a click hands to the desktop.
+    std::string Target() const { return Hyperlink.substr(0, kMaxTarget); }
+
+    // Mouse over and away (also called by the events).
+    void MouseEnter();
+    void MouseLeave();
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QColor savedColour_;
+    QFont savedFont_;
+    bool inside_ = false;
+};
+
+class TForm4 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm4(QWidget* parent = nullptr);
+    // Texts of the current language (caption, version, author, headings).
+    void ApplyTexts();
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    THyperLinkLabel* HyperLinkLabel2;   // e-mail
+    QLabel* Label5;
+    THyperLinkLabel* HyperLinkLabel1;   // home page
+    QLabel* Image1;
+    QPushButton* Button1;
+};
+
+// Hints take the main window's font: installed once at start-up.
+void InstallHintFont(const QFont& font);
+
+}  // namespace brennik

@@ -1,0 +1,1216 @@
+#include "programmer/app/ui/form1.h"
+
+#include "platform/process_priority.h"
+#include "platform/serial_port.h"
+#include "platform/services.h"
+#include "programmer/app/hex_edit_rules.h"
+#include "programmer/app/main_form_rules.h"
+#include "programmer/app/settings.h"
+#include "programmer/app/ui/about_form.h"
+#include "programmer/app/ui/hardware_form.h"
+#include "programmer/app/ui/position_form.h"
+#include "programmer/app/ui/progress_adapter.h"
+#include "programmer/app/ui/progress_form.h"
+#include "programmer/devices/catalogue.h"
+#include "programmer/devices/selection.h"
+#include "programmer/hardware/commands/device_commands.h"
+#include "programmer/hardware/driver.h"
+#include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/lines.h"
+#include "programmer/lang/lang.h"
+
+#include <QActionGroup>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace brennik {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+// Tool bar glyphs: a rounded square with a letter, drawn here.
+QIcon Glyph(const QString& letter, const QColor& colour)
+{
+    QPixmap pix(20, 20);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(colour.darker(150));
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(1.5, 1.5, 17, 17), 3, 3);
+    QFont f("Arial");
+    f.setPixelSize(12);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, letter);
+    return QIcon(pix);
+}
+
+// Panel label text for a widget: the language text of the caption.
+void SetVisibleText(QLabel* label, const TPanelLabel& model, const std::string& fallback)
+{
+    label->setText(Q(model.Text.empty() ? fallback : model.Text));
+    label->setVisible(model.Visible);
+}
+
+constexpr int kCodeHeightAlone = 349;
+constexpr int kCodeHeightWithData = 196;
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), Panel(CurrentDevice, [this] { return Buffers.Active(); })
+{
+    MainForm = this;
+    setObjectName("Form1");
+    setFont(FormFont());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ExecDialog = [](QDialog& d) { return d.exec(); };
+    ProbePort = [](const std::string& name) { return platform::probePort(name); };
+    ProgramFolder = S(QCoreApplication::applicationDirPath());
+
+    BuildMenus();
+    BuildToolBar();
+    BuildViews();
+    BuildPanel();
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName("StatusBar1");
+    bar->setSizeGripEnabled(false);
+    const int widths[3] = {270, 180, 110};
+    for (int i = 0; i < 3; ++i) {
+        StatusPanels[size_t(i)] = new QLabel(bar);
+        StatusPanels[size_t(i)]->setObjectName(QString("StatusBar1Panel%1").arg(i));
+        // The last panel takes what is left of the bar, so a long device name is not cut.
+        if (i < 2)
+            StatusPanels[size_t(i)]->setFixedWidth(widths[i] - 4);
+        else
+            StatusPanels[size_t(i)]->setMinimumWidth(widths[i] - 4);
+        StatusPanels[size_t(i)]->setFrameShape(QFrame::Panel);
+        StatusPanels[size_t(i)]->setFrameShadow(QFrame::Sunken);
+        StatusPanels[size_t(i)]->setIndent(2);
+        bar->addWidget(StatusPanels[size_t(i)], i == 2 ? 1 : 0);
+    }
+    setStatusBar(bar);
+
+    const int menuHeight = menuBar()->sizeHint().height();
+    setFixedSize(626, 452 + menuHeight);
+    UpdateForm("");
+}
+
+TForm1::~TForm1()
+{
+    if (MainForm == this) MainForm = nullptr;
+    if (ProgressForm == ProgressWindow) ProgressForm = nullptr;
+}
+
+QAction* TForm1::AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key,
+                         std::function<void()> run)
+{
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    a->setObjectName(name);
+    if (!key.isEmpty()) a->setShortcut(key);
+    if (run)
+        connect(a, &QAction::triggered, this, [run] { run(); });
+    else
+        a->setEnabled(false);   // the window that runs it is not there yet
+    actions_[name] = a;
+    return a;
+}
+
+void TForm1::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+    auto top = [this, bar](const char* name, const char* caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(name);
+        actions_[name] = m->menuAction();
+        return m;
+    };
+
+    QMenu* file = top("File1", "&File");
+    AddItem(file, "Open1", "&Open File...", QKeySequence("Ctrl+O"));
+    AddItem(file, "SaveAs1", "&Save File As...", QKeySequence("Ctrl+S"));
+    file->addSeparator();
+    AddItem(file, "OpenDataFile1", "Open &Data File...");
+    file->addSeparator();
+    RecentFiles = file->addMenu("Recent Fi&les");
+    RecentFiles->setObjectName("RecentFiles1");
+    actions_["RecentFiles1"] = RecentFiles->menuAction();
+    file->addSeparator();
+    AddItem(file, "Print1", "&Print...", QKeySequence("Ctrl+P"));
+    AddItem(file, "Exit1", "E&xit", QKeySequence("Ctrl+Q"), [this] { Exit1Click(); });
+
+    QMenu* edit = top("Edit2", "&Edit");
+    AddItem(edit, "Settings1", "&Fill Buffer");
+    AddItem(edit, "mclroff1", "Fill &Buffer From...");
+    AddItem(edit, "Cut1", "&Copy From Buffer", {}, [this] { CopySelection(RichEdit1); });
+    AddItem(edit, "Copy1", "&Paste To Buffer", {}, [this] { PasteHex(RichEdit1); });
+    edit->addSeparator();
+    AddItem(edit, "FillDataBuffer1", "Fill &Data Buffer");
+    AddItem(edit, "FillDataBufferFrom1", "Fill Data B&uffer From...");
+    AddItem(edit, "CopyFromDataBuffer1", "C&opy From Data Buffer", {}, [this] { CopySelection(Data1); });
+    AddItem(edit, "PasteToDataBuffer1", "P&aste To Data Buffer", {}, [this] { PasteHex(Data1); });
+    connect(edit, &QMenu::aboutToShow, this, &TForm1::Edit2Click);
+
+    QMenu* buffer = top("Buffer1", "&Buffer");
+    QMenu* active = buffer->addMenu("&Active Buffer");
+    active->setObjectName("ActiveBuffer1");
+    actions_["ActiveBuffer1"] = active->menuAction();
+    for (int i = 1; i <= 5; ++i) {
+        const QByteArray name = (QString("Buffer%1").arg(i) + "1").toUtf8();
+        QAction* a = AddItem(active, name.constData(), QString("Buffer &%1    Ctrl+%1").arg(i).toUtf8().constData(),
+                             {}, [this, i] { Buffer11Click(i - 1); });
+        a->setCheckable(true);
+        a->setChecked(i == 1);
+    }
+    AddItem(buffer, "Compare1", "&Compare");
+
+    QMenu* settings = top("Settings2", "&Settings");
+    QMenu* device = settings->addMenu("&Device");
+    device->setObjectName("Device1");
+    actions_["Device1"] = device->menuAction();
+    for (const TDeviceGroup& group : DeviceGroups()) {
+        QMenu* sub = device->addMenu(QString::fromUtf8(group.Caption));
+        sub->setObjectName(group.MenuItem);
+        actions_[group.MenuItem] = sub->menuAction();
+        QMenu* more = nullptr;
+        for (const TCatalogueEntry& e : Catalogue()) {
+            if (e.Group != group.Number || !e.InMore) continue;
+            if (!more) {
+                more = sub->addMenu(Q(LangText(127)));
+                more->setObjectName("More1");
+                MoreMenu = more;
+                actions_["More1"] = more->menuAction();
+            }
+        }
+        auto addDevice = [this](QMenu* m, int number, const std::string& name, const std::string& item,
+                                bool enabled) {
+            QAction* a = m->addAction(Q(name));
+            a->setObjectName(Q(item));
+            a->setCheckable(true);
+            a->setEnabled(enabled);
+            if (enabled) connect(a, &QAction::triggered, this, [this, number] { DispatchCommand(number); });
+            deviceActions_[number] = a;
+        };
+        // Items in number order: devices and disabled items of the group.
+        std::map<int, std::function<void()>> items;
+        for (const TCatalogueEntry& e : Catalogue())
+            if (e.Group == group.Number)
+                items[e.Number] = [&, e] { addDevice(e.InMore ? more : sub, e.Number, e.Device.Name, e.MenuItem, true); };
+        for (const TDisabledItem& d : DisabledDeviceItems())
+            if (d.Group == group.Number)
+                items[d.Number] = [&, d] {
+                    addDevice(sub, d.Number, d.Caption, std::string("Disabled") + std::to_string(d.Number), false);
+                };
+        for (auto& [number, add] : items) add();
+    }
+    RecentDevices = settings->addMenu("&Recent Devices");
+    RecentDevices->setObjectName("R1");
+    actions_["R1"] = RecentDevices->menuAction();
+    AddItem(settings, "Programmer1", "&Hardware", QKeySequence("F3"), [this] { Programmer1Click(); });
+    AddItem(settings, "HardwareCheck1", "Hardware &Check");
+    AddItem(settings, "Options1", "&Options");
+    QAction* smart = AddItem(settings, "Smartcard1", "&Smartcard (Phoenix)", {}, [this] { Smartcard1Click(); });
+    smart->setCheckable(true);
+    settings->addSeparator();
+    AddItem(settings, "Clearsettings1", "Cl&ear Settings", {}, [] { Clearsettings1Click(); });
+
+    QMenu* command = top("Command1", "&Command");
+    AddItem(command, "Read1", "&Read All", QKeySequence("F8"), [this] { Read1Click(); });
+    AddItem(command, "Write1", "&Program All", QKeySequence("F5"), [this] { Write1Click(); });
+    command->addSeparator();
+    AddItem(command, "WriteConfig1", "Pro&gram Config", QKeySequence("F4"), [this] { WriteConfig1Click(); })
+        ->setEnabled(false);
+    command->addSeparator();
+    AddItem(command, "EraseAll1", "&Erase All", {}, [this] { EraseAll1Click(); });
+    AddItem(command, "BlankCheck1", "&Blank Check", {}, [this] { BlankCheck1Click(); });
+    AddItem(command, "Verify1", "&Verify", QKeySequence("F6"), [this] { Verify1Click(); });
+    command->addSeparator();
+    AddItem(command, "Wizard1", "Smartcard &Wizard");
+
+    QMenu* tools = top("Tools1", "&Tools");
+    AddItem(tools, "CrdUpload1", "&CRD Upload");
+
+    QMenu* view = top("View1", "&View");
+    auto* views = new QActionGroup(this);
+    QAction* asmView = AddItem(view, "Assembler1", "&Assembler");
+    QAction* hexView = AddItem(view, "HexView1", "&Hex View", {}, [] {});
+    for (QAction* a : {asmView, hexView}) {
+        a->setCheckable(true);
+        views->addAction(a);
+    }
+    hexView->setChecked(true);
+    view->addSeparator();
+    AddItem(view, "DevicePosition1", "&Device Position", {}, [this] { ApplyDevicePosition(); })->setCheckable(true);
+    AddItem(view, "DeviceInformation1", "Device &Information", {}, [this] { DeviceInformation1Click(); });
+    view->addSeparator();
+    AddItem(view, "Refresh1", "&Refresh", {}, [this] { Refresh1Click(); });
+
+    QMenu* help = top("Help1", "&Help");
+    AddItem(help, "Contents2", "&Contents", QKeySequence("F1"), [this] { Contents2Click(); });
+    help->addSeparator();
+    AddItem(help, "About1", "&About...", {}, [this] { About1Click(); });
+}
+
+void TForm1::BuildToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(20, 20));
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    auto button = [this](const char* name, const char* hint, QIcon icon, const QString& action) {
+        auto* b = new QToolButton(ToolBar1);
+        b->setObjectName(name);
+        b->setIcon(icon);
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setFixedSize(28, 26);
+        ToolBar1->addWidget(b);
+        if (QAction* a = Action(action)) {
+            connect(b, &QToolButton::clicked, a, &QAction::trigger);
+            b->setEnabled(a->isEnabled());
+            connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+        }
+        return b;
+    };
+    QStyle* st = style();
+    ToolButton1 = button("ToolButton1", "Open File...", st->standardIcon(QStyle::SP_DialogOpenButton), "Open1");
+    PopupMenu4 = new QMenu(ToolButton1);
+    PopupMenu4->setObjectName("PopupMenu4");
+    ToolButton1->setMenu(PopupMenu4);
+    ToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
+    ToolButton1->setFixedSize(40, 26);
+    button("ToolButton2", "Save File As...", st->standardIcon(QStyle::SP_DialogSaveButton), "SaveAs1");
+    ToolBar1->addSeparator();
+    button("ToolButton4", "Hardware", Glyph("H", QColor(70, 100, 160)), "Programmer1");
+    button("ToolButton5", "Options", Glyph("O", QColor(110, 110, 110)), "Options1");
+    ToolBar1->addSeparator();
+    button("ToolButton7", "Read All", Glyph("R", QColor(40, 140, 60)), "Read1");
+    button("ToolButton8", "Program All", Glyph("P", QColor(190, 50, 40)), "Write1");
+    button("ToolButton9", "Erase All", Glyph("E", QColor(200, 120, 20)), "EraseAll1");
+    button("ToolButton10", "Verify", Glyph("V", QColor(30, 120, 170)), "Verify1");
+    ToolBar1->addSeparator();
+    button("ToolButton18", "Smartcard Wizard", Glyph("W", QColor(130, 80, 150)), "Wizard1");
+    ToolBar1->addSeparator();
+    button("ToolButton12", "Assembler View", Glyph("A", QColor(90, 90, 90)), "Assembler1");
+    QToolButton* hex = button("ToolButton13", "Hex View", Glyph("#", QColor(90, 90, 90)), "HexView1");
+    hex->setCheckable(true);
+    hex->setChecked(true);
+    ToolBar1->addSeparator();
+    ComboBox4 = new QComboBox(ToolBar1);
+    ComboBox4->setObjectName("ComboBox4");
+    ComboBox4->setToolTip("Current selected device");
+    ComboBox4->setFixedWidth(120);
+    ComboBox4->setMaxVisibleItems(24);
+    ToolBar1->addWidget(ComboBox4);
+    connect(ComboBox4, &QComboBox::activated, this, &TForm1::ComboBox4Change);
+    ToolBar1->addSeparator();
+    button("ToolButton15", "Help", Glyph("?", QColor(40, 90, 160)), "Contents2");
+}
+
+void TForm1::BuildViews()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName("Central");
+    setCentralWidget(central);
+
+    GroupBox2 = new QGroupBox(" Address - Program Code ", central);
+    GroupBox2->setObjectName("GroupBox2");
+    QFont mono("Courier New");
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setPixelSize(13);
+    mono.setBold(true);
+    auto view = [&](const char* name) {
+        auto* v = new QPlainTextEdit(GroupBox2);
+        v->setObjectName(name);
+        v->setFont(mono);
+        v->setReadOnly(true);
+        v->setLineWrapMode(QPlainTextEdit::NoWrap);
+        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return v;
+    };
+    RichEdit1 = view("RichEdit1");
+    Label1 = new QLabel("Address - Eeprom Data", GroupBox2);
+    Label1->setObjectName("Label1");
+    Data1 = view("Data1");
+
+    TabControl1 = new QTabBar(central);
+    TabControl1->setObjectName("TabControl1");
+    TabControl1->setShape(QTabBar::RoundedSouth);
+    for (int i = 1; i <= 5; ++i) TabControl1->addTab(QString("Buffer %1").arg(i));
+    connect(TabControl1, &QTabBar::currentChanged, this, &TForm1::TabControl1Change);
+    for (QPlainTextEdit* v : {RichEdit1, Data1}) {
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        v->setCursorWidth(2);
+        v->installEventFilter(this);
+        v->viewport()->installEventFilter(this);
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+    PopupMenu1 = new QMenu(RichEdit1);
+    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu2 = new QMenu(Data1);
+    PopupMenu2->setObjectName("PopupMenu2");
+    for (auto [menu, view, names] :
+         {std::tuple{PopupMenu1, RichEdit1, std::array<const char*, 5>{"FillBuffer1", "EditByte1", "FillBufferFrom1",
+                                                                       "Copy2", "Paste2"}},
+          std::tuple{PopupMenu2, Data1, std::array<const char*, 5>{"FillBuffer2", "EditByte2", "FillDataBufferFrom2",
+                                                                   "Copy3", "Paste3"}}}) {
+        QPlainTextEdit* target = view;
+        AddItem(menu, names[0], "&Edit Location");
+        AddItem(menu, names[1], "&Fill Buffer");
+        AddItem(menu, names[2], menu == PopupMenu1 ? "Fill &Buffer From..." : "Fill Data B&uffer From...");
+        menu->addSeparator();
+        AddItem(menu, names[3], "&Copy", {}, [this, target] { CopySelection(target); });
+        AddItem(menu, names[4], "&Paste", {}, [this, target] { PasteHex(target); });
+        connect(target, &QWidget::customContextMenuRequested, this, [this, menu, target, names](const QPoint& at) {
+            Action(names[3])->setEnabled(target->textCursor().hasSelection());
+            Action(names[4])->setEnabled(ClipboardHasText());
+            menu->popup(target->mapToGlobal(at));
+        });
+    }
+    qApp->installEventFilter(this);
+}
+
+void TForm1::PlaceCodeView(bool withData)
+{
+    const int areaHeight = 452 - ToolBar1->sizeHint().height() - statusBar()->sizeHint().height();
+    const int tabHeight = TabControl1->sizeHint().height();
+    const int pageHeight = areaHeight - tabHeight;
+    GroupBox2->setGeometry(2, 0, 476, pageHeight - 2);
+    GroupBox1->setGeometry(480, 0, 144, pageHeight - 2);
+    TabControl1->setGeometry(2, pageHeight, 622, tabHeight);
+    // The views keep their designed proportions inside the frame.
+    const int inner = pageHeight - 2 - 22;
+    const int code = withData ? inner * kCodeHeightWithData / kCodeHeightAlone : inner;
+    RichEdit1->setGeometry(6, 18, 464, code);
+    Label1->setGeometry(8, 18 + code + 4, 300, 14);
+    Data1->setGeometry(6, 18 + code + 20, 464, inner - code - 20);
+    Label1->setVisible(withData);
+    Data1->setVisible(withData);
+}
+
+void TForm1::BuildPanel()
+{
+    GroupBox1 = new QGroupBox(Q(LangText(156)), centralWidget());
+    GroupBox1->setObjectName("GroupBox1");
+    auto label = [this](const char* name, const std::string& text, int y) {
+        auto* l = new QLabel(Q(text), GroupBox1);
+        l->setObjectName(name);
+        l->setGeometry(6, y, 132, 14);
+        return l;
+    };
+    auto combo = [this](const char* name, int y) {
+        auto* c = new QComboBox(GroupBox1);
+        c->setObjectName(name);
+        c->setGeometry(6, y, 132, 20);
+        return c;
+    };
+    Label3 = label("Label3", LangText(157), 16);
+    ComboBox1 = combo("ComboBox1", 31);
+    Label6 = label("Label6", LangText(158), 55);
+    ComboBox2 = combo("ComboBox2", 70);
+    Label7 = label("Label7", LangText(159), 94);
+    ComboBox3 = combo("ComboBox3", 109);
+    Label5 = label("Label5", LangText(160), 94);
+    for (int k = 0; k < 7; ++k) {
+        auto* box = new QCheckBox(GroupBox1);
+        box->setObjectName(QString("CheckBox%1").arg(k + 1));
+        box->setGeometry(8, 110 + k * 19, 130, 18);
+        CheckBoxes[size_t(k)] = box;
+        connect(box, &QCheckBox::clicked, this, [this, k](bool on) {
+            Panel.ClickBox(k, on);
+            SyncPanel();
+        });
+    }
+    Label4 = label("Label4", LangText(162), 246);
+    Edit3 = new QLineEdit("0000", GroupBox1);
+    Edit3->setObjectName("Edit3");
+    Edit3->setGeometry(6, 261, 60, 20);
+    Edit3->setMaxLength(4);
+    Edit3->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,4}"), Edit3));
+    Label2 = label("Label2", LangText(161), 285);
+    Edit1 = new QLineEdit("0000", GroupBox1);
+    Edit1->setObjectName("Edit1");
+    Edit1->setGeometry(6, 300, 60, 20);
+    Edit1->setReadOnly(true);
+    Label8 = label("Label8", "", 328);
+
+    connect(ComboBox1, &QComboBox::activated, this, [this](int i) {
+        Panel.ChooseOsc(i);
+        SyncPanel();
+    });
+    connect(ComboBox2, &QComboBox::activated, this, [this](int i) {
+        Panel.ChooseCp(i);
+        SyncPanel();
+    });
+    connect(Edit3, &QLineEdit::textEdited, this, [this](const QString& text) {
+        Panel.TypeId(S(text.toUpper()));
+        SyncPanel();
+    });
+    PlaceCodeView(false);
+}
+
+void TForm1::SyncPanel()
+{
+    const QSignalBlocker b1(ComboBox1), b2(ComboBox2), b3(ComboBox3), b4(Edit3);
+    auto list = [](QComboBox* combo, const TPanelList& model) {
+        QStringList items;
+        for (const std::string& s : model.Items) items << QString::fromStdString(s);
+        QStringList now;
+        for (int i = 0; i < combo->count(); ++i) now << combo->itemText(i);
+        if (now != items) {
+            combo->clear();
+            combo->addItems(items);
+        }
+        combo->setCurrentIndex(model.Index);
+        combo->setVisible(model.Visible);
+        combo->setEnabled(model.Enabled);
+    };
+    list(ComboBox1, Panel.Osc);
+    list(ComboBox2, Panel.Cp);
+    list(ComboBox3, Panel.BrownOut);
+    SetVisibleText(Label3, Panel.OscCaption, LangText(157));
+    SetVisibleText(Label6, Panel.CpCaption, LangText(158));
+    SetVisibleText(Label7, Panel.BrownOutCaption, LangText(159));
+    SetVisibleText(Label5, Panel.FusesCaption, LangText(160));
+    SetVisibleText(Label4, Panel.IdCaption, LangText(162));
+    for (int k = 0; k < 7; ++k) {
+        const TPanelBox& m = Panel.Boxes[size_t(k)];
+        QCheckBox* box = CheckBoxes[size_t(k)];
+        const QSignalBlocker block(box);
+        box->setText(Q(m.Caption));
+        box->setChecked(m.Checked);
+        box->setVisible(m.Visible);
+        box->setEnabled(m.Enabled);
+        box->setToolTip(m.ShowHint ? Q(m.Hint) : QString());
+    }
+    if (Edit3->text() != Q(Panel.IdText)) Edit3->setText(Q(Panel.IdText));
+    Edit3->setVisible(Panel.IdVisible);
+    Edit3->setEnabled(Panel.IdEnabled);
+    Edit1->setText(Q(Panel.ChecksumText));
+    Label8->setText(Q(Panel.ConfigLabel.Text));
+    Label8->setVisible(Panel.ConfigLabel.Visible);
+}
+
+// ---- start-up -----------------------------------------------------------------
+
+void TForm1::FormCreate()
+{
+    // Views, buffers, the secondary windows.
+    Buffers.FillAll(0xFFFF);
+    Buffers.ActiveBuffer = 0;
+    ProgressWindow = new TForm2(this);
+    ProgressForm = ProgressWindow;
+    progress_ = std::make_unique<ProgressWindowAdapter>(*ProgressWindow);
+    commands_ = std::make_unique<DeviceCommands>(CurrentDevice, Buffers, commandOptions_, commandProgrammer_, *this,
+                                                 *progress_);
+    HardwareDialog = new TForm3(this);
+    HardwareDialog->Probe = [this](const std::string& name) { return ProbePort && ProbePort(name); };
+    AboutBox = new TForm4(this);
+    PositionWindow = new TForm19(this);
+    PositionWindow->OnUserClose = [this] {
+        if (Action("DevicePosition1")->isChecked()) DevicePosition1Click();
+    };
+
+    BitDelay = 20;
+    VccDelay = 3500;
+
+    // Settings in their order.
+    Settings settings;
+    ProgrammerSetup.Device = settings.Integer("Device");
+    ProgrammerSetup.Kind = ValidProgrammerType(settings.Integer("Programmer"));
+    ProgrammerSetup.Port = settings.String("Port");
+    InvertDataOut = settings.Boolean("InvertDataOut");
+    InvertDataIn = settings.Boolean("InvertDataIn");
+    Api = settings.Boolean("Api");
+    InvertMCLR = settings.Boolean("InvertMCLR");
+    InvertSCK = settings.Boolean("InvertSCK");
+    InvertVCC = settings.Boolean("InvertVCC");
+    InvertVPP = settings.Boolean("InvertVPP");
+    IODelay = settings.Integer("IODelay");
+    PowerControl = settings.Boolean("PowerControl");
+    Action("Smartcard1")->setChecked(settings.Boolean("Smart"));
+    TOptions& o = Options;
+    o.Overwrite = settings.Boolean("Overwrite");
+    o.Progging = settings.Boolean("Progging");
+    o.Erasing = settings.Boolean("Erasing");
+    o.IDCheck = settings.Boolean("IDCheck");
+    o.ConfigCheck = settings.Boolean("ConfigCheck");
+    o.Verify = settings.Boolean("Verify");
+    o.Priority = settings.Integer("Priority");
+    o.VerDurProg = settings.Boolean("VerDurProg");
+    o.EnableMCLR = settings.Boolean("EnableMCLR");
+    o.UsesDriver = settings.Boolean("UsesDriver");
+    o.ByteWrite = settings.Boolean("ByteWrite");
+    o.Warning = settings.Boolean("Warning");
+    o.DataType = settings.Integer("DataType");
+    o.CodeType = settings.Integer("CodeType");
+    o.DragDrop = settings.Boolean("DragDrop");
+    o.SmartWiz = settings.Boolean("SmartWiz");
+    o.Shell = settings.Boolean("Shell");
+    o.SmartMouse = settings.Boolean("SmartMouse");
+    o.Freq = settings.Integer("Freq");
+    o.SmartPort = settings.Integer("SmartPort");
+    o.OutHigh = OutHigh = settings.Boolean("OutHigh");
+    o.Language = ValidLanguage(settings.Integer("Language"));
+    // A port name may point at another device file (a USB serial adapter).
+    for (const char* prefix : {"Com", "LPT"})
+        for (int n = 1; n <= 4; ++n) {
+            const std::string name = prefix + std::to_string(n);
+            platform::setPortDevicePath(name, settings.ReadString("PortFile" + name, ""));
+        }
+
+    // Language.
+    SelectLanguage(o.Language);
+    SetSettingsTextSource(&LangText);
+    if (MoreMenu) MoreMenu->setTitle(Q(LangText(127)));
+    AboutBox->ApplyTexts();
+    InstallHintFont(font());
+
+    // Device position window: placed by the first paint.
+    PlacementPending = true;
+    if (settings.Boolean("ShowDevPos")) DevicePosition1Click();
+
+    // Recent devices.
+    std::array<std::string, 8> stored;
+    for (int n = 0; n < 8; ++n) stored[size_t(n)] = settings.String("RecDevice" + std::to_string(n));
+    SetRecentDevices(RecentDevicesFromStored(stored));
+
+    // Recent files (opened through the file commands).
+    for (int n = 7; n >= 0; --n) {
+        const std::string name = settings.String("File" + std::to_string(n));
+        if (name.empty()) continue;
+        for (QMenu* menu : {RecentFiles, PopupMenu4}) {
+            QAction* a = new QAction(Q(name), menu);
+            a->setObjectName("MENU_NAAM");
+            a->setToolTip(Q(settings.String("Index" + std::to_string(n))));
+            a->setEnabled(false);
+            menu->insertAction(menu->actions().value(0), a);
+        }
+    }
+
+    // Device list.
+    ComboBox4->clear();
+    for (const std::string& line : DeviceList.Lines()) ComboBox4->addItem(Q(line));
+    DeviceComboIndex = std::max(0, DeviceList.IndexOfNumber(ProgrammerSetup.Device));
+    ComboBox4->setCurrentIndex(DeviceComboIndex);
+
+    StartDriver();
+    platform::setProcessPriority(o.Priority);
+    FirstStart();
+
+    // The stored device, or the first of the list.
+    ProgrammerSetup.Device = StartDevice(ProgrammerSetup.Device, DeviceList);
+    DispatchCommand(ProgrammerSetup.Device);
+
+    // Hardware at rest.
+    ProgrammerType = ProgrammerSetup.Kind;
+    DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
+    SetData(0);
+    SetClock(0);
+    VppOff();
+    VccOff();
+
+    SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
+
+    CmdAction = 0;
+    CmdProgram = false;
+    CmdVerify = false;
+    if (Hidden) FormActivate();
+}
+
+void TForm1::StartDriver()
+{
+    if (!IsWindowsNT() || !Options.UsesDriver) return;
+    auto fail = [](int code, int text) {
+        platform::showError(LangText(80) + " (" + GetSystemErrorText(code) + ") " + LangText(text));
+    };
+    int r = StartDriverService();
+    if (r == 1060) {
+        if (platform::askYesNo(LangText(79))) {
+            r = InstallDriverService();
+            if (r != 0) {
+                fail(r, 81);
+            } else if (r = StartDriverService(); r != 0 && r != 1056) {
+                fail(r, 82);
+            }
+        } else {
+            const bool again = platform::askYesNo(LangText(83));
+            Options.UsesDriver = again;
+            Settings().WriteBool("UsesDriver", again);
+            return;
+        }
+    } else if (r != 0 && r != 1056) {
+        fail(r, 82);
+    }
+    if (const int open = OpenDriverDevice(); open != 0) fail(open, 84);
+}
+
+void TForm1::FirstStart()
+{
+    if (!IsFirstStart()) return;
+    platform::showInformation(LangText(85));
+    HardwareDialog->SetCancellable(false);
+    Programmer1Click();
+    HardwareDialog->SetCancellable(true);
+}
+
+void TForm1::FormActivate()
+{
+    if (!Hidden) SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
+    // Each pending action's flag is cleared before it runs, so an activation
+    // inside the running action cannot start it again.
+    if (CmdProgram) {
+        CmdProgram = false;
+        Write1Click();
+    }
+    if (CmdVerify) {
+        CmdVerify = false;
+        Verify1Click();
+    }
+    if (CmdRead) {
+        CmdRead = false;
+        Read1Click();
+    }
+    if (CmdSave) CmdSave = false;   // saving runs through the file commands
+    if (!Hidden) {
+        Panel.CreateConfig();
+        ShowConfig(Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)]);
+    } else {
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+}
+
+bool TForm1::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QMainWindow::event(e);
+}
+
+void TForm1::paintEvent(QPaintEvent* e)
+{
+    QMainWindow::paintEvent(e);
+    if (!PlacementPending) return;
+    PlacementPending = false;
+    PositionWindow->move(frameGeometry().right() + 11, frameGeometry().top());
+    if (Action("DevicePosition1")->isChecked()) PositionWindow->show();
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    // Nothing to store: every setting was stored when it changed.
+    QMainWindow::closeEvent(e);
+    if (e->isAccepted()) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TForm1::Exit1Click() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+
+// ---- device selection ------------------------------------------------------------
+
+void TForm1::DispatchCommand(int number)
+{
+    // Only enabled device items select; group items, submenus and disabled
+    // items do nothing.
+    if (DeviceList.IndexOfNumber(number) < 0) return;
+    SelectionFrame(number);
+}
+
+void TForm1::SelectionFrame(int number)
+{
+    ProgrammerSetup.Device = number;
+    ClearDevice();
+    if (QAction* a = DeviceAction(number)) a->setChecked(true);
+    SelectDevice(number, CurrentDevice);
+    SetDevice();
+}
+
+void TForm1::ClearDevice()
+{
+    Settings().WriteInteger("Device", ProgrammerSetup.Device);
+    RichEdit1->clear();
+    Data1->clear();
+    for (auto& [n, a] : deviceActions_) a->setChecked(false);
+    Panel.Clear();
+    Buffers.ClearFileNames();
+    UpdateForm("");
+}
+
+void TForm1::SetDevice()
+{
+    Buffers.FillAll(CurrentDevice.BlankValue);
+    Panel.Shape();
+    SyncPanel();
+    Action("WriteConfig1")->setEnabled(Panel.ProgramConfigEnabled);
+    const bool data = CurrentDevice.DataSize > 0;
+    PlaceCodeView(data);
+    for (const char* item : {"CopyFromDataBuffer1", "PasteToDataBuffer1"}) Action(item)->setEnabled(data);
+    // Fill Data Buffer, Fill Data Buffer From... and Open Data File come with their dialogs.
+    if (data) ShowDataBuffer();
+    Action("EraseAll1")->setEnabled(CurrentDevice.Erasable);
+    ShowCodeBuffer();
+    DeviceComboIndex = DeviceList.IndexOfName(CurrentDevice.Name);
+    ComboBox4->setCurrentIndex(DeviceComboIndex);
+    ShowDevice();
+    SetStatus(2, DeviceStatusText(CurrentDevice, ProgrammerSetup.Device));
+    AddRecentDevice(CurrentDevice.Name);
+}
+
+void TForm1::AddRecentDevice(const std::string& name)
+{
+    const std::vector<std::string> captions = brennik::AddRecentDevice(RecentDeviceCaptions(), name);
+    SetRecentDevices(captions);
+    Settings settings;
+    for (size_t i = 0; i < captions.size(); ++i)
+        settings.WriteString("RecDevice" + std::to_string(i), StoredRecentDevice(captions[i]));
+}
+
+void TForm1::SetRecentDevices(const std::vector<std::string>& captions)
+{
+    RecentDevices->clear();
+    for (const std::string& caption : captions) {
+        QAction* a = RecentDevices->addAction(Q(caption));
+        a->setObjectName("Device_NAAM");
+        connect(a, &QAction::triggered, this, [this, a] { RecentDeviceClick(a); });
+    }
+}
+
+std::vector<std::string> TForm1::RecentDeviceCaptions() const
+{
+    std::vector<std::string> captions;
+    for (QAction* a : RecentDevices->actions()) captions.push_back(S(a->text()));
+    return captions;
+}
+
+void TForm1::ComboBox4Change(int index)
+{
+    const TDeviceChoice choice = ChooseDeviceLine(DeviceList, index, DeviceComboIndex);
+    DeviceComboIndex = choice.ListIndex;
+    ComboBox4->setCurrentIndex(DeviceComboIndex);
+    if (choice.Device != 0) DispatchCommand(choice.Device);
+}
+
+void TForm1::RecentDeviceClick(QAction* item)
+{
+    const int index = DeviceList.IndexOfName(RecentDeviceName(S(item->text())));
+    if (index < 0) return;
+    ComboBox4->setCurrentIndex(index);
+    ComboBox4Change(index);
+}
+
+// ---- programmer ----------------------------------------------------------------
+
+void TForm1::Programmer1Click()
+{
+    TForm3& d = *HardwareDialog;
+    d.ComboBox1->setCurrentIndex(ProgrammerSetup.Kind >= 0 && ProgrammerSetup.Kind <= 10 ? ProgrammerSetup.Kind : -1);
+    const std::array<bool, 6> inverts{InvertDataOut, InvertDataIn, InvertSCK, InvertMCLR, InvertVCC, InvertVPP};
+    for (size_t i = 0; i < 6; ++i) d.Inverts[i]->setChecked(inverts[i]);
+    (Api ? d.WindowsApi : d.DirectIo)->setChecked(true);
+    d.TrackBar1->setValue(IODelay);
+    d.TrackBar1Change(d.TrackBar1->value());
+    d.ProbePorts(ProgrammerSetup.Kind, true, ProgrammerSetup.Port);
+
+    if (ExecDialog(d) == QDialog::Accepted) {
+        ProgrammerSetup.Kind = ValidProgrammerType(d.ComboBox1->currentIndex());
+        ProgrammerType = ProgrammerSetup.Kind;
+        ProgrammerSetup.Port = PortName(ProgrammerSetup.Kind, d.CheckedPort());
+        Api = d.WindowsApi->isChecked();
+        bool* vars[6] = {&InvertDataOut, &InvertDataIn, &InvertSCK, &InvertMCLR, &InvertVCC, &InvertVPP};
+        for (size_t i = 0; i < 6; ++i) *vars[i] = d.Inverts[i]->isChecked();
+        IODelay = d.TrackBar1->value();
+        DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
+        Settings s;
+        s.WriteInteger("Programmer", ProgrammerSetup.Kind);
+        s.WriteBool("Api", Api);
+        s.WriteBool("InvertDataOut", InvertDataOut);
+        s.WriteBool("InvertDataIn", InvertDataIn);
+        s.WriteBool("InvertSCK", InvertSCK);
+        s.WriteBool("InvertMCLR", InvertMCLR);
+        s.WriteBool("InvertVCC", InvertVCC);
+        s.WriteBool("InvertVPP", InvertVPP);
+        s.WriteInteger("IODelay", IODelay);
+        s.WriteString("Port", ProgrammerSetup.Port);
+        SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
+        VppOff();
+        VccOff();
+        ProgrammerType = ProgrammerSetup.Kind;
+        ShowDevice();
+    }
+    VppOff();
+    VccOff();
+}
+
+// ---- device position, information, about, help -----------------------------------
+
+void TForm1::ShowDevice()
+{
+    PositionWindow->ShowPosition(ProgrammerSetup.Kind, DeviceKindCode(CurrentDevice.Family), CurrentDevice.Variant,
+                                 CurrentDevice.PinCount, CurrentDevice.ParallelAlgorithm);
+    PositionWindow->GroupBox1->setTitle(
+        Q(" " + ProgrammerCaption(ProgrammerSetup.Kind) + LangText(76) + ProgrammerSetup.Port + " "));
+    PositionWindow->Label1->setText(Q(LangText(71) + CurrentDevice.Name));
+    PositionWindow->setWindowTitle(Q(LangText(286)));
+}
+
+void TForm1::DevicePosition1Click()
+{
+    QAction* item = Action("DevicePosition1");
+    item->setChecked(!item->isChecked());
+    ApplyDevicePosition();
+}
+
+void TForm1::ApplyDevicePosition()
+{
+    QAction* item = Action("DevicePosition1");
+    if (item->isChecked()) {
+        if (!PlacementPending) PositionWindow->show();
+    } else {
+        PositionWindow->hide();
+    }
+    Settings().WriteBool("ShowDevPos", item->isChecked());
+}
+
+void TForm1::DeviceInformation1Click() { platform::showInformation(DeviceInformationText(CurrentDevice)); }
+
+void TForm1::About1Click()
+{
+    AboutBox->ApplyTexts();
+    ExecDialog(*AboutBox);
+}
+
+void TForm1::Contents2Click()
+{
+    // The user guide beside the program; a failing start is not reported.
+    const QString guide = QDir(Q(ProgramFolder)).filePath("brennik-guide.html");
+    platform::desktop().open(S(QUrl::fromLocalFile(guide).toString()));
+}
+
+void TForm1::Smartcard1Click()
+{
+    // The menu item has toggled its own check mark; store it.
+    Settings().WriteBool("Smart", Action("Smartcard1")->isChecked());
+}
+
+void TForm1::Refresh1Click()
+{
+    ShowCodeBuffer();
+    if (CurrentDevice.DataSize > 0) ShowDataBuffer();
+    ShowConfig(Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)]);
+}
+
+// ---- device commands -----------------------------------------------------------
+
+bool TForm1::RunCommand(bool (DeviceCommands::*command)())
+{
+    commandOptions_.Progging = Options.Progging;
+    commandOptions_.Erasing = Options.Erasing;
+    commandOptions_.Verify = Options.Verify;
+    commandOptions_.VerDurProg = Options.VerDurProg;
+    commandOptions_.Warning = Options.Warning;
+    commandOptions_.EnableMCLR = Options.EnableMCLR;
+    commandOptions_.ByteWrite = Options.ByteWrite;
+    commandOptions_.CmdQuit = CmdQuit;
+    commandOptions_.CmdAction = CmdAction;
+    commandProgrammer_.Kind = ProgrammerSetup.Kind;
+    commandProgrammer_.Port = ProgrammerSetup.Port;
+    return ((*commands_).*command)();
+}
+
+bool TForm1::Read1Click() { return RunCommand(&DeviceCommands::ReadAll); }
+bool TForm1::Write1Click() { return RunCommand(&DeviceCommands::ProgramAll); }
+bool TForm1::WriteConfig1Click() { return RunCommand(&DeviceCommands::ProgramConfig); }
+bool TForm1::EraseAll1Click() { return RunCommand(&DeviceCommands::EraseAll); }
+bool TForm1::BlankCheck1Click() { return RunCommand(&DeviceCommands::BlankCheck); }
+bool TForm1::Verify1Click() { return RunCommand(&DeviceCommands::Verify); }
+
+// ---- views, status, host -----------------------------------------------------------
+
+std::string TForm1::StatusText(int panel) const
+{
+    return panel >= 0 && panel < 3 ? S(StatusPanels[size_t(panel)]->text()) : "";
+}
+
+void TForm1::SetStatus(int panel, const std::string& text)
+{
+    if (panel < 0 || panel > 2) return;
+    StatusPanels[size_t(panel)]->setText(Q(text));
+    StatusPanels[size_t(panel)]->repaint();
+}
+
+QAction* TForm1::Action(const QString& objectName) const
+{
+    auto it = actions_.find(objectName);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* TForm1::DeviceAction(int number) const
+{
+    auto it = deviceActions_.find(number);
+    return it == deviceActions_.end() ? nullptr : it->second;
+}
+
+void TForm1::UpdateForm(const std::string& fileName)
+{
+    const QString caption = Q(MainCaption(fileName));
+    setWindowTitle(caption);
+    QApplication::setApplicationDisplayName(QString());
+}
+
+void TForm1::SetMainEnabled(bool enabled)
+{
+    menuBar()->setEnabled(enabled);
+    ToolBar1->setEnabled(enabled);
+    centralWidget()->setEnabled(enabled);
+}
+
+void TForm1::SetBusyCursor(bool busy)
+{
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busyCursors_;
+    } else if (busyCursors_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyCursors_;
+    }
+}
+
+void TForm1::FocusCodeView()
+{
+    if (isVisible()) RichEdit1->setFocus();
+}
+
+void TForm1::ShowConfig(uint16_t word)
+{
+    Panel.ShowConfig(word);
+    SyncPanel();
+}
+
+void TForm1::CreateConfig() { Panel.CreateConfig(); }
+
+bool TForm1::LockBoxChecked(int box) { return box >= 1 && box <= 7 && Panel.Boxes[size_t(box - 1)].Checked; }
+
+void TForm1::ShowCodeBuffer()
+{
+    const int set = Buffers.ActiveBuffer;
+    RichEdit1->setPlainText(
+        QString::fromLatin1(CodeDumpText(Buffers.CodeBuffer(set), CurrentDevice.CodeSize)));
+    RichEdit1->moveCursor(QTextCursor::Start);
+    RichEdit1->verticalScrollBar()->setValue(Buffers.CodeTopLine[size_t(set)]);
+}
+
+void TForm1::ShowDataBuffer()
+{
+    const int set = Buffers.ActiveBuffer;
+    Data1->setPlainText(QString::fromLatin1(DataDumpText(Buffers.DataBuffer(set), CurrentDevice.DataSize)));
+    Data1->verticalScrollBar()->setValue(Buffers.DataTopLine[size_t(set)]);
+}
+
+std::string TForm1::CodeViewText() const { return RichEdit1->toPlainText().toLatin1().toStdString(); }
+std::string TForm1::DataViewText() const { return Data1->toPlainText().toLatin1().toStdString(); }
+
+void TForm1::Beep() { QApplication::beep(); }
+
+// ---- hex views: in-place editing, clipboard -------------------------------------
+
+TViewCaret TForm1::Caret(QPlainTextEdit* view) const
+{
+    const QTextCursor c = view->textCursor();
+    return {c.blockNumber() + 1, c.positionInBlock() + 1};
+}
+
+void TForm1::SetCaret(QPlainTextEdit* view, TViewCaret caret)
+{
+    QTextCursor c(view->document()->findBlockByNumber(caret.Line - 1));
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
+                   std::min(caret.Column - 1, c.block().length() - 1));
+    view->setTextCursor(c);
+}
+
+void TForm1::TypeKey(QPlainTextEdit* view, char key)
+{
+    const bool code = view == RichEdit1;
+    const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
+    if (size <= 0 || view->document()->isEmpty()) return;
+    const TViewCaret caret = Caret(view);
+    const std::string line = view->document()->findBlockByNumber(caret.Line - 1).text().toLatin1().toStdString();
+    const int lines = view->document()->blockCount();
+    const TKeyOutcome out = code ? CodeViewKey(line, caret, lines, key, CurrentDevice.BlankValue, size)
+                                 : DataViewKey(line, caret, lines, key, size);
+    switch (out.Action) {
+    case TKeyOutcome::ClearSelection: {
+        QTextCursor c = view->textCursor();
+        c.clearSelection();
+        view->setTextCursor(c);
+        return;
+    }
+    case TKeyOutcome::Paste: PasteHex(view); return;
+    case TKeyOutcome::PassToEditor: return;
+    case TKeyOutcome::Handled: break;
+    }
+    if (out.LineChanged) {
+        QTextCursor c(view->document()->findBlockByNumber(caret.Line - 1));
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(QString::fromLatin1(out.Line));
+    }
+    // The location comes from the caret; the rules checked it against the size.
+    if (out.Location >= 0 && out.Location < size) {
+        const int set = Buffers.ActiveBuffer;
+        (code ? Buffers.CodeBuffer(set) : Buffers.DataBuffer(set))[size_t(out.Location)] = out.Value;
+    }
+    if (out.ShowConfig) ShowConfig(Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)]);
+    SetCaret(view, out.Caret);
+}
+
+bool TForm1::ClipboardHasText() const
+{
+    const QClipboard* clip = QGuiApplication::clipboard();
+    return clip && !clip->text().isEmpty();
+}
+
+void TForm1::PasteHex(QPlainTextEdit* view)
+{
+    if (!ClipboardHasText()) return;
+    // The text arrives as typed keys, each through the editing rules.
+    for (const QChar ch : QGuiApplication::clipboard()->text()) {
+        const char16_t u = ch.unicode();
+        if (u == 22 || u == 27) continue;   // a pasted control key must not paste again
+        TypeKey(view, u <= 0xFF ? char(u) : char(0x80));
+    }
+}
+
+void TForm1::CopySelection(QPlainTextEdit* view)
+{
+    if (view->textCursor().hasSelection())
+        QGuiApplication::clipboard()->setText(view->textCursor().selectedText().replace(QChar(0x2029), "\n"));
+}
+
+void TForm1::Edit2Click()
+{
+    const bool text = ClipboardHasText();
+    Action("Cut1")->setEnabled(RichEdit1->textCursor().hasSelection());
+    Action("CopyFromDataBuffer1")->setEnabled(Data1->textCursor().hasSelection());
+    Action("Copy1")->setEnabled(text);
+    Action("PasteToDataBuffer1")->setEnabled(text && CurrentDevice.DataSize > 0);
+}
+
+// ---- buffer switching and the window's keys ----------------------------------------
+
+int TForm1::FirstVisibleLine(QPlainTextEdit* view) const { return view->verticalScrollBar()->value(); }
+
+void TForm1::Buffer11Click(int index)
+{
+    if (index < 0 || index >= TBufferSet::kSets) return;
+    for (int i = 0; i < TBufferSet::kSets; ++i)
+        Action((QString("Buffer%1").arg(i + 1) + "1"))->setChecked(i == index);
+    Buffers.ActiveBuffer = index;
+    {
+        const QSignalBlocker block(TabControl1);
+        TabControl1->setCurrentIndex(index);
+    }
+    ShowCodeBuffer();
+    if (CurrentDevice.DataSize > 0) ShowDataBuffer();
+    ShowConfig(Buffers.ConfigBuffer(index)[size_t(CurrentDevice.ConfigIndex)]);
+    UpdateForm(Buffers.BufferFileName[size_t(index)]);
+}
+
+void TForm1::TabControl1Change(int index)
+{
+    // Only a switch by tab remembers where the views of the set being left stood.
+    Buffers.CodeTopLine[size_t(Buffers.ActiveBuffer)] = FirstVisibleLine(RichEdit1);
+    Buffers.DataTopLine[size_t(Buffers.ActiveBuffer)] = FirstVisibleLine(Data1);
+    Buffer11Click(index);
+}
+
+bool TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers == Qt::ControlModifier && key >= Qt::Key_1 && key <= Qt::Key_5) {
+        Buffer11Click(key - Qt::Key_1);
+        return true;
+    }
+    if (modifiers == Qt::ControlModifier && key >= Qt::Key_F1 && key <= Qt::Key_F4) {
+        // Device shortcut n: the device list's line stored for it.
+        const int line = Settings().Integer("Device" + std::to_string(key - Qt::Key_F1 + 1));
+        ComboBox4->setCurrentIndex(line);
+        ComboBox4Change(line);
+        return true;
+    }
+    return false;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyRelease || e->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != this || !isEnabled() || !centralWidget()->isEnabled()) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::KeyRelease) return !k->isAutoRepeat() && FormKeyUp(k->key(), k->modifiers());
+        if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::ControlModifier) return true;
+        if (watched != RichEdit1 && watched != Data1) return false;
+        auto* view = static_cast<QPlainTextEdit*>(watched);
+        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::SelectAll)) return false;
+        if (k->key() == Qt::Key_V && k->modifiers() == Qt::ControlModifier) {
+            PasteHex(view);
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            TypeKey(view, 27);
+            return true;
+        }
+        const QString text = k->text();
+        if (text.size() != 1 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+        const char16_t u = text[0].unicode();
+        if (u < 28) return false;   // editing keys stay with the view
+        TypeKey(view, u <= 0xFF ? char(u) : char(0x80));
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease && (watched == RichEdit1->viewport() || watched == Data1->viewport())) {
+        QPlainTextEdit* view = watched == RichEdit1->viewport() ? RichEdit1 : Data1;
+        const TViewCaret caret = Caret(view);
+        ClickColumn = caret.Column;
+        ClickLine = caret.Line - 1;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::Quit() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+
+void TForm1::ProcessMessages() { ProcessPendingMessages(); }
+
+void TForm1::WaitMessages() { WaitForMessages(1); }
+
+}  // namespace brennik

@@ -1,0 +1,241 @@
+// The programmer's main window: menus, tool bar with the device list, the
+// five buffer tabs holding the code view, the data view and the
+// configuration panel, and the status bar.  It holds the front end's state
+// (device record, programmer record, options, buffers) and is the host of
+// the device commands.  The decisions it takes without widgets live in
+// programmer/app (main_form_rules, selection, config_panel, device_list).
+#pragma once
+
+#include "programmer/app/buffer_set.h"
+#include "programmer/app/hex_edit_rules.h"
+#include "programmer/devices/config_panel.h"
+#include "programmer/devices/device.h"
+#include "programmer/devices/device_list.h"
+#include "programmer/hardware/commands/command_interfaces.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+
+namespace brennik {
+
+class DeviceCommands;
+class ProgressWindowAdapter;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm19;
+
+// The selected programmer: type, port name and the selected device number.
+struct TProgrammer {
+    int32_t Kind = 0;
+    std::string Port;
+    int32_t Device = 0;
+};
+
+// The options, each named after its settings value.
+struct TOptions {
+    bool Overwrite = false, Progging = true, Erasing = false, IDCheck = false, ConfigCheck = false;
+    bool Verify = true;
+    int Priority = 0;
+    bool VerDurProg = false, EnableMCLR = false, UsesDriver = false, ByteWrite = false, Warning = false;
+    int DataType = 0, CodeType = 0;
+    bool DragDrop = false, SmartWiz = false;
+    int Language = 0;
+    bool Shell = false, SmartMouse = false;
+    int Freq = 0, SmartPort = 0;
+    bool OutHigh = false;
+};
+
+class TForm1 : public QMainWindow, public CommandHost {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ---- state -----------------------------------------------------------
+    TDevice CurrentDevice;
+    TBufferSet Buffers;
+    TProgrammer ProgrammerSetup;
+    TOptions Options;
+    int DeviceComboIndex = 0;
+    bool PlacementPending = false;   // the device position window waits for the first paint
+    bool Hidden = false;             // started without the window (command line)
+    // Pending command-line actions.
+    bool CmdProgram = false, CmdVerify = false, CmdRead = false, CmdQuit = false, CmdSave = false;
+    int CmdAction = 0;
+    std::string CmdSaveName;
+    int CmdFileType = 0;
+
+    // ---- seams for tests ---------------------------------------------------
+    // Shows a modal dialog and returns its result (QDialog::exec by default).
+    std::function<int(QDialog&)> ExecDialog;
+    // Opens and closes a port by name (platform::probePort by default).
+    std::function<bool(const std::string&)> ProbePort;
+    // Folder of the user guide (the program's folder by default).
+    std::string ProgramFolder;
+
+    // ---- start-up, activation, end ------------------------------------------
+    void FormCreate();
+    void FormActivate();
+    void Exit1Click();
+
+    // ---- commands ------------------------------------------------------------
+    // A main-menu command number: the device numbers select their device.
+    void DispatchCommand(int number);
+    void ComboBox4Change(int index);
+    void RecentDeviceClick(QAction* item);
+    void Programmer1Click();
+    // Toggles "Device Position"; the menu item toggles itself and applies.
+    void DevicePosition1Click();
+    void ApplyDevicePosition();
+    void DeviceInformation1Click();
+    void About1Click();
+    void Contents2Click();
+    void Smartcard1Click();
+    void Refresh1Click();
+    void ShowDevice();
+    bool Read1Click();
+    bool Write1Click();
+    bool WriteConfig1Click();
+    bool EraseAll1Click();
+    bool BlankCheck1Click();
+    bool Verify1Click();
+
+    // ---- buffers, hex views, keys ------------------------------------------------
+    void Buffer11Click(int index);
+    void TabControl1Change(int index);
+    // The window's own keys on release; true when one was handled.
+    bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // A typed key in a view, through the editing rules.
+    void TypeKey(QPlainTextEdit* view, char key);
+    void PasteHex(QPlainTextEdit* view);
+    void CopySelection(QPlainTextEdit* view);
+    void Edit2Click();
+    bool ClipboardHasText() const;
+    TViewCaret Caret(QPlainTextEdit* view) const;
+    void SetCaret(QPlainTextEdit* view, TViewCaret caret);
+    int FirstVisibleLine(QPlainTextEdit* view) const;
+    int ClickColumn = 1;   // caret of the last click in a view (column from 1)
+    int ClickLine = 0;     // (line from 0)
+
+    // ---- views and panel ------------------------------------------------------
+    std::string StatusText(int panel) const;
+    void SetStatus(int panel, const std::string& text);
+    QAction* Action(const QString& objectName) const;
+    QAction* DeviceAction(int number) const;
+    std::vector<std::string> RecentDeviceCaptions() const;
+    // Copies the panel model into its widgets (signals blocked).
+    void SyncPanel();
+    std::string CodeViewText() const;
+    std::string DataViewText() const;
+
+    // CommandHost
+    void SetStatusText(const std::string& text) override { SetStatus(0, text); }
+    void SetMainEnabled(bool enabled) override;
+    void SetBusyCursor(bool busy) override;
+    void FocusCodeView() override;
+    void ShowConfig(uint16_t word) override;
+    void CreateConfig() override;
+    bool IsCodeProtected() override { return Panel.IsCodeProtected(); }
+    bool LockBoxChecked(int box) override;
+    void ShowCodeBuffer() override;
+    void ShowDataBuffer() override;
+    void ClearHighlightRun() override {}
+    void Beep() override;
+    void Quit() override;
+    void ProcessMessages() override;
+    void WaitMessages() override;
+
+    // ---- widgets ------------------------------------------------------------
+    TConfigPanel Panel;
+    TDeviceList DeviceList;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* ToolButton1 = nullptr;   // Open with the recent-files drop-down
+    QMenu* PopupMenu4 = nullptr;
+    QMenu* PopupMenu1 = nullptr;          // code view
+    QMenu* PopupMenu2 = nullptr;          // data view
+    QComboBox* ComboBox4 = nullptr;
+    QTabBar* TabControl1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;       // frame of the views
+    QPlainTextEdit* RichEdit1 = nullptr;  // code view
+    QLabel* Label1 = nullptr;             // heading of the data view
+    QPlainTextEdit* Data1 = nullptr;      // data view
+    QGroupBox* GroupBox1 = nullptr;       // configuration panel
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QComboBox* ComboBox3 = nullptr;
+    std::array<QCheckBox*, 7> CheckBoxes{};
+    QLineEdit* Edit1 = nullptr;           // checksum
+    QLineEdit* Edit3 = nullptr;           // ID
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    std::array<QLabel*, 3> StatusPanels{};
+    QMenu* RecentDevices = nullptr;       // R1
+    QMenu* RecentFiles = nullptr;         // RecentFiles1
+    QMenu* MoreMenu = nullptr;            // More1
+
+    TForm2* ProgressWindow = nullptr;
+    TForm3* HardwareDialog = nullptr;
+    TForm4* AboutBox = nullptr;
+    TForm19* PositionWindow = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildViews();
+    void BuildPanel();
+    QAction* AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key = {},
+                     std::function<void()> run = {});
+    void SelectionFrame(int number);
+    void ClearDevice();
+    void SetDevice();
+    void AddRecentDevice(const std::string& name);
+    void SetRecentDevices(const std::vector<std::string>& captions);
+    void UpdateForm(const std::string& fileName);
+    void StartDriver();
+    void FirstStart();
+    bool RunCommand(bool (DeviceCommands::*command)());
+    void PlaceCodeView(bool withData);
+
+    std::map<QString, QAction*> actions_;
+    std::map<int, QAction*> deviceActions_;
+    CommandOptions commandOptions_;
+    CommandProgrammer commandProgrammer_;
+    std::unique_ptr<ProgressWindowAdapter> progress_;
+    std::unique_ptr<DeviceCommands> commands_;
+    int busyCursors_ = 0;
+};
+
+inline TForm1* MainForm = nullptr;
+
+}  // namespace brennik

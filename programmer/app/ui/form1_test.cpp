@@ -1,0 +1,548 @@
+// The main window offscreen: start-up from seeded settings, the device list
+// and menus, device selection and recent devices, the first start, the
+// hardware dialog with a fake port probe, the status bar, the device
+// position window, Help and About, and Read All from the menu against the
+// virtual bench.
+#include "programmer/app/ui/form1.h"
+
+#include "platform/settings_store.h"
+#include "platform/services.h"
+#include "programmer/app/main_form_rules.h"
+#include "programmer/app/settings.h"
+#include "programmer/app/ui/about_form.h"
+#include "programmer/app/ui/hardware_form.h"
+#include "programmer/app/ui/position_form.h"
+#include "programmer/app/ui/progress_form.h"
+#include "programmer/devices/catalogue.h"
+#include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/virtual/bench.h"
+#include "programmer/hardware/virtual/pic_serial_model.h"
+#include "programmer/lang/lang.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <set>
+
+namespace brennik {
+namespace {
+
+int Number(const char* name) { return FindDeviceByName(name)->Number; }
+
+// A settings folder of its own, message and desktop doubles, and the
+// window created from the seeded values.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::SettingsStore::setLocation(dir.path().toStdString());
+        platform::setMessages(&messages);
+        platform::setDesktop(&desktop);
+        SelectLanguage(LangEnglish);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::setMessages(nullptr);
+        platform::setDesktop(nullptr);
+        platform::SettingsStore::setLocation("");
+        SelectLanguage(LangEnglish);
+    }
+
+    // Values written before the window starts (any value ends the first start).
+    void Seed(const std::map<std::string, std::string>& values)
+    {
+        Settings s;
+        for (const auto& [k, v] : values) s.WriteString(k, v);
+    }
+    TForm1& Start(const std::map<std::string, std::string>& values = {{"Programmer", "0"}})
+    {
+        Seed(values);
+        form = std::make_unique<TForm1>();
+        form->ProbePort = [this](const std::string& name) { return freePorts.count(name) > 0; };
+        form->ExecDialog = [this](QDialog& d) { return dialogs ? dialogs(d) : int(QDialog::Rejected); };
+        form->FormCreate();
+        return *form;
+    }
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> t;
+        for (const auto& b : messages.boxes) t.push_back(b.text);
+        return t;
+    }
+
+    QTemporaryDir dir;
+    platform::RecordingMessages messages;
+    platform::RecordingDesktop desktop;
+    std::set<std::string> freePorts{"Com1", "Com2", "LPT1"};
+    std::function<int(QDialog&)> dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(MainWindow, DeviceListFollowsTheMenuWithMoreAfterItsGroup)
+{
+    TForm1& f = Start();
+    QComboBox* list = f.ComboBox4;
+    ASSERT_GT(list->count(), 90);
+    EXPECT_EQ(list->itemText(0), "59C11");
+    const int c73a = list->findText("PIC 16C73A");
+    ASSERT_GE(c73a, 0);
+    // The PIC devices of "More" follow the group's own, before its separator.
+    const QMenu* more = f.MoreMenu;
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->title(), "More");
+    EXPECT_EQ(list->itemText(c73a + 1), more->actions().first()->text());
+    EXPECT_EQ(list->itemText(c73a + more->actions().size()), more->actions().last()->text());
+    EXPECT_EQ(list->itemText(c73a + more->actions().size() + 1), QString(54, '-'));
+    int separators = 0;
+    for (int i = 0; i < list->count(); ++i) separators += list->itemText(i) == QString(54, '-');
+    EXPECT_EQ(separators, 8);   // nine groups, the last separator dropped
+    for (const TDisabledItem& d : DisabledDeviceItems()) {
+        EXPECT_EQ(list->findText(QString::fromUtf8(d.Caption)), -1) << d.Caption;
+        ASSERT_NE(f.DeviceAction(d.Number), nullptr);
+        EXPECT_FALSE(f.DeviceAction(d.Number)->isEnabled());
+    }
+    // "More" is the first item of the PIC submenu.
+    EXPECT_EQ(f.Action("Microchip1")->menu()->actions().first(), more->menuAction());
+}
+
+TEST_F(MainWindow, MoreIsRecognisedInAnotherLanguage)
+{
+    TForm1& f = Start({{"Language", "2"}});
+    EXPECT_EQ(CurrentLanguage(), LangFrench);
+    ASSERT_NE(LangText(127), "More");
+    EXPECT_EQ(f.MoreMenu->title().toStdString(), LangText(127));
+    const int c73a = f.ComboBox4->findText("PIC 16C73A");
+    EXPECT_EQ(f.ComboBox4->itemText(c73a + 1), f.MoreMenu->actions().first()->text());
+}
+
+TEST_F(MainWindow, StoredDeviceOrFallbackToTheFirstDevice)
+{
+    struct Case {
+        std::string stored;
+        std::string expected;
+    } cases[] = {{std::to_string(Number("PIC 16F84")), "PIC 16F84"},
+                 {"0", "59C11"}, {"50", "59C11"}, {"35", "59C11"}, {"abc", "59C11"}, {"9999", "59C11"}};
+    for (const Case& c : cases) {
+        platform::SettingsStore::deleteKey(kSettingsKey);
+        TForm1& f = Start({{"Device", c.stored}});
+        EXPECT_EQ(f.CurrentDevice.Name, c.expected) << c.stored;
+        EXPECT_EQ(f.ComboBox4->currentText().toStdString(), c.expected) << c.stored;
+        EXPECT_TRUE(f.DeviceAction(f.ProgrammerSetup.Device)->isChecked());
+        EXPECT_EQ(Settings().Integer("Device"), Number(c.expected.c_str()));
+    }
+}
+
+TEST_F(MainWindow, SelectionShapesThePanelViewsAndStatus)
+{
+    TForm1& f = Start({{"Programmer", "0"}, {"Port", "Com2"}, {"Device", std::to_string(Number("PIC 16F84"))}});
+    f.FormActivate();
+    EXPECT_EQ(f.StatusText(1), "JDM Programmer on Com2");
+    EXPECT_EQ(f.StatusText(2), "Device: PIC 16F84  (" + std::to_string(Number("PIC 16F84")) + ")");
+    EXPECT_FALSE(f.ComboBox1->isHidden());
+    EXPECT_EQ(f.ComboBox1->count(), 4);
+    EXPECT_FALSE(f.Edit3->isHidden());
+    EXPECT_FALSE(f.Label8->isHidden());
+    EXPECT_EQ(f.Label8->text(), "Config word : 3FFFh");
+    EXPECT_FALSE(f.Data1->isHidden());
+    EXPECT_TRUE(f.Action("WriteConfig1")->isEnabled());
+    EXPECT_TRUE(f.Action("EraseAll1")->isEnabled());
+    EXPECT_EQ(f.CodeViewText().substr(0, 55), "0000: 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF  \xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF");
+    const std::string code = f.CodeViewText();
+    EXPECT_EQ(std::count(code.begin(), code.end(), '\n'), 1024 / 8 - 1);
+    // The panel writes the buffer: checking CP clears the word's protection bits.
+    QCheckBox* cp = nullptr;
+    for (QCheckBox* b : f.CheckBoxes)
+        if (b->text() == "CP") cp = b;
+    ASSERT_NE(cp, nullptr);
+    cp->click();
+    EXPECT_EQ(f.Buffers.ConfigBuffer(0)[size_t(f.CurrentDevice.ConfigIndex)] & 0x3FF0, 0);
+    EXPECT_TRUE(f.IsCodeProtected());
+
+    // An EEPROM: no panel, no data view, no Program Config.
+    f.ComboBox4Change(f.ComboBox4->findText("24C02"));
+    EXPECT_EQ(f.CurrentDevice.Name, "24C02");
+    EXPECT_EQ(f.StatusText(2), "Device: 24C02  (41)");
+    EXPECT_TRUE(f.ComboBox1->isHidden());
+    EXPECT_TRUE(f.Edit3->isHidden());
+    EXPECT_TRUE(f.Data1->isHidden());
+    EXPECT_FALSE(f.Action("WriteConfig1")->isEnabled());
+    EXPECT_FALSE(f.Edit1->isHidden());   // the checksum stays
+    // A separator selects nothing and puts the list back.
+    const int before = f.ComboBox4->currentIndex();
+    f.ComboBox4Change(f.ComboBox4->findText(QString(54, '-')));
+    EXPECT_EQ(f.ComboBox4->currentIndex(), before);
+    EXPECT_EQ(f.CurrentDevice.Name, "24C02");
+}
+
+TEST_F(MainWindow, RecentDevicesKeepEightNewestFirstWithNumberedCaptions)
+{
+    TForm1& f = Start({{"RecDevice0", "   PIC 16F84"}, {"RecDevice1", "   93C46"}, {"Device", "41"}});
+    // The start selection put the 24C02 on top.
+    EXPECT_EQ(f.RecentDeviceCaptions(),
+              (std::vector<std::string>{"&1 24C02", "&2 PIC 16F84", "&3 93C46"}));
+    const char* names[] = {"PIC 12C508", "PIC 16F628", "90S2313", "24C64", "25040", "93C66", "PIC 16F877"};
+    for (const char* n : names) f.ComboBox4Change(f.ComboBox4->findText(n));
+    auto captions = f.RecentDeviceCaptions();
+    ASSERT_EQ(captions.size(), 8u);
+    EXPECT_EQ(captions[0], "&1 PIC 16F877");
+    EXPECT_EQ(captions[7], "&8 24C02");
+    EXPECT_EQ(Settings().String("RecDevice0"), "   PIC 16F877");
+    EXPECT_EQ(Settings().String("RecDevice7"), "   24C02");
+    // A recent item selects its device and moves to the top.
+    f.RecentDeviceClick(f.RecentDevices->actions()[4]);
+    EXPECT_EQ(f.CurrentDevice.Name, "90S2313");
+    captions = f.RecentDeviceCaptions();
+    EXPECT_EQ(captions[0], "&1 90S2313");
+    EXPECT_EQ(captions[1], "&2 PIC 16F877");
+    EXPECT_EQ(captions.size(), 8u);
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), "&5 90S2313"), 0);
+}
+
+TEST_F(MainWindow, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCancelled)
+{
+    bool cancelEnabled = true, closeBox = true;
+    size_t boxesBefore = 0;
+    dialogs = [&](QDialog& d) {
+        auto* hw = qobject_cast<TForm3*>(&d);
+        EXPECT_NE(hw, nullptr);
+        if (!hw) return int(QDialog::Rejected);
+        boxesBefore = messages.boxes.size();
+        cancelEnabled = hw->Button2->isEnabled();
+        closeBox = hw->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        hw->ComboBox1->setCurrentIndex(0);
+        return int(QDialog::Accepted);
+    };
+    { Settings open; }   // opening the store creates the key, as the window does
+    ASSERT_TRUE(IsFirstStart());
+    freePorts = {"Com1", "Com3"};
+    form = std::make_unique<TForm1>();
+    form->ProbePort = [this](const std::string& name) { return freePorts.count(name) > 0; };
+    form->ExecDialog = dialogs;
+    form->FormCreate();
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0], LangText(85));
+    EXPECT_EQ(messages.boxes[0].kind, platform::MessageKind::Information);
+    EXPECT_EQ(boxesBefore, 1u);
+    EXPECT_FALSE(cancelEnabled);
+    EXPECT_FALSE(closeBox);
+    EXPECT_TRUE(form->HardwareDialog->Button2->isEnabled());   // restored afterwards
+    EXPECT_TRUE(form->HardwareDialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(form->ProgrammerSetup.Port, "Com3");            // the highest free port
+    EXPECT_EQ(Settings().String("Port"), "Com3");
+    EXPECT_FALSE(IsFirstStart());
+}
+
+TEST_F(MainWindow, HardwareDialogProbesPortsAndStoresTheChoice)
+{
+    TForm1& f = Start({{"Programmer", "0"}, {"Port", "Com2"}, {"IODelay", "7"}, {"InvertVPP", "1"}});
+    TForm3& d = *f.HardwareDialog;
+    freePorts = {"Com1", "Com3", "LPT2", "LPT4"};   // Com2 is held by another program
+
+    // Cancel: nothing changes.
+    std::vector<bool> enabled;
+    dialogs = [&](QDialog&) {
+        for (QRadioButton* b : d.Ports) enabled.push_back(b->isEnabled());
+        EXPECT_EQ(d.Ports[0]->text(), "Com 1");
+        EXPECT_TRUE(d.Ports[2]->isChecked());   // Com2 not free: the highest free one
+        EXPECT_EQ(d.Label2->text(), "I/O Delay (7)");
+        EXPECT_TRUE(d.Inverts[5]->isChecked());
+        EXPECT_FALSE(d.Inverts[5]->isEnabled());
+        return int(QDialog::Rejected);
+    };
+    f.Programmer1Click();
+    EXPECT_EQ(enabled, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(f.ProgrammerSetup.Port, "Com2");
+    EXPECT_EQ(Settings().String("Port"), "Com2");
+
+    // Another type relabels and reprobes: the lowest free parallel port.
+    dialogs = [&](QDialog&) {
+        d.ComboBox1->setCurrentIndex(5);
+        d.ComboBox1Change(5);
+        EXPECT_EQ(d.Ports[1]->text(), "LPT 2");
+        EXPECT_FALSE(d.Ports[0]->isEnabled());
+        EXPECT_TRUE(d.Ports[1]->isChecked());   // LPT3 does not open: the lowest free one
+        d.TrackBar1->setValue(3);
+        d.WindowsApi->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    f.Programmer1Click();
+    EXPECT_EQ(f.ProgrammerSetup.Kind, 5);
+    EXPECT_EQ(f.ProgrammerSetup.Port, "LPT2");
+    EXPECT_EQ(ProgrammerType, 5);
+    EXPECT_EQ(PortBase, 0x278);
+    EXPECT_EQ(LcrPort, 0x27B);
+    EXPECT_EQ(MsrPort, 0x27E);
+    EXPECT_EQ(IODelay, 3);
+    EXPECT_TRUE(Api);
+    EXPECT_EQ(f.StatusText(1), "TAIT Parallel Programmer on LPT2");
+    Settings s;
+    EXPECT_EQ(s.Integer("Programmer"), 5);
+    EXPECT_EQ(s.String("Port"), "LPT2");
+    EXPECT_EQ(s.Integer("IODelay"), 3);
+    EXPECT_TRUE(s.Boolean("InvertVPP"));   // loaded and stored again
+    EXPECT_TRUE(f.PositionWindow->GroupBox1->title().contains("TAIT Parallel Programmer on LPT2"));
+
+    // No free port at all: OK stores an empty port and keeps the base.
+    freePorts.clear();
+    dialogs = [&](QDialog&) {
+        EXPECT_EQ(d.CheckedPort(), -1);
+        return int(QDialog::Accepted);
+    };
+    f.Programmer1Click();
+    EXPECT_EQ(f.ProgrammerSetup.Port, "");
+    EXPECT_EQ(PortBase, 0x278);
+}
+
+TEST_F(MainWindow, StoredProgrammerTypeOutsideTheListReadsAsZero)
+{
+    for (const char* stored : {"11", "-1", "98", "1000"}) {
+        platform::SettingsStore::deleteKey(kSettingsKey);
+        TForm1& f = Start({{"Programmer", stored}, {"Port", "Com1"}});
+        EXPECT_EQ(f.ProgrammerSetup.Kind, 0) << stored;
+        EXPECT_EQ(ProgrammerType, 0) << stored;
+        EXPECT_EQ(PortBase, 0x3F8) << stored;
+    }
+    platform::SettingsStore::deleteKey(kSettingsKey);
+    EXPECT_EQ(Start({{"Programmer", "99"}, {"Port", "LPT1"}}).ProgrammerSetup.Kind, 99);
+    EXPECT_EQ(PortBase, 0x378);
+}
+
+TEST_F(MainWindow, DevicePositionWindowAndDeviceInformation)
+{
+    TForm1& f = Start({{"Programmer", "6"}, {"Port", "LPT1"}, {"Device", std::to_string(Number("PIC 12C508"))}});
+    EXPECT_EQ(f.PositionWindow->Overlay(), ovChip8);
+    EXPECT_EQ(f.PositionWindow->Shift(), 91);
+    EXPECT_EQ(f.PositionWindow->Image2->x(), f.PositionWindow->Image1->x() + 91 + 58);
+    EXPECT_EQ(f.PositionWindow->Label1->text(), "Device: PIC 12C508");
+    EXPECT_EQ(f.PositionWindow->Image1->pixmap().size(), QSize(209, 73));
+    EXPECT_EQ(f.PositionWindow->Image2->pixmap().size(), QSize(200, 30));
+
+    // The menu item shows and hides the window; the user's close unchecks it.
+    EXPECT_FALSE(f.Action("DevicePosition1")->isChecked());
+    f.show();
+    QApplication::processEvents();
+    f.repaint();   // the first paint places the window
+    EXPECT_FALSE(f.PlacementPending);
+    f.Action("DevicePosition1")->trigger();
+    EXPECT_TRUE(f.PositionWindow->isVisible());
+    EXPECT_TRUE(Settings().Boolean("ShowDevPos"));
+    f.PositionWindow->close();
+    EXPECT_FALSE(f.Action("DevicePosition1")->isChecked());
+    EXPECT_FALSE(Settings().Boolean("ShowDevPos"));
+
+    f.Action("DeviceInformation1")->trigger();
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_EQ(messages.boxes.back().text, DeviceInformationText(f.CurrentDevice));
+}
+
+TEST_F(MainWindow, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
+{
+    TForm1& f = Start();
+    f.ProgramFolder = "/opt/brennik";
+    desktop.result = false;   // a failing start is not reported
+    f.Action("Contents2")->trigger();
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0], "file:///opt/brennik/brennik-guide.html");
+    EXPECT_TRUE(messages.boxes.empty());
+
+    THyperLinkLabel* mail = f.AboutBox->HyperLinkLabel2;
+    EXPECT_EQ(f.AboutBox->Label1->text(), "Brennik version 1.03B");
+    const QColor colour = mail->palette().color(QPalette::WindowText);
+    mail->MouseEnter();
+    EXPECT_EQ(mail->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_TRUE(mail->font().underline());
+    mail->MouseLeave();
+    EXPECT_EQ(mail->palette().color(QPalette::WindowText), colour);
+    EXPECT_FALSE(mail->font().underline());
+    f.AboutBox->show();
+    QTest::mouseClick(mail, Qt::LeftButton);
+    ASSERT_EQ(desktop.opened.size(), 2u);
+    EXPECT_EQ(desktop.opened[1].rfind("mailto:", 0), 0u);
+    mail->Hyperlink.clear();   // an empty target still goes to the desktop, silently
+    QTest::mouseClick(mail, Qt::LeftButton);
+    EXPECT_EQ(desktop.opened.back(), "");
+    mail->Hyperlink = std::string(300, 'x');
+    EXPECT_EQ(mail->Target().size(), 255u);
+}
+
+TEST_F(MainWindow, ItemsOfLaterWindowsArePresentButDisabled)
+{
+    TForm1& f = Start();
+    for (const char* name : {"Print1", "Assembler1", "Wizard1", "HardwareCheck1", "Options1", "CrdUpload1"}) {
+        ASSERT_NE(f.Action(name), nullptr) << name;
+        EXPECT_FALSE(f.Action(name)->isEnabled()) << name;
+    }
+    for (const char* name : {"Read1", "Write1", "Verify1", "BlankCheck1", "Programmer1", "Exit1", "Contents2"})
+        EXPECT_TRUE(f.Action(name)->isEnabled()) << name;
+    EXPECT_EQ(f.Action("Read1")->shortcut(), QKeySequence("F8"));
+    EXPECT_EQ(f.Action("Write1")->shortcut(), QKeySequence("F5"));
+    EXPECT_EQ(f.Action("WriteConfig1")->shortcut(), QKeySequence("F4"));
+    EXPECT_EQ(f.Action("Verify1")->shortcut(), QKeySequence("F6"));
+    EXPECT_EQ(f.Action("Programmer1")->shortcut(), QKeySequence("F3"));
+    EXPECT_EQ(f.Action("Contents2")->shortcut(), QKeySequence("F1"));
+    EXPECT_EQ(f.Action("Exit1")->shortcut(), QKeySequence("Ctrl+Q"));
+}
+
+TEST_F(MainWindow, ReadAllFromTheMenuFillsTheCodeViewFromTheBench)
+{
+    bench::VirtualBench bench(bench::BenchSetup{0});
+    bench.board().tracing = false;
+    bench::PicSerialModel chip(bench::picChip("16F84"));
+    bench.insert(chip);
+    for (int i = 0; i < 1024; ++i) chip.code()[size_t(i)] = uint16_t((i * 7 + 0x41) & 0x3FFF);
+    chip.config() = {1, 2, 3, 4, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FF1};
+
+    TForm1& f = Start({{"Programmer", "0"}, {"Port", bench.portName()},
+                       {"Device", std::to_string(Number("PIC 16F84"))}});
+    bench.resetHardwareVars();
+    f.show();
+    f.Action("Read1")->trigger();
+
+    EXPECT_TRUE(messages.boxes.empty()) << (messages.boxes.empty() ? "" : messages.boxes[0].text);
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[1], 0x48);
+    const std::string text = f.CodeViewText();
+    EXPECT_EQ(text.substr(0, 47), "0000: 0041 0048 004F 0056 005D 0064 006B 0072  ");
+    EXPECT_EQ(text.substr(47, 8), "AHOV]dkr");
+    EXPECT_EQ(f.Buffers.ConfigBuffer(0)[7], 0x3FF1);
+    EXPECT_EQ(f.Label8->text(), "Config word : 3FF1h");
+    EXPECT_EQ(f.StatusText(0), "");
+    EXPECT_TRUE(f.menuBar()->isEnabled());
+    EXPECT_FALSE(f.ProgressWindow->isVisible());
+    EXPECT_TRUE(chip.violations().empty());
+}
+
+TEST_F(MainWindow, TypingIntoBothViewsChangesTheBufferAndTheLine)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    f.show();
+    const std::string checksum = f.Edit1->text().toStdString();
+    f.SetCaret(f.RichEdit1, {1, 7});
+    QTest::keyClicks(f.RichEdit1, "7a3");   // 7 over the blank digit 3 is stored as 3
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x3A3F);
+    EXPECT_EQ(f.CodeViewText().substr(0, 10), "0000: 3A3F");
+    EXPECT_EQ(f.Caret(f.RichEdit1), (TViewCaret{1, 10}));
+    EXPECT_NE(f.Edit1->text().toStdString(), checksum);   // the panel was shown again
+    QTest::keyClicks(f.RichEdit1, "F");                      // fourth digit: on to the next word
+    EXPECT_EQ(f.Caret(f.RichEdit1), (TViewCaret{1, 12}));
+    f.SetCaret(f.RichEdit1, {1, 49});
+    QTest::keyClicks(f.RichEdit1, "Q");
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[1], 0x0051);
+    EXPECT_EQ(f.CodeViewText().substr(11, 4), "0051");
+
+    f.SetCaret(f.Data1, {2, 7});
+    QTest::keyClicks(f.Data1, "4142");
+    EXPECT_EQ(f.Buffers.DataBuffer(0)[8], 0x41);
+    EXPECT_EQ(f.Buffers.DataBuffer(0)[9], 0x42);
+    const std::string data = f.DataViewText();
+    EXPECT_EQ(data.substr(data.find('\n') + 1, 39).substr(0, 13), "0008: 41 42 F");
+    EXPECT_EQ(data.substr(data.find('\n') + 1 + 31, 2), "AB");
+
+    // Paste by typing: the blank of "12 34" is dropped.
+    QGuiApplication::clipboard()->setText("12 34");
+    f.SetCaret(f.RichEdit1, {2, 7});
+    f.Action("Copy1")->trigger();
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[8], 0x1234);
+    f.SetCaret(f.RichEdit1, {3, 7});
+    QTest::keyClick(f.RichEdit1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[16], 0x1234);
+}
+
+TEST_F(MainWindow, EditMenuEnablingFollowsSelectionClipboardAndDataMemory)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    QGuiApplication::clipboard()->clear();
+    f.Edit2Click();
+    EXPECT_FALSE(f.Action("Copy1")->isEnabled());
+    EXPECT_FALSE(f.Action("PasteToDataBuffer1")->isEnabled());
+    EXPECT_FALSE(f.Action("Cut1")->isEnabled());
+    QGuiApplication::clipboard()->setText("00");
+    QTextCursor c = f.RichEdit1->textCursor();
+    c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 4);
+    f.RichEdit1->setTextCursor(c);
+    f.Edit2Click();
+    EXPECT_TRUE(f.Action("Copy1")->isEnabled());
+    EXPECT_TRUE(f.Action("PasteToDataBuffer1")->isEnabled());
+    EXPECT_TRUE(f.Action("Cut1")->isEnabled());
+    f.Action("Cut1")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0000");
+    f.ComboBox4Change(f.ComboBox4->findText("24C02"));
+    f.Edit2Click();
+    EXPECT_FALSE(f.Action("PasteToDataBuffer1")->isEnabled());
+}
+
+TEST_F(MainWindow, BufferSwitchingByTabMenuAndKeysKeepsEachSetsViewPosition)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F877"))}});
+    f.show();
+    QApplication::processEvents();
+    f.SetCaret(f.RichEdit1, {1, 7});
+    QTest::keyClicks(f.RichEdit1, "1111");
+    QScrollBar* bar = f.RichEdit1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(40);
+
+    f.TabControl1->setCurrentIndex(2);   // by tab: set 0 keeps line 40
+    EXPECT_EQ(f.Buffers.ActiveBuffer, 2);
+    EXPECT_TRUE(f.Action("Buffer31")->isChecked());
+    EXPECT_FALSE(f.Action("Buffer11")->isChecked());
+    EXPECT_EQ(f.CodeViewText().substr(0, 10), "0000: 3FFF");
+    EXPECT_EQ(bar->value(), 0);
+    bar->setValue(70);
+    f.TabControl1->setCurrentIndex(0);   // back by tab
+    EXPECT_EQ(f.CodeViewText().substr(0, 10), "0000: 1111");
+    EXPECT_EQ(bar->value(), 40);
+
+    // Ctrl+3 and back by Ctrl+1: the positions stored at the last tab switch.
+    QTest::keyRelease(f.RichEdit1, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(f.Buffers.ActiveBuffer, 2);
+    EXPECT_EQ(f.TabControl1->currentIndex(), 2);
+    EXPECT_EQ(bar->value(), 70);
+    QTest::keyRelease(f.RichEdit1, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(f.Buffers.ActiveBuffer, 0);
+    EXPECT_EQ(bar->value(), 40);
+    // Only plain Ctrl with a digit of the main keyboard switches.
+    QTest::keyRelease(f.RichEdit1, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyRelease(f.RichEdit1, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(f.Buffers.ActiveBuffer, 0);
+    // By menu.
+    f.Action("Buffer51")->trigger();
+    EXPECT_EQ(f.Buffers.ActiveBuffer, 4);
+    EXPECT_EQ(f.TabControl1->currentIndex(), 4);
+    // Each set shows its own configuration word.
+    f.Buffers.ConfigBuffer(1)[size_t(f.CurrentDevice.ConfigIndex)] = 0x3F00;
+    f.Action("Buffer21")->trigger();
+    EXPECT_EQ(f.Label8->text(), "Config word : 3F00h");
+}
+
+TEST_F(MainWindow, DeviceShortcutsSelectTheStoredListLine)
+{
+    TForm1& f = Start({{"Device2", "0"}});
+    Settings().WriteInteger("Device2", f.ComboBox4->findText("24C02"));
+    QTest::keyRelease(f.RichEdit1, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(f.CurrentDevice.Name, "24C02");
+    QTest::keyRelease(f.RichEdit1, Qt::Key_F1, Qt::ControlModifier);   // line 0: the first device
+    EXPECT_EQ(f.CurrentDevice.Name, "59C11");
+}
+
+}  // namespace
+}  // namespace brennik
