@@ -12,6 +12,7 @@
 #include "programmer/hardware/virtual/serial_chip.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace brennik::bench {
@@ -47,12 +48,14 @@ public:
     uint8_t protectBits = 0;
     uint8_t status(int64_t nowNs) const;
 
-    // Fault: a write cycle never ends.
+    // Faults: a write cycle never ends; or only the one that stores the
+    // byte at this address.
     bool stuckBusy = false;
+    std::optional<int> stuckBusyAt;
 
     int writeCycles() const { return writeCycles_; }
     std::vector<uint8_t> instructions;   // every instruction byte received
-    bool busy(int64_t nowNs) const { return writing_ && (stuckBusy || nowNs < busyUntil_); }
+    bool busy(int64_t nowNs) const { return writing_ && (stuckBusy || stuckCycle_ || nowNs < busyUntil_); }
 
 private:
     enum class State { Instruction, Address, WriteData, StatusData, Output, Ignore };
@@ -81,6 +84,7 @@ private:
 
     bool writing_ = false;
     int64_t busyUntil_ = 0;
+    bool stuckCycle_ = false;
     int writeCycles_ = 0;
 
     uint8_t outByte_ = 0;
