@@ -59,7 +59,10 @@ public:
 
     // Memory contents, as stored (code, configuration space of 8 words at
     // 0x2000 for 14-bit parts or the single word for 12-bit ones, data).
+    // The 12-bit parts keep their four ID words right after the code
+    // (0x200..0x203 on the 12C508), apart from it.
     std::vector<uint16_t>& code() { return code_; }
+    std::array<uint16_t, 4>& ids() { return ids_; }
     std::array<uint16_t, 8>& config() { return config_; }
     uint16_t& configWord();
     std::vector<uint8_t>& data() { return data_; }
@@ -92,6 +95,8 @@ private:
     int payloadBits() const { return chip_.parityFrames ? 16 : 14; }
     uint16_t readWord() const;
     uint16_t readMemoryWord(uint32_t addr) const;
+    // The ID word cell of a 12-bit part at this address, if it is one.
+    const uint16_t* idCell(uint32_t addr) const;
     uint8_t* parityCell(uint32_t addr);
     uint8_t storedParity(uint32_t addr) const;
     void storeWord(uint32_t addr, uint16_t value, bool andIn);
@@ -108,6 +113,7 @@ private:
     const PicChip& chip_;
     std::vector<uint16_t> code_;
     std::array<uint16_t, 8> config_{};
+    std::array<uint16_t, 4> ids_{};
     std::vector<uint8_t> data_;
     // Parity parts keep the two parity bits of each word as programmed
     // (erased: both 1).
