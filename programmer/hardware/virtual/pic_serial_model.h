@@ -3,6 +3,20 @@
 // timing rules of the chip maker's programming documents.  The model knows
 // nothing of the host code; it is driven by pin levels and the virtual clock
 // alone and reports every broken rule as a violation.
+//
+// Sources (Microchip programming specifications; "programming mode entry",
+// "command set" and "AC timing" sections):
+//   12C508          DS30557F "In-Circuit Serial Programming for PIC12C5XX OTP
+//                   MCUs", section 2.0: the counter starts at the
+//                   configuration word, one increment reaches 0x000, the ID
+//                   words follow the last user location.
+//   16F84, 16F84A   "PIC16F8X EEPROM Memory Programming Specification"
+//                   (document number not confirmed here; the 16F84A's 8 and
+//                   4 ms cycles could not be checked against it).
+//   16C622, 16C715  the PIC16C6XX/7XX EPROM programming specification
+//                   (document number not confirmed here); 100 us pulses.
+//   Shared timing (entry hold, setup/hold, command gap, output delay):
+//                   the same documents' serial program/verify timing tables.
 #pragma once
 
 #include "programmer/hardware/virtual/target.h"

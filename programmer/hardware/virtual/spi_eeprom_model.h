@@ -7,6 +7,11 @@
 // guard the upper quarter, half or all of the array; the parts of up to 512
 // bytes take one address byte with address bit 8 in bit 3 of the
 // instruction.  Only RDSR is accepted while a write cycle runs.
+//
+// Sources: Atmel AT25010A/020A/040A data sheet doc 3402B, "Functional
+// Description" (the opcode carries A8; only RDSR during a write cycle;
+// BP1/BP0); AT25080/160/320/640 data sheet of the same family (document
+// number not confirmed here).
 #pragma once
 
 #include "programmer/hardware/virtual/serial_chip.h"

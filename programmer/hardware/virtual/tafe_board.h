@@ -16,6 +16,9 @@
 //   control bit 3  RST at 12 V
 // Where host and chip both drive P1, series resistors let the chip win; the
 // board counts such moments.
+//
+// Chip source: Atmel AT89C2051 data sheet, "Programming the Flash" and its
+// flash programming modes table (document number not confirmed here).
 #pragma once
 
 #include "platform/clock.h"

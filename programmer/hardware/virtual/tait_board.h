@@ -17,6 +17,9 @@
 //   status bit 4, 5   the high and low registers' top bits
 //   status bit 3      1 on the plain board; 0 on the board whose register
 //                     bits reach the chip in the alternative order
+//
+// Chip source: Microchip PIC16C5X EPROM Memory Programming Specification,
+// parallel program/verify mode (document number not confirmed here).
 #pragma once
 
 #include "platform/clock.h"
