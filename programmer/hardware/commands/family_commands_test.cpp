@@ -310,9 +310,11 @@ TEST(RoundTrip, ParallelPicOnTheTaitProgrammer)
         bench::TaitBench t("16C54", alternate);
         Desk desk("PIC 16C54", 5, t.bench.portName());
         std::vector<uint16_t> image = RandomWords(512, 0xFFF, 19);
-        image.resize(516, 0xFFF);   // ID words left blank
+        const std::array<uint16_t, 4> ids = {0x001, 0x002, 0x00C, 0x00D};
+        image.insert(image.end(), ids.begin(), ids.end());   // the ID words at 0x200..0x203
         desk.cfg() = 0xFF9;
         RoundTrip(desk, image);
+        EXPECT_EQ(t.chip.ids(), ids);
         EXPECT_EQ(t.chip.config, 0xFF9);
         EXPECT_EQ(desk.cfg(), 0xFF9);   // the configuration word lands in cfg
         EXPECT_EQ(desk.progress.labels[0], "Programming Code (516) bytes");
