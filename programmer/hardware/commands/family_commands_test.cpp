@@ -240,6 +240,10 @@ TEST(RoundTrip, AvrLockBitsOnEveryPartOfTheCatalogue)
         s.desk.commands.ReadAll();
         EXPECT_EQ(s.desk.cfg(), c.readAll);
         EXPECT_EQ(s.chip.executed(0x58), AvrLockReadOf(c.name).readable ? 2 : 0);
+        // Program Config on its own: the same read-back, the same verdict.
+        s.desk.messages.boxes.clear();
+        s.desk.commands.ProgramConfig();
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{"Configuration programmed!"});
     }
 }
 
