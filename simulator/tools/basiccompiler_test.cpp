@@ -8,7 +8,6 @@ namespace {
 using basictest::f84;
 using basictest::f628;
 using basictest::f877;
-using basictest::instructions;
 using Lines = std::vector<std::string>;
 
 std::string compiled(const std::string& text, int m = f84)
@@ -18,14 +17,7 @@ std::string compiled(const std::string& text, int m = f84)
     return r.assembler;
 }
 
-// The lines the statement on the last line gives (its comment "; N: " up
-// to the next comment).
-Lines statement(const std::string& text, int m = f84)
-{
-    const std::string out = compiled(text, m);
-    const int last = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
-    return instructions(out, "; " + std::to_string(last) + ": ", "; End");
-}
+Lines statement(const std::string& text, int m = f84) { return basictest::statement(text, m, false); }
 
 TEST(BasicCompiler, ProgramFrameGolden)
 {
