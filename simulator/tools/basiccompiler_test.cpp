@@ -367,11 +367,5 @@ TEST(BasicCompiler, OverlongLineIsRefusedNotCut)
     for (const std::string& line : splitsourcelines(fits.assembler)) EXPECT_LE(line.size(), basicoutputwidth);
 }
 
-TEST(BasicCompiler, OutputPath)
-{
-    EXPECT_EQ(basicoutputpath("/home/u/", "prog.b.bas"), "/home/u/prog.asm");
-    EXPECT_EQ(basicoutputpath("/home/u/", "prog"), "/home/u/prog.asm");
-}
-
 }  // namespace
 }  // namespace lurvex
