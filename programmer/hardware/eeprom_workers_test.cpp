@@ -2,6 +2,7 @@
 
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/virtual/bench.h"
+#include "programmer/hardware/virtual/clock_alarm.h"
 #include "programmer/hardware/virtual/i2c_eeprom_model.h"
 #include "programmer/hardware/virtual/imbus_model.h"
 #include "programmer/hardware/virtual/microwire_model.h"
@@ -206,38 +207,43 @@ TEST(I2CEeprom, AcknowledgeFaultsGiveTheMessageOnceAndLeaveTheBufferUntouched)
     }
 }
 
-TEST(I2CEeprom, WriteToASilentDeviceEndsAfterThePollingLimit)
-{
-    EepromBench b;
-    I2CEepromModel chip(bench::i2cChip("24C02"));
-    chip.neverAcknowledge = true;
-    b.bench.insert(chip);
-    I2CWriteJob job;
-    job.Count = 256;
-    job.PortName = b.port();
-    job.Messages = &b.messages;
-    const int64_t t0 = b.nowNs();
-    WriteI2CEeprom(job, b.hw, b.progress);
-    EXPECT_TRUE(job.NoAck);
-    EXPECT_EQ(b.messages.texts, std::vector<int>{kTextNoAcknowledge});
-    EXPECT_EQ(chip.writeCycles(), 0);
-    EXPECT_LT(b.nowNs() - t0, int64_t(5) * 1'000'000'000);
-}
+// Stops the code under test (as Cancel would) once kWaitBoundNs of virtual
+// time have passed: a wait that lost its own limit then ends the test in
+// seconds, and rang() says why.
+struct BoundedWait {
+    explicit BoundedWait(EepromBench& b) : alarm(b.bench.clock, b.nowNs() + bench::kWaitBoundNs, [this] { stop = true; })
+    {
+    }
+    std::atomic<bool> stop{false};
+    HardwareContext hw{&stop};
+    bench::ClockAlarm alarm;
+};
 
-TEST(I2CEeprom, StuckWriteCycleEndsInATimeOut)
+// A device that never acknowledges, and one whose write cycle never ends:
+// the acknowledge poll gives up at its limit in page and byte mode.
+TEST(I2CEeprom, AcknowledgePollingEndsAtItsLimit)
 {
-    EepromBench b;
-    I2CEepromModel chip(bench::i2cChip("24C02"));
-    chip.stuckBusy = true;
-    b.bench.insert(chip);
-    I2CWriteJob job;
-    job.Count = 256;
-    job.PortName = b.port();
-    job.Messages = &b.messages;
-    WriteI2CEeprom(job, b.hw, b.progress);
-    EXPECT_TRUE(job.NoAck);
-    EXPECT_EQ(chip.writeCycles(), 1);   // the first page, then silence
-    EXPECT_EQ(b.messages.texts, std::vector<int>{kTextNoAcknowledge});
+    for (const bool silent : {true, false}) {
+        for (const bool byteWrite : {false, true}) {
+            SCOPED_TRACE(std::string(silent ? "silent device, " : "stuck write cycle, ") +
+                         (byteWrite ? "byte mode" : "page mode"));
+            EepromBench b;
+            I2CEepromModel chip(bench::i2cChip("24C02"));
+            (silent ? chip.neverAcknowledge : chip.stuckBusy) = true;
+            b.bench.insert(chip);
+            I2CWriteJob job;
+            job.Count = 256;
+            job.ByteWrite = byteWrite;
+            job.PortName = b.port();
+            job.Messages = &b.messages;
+            BoundedWait bound(b);
+            WriteI2CEeprom(job, bound.hw, b.progress);
+            EXPECT_FALSE(bound.alarm.rang()) << "the acknowledge poll has no limit";
+            EXPECT_TRUE(job.NoAck);
+            EXPECT_EQ(chip.writeCycles(), silent ? 0 : 1);   // the first page (byte), then silence
+            EXPECT_EQ(b.messages.texts, std::vector<int>{kTextNoAcknowledge});
+        }
+    }
 }
 
 // A socket that sets a stop flag once a number of start conditions has
@@ -437,7 +443,9 @@ TEST(MicroWireEeprom, StuckBusyEndsInATimeOutAndReadyWaitSeesCancel)
         job.Count = 64;
         job.PortName = b.port();
         const int64_t t0 = b.nowNs();
-        WriteMicroWire(job, b.hw, b.progress);
+        BoundedWait bound(b);
+        WriteMicroWire(job, bound.hw, b.progress);
+        EXPECT_FALSE(bound.alarm.rang()) << "the ready wait has no limit";
         EXPECT_TRUE(job.TimedOut);
         EXPECT_EQ(job.FailAddress, 0);
         EXPECT_EQ(chip.writeCycles(), 1);
@@ -612,21 +620,23 @@ TEST(SpiEeprom, CancelWritesNoBlockProtection)
     EXPECT_EQ(chip.protectBits, 0x0C);
 }
 
+// The write cycle of byte 5 never ends: the busy poll gives up after its
+// time limit and names that byte.
 TEST(SpiEeprom, StuckBusyEndsInATimeOut)
 {
     EepromBench b;
     SpiEepromModel chip(bench::spiChip("25010"));
-    chip.stuckBusy = true;
+    chip.stuckBusyAt = 5;
     b.bench.insert(chip);
     SpiWriteJob write;
     write.Count = 128;
     write.PortName = b.port();
-    const int64_t t0 = b.nowNs();
-    WriteSpiEeprom(write, b.hw, b.progress);
+    BoundedWait bound(b);
+    WriteSpiEeprom(write, bound.hw, b.progress);
+    EXPECT_FALSE(bound.alarm.rang()) << "the busy poll has no limit";
     EXPECT_TRUE(write.TimedOut);
-    EXPECT_EQ(write.FailAddress, 0);
-    EXPECT_LT(b.nowNs() - t0, int64_t(3) * 1'000'000'000);
-    EXPECT_EQ(chip.writeCycles(), 1);
+    EXPECT_EQ(write.FailAddress, 5);
+    EXPECT_EQ(chip.writeCycles(), 6);
 }
 
 TEST(SerialModels, FastClocksBreakTheDataSheetTiming)

@@ -4,6 +4,7 @@
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/serial_bus.h"
 #include "programmer/hardware/virtual/avr_serial_model.h"
+#include "programmer/hardware/virtual/clock_alarm.h"
 #include "programmer/hardware/virtual/micro_bench.h"
 
 #include <gtest/gtest.h>
@@ -458,14 +459,18 @@ TEST(FlashMicroWorkers, ReadTraceIsGolden)
 TEST(FlashMicroWorkers, ReadyWaitHasATimeLimit)
 {
     TafeStation s("89C2051");
-    s.chip.neverReady = true;
+    s.chip.neverReadyAt = 7;
     FlashMicroJob program = s.job(100);
     const int64_t start = s.bench.clock.nowNs();
-    Program89Flash(program, s.hw, s.progress);
+    // Stops the worker as Cancel would, should the wait lose its limit.
+    std::atomic<bool> stop{false};
+    bench::ClockAlarm bound(s.bench.clock, start + bench::kWaitBoundNs, [&] { stop = true; });
+    Program89Flash(program, HardwareContext(&stop), s.progress);
+    EXPECT_FALSE(bound.rang()) << "the ready wait has no limit";
     const int64_t elapsedMs = (s.bench.clock.nowNs() - start) / 1'000'000;
     EXPECT_EQ(program.Failed, 1);
-    EXPECT_EQ(program.FailAddress, 0);
-    EXPECT_EQ(s.chip.bytesWritten(), 1);
+    EXPECT_EQ(program.FailAddress, 7);
+    EXPECT_EQ(s.chip.bytesWritten(), 8);
     EXPECT_EQ(s.board.controlRegister(), 0x01);
     EXPECT_GE(elapsedMs, kFlashReadyTimeoutMs);
     EXPECT_LT(elapsedMs, kFlashReadyTimeoutMs + 1000);

@@ -1230,9 +1230,4 @@ BasicCompileResult compile(std::string_view text, const BasicModel& model, doubl
     return Compiler(model, clockmhz).run(text);
 }
 
-std::string basicoutputpath(std::string_view folder, std::string_view filename)
-{
-    return std::string(folder) + std::string(filename.substr(0, filename.find('.'))) + ".asm";
-}
-
 }  // namespace lurvex

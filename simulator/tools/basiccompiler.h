@@ -46,8 +46,4 @@ inline constexpr size_t basicoutputwidth = 100;
 // Compiles the formatted text of the editor for a model at a clock in MHz.
 BasicCompileResult compile(std::string_view text, const BasicModel& model, double clockmhz);
 
-// The output file's path: `folder` (ending in '/') + the file name before
-// its first '.' + ".asm".
-std::string basicoutputpath(std::string_view folder, std::string_view filename);
-
 }  // namespace lurvex

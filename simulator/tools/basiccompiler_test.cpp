@@ -8,7 +8,6 @@ namespace {
 using basictest::f84;
 using basictest::f628;
 using basictest::f877;
-using basictest::instructions;
 using Lines = std::vector<std::string>;
 
 std::string compiled(const std::string& text, int m = f84)
@@ -18,14 +17,7 @@ std::string compiled(const std::string& text, int m = f84)
     return r.assembler;
 }
 
-// The lines the statement on the last line gives (its comment "; N: " up
-// to the next comment).
-Lines statement(const std::string& text, int m = f84)
-{
-    const std::string out = compiled(text, m);
-    const int last = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
-    return instructions(out, "; " + std::to_string(last) + ": ", "; End");
-}
+Lines statement(const std::string& text, int m = f84) { return basictest::statement(text, m, false); }
 
 TEST(BasicCompiler, ProgramFrameGolden)
 {
@@ -373,12 +365,6 @@ TEST(BasicCompiler, OverlongLineIsRefusedNotCut)
     const BasicCompileResult fits = compile("Dim x As Byte\nx = " + std::string(91, '0'), basictest::model(f84), 4);
     EXPECT_TRUE(fits.ok) << fits.message();
     for (const std::string& line : splitsourcelines(fits.assembler)) EXPECT_LE(line.size(), basicoutputwidth);
-}
-
-TEST(BasicCompiler, OutputPath)
-{
-    EXPECT_EQ(basicoutputpath("/home/u/", "prog.b.bas"), "/home/u/prog.asm");
-    EXPECT_EQ(basicoutputpath("/home/u/", "prog"), "/home/u/prog.asm");
 }
 
 }  // namespace

@@ -10,45 +10,9 @@ namespace {
 using basictest::f84;
 using basictest::f628;
 using basictest::f877;
-using basictest::instructions;
 using Lines = std::vector<std::string>;
 
-// The lines of the statement on the last line of `text`, generated labels
-// named by their order of appearance in them: "A", "B" and so on.
-Lines statement(const std::string& text, int m = f84)
-{
-    // Blocks left open get their closing lines, which are not part of the
-    // statement's lines.
-    std::vector<std::string> open;
-    for (size_t p = 0; p <= text.size();) {
-        size_t e = text.find('\n', p);
-        if (e == std::string::npos) e = text.size();
-        const std::string line = text.substr(p, e - p);
-        if (line.starts_with("While")) open.push_back("Wend");
-        if (line.starts_with("If")) open.push_back("Endif");
-        if (line.starts_with("For")) open.push_back("Next " + line.substr(4, line.find(' ', 4) - 4));
-        if (line == "Wend" || line == "Endif" || line.starts_with("Next")) open.pop_back();
-        p = e + 1;
-    }
-    std::string closed = text;
-    for (auto it = open.rbegin(); it != open.rend(); ++it) closed += "\n" + *it;
-    const BasicCompileResult r = compile(closed, basictest::model(m), 4);
-    EXPECT_TRUE(r.ok) << r.message();
-    const int last = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
-    Lines lines = instructions(r.assembler, "; " + std::to_string(last) + ": ",
-                               open.empty() ? "; End" : "; " + std::to_string(last + 1) + ": ");
-    std::vector<std::string> seen;
-    for (std::string& line : lines) {
-        for (size_t p = line.find('L'); p != std::string::npos; p = line.find('L', p + 1)) {
-            if (p + 5 > line.size() || !std::isdigit(static_cast<unsigned char>(line[p + 1]))) continue;
-            const std::string label = line.substr(p, 5);
-            auto it = std::find(seen.begin(), seen.end(), label);
-            if (it == seen.end()) it = seen.insert(seen.end(), label);
-            line.replace(p, 5, std::string(1, static_cast<char>('A' + (it - seen.begin()))));
-        }
-    }
-    return lines;
-}
+Lines statement(const std::string& text, int m = f84) { return basictest::statement(text, m, true); }
 
 // 16F84: f bit 3 ... the Bits take 0x16; a 0x17, b 0x18, w 0x19.
 const std::string decl = "Dim f0 As Bit\nDim f1 As Bit\nDim f2 As Bit\nDim f As Bit\nDim g As Bit\n"

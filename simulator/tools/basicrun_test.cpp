@@ -139,10 +139,14 @@ TEST(BasicRun, DeclarationsAssignmentsAndArithmeticOnThreeModels)
         "w3 = w1 + 0x00FF\n"
         "done: Goto finish\n"
         "w3 = 0\n"
-        "finish:\n";
+        "finish:\n"
+        "Dim z As Word\nDim y As Byte\nDim u As Word\nDim p As Bit\nDim q As Bit\nDim o As Bit\n"
+        "z = 65535\nz = 0\ny = 9\ny = 0\nu = 0xFFFF\nu = 200\n"
+        "p = f Or h\nq = f Nand g\no = g Nxor h\n";
     const std::map<std::string, int> expected = {
         {"a0", 4},   {"a1", 19},  {"a2", 127}, {"a3", 203}, {"w0", 203 * 256 + (3428 % 256)},
-        {"w1", 0x1234}, {"w2", 15}, {"w3", 0x1333}, {"f", 1},  {"g", 1},   {"h", 0}};
+        {"w1", 0x1234}, {"w2", 15}, {"w3", 0x1333}, {"f", 1},  {"g", 1},   {"h", 0},
+        {"z", 0},    {"y", 0},    {"u", 200},  {"p", 1},    {"q", 0},   {"o", 0}};
     for (int model : {f84, f877, f628}) {
         std::vector<int> banks;
         const std::string text = banked(model, banks) + program;

@@ -5,6 +5,7 @@
 
 #include "programmer/hardware/virtual/avr_serial_model.h"
 #include "programmer/hardware/virtual/bench.h"
+#include "programmer/hardware/virtual/clock_alarm.h"
 #include "programmer/hardware/virtual/i2c_eeprom_model.h"
 #include "programmer/hardware/virtual/imbus_model.h"
 #include "programmer/hardware/virtual/micro_bench.h"
@@ -239,6 +240,10 @@ TEST(RoundTrip, AvrLockBitsOnEveryPartOfTheCatalogue)
         s.desk.commands.ReadAll();
         EXPECT_EQ(s.desk.cfg(), c.readAll);
         EXPECT_EQ(s.chip.executed(0x58), AvrLockReadOf(c.name).readable ? 2 : 0);
+        // Program Config on its own: the same read-back, the same verdict.
+        s.desk.messages.boxes.clear();
+        s.desk.commands.ProgramConfig();
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{"Configuration programmed!"});
     }
 }
 
@@ -309,9 +314,11 @@ TEST(RoundTrip, ParallelPicOnTheTaitProgrammer)
         bench::TaitBench t("16C54", alternate);
         Desk desk("PIC 16C54", 5, t.bench.portName());
         std::vector<uint16_t> image = RandomWords(512, 0xFFF, 19);
-        image.resize(516, 0xFFF);   // ID words left blank
+        const std::array<uint16_t, 4> ids = {0x001, 0x002, 0x00C, 0x00D};
+        image.insert(image.end(), ids.begin(), ids.end());   // the ID words at 0x200..0x203
         desk.cfg() = 0xFF9;
         RoundTrip(desk, image);
+        EXPECT_EQ(t.chip.ids(), ids);
         EXPECT_EQ(t.chip.config, 0xFF9);
         EXPECT_EQ(desk.cfg(), 0xFF9);   // the configuration word lands in cfg
         EXPECT_EQ(desk.progress.labels[0], "Programming Code (516) bytes");
@@ -349,6 +356,23 @@ TEST(Cancel, SpiMicroCancelLeavesLockBitsAlone)
     // Not cancelled, the lock bits are written.
     s.desk.commands.ProgramAll();
     EXPECT_TRUE(s.chip.lockBits[0] && s.chip.lockBits[1] && s.chip.lockBits[2]);
+}
+
+// Lock-bit boxes unticked: the 89Cx051's lock bits are programmed after
+// the code, but not after a Cancel.
+TEST(Cancel, FlashMicroCancelLeavesLockBitsAlone)
+{
+    bench::TafeBench t("89C2051");
+    Desk desk("89C2051", 2, t.bench.portName());
+    desk.host.boxes = {false, false, false, false};
+    desk.progress.cancelAt = 30;
+    desk.commands.ProgramAll();
+    EXPECT_EQ(desk.progress.cancelPresses, 1);
+    EXPECT_FALSE(t.chip.lockBit1 || t.chip.lockBit2);
+
+    // Not cancelled, the lock bits are written.
+    desk.commands.ProgramAll();
+    EXPECT_TRUE(t.chip.lockBit1 && t.chip.lockBit2);
 }
 
 TEST(Cancel, ParallelPicCancelLeavesTheConfigurationWordAlone)
@@ -391,6 +415,16 @@ TEST(Cancel, LeftOverCancelDoesNotReachTheNextCommand)
     EXPECT_EQ(s.desk.lastText(), "Device is blank.");
 }
 
+// Presses Cancel once kWaitBoundNs of virtual time have passed: a command
+// whose wait lost its own limit then ends in seconds, and rang() says why.
+struct BoundedCommand {
+    BoundedCommand(VirtualBench& bench, Desk& desk)
+        : alarm(bench.clock, bench.clock.nowNs() + bench::kWaitBoundNs, [&desk] { desk.progress.PressCancel(); })
+    {
+    }
+    bench::ClockAlarm alarm;
+};
+
 // The busy poll of the SPI EEPROM write has a time limit, names the byte and
 // keeps the verify from running; Cancel ends the poll without a failure.
 TEST(Failure, SpiEepromThatStaysBusy)
@@ -398,12 +432,13 @@ TEST(Failure, SpiEepromThatStaysBusy)
     {
         EepromStation s("25040");
         bench::SpiEepromModel chip(bench::spiChip("25040"));
-        chip.stuckBusy = true;
+        chip.stuckBusyAt = 0x123;
         s.bench.insert(chip);
         s.desk.options.Verify = true;
+        BoundedCommand bound(s.bench, s.desk);
         s.desk.commands.ProgramAll();
-        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{"Programming failed at Code address 0000h !"});
-        EXPECT_LT(s.bench.clock.nowNs(), int64_t(5'000'000'000));
+        EXPECT_FALSE(bound.alarm.rang()) << "the busy poll has no limit";
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{"Programming failed at Code address 0123h !"});
         EXPECT_FALSE(s.bench.portOpen());
     }
     {
@@ -414,28 +449,26 @@ TEST(Failure, SpiEepromThatStaysBusy)
         s.desk.options.Verify = true;
         // Cancel half way through the poll's time limit, in the worker's
         // own time (the progress window is not called during the poll).
-        struct CancelAt final : platform::Clock {
-            CancelAt(platform::VirtualClock& inner, testing::TestProgress& progress)
-                : inner_(inner), progress_(progress)
-            {
-                platform::setClock(this);
-            }
-            ~CancelAt() override { platform::setClock(&inner_); }
-            int64_t nowNs() override
-            {
-                if (inner_.nowNs() > 500'000'000 && !pressed_.exchange(true)) progress_.PressCancel();
-                return inner_.nowNs();
-            }
-            void busyWaitUs(int64_t us) override { inner_.busyWaitUs(us); }
-            void sleepMs(int ms) override { inner_.sleepMs(ms); }
-            platform::VirtualClock& inner_;
-            testing::TestProgress& progress_;
-            std::atomic<bool> pressed_{false};
-        } cancelAt(s.bench.clock, s.desk.progress);
+        bench::ClockAlarm cancelAt(s.bench.clock, 500'000'000, [&] { s.desk.progress.PressCancel(); });
         s.desk.commands.ProgramAll();
         EXPECT_EQ(s.desk.progress.cancelPresses, 1);
         EXPECT_TRUE(s.desk.messages.boxes.empty()) << s.desk.lastText();
     }
+}
+
+// The 89Cx051's ready wait has a time limit and names the byte; no lock
+// bits and no verify follow.
+TEST(Failure, FlashMicroThatNeverGetsReady)
+{
+    bench::TafeBench t("89C2051");
+    t.chip.neverReadyAt = 0x31;
+    Desk desk("89C2051", 2, t.bench.portName());
+    desk.options.Verify = true;
+    BoundedCommand bound(t.bench, desk);
+    desk.commands.ProgramAll();
+    EXPECT_FALSE(bound.alarm.rang()) << "the ready wait has no limit";
+    EXPECT_EQ(desk.texts(), std::vector<std::string>{"Programming failed at Code address 0031h !"});
+    EXPECT_FALSE(t.chip.lockBit1 || t.chip.lockBit2);
 }
 
 TEST(Failure, I2CEepromWithoutAcknowledgeIsNotVerified)

@@ -98,6 +98,30 @@ TEST(ReadAll, TwelveBitPartReadsItsIdWordsAndItsConfigurationWord)
     EXPECT_EQ(s.chip.commandCount(0x04), 0x204 + 1);   // 0x204 code words and the configuration word
 }
 
+// The 12-bit part keeps its ID words at 0x200..0x203, apart from the code:
+// Program All writes them there without touching code words 0..3, and Read
+// All brings them back.
+TEST(ProgramAll, TwelveBitPartProgramsItsIdWordsApartFromTheCode)
+{
+    PicStation s("PIC 12C508", "12C508");
+    s.chip.preloadCalibration(0x0C30);
+    s.desk.answer(MessageAnswer::No);   // keep the device's calibration word if asked
+    auto code = RandomWords(0x1FF, 0xFFF, 31);
+    std::copy(code.begin(), code.end(), s.desk.code().begin());
+    const std::array<uint16_t, 4> ids = {0x001, 0x002, 0x00A, 0x00B};
+    std::copy(ids.begin(), ids.end(), s.desk.code().begin() + 0x200);
+    s.desk.options.Verify = true;
+    s.desk.commands.ProgramAll();
+    EXPECT_EQ(s.desk.lastText(), kVerified);
+    EXPECT_EQ(s.chip.ids(), ids);
+    EXPECT_TRUE(std::equal(code.begin(), code.end(), s.chip.code().begin()));
+
+    s.desk.buffers.FillAll(0x5A5);
+    s.desk.commands.ReadAll();
+    EXPECT_TRUE(std::equal(ids.begin(), ids.end(), s.desk.code().begin() + 0x200));
+    EXPECT_EQ(s.desk.code()[0], code[0]);
+}
+
 // --- Cancel ----------------------------------------------------------------
 
 TEST(Cancel, ReadCopiesOnlyTheWordsReadAndStopsBeforeDataAndConfiguration)

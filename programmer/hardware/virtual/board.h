@@ -4,6 +4,13 @@
 // answers the data-in source (a status bit or CTS) from the data line, which
 // is the wired AND of the host's drive and the chip's.  Every register access
 // costs bus time on the virtual clock.
+//
+// The programmer circuits (Conquest, JDM, ProPic 2, STK200, Fun-Card, ...)
+// have no maker's document; each board is modelled from its wiring as the
+// host's wiring table describes it.  The JDM board's UART follows the
+// 16550 register description (LSR transmitter-empty, MSR CTS, MCR DTR/RTS,
+// LCR break) of the National Semiconductor PC16550D data sheet (document
+// number not confirmed here).
 #pragma once
 
 #include "platform/clock.h"

@@ -6,6 +6,12 @@
 // a page buffer whose low address bits wrap around; a self-timed write after
 // the stop during which the chip acknowledges nothing; sequential reads that
 // roll over at the end of the memory.  Standard-mode (100 kHz) timing.
+//
+// Sources: Microchip 24C01A/02A/04A data sheet DS11183D (sections 9 and 10:
+// reads, pin description, write protection); Atmel AT24C01A/02/04/08/16,
+// AT24C32/64, AT24C128/256 and AT24C512 data sheets, "Device Addressing",
+// "Write Operations", "Read Operations" and the AC characteristics (their
+// document numbers were not confirmed here).
 #pragma once
 
 #include "programmer/hardware/virtual/serial_chip.h"

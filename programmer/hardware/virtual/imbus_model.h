@@ -5,6 +5,10 @@
 // clock edge); ident falling ends the transfer and executes a write.  Address
 // 0x80 loads the chip's address register, 0x81 reads the byte it points to,
 // 0x83 writes the low byte of a 16-bit word there in a self-timed cycle.
+//
+// Source: the MDA 2062 / NVM 3060 data sheets' IM-Bus description (maker's
+// document numbers not found here); the 10 ms write time is our assumption,
+// no public timing table was found.
 #pragma once
 
 #include "programmer/hardware/virtual/serial_chip.h"

@@ -7,6 +7,14 @@
 // falls, provided EWEN has enabled writing.  The 93Cxx show ready/busy on DO
 // while selected after a write; the 59Cxx have no status, and an instruction
 // sent while a write is still running is reported as a violation.
+//
+// Sources: Atmel AT93C46/56/66 data sheet doc 0172Z, "Functional
+// Description" and "Instruction Set" tables (tWP, tSKH, tSKL, tCS, tCSS,
+// tDIS, tPD); Microchip 93LC46/56/66 DS21712C Table 1-3 and Microchip
+// AT93C56B/66B DS20006260A section 5 (Tables 5-1, 5-2): on the 93C56 in x16
+// organisation A7 is "don't care" but its clock is required, so the frame
+// carries 8 address bits like the 93C66.  93C06, 93C57, 93C76/86 and the
+// Catalyst 59C11/22/13 data sheets: document numbers not confirmed here.
 #pragma once
 
 #include "programmer/hardware/virtual/serial_chip.h"

@@ -69,6 +69,7 @@ void PicSerialModel::blank()
 {
     std::fill(code_.begin(), code_.end(), wordMask());
     config_.fill(wordMask());
+    ids_.fill(wordMask());
     std::fill(data_.begin(), data_.end(), uint8_t(0xFF));
     std::fill(codeParity_.begin(), codeParity_.end(), uint8_t(3));
     configParity_.fill(3);
@@ -79,6 +80,7 @@ void PicSerialModel::setWord(uint32_t address, uint16_t word)
     const uint16_t w = word & wordMask();
     if (chip_.wordBits == 14 && address >= kConfigBase) config_[(address - kConfigBase) & 7] = w;
     else if (chip_.wordBits == 12 && address == chip_.configAddress) config_[0] = w;
+    else if (const uint16_t* id = idCell(address)) ids_[size_t(id - ids_.data())] = w;
     else code_[address % code_.size()] = w;
     if (uint8_t* parity = parityCell(address)) *parity = uint8_t(parityFrameOf(w) & 3);
 }
@@ -231,10 +233,18 @@ bool PicSerialModel::dataOut(int64_t now) const
     return driveLevel_;
 }
 
+const uint16_t* PicSerialModel::idCell(uint32_t addr) const
+{
+    if (chip_.wordBits != 12 || addr < uint32_t(chip_.codeWords) || addr >= uint32_t(chip_.codeWords) + 4)
+        return nullptr;
+    return &ids_[addr - uint32_t(chip_.codeWords)];
+}
+
 uint16_t PicSerialModel::readMemoryWord(uint32_t addr) const
 {
     uint16_t v;
     if (chip_.wordBits == 12 && addr == chip_.configAddress) v = config_[0];
+    else if (const uint16_t* id = idCell(addr)) v = *id;   // readable also when protected
     else if (chip_.wordBits == 14 && addr >= kConfigBase) v = config_[(addr - kConfigBase) & 7];
     else v = isProtected() ? 0 : code_[addr % code_.size()];
     return uint16_t(((v | stuckHigh) & ~stuckLow) & wordMask());
@@ -267,6 +277,7 @@ void PicSerialModel::storeWord(uint32_t addr, uint16_t value, bool andIn)
     uint16_t* cell;
     if (chip_.wordBits == 12 && addr == chip_.configAddress) cell = &config_[0];
     else if (chip_.wordBits == 14 && addr >= kConfigBase) cell = &config_[(addr - kConfigBase) & 7];
+    else if (const uint16_t* id = idCell(addr)) cell = &ids_[size_t(id - ids_.data())];
     else {
         if (isProtected() || (deadAddress && *deadAddress == addr)) return;
         cell = &code_[addr % code_.size()];

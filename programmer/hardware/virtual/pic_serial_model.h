@@ -3,6 +3,20 @@
 // timing rules of the chip maker's programming documents.  The model knows
 // nothing of the host code; it is driven by pin levels and the virtual clock
 // alone and reports every broken rule as a violation.
+//
+// Sources (Microchip programming specifications; "programming mode entry",
+// "command set" and "AC timing" sections):
+//   12C508          DS30557F "In-Circuit Serial Programming for PIC12C5XX OTP
+//                   MCUs", section 2.0: the counter starts at the
+//                   configuration word, one increment reaches 0x000, the ID
+//                   words follow the last user location.
+//   16F84, 16F84A   "PIC16F8X EEPROM Memory Programming Specification"
+//                   (document number not confirmed here; the 16F84A's 8 and
+//                   4 ms cycles could not be checked against it).
+//   16C622, 16C715  the PIC16C6XX/7XX EPROM programming specification
+//                   (document number not confirmed here); 100 us pulses.
+//   Shared timing (entry hold, setup/hold, command gap, output delay):
+//                   the same documents' serial program/verify timing tables.
 #pragma once
 
 #include "programmer/hardware/virtual/target.h"
@@ -59,7 +73,10 @@ public:
 
     // Memory contents, as stored (code, configuration space of 8 words at
     // 0x2000 for 14-bit parts or the single word for 12-bit ones, data).
+    // The 12-bit parts keep their four ID words right after the code
+    // (0x200..0x203 on the 12C508), apart from it.
     std::vector<uint16_t>& code() { return code_; }
+    std::array<uint16_t, 4>& ids() { return ids_; }
     std::array<uint16_t, 8>& config() { return config_; }
     uint16_t& configWord();
     std::vector<uint8_t>& data() { return data_; }
@@ -92,6 +109,8 @@ private:
     int payloadBits() const { return chip_.parityFrames ? 16 : 14; }
     uint16_t readWord() const;
     uint16_t readMemoryWord(uint32_t addr) const;
+    // The ID word cell of a 12-bit part at this address, if it is one.
+    const uint16_t* idCell(uint32_t addr) const;
     uint8_t* parityCell(uint32_t addr);
     uint8_t storedParity(uint32_t addr) const;
     void storeWord(uint32_t addr, uint16_t value, bool andIn);
@@ -108,6 +127,7 @@ private:
     const PicChip& chip_;
     std::vector<uint16_t> code_;
     std::array<uint16_t, 8> config_{};
+    std::array<uint16_t, 4> ids_{};
     std::vector<uint8_t> data_;
     // Parity parts keep the two parity bits of each word as programmed
     // (erased: both 1).

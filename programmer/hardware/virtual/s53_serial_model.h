@@ -5,6 +5,10 @@
 // 12..8 in bits 7..3 of the first byte, bit 13 in bit 2 and 01 (read) or 10
 // (write) in bits 1..0.  Byte writes are self-timed; reading the byte being
 // written shows the complement of its bit 7 (data polling).
+//
+// Source: Atmel AT89S53 data sheet, "Serial Programming Instruction Set"
+// and "Serial Programming Algorithm" (write cycle typically under 2.5 ms at
+// 5 V); the document number was not confirmed here.
 #pragma once
 
 #include "programmer/hardware/virtual/spi_slave.h"

@@ -1,6 +1,8 @@
 // What the serial memory models of the bench share: the four pins they use
 // (supply, select, clock, data), their edges, when each line last changed,
 // and the check of a data sheet's minimum time between two events.
+//
+// Sources: the data sheets named in each memory model's header.
 #pragma once
 
 #include "programmer/hardware/virtual/target.h"

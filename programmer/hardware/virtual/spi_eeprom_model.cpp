@@ -59,11 +59,11 @@ void SpiEepromModel::step(const PinEdges& e, const SerialPins& p, int64_t now)
     if (e.powerOff || e.powerOn) {
         state_ = State::Ignore;
         wel_ = false;
-        writing_ = false;
+        writing_ = stuckCycle_ = false;
         return;
     }
     if (!p.power) return;
-    if (writing_ && !stuckBusy && now >= busyUntil_) {
+    if (writing_ && !stuckBusy && !stuckCycle_ && now >= busyUntil_) {
         writing_ = false;
         wel_ = false;
     }
@@ -188,8 +188,10 @@ void SpiEepromModel::deselect(int64_t now)
     const bool canWrite = wholeBytes && wel_ && !busy(now);
     bool cycle = false;
     if (canWrite && state_ == State::WriteData && !latch_.empty()) {
-        for (const auto& [address, value] : latch_)
+        for (const auto& [address, value] : latch_) {
             if (!isProtected(address)) memory_[size_t(address)] = value;
+            if (stuckBusyAt && address == *stuckBusyAt) stuckCycle_ = true;
+        }
         cycle = true;
     }
     if (canWrite && statusLatched_) {

@@ -7,11 +7,17 @@
 // guard the upper quarter, half or all of the array; the parts of up to 512
 // bytes take one address byte with address bit 8 in bit 3 of the
 // instruction.  Only RDSR is accepted while a write cycle runs.
+//
+// Sources: Atmel AT25010A/020A/040A data sheet doc 3402B, "Functional
+// Description" (the opcode carries A8; only RDSR during a write cycle;
+// BP1/BP0); AT25080/160/320/640 data sheet of the same family (document
+// number not confirmed here).
 #pragma once
 
 #include "programmer/hardware/virtual/serial_chip.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace brennik::bench {
@@ -47,12 +53,14 @@ public:
     uint8_t protectBits = 0;
     uint8_t status(int64_t nowNs) const;
 
-    // Fault: a write cycle never ends.
+    // Faults: a write cycle never ends; or only the one that stores the
+    // byte at this address.
     bool stuckBusy = false;
+    std::optional<int> stuckBusyAt;
 
     int writeCycles() const { return writeCycles_; }
     std::vector<uint8_t> instructions;   // every instruction byte received
-    bool busy(int64_t nowNs) const { return writing_ && (stuckBusy || nowNs < busyUntil_); }
+    bool busy(int64_t nowNs) const { return writing_ && (stuckBusy || stuckCycle_ || nowNs < busyUntil_); }
 
 private:
     enum class State { Instruction, Address, WriteData, StatusData, Output, Ignore };
@@ -81,6 +89,7 @@ private:
 
     bool writing_ = false;
     int64_t busyUntil_ = 0;
+    bool stuckCycle_ = false;
     int writeCycles_ = 0;
 
     uint8_t outByte_ = 0;

@@ -4,6 +4,9 @@
 // bit first, gathers fixed-size instructions and shifts its answer out on
 // MISO, changing it after each falling edge.  The derived chip decides what
 // an instruction does and what it answers.
+//
+// Sources: the serial programming sections of the AVR and AT89S53 data
+// sheets named in avr_serial_model.h and s53_serial_model.h.
 #pragma once
 
 #include "programmer/hardware/virtual/target.h"

@@ -56,6 +56,7 @@ void Flash89Model::endPulse(uint8_t p1, int64_t now)
     case flash89::WriteCode:
         if (width > kFlash89MaxWritePulseNs) violate(now, "write pulse of " + std::to_string(width) + " ns");
         if (!lockBit1) flash_[address_] &= p1;
+        if (neverReadyAt && address_ == *neverReadyAt) stuck_ = true;
         ++writes_;
         busyUntil_ = now + kFlash89WriteNs;
         break;

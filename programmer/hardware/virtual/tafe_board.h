@@ -16,6 +16,9 @@
 //   control bit 3  RST at 12 V
 // Where host and chip both drive P1, series resistors let the chip win; the
 // board counts such moments.
+//
+// Chip source: Atmel AT89C2051 data sheet, "Programming the Flash" and its
+// flash programming modes table (document number not confirmed here).
 #pragma once
 
 #include "platform/clock.h"
@@ -72,12 +75,13 @@ public:
     void pinsChanged(const Flash89Pins& pins, uint8_t p1, int64_t nowNs);
     // The byte the chip drives on P1 (none outside the read modes).
     std::optional<uint8_t> p1Out() const;
-    bool ready(int64_t nowNs) const { return !neverReady && nowNs >= busyUntil_; }
+    bool ready(int64_t nowNs) const { return !neverReady && !stuck_ && nowNs >= busyUntil_; }
 
     const Flash89Spec& spec() const { return spec_; }
     std::vector<uint8_t>& flash() { return flash_; }
     bool lockBit1 = false, lockBit2 = false;
     bool neverReady = false;   // fault: RDY/BSY stuck low
+    std::optional<unsigned> neverReadyAt;   // fault: stuck low once the byte at this address is written
 
     unsigned address() const { return address_; }
     const Flash89Pins& pins() const { return pins_; }
@@ -97,6 +101,7 @@ private:
     uint8_t pulseMode_ = 0;
     int64_t pulseStartNs_ = 0;
     int64_t busyUntil_ = 0;
+    bool stuck_ = false;
     int erases_ = 0;
     int writes_ = 0;
     std::vector<Violation> violations_;

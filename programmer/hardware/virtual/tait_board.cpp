@@ -43,7 +43,8 @@ void Pic5xParallelModel::power(bool vdd, bool vpp, int64_t now)
 uint16_t Pic5xParallelModel::word() const
 {
     if (pc_ == kPic5xConfigAddress) return config;
-    return pc_ < code_.size() ? code_[pc_] : 0xFFF;
+    if (pc_ < code_.size()) return code_[pc_];
+    return pc_ - code_.size() < ids_.size() ? ids_[pc_ - code_.size()] : 0xFFF;
 }
 
 void Pic5xParallelModel::increment()
@@ -68,6 +69,8 @@ void Pic5xParallelModel::pulse(uint16_t w, int64_t widthNs, int64_t now)
         config &= w;
     else if (pc_ < code_.size())
         code_[pc_] &= w;
+    else if (pc_ - code_.size() < ids_.size())
+        ids_[pc_ - code_.size()] &= w;
 }
 
 // --- the board -------------------------------------------------------------

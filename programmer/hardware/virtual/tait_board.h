@@ -17,6 +17,9 @@
 //   status bit 4, 5   the high and low registers' top bits
 //   status bit 3      1 on the plain board; 0 on the board whose register
 //                     bits reach the chip in the alternative order
+//
+// Chip source: Microchip PIC16C5X EPROM Memory Programming Specification,
+// parallel program/verify mode (document number not confirmed here).
 #pragma once
 
 #include "platform/clock.h"
@@ -24,6 +27,7 @@
 #include "programmer/hardware/virtual/target.h"
 
 #include <cstdint>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -50,6 +54,8 @@ public:
 
     const Pic5xSpec& spec() const { return spec_; }
     std::vector<uint16_t>& code() { return code_; }
+    // The four ID words right after the code (0x200..0x203 on the 16C54).
+    std::array<uint16_t, 4>& ids() { return ids_; }
     uint16_t config = 0xFFF;
     // Pulses before a word's zeros hold (per address overrides).
     int pulsesToProgram = 1;
@@ -63,6 +69,7 @@ public:
 private:
     const Pic5xSpec& spec_;
     std::vector<uint16_t> code_;
+    std::array<uint16_t, 4> ids_{0xFFF, 0xFFF, 0xFFF, 0xFFF};
     bool vdd_ = false, vpp_ = false, mode_ = false;
     unsigned pc_ = kPic5xConfigAddress;
     std::map<unsigned, int> given_;
