@@ -1,0 +1,284 @@
+#include "programmer/hardware/smartcard.h"
+
+#include "programmer/hardware/port_access.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace brennik {
+
+namespace {
+
+constexpr uint8_t kCla = 0xCA;
+constexpr uint8_t kInsWrite = 0x20;
+constexpr uint8_t kInsRead = 0x21;
+constexpr int kBlockBytes = 8;
+// Answer-to-reset bytes beyond the eleventh follow back to back; a gap this
+// long means the card has finished.
+constexpr int kDrainGapMs = 50;
+
+uint8_t converted(uint8_t b)
+{
+    CorrectData(b);
+    return b;
+}
+
+// The open link of one card operation; closing it puts DTR off.
+class CardLink {
+public:
+    explicit CardLink(const SmartcardOptions& options) : name_("COM" + std::to_string(options.SmartPort)) {}
+    ~CardLink()
+    {
+        if (CommHandle) CommHandle->setDtr(false);
+        ClosePort();
+    }
+
+    // Opens the port with params and time-outs, powers and resets the card.
+    bool open(const platform::SerialParams& params, int perByteMs, bool smartMouse, CardResult& result)
+    {
+        if (const PortError e = OpenSerialHandle(name_); e.failed()) return failed(e, result);
+        if (!CommHandle->setParams(params)) return failed({name_, CommHandle->fault()}, result);
+        CommHandle->setTimeouts({0, perByteMs, 0});
+        CommHandle->setDtr(true);
+        SleepMs(150);
+        CommHandle->purge(true, false);
+        for (bool level : {smartMouse, !smartMouse, smartMouse}) CommHandle->setRts(level);
+        return !portFailed(result);
+    }
+
+    // False with the result filled when the port failed during the operation.
+    bool portFailed(CardResult& result) const
+    {
+        if (!PortFailed()) return false;
+        result.Outcome = CardOutcome::PortFailed;
+        result.PortMessage = PortFault().message();
+        return true;
+    }
+
+    int read(uint8_t* data, int n) const { return std::max(0, CommHandle->read(data, n)); }
+    void write(const uint8_t* data, int n) const { CommHandle->write(data, n); }
+
+private:
+    static bool failed(const PortError& e, CardResult& result)
+    {
+        result.Outcome = CardOutcome::PortFailed;
+        result.PortMessage = e.message();
+        return false;
+    }
+    std::string name_;
+};
+
+// The answer to reset: one byte at a time, up to 11, until a read brings
+// nothing; good with all 11.  A card that answers with more bytes than that
+// has them read and dropped here, so they cannot pass for the echo of the
+// first header.
+bool answerToReset(const CardLink& link)
+{
+    uint8_t b = 0;
+    int count = 0;
+    while (count < kAnswerToResetBytes && link.read(&b, 1) == 1) ++count;
+    if (count < kAnswerToResetBytes) return false;
+    CommHandle->setTimeouts({0, kDrainGapMs, 0});
+    while (link.read(&b, 1) == 1) {
+    }
+    CommHandle->setTimeouts({0, kCardReadTimeoutMs, 0});
+    return true;
+}
+
+// Sends one converted byte and takes its echo.
+void sendByte(const CardLink& link, uint8_t value)
+{
+    const uint8_t wire = converted(value);
+    link.write(&wire, 1);
+    uint8_t echo = 0;
+    link.read(&echo, 1);
+}
+
+// The block transfers of ReadCard and WriteCard.  block(b) moves the data of
+// block b after the procedure byte; false when the card stopped answering.
+CardResult transferBlocks(const SmartcardOptions& options, uint8_t ins, size_t words, CardUi& ui,
+                          const std::function<bool(const CardLink&, int)>& block)
+{
+    CardResult result;
+    CardLink link(options);
+    if (!link.open(CardLinkParams(options), kCardReadTimeoutMs, options.SmartMouse, result)) return result;
+    if (!answerToReset(link)) {
+        if (!link.portFailed(result)) result.Outcome = CardOutcome::ResetFailed;
+        return result;
+    }
+    const int blocks = int(words / kBlockBytes);
+    for (int b = 0; b < blocks; ++b) {
+        const int address = b * kBlockBytes;
+        for (uint8_t h : {kCla, ins, uint8_t(address >> 8), uint8_t(address & 0xFF), uint8_t(kBlockBytes)})
+            sendByte(link, h);
+        uint8_t procedure = 0;
+        const bool answered = link.read(&procedure, 1) == 1;
+        if (link.portFailed(result)) return result;
+        if (!answered || converted(procedure) != ins) {
+            result.Outcome = CardOutcome::Refused;
+            return result;
+        }
+        if (!block(link, b)) {
+            if (!link.portFailed(result)) result.Outcome = CardOutcome::NoReply;
+            return result;
+        }
+        uint8_t status[2];
+        link.read(status, 2);
+        if (link.portFailed(result)) return result;
+        result.Blocks = b + 1;
+        ui.ProcessMessages();
+        if (ui.Cancelled()) {
+            result.Outcome = CardOutcome::Cancelled;
+            return result;
+        }
+    }
+    return result;
+}
+
+bool hexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+void CorrectData(uint8_t& value)
+{
+    uint8_t r = 0;
+    for (int i = 0; i < 8; ++i)
+        if (value & (1 << i)) r |= uint8_t(0x80 >> i);
+    value = uint8_t(~r);
+}
+
+platform::SerialParams CardLinkParams(const SmartcardOptions& options)
+{
+    platform::SerialParams p;
+    p.baud = options.Freq == 0 ? 16100 : 9600;
+    p.dataBits = 8;
+    p.parity = platform::Parity::None;
+    p.stopBits = 1;
+    p.flowControl = false;
+    return p;
+}
+
+platform::SerialParams CrdLinkParams(const SmartcardOptions& options)
+{
+    platform::SerialParams p = CardLinkParams(options);
+    p.baud = options.Freq == 0 ? 9600 : 5720;
+    p.stopBits = 2;
+    return p;
+}
+
+CardResult ReadCard(const SmartcardOptions& options, std::span<uint16_t> dest, CardUi& ui)
+{
+    return transferBlocks(options, kInsRead, dest.size(), ui, [&](const CardLink& link, int b) {
+        uint8_t data[kBlockBytes];
+        if (link.read(data, kBlockBytes) != kBlockBytes) return false;
+        for (int i = 0; i < kBlockBytes; ++i) {
+            dest[size_t(b * kBlockBytes + i)] = converted(data[i]);
+            ui.SetPosition(b * kBlockBytes + i);
+        }
+        return true;
+    });
+}
+
+CardResult WriteCard(const SmartcardOptions& options, std::span<const uint16_t> src, CardUi& ui)
+{
+    return transferBlocks(options, kInsWrite, src.size(), ui, [&](const CardLink& link, int b) {
+        for (int i = 0; i < kBlockBytes; ++i) {
+            sendByte(link, uint8_t(src[size_t(b * kBlockBytes + i)] & 0xFF));
+            ui.SetPosition(b * kBlockBytes + i);
+        }
+        return true;
+    });
+}
+
+CrdParse ParseCrd(const std::vector<std::string>& lines)
+{
+    CrdParse parse;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        std::string text = lines[n].substr(0, lines[n].find('/'));
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.size() < 3) continue;
+        CrdCommand command;
+        command.Line = int(n + 1);
+        // Groups of three; a last group may lack its separator.  Characters
+        // left over after the last group must be blanks.
+        const size_t groups = (text.size() + text.size() % 3) / 3;
+        size_t bad = std::string::npos;
+        for (size_t g = 0; g < groups && bad == std::string::npos; ++g) {
+            const size_t i = 3 * g;
+            if (!hexDigit(text[i]) || !hexDigit(text[i + 1]))
+                bad = hexDigit(text[i]) ? i + 1 : i;
+            else
+                command.Bytes.push_back(uint8_t(std::stoi(text.substr(i, 2), nullptr, 16)));
+        }
+        for (size_t i = 3 * groups; i < text.size() && bad == std::string::npos; ++i)
+            if (!std::isspace(static_cast<unsigned char>(text[i]))) bad = i;
+        if (bad != std::string::npos) {
+            parse.ErrorLine = command.Line;
+            parse.Error = "not a hexadecimal byte at column " + std::to_string(bad + 1);
+            return parse;
+        }
+        if (int(command.Bytes.size()) > kCrdMaxCommandBytes) {
+            parse.ErrorLine = command.Line;
+            parse.Error = std::to_string(command.Bytes.size()) + " bytes, more than " +
+                          std::to_string(kCrdMaxCommandBytes);
+            return parse;
+        }
+        parse.Commands.push_back(std::move(command));
+    }
+    return parse;
+}
+
+uint8_t CrdChecksum(const std::vector<uint8_t>& bytes)
+{
+    uint8_t c = 0x3F;
+    for (uint8_t b : bytes) c ^= b;
+    return c;
+}
+
+CardResult UploadCrd(const SmartcardOptions& options, const std::vector<CrdCommand>& commands, CardUi& ui)
+{
+    CardResult result;
+    CardLink link(options);
+    if (!link.open(CrdLinkParams(options), kCrdReadTimeoutMs, options.SmartMouse, result)) return result;
+    uint8_t answer[kCrdMaxAnswerToReset];
+    if (link.read(answer, kCrdMaxAnswerToReset) < kCrdMinAnswerToReset) {
+        if (!link.portFailed(result)) result.Outcome = CardOutcome::ResetFailed;
+        return result;
+    }
+    for (const CrdCommand& command : commands) {
+        std::vector<uint8_t> frame = command.Bytes;
+        frame.push_back(CrdChecksum(command.Bytes));
+        link.write(frame.data(), int(frame.size()));
+        std::vector<uint8_t> echo(frame.size());
+        link.read(echo.data(), int(echo.size()));
+        SleepMs(100);
+        uint8_t reply[kCrdReplyBytes];
+        const int got = link.read(reply, kCrdReplyBytes);
+        if (link.portFailed(result)) return result;
+        if (got != kCrdReplyBytes) {
+            result.Outcome = CardOutcome::NoReply;
+            return result;
+        }
+        ui.SetPosition(++result.Blocks);
+        ui.ProcessMessages();
+        if (ui.Cancelled()) {
+            result.Outcome = CardOutcome::Cancelled;
+            return result;
+        }
+    }
+    return result;
+}
+
+CardResult UploadCrdFile(const SmartcardOptions& options, const std::vector<std::string>& lines, CardUi& ui)
+{
+    const CrdParse parse = ParseCrd(lines);
+    if (!parse.ok()) {
+        CardResult result;
+        result.Outcome = CardOutcome::BadFile;
+        result.PortMessage = "Line " + std::to_string(parse.ErrorLine) + ": " + parse.Error;
+        return result;
+    }
+    return UploadCrd(options, parse.Commands, ui);
+}
+
+}  // namespace brennik

@@ -1,0 +1,95 @@
+#include "programmer/hardware/virtual/card_peer.h"
+
+#include "programmer/hardware/smartcard.h"
+
+namespace brennik::bench {
+
+uint8_t CardPeerPort::encode(uint8_t value)
+{
+    CorrectData(value);
+    return value;
+}
+
+bool CardPeerPort::answering() const
+{
+    if (!powered_ || inReset_ || fault == Fault::Silent) return false;
+    return !(fault == Fault::Removed && blocks_ >= removeAfterBlocks);
+}
+
+bool CardPeerPort::setDtr(bool on)
+{
+    if (!VirtualSerialPort::setDtr(on)) return false;
+    powered_ = on;
+    return true;
+}
+
+bool CardPeerPort::setRts(bool on)
+{
+    if (!VirtualSerialPort::setRts(on)) return false;
+    const bool asserted = on != smartMouse_;
+    if (inReset_ && !asserted && powered_) reset();
+    inReset_ = asserted;
+    return true;
+}
+
+void CardPeerPort::reset()
+{
+    ++resets_;
+    header_.clear();
+    writeLeft_ = 0;
+    if (fault == Fault::Silent) return;
+    for (uint8_t b : answerToReset) answer(b);
+}
+
+int CardPeerPort::write(const uint8_t* data, int n)
+{
+    const int written = VirtualSerialPort::write(data, n);
+    if (written < 0) return written;
+    queueInput(std::vector<uint8_t>(data, data + n));   // the I/O line's echo
+    if (!answering()) return written;
+    if (crdMode) {
+        crdFrames_.emplace_back(data, data + n);
+        queueInput(crdReply);
+        return written;
+    }
+    for (int i = 0; i < n; ++i) take(encode(data[i]));
+    return written;
+}
+
+void CardPeerPort::status()
+{
+    ++blocks_;
+    answer(fault == Fault::WrongStatus ? 0x6F : 0x90);
+    answer(0x00);
+}
+
+void CardPeerPort::take(uint8_t decoded)
+{
+    if (writeLeft_ > 0) {
+        eeprom[size_t(writeAddress_++ % eeprom.size())] = decoded;
+        if (--writeLeft_ == 0) status();
+        return;
+    }
+    header_.push_back(decoded);
+    if (header_.size() < 5) return;
+    ++headers_;
+    const uint8_t cla = header_[0], ins = header_[1], p3 = header_[4];
+    const int address = ((header_[2] << 8) | header_[3]) % int(eeprom.size());
+    header_.clear();
+    if (cla != 0xCA || (ins != 0x20 && ins != 0x21) || p3 != 8) {
+        answer(0x6D);   // instruction not supported
+        answer(0x00);
+        return;
+    }
+    answer(fault == Fault::ForeignProcedure ? uint8_t(ins ^ 0xFF) : ins);
+    if (fault == Fault::ForeignProcedure) return;
+    if (ins == 0x21) {
+        for (int i = 0; i < 8; ++i) answer(eeprom[size_t((address + i) % int(eeprom.size()))]);
+        status();
+    } else {
+        writeAddress_ = address;
+        writeLeft_ = 8;
+    }
+}
+
+}  // namespace brennik::bench

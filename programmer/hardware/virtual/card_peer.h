@@ -1,0 +1,78 @@
+// A smartcard in a Phoenix-style reader, as the serial port sees it.  The
+// reader ties the card's single I/O line to both TXD and RXD, so every byte
+// the host sends comes back once as an echo; DTR powers the card and RTS
+// drives its reset line (asserted while RTS is on, or off with a
+// Smartmouse-style reader).  When reset is released with power on, the card
+// sends its answer to reset.
+//
+// The card speaks the inverse convention of ISO/IEC 7816-3 (section 8.1,
+// "Answer-to-Reset", the initial character TS 0x3F): on the UART each byte
+// arrives with its bits reversed and complemented.  Its commands follow the
+// T=0 header of ISO/IEC 7816-3 section 10.3 (CLA INS P1 P2 P3, a procedure
+// byte equal to INS, then the data, then the status bytes SW1 SW2 = 90 00);
+// the instructions are those of our card loader: CLA 0xCA, INS 0x21 reads
+// and 0x20 writes P3 = 8 bytes of its 2048-byte EEPROM at P1:P2.
+//
+// In CRD mode the card takes raw frames (a command and its checksum in one
+// write, no conversion) and answers each with 9 bytes.
+#pragma once
+
+#include "platform/serial_port.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace brennik::bench {
+
+class CardPeerPort final : public platform::VirtualSerialPort {
+public:
+    enum class Fault {
+        None,
+        Silent,            // no answer to reset, no answers at all (echo only)
+        ForeignProcedure,  // answers a header with another procedure byte
+        WrongStatus,       // status bytes 6F 00 instead of 90 00
+        Removed,           // answers nothing after removeAfterBlocks blocks
+    };
+
+    explicit CardPeerPort(bool smartMouse = false) : smartMouse_(smartMouse) {}
+
+    // The card (test side).
+    std::vector<uint8_t> answerToReset{0x3F, 0x65, 0x25, 0x08, 0x36, 0x04, 0x6C, 0x90, 0x00, 0x12, 0x34};
+    std::array<uint8_t, 2048> eeprom{};
+    Fault fault = Fault::None;
+    int removeAfterBlocks = 0;
+    bool crdMode = false;
+    std::vector<uint8_t> crdReply{0x90, 0x00, 1, 2, 3, 4, 5, 6, 7};
+
+    // What happened (test side).
+    int resets() const { return resets_; }
+    int blocks() const { return blocks_; }                // headers answered with data moved
+    const std::vector<std::vector<uint8_t>>& crdFrames() const { return crdFrames_; }
+    int headersSeen() const { return headers_; }        // 5-byte headers taken
+
+    bool setRts(bool on) override;
+    bool setDtr(bool on) override;
+    int write(const uint8_t* data, int n) override;
+
+private:
+    void reset();
+    void take(uint8_t decoded);
+    void answer(uint8_t decoded) { queueInput({encode(decoded)}); }
+    void status();
+    bool answering() const;
+    static uint8_t encode(uint8_t value);
+
+    bool smartMouse_;
+    bool powered_ = false;
+    bool inReset_ = false;
+    int resets_ = 0;
+    int blocks_ = 0;
+    int headers_ = 0;
+    std::vector<uint8_t> header_;
+    int writeLeft_ = 0;     // data bytes of a write still to come
+    int writeAddress_ = 0;
+    std::vector<std::vector<uint8_t>> crdFrames_;
+};
+
+}  // namespace brennik::bench
