@@ -17,11 +17,6 @@ QLabel* heading(QWidget* parent, const char* text, QRect frame)
 {
     auto* l = new QLabel(text, parent);
     l->setGeometry(frame);
-    QFont f = l->font();
-    f.setStyleHint(QFont::Monospace);
-    f.setFamily("Monospace");
-    f.setPixelSize(12);
-    l->setFont(f);
     return l;
 }
 
@@ -114,8 +109,8 @@ Form7::Form7(Simulator& s) : ViewerFrame(s, Window::Form7, "Hardware Stack Viewe
     setFixedSize(twips(0, 0, 4035, 3000).size());
     heading(this, " Stack Level       Hex Value     Binary Value", twips(120, 60, 3800, 285));
     text1_ = addtextbox(twips(120, 360, 3795, 1920), true);
-    heading(this, " Stack Pointer:", twips(120, 2370, 1500, 285));
-    stekpoint_ = heading(this, "", twips(1680, 2370, 1100, 285));
+    heading(this, " Stack Pointer:", twips(120, 2370, 1560, 285));
+    stekpoint_ = heading(this, "", twips(1740, 2370, 1100, 285));
     stekpoint_->setAutoFillBackground(true);
     QPalette p = stekpoint_->palette();
     p.setColor(QPalette::Window, QColor(255, 192, 192));
