@@ -96,6 +96,25 @@ TEST_F(Form1Windows, SelectClosesTheViewersWhateverTheOutcome)
     EXPECT_EQ(w().form6()->rowheadings(), "00h\r\n10h\r\n20h\r\n30h");
 }
 
+// A program loaded while the viewers are closed shows when they open; a
+// closed viewer of the old model is never drawn for the new one.
+TEST_F(Form1Windows, LoadWithTheViewersClosed)
+{
+    store.setvalue("Microcontroller Model", "5");
+    open();
+    trigger("menumemory");
+    w().form4()->vscroll1()->setValue(8177);
+    w().form4()->close();
+    dialogs.models = {1};
+    trigger("menuselect");
+    form->memorijaprint();  // as the loader and the paint call it
+    dialogs.files = {std::string(BRK_TEST_DIR) + "/../../examples/timer0.hex"};
+    trigger("menuload");
+    ASSERT_GT(sim.proglength, 0);
+    trigger("menumemory");
+    EXPECT_EQ(w().form4()->text().substr(0, 30), "0000h   2812h   10100000010010");
+}
+
 TEST_F(Form1Windows, ClosingTheMainWindowClosesEveryWindow)
 {
     open();
