@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -110,8 +111,10 @@ Form11::Form11(Simulator& s, std::string program)
 // loadlisting
 void Form11::setup()
 {
+    const QPointer<Form11> alive(this);  // events run below; the user may close the window
     show();
     QCoreApplication::processEvents();
+    if (!alive) return;
     const std::string path = listingpath(program_);
     bool use = false;
     if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".lst") == 0 &&
@@ -119,6 +122,7 @@ void Form11::setup()
         use = platform::messages().show(platform::MessageKind::Confirmation, "Lurvex",
                                         "Do you want to use existing listing file " + path + "?",
                                         platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
+    if (!alive) return;
     std::optional<std::string> file;
     if (use) file = readwholefile(path);
     listing_ = file ? listingfromfile(*file) : listingfromdisasm(sim_.disasmlisting(true));

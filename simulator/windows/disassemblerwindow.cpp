@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -83,10 +84,14 @@ Form9::Form9(Simulator& s, std::string program)
     frame1_->hide();
 }
 
+// Events run while the listing is built; the user may close the window
+// then, so nothing of it is touched once it is gone.
 void Form9::rundisassembler()
 {
+    const QPointer<Form9> alive(this);
     show();
     QCoreApplication::processEvents();
+    if (!alive) return;
     sim_.noopcodes = readsetting("Listing Without Opcodes", "OFF");
     if (sim_.noopcodes == "ON") noopcodes_->setChecked(true);
     if (sim_.noopcodes == "OFF") noopcodes_->setChecked(false);
@@ -98,8 +103,11 @@ void Form9::rundisassembler()
     poruka2_->clear();
     frame1_->show();
     QCoreApplication::processEvents();
+    if (!alive) return;
     platform::clock().sleepMs(300);
-    text_ = sim_.disasmlisting(false);
+    std::string text = sim_.disasmlisting(false);
+    if (!alive) return;
+    text_ = std::move(text);
     settextlines(*richtextbox1_, text_);
     platform::clock().sleepMs(300);
     menu1_->setEnabled(true);

@@ -5,13 +5,19 @@
 #include "simulator/windows/windowstest_support.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
+#include <utility>
 #include <fstream>
 #include <sys/resource.h>
 
@@ -166,6 +172,40 @@ TEST_F(Disassembler, PrintingEndsSilentlyOnCancelAndPrintsThePrograms)
     };
     f.menuprint();
     EXPECT_TRUE(messages.boxes.empty());
+}
+
+// The user closes the window while the listing is built (events run after
+// every word): the build stops touching the window, which goes away.
+TEST_F(Disassembler, ClosedWhileTheListingIsBuilt)
+{
+    for (int a = 3; a < 200; ++a) sim.progmem[static_cast<size_t>(a)] = static_cast<uint16_t>(movlw(a & 0xFF));
+    sim.proglength = 200;
+    struct ClosingClock final : platform::Clock {
+        std::function<void()> onfirstsleep;
+        int64_t nowNs() override { return 0; }
+        void busyWaitUs(int64_t) override {}
+        void sleepMs(int) override
+        {
+            if (onfirstsleep) std::exchange(onfirstsleep, nullptr)();
+        }
+    } closing;
+    closing.onfirstsleep = [this] {
+        QMetaObject::invokeMethod(
+            qApp, [this] { windows->form9()->close(); }, Qt::QueuedConnection);
+    };
+    platform::setClock(&closing);
+    // As in the program: the command runs from the event loop.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        windows->menudisassembler();
+        loop.quit();
+    });
+    loop.exec();
+    platform::setClock(&clock);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(sim.isopen(Window::Form9));
+    EXPECT_EQ(windows->form9(), nullptr);
+    EXPECT_NE(setting("Window9 Left"), "<missing>");
 }
 
 }  // namespace

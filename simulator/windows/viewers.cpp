@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -20,10 +21,14 @@ QLabel* heading(QWidget* parent, const char* text, QRect frame)
     return l;
 }
 
-void showloaded(QWidget& w)
+// Shows the window and lets pending events run; false when the user closed
+// it meanwhile.
+bool showloaded(QWidget& w)
 {
+    const QPointer<QWidget> alive(&w);
     w.show();
     QCoreApplication::processEvents();
+    return alive && w.isVisible();
 }
 
 }  // namespace
@@ -47,7 +52,7 @@ Form4::Form4(Simulator& s) : ViewerFrame(s, Window::Form4, "Program Memory Viewe
 
 void Form4::setup()
 {
-    showloaded(*this);
+    if (!showloaded(*this)) return;
     {
         const QSignalBlocker block(vscroll1_);
         vscroll1_->setValue(1);
@@ -91,7 +96,7 @@ void Form6::setup()
     setFixedSize(twips(0, 0, 6435, l.windowheight).size());
     rows_ = eepromrowheadings(sim_.eesize);
     settextlines(*text2_, rows_);
-    showloaded(*this);
+    if (!showloaded(*this)) return;
     eepromprint();
     closebutton()->setFocus();
 }
@@ -120,7 +125,7 @@ Form7::Form7(Simulator& s) : ViewerFrame(s, Window::Form7, "Hardware Stack Viewe
 
 void Form7::setup()
 {
-    showloaded(*this);
+    if (!showloaded(*this)) return;
     stekprint();
     closebutton()->setFocus();
 }
