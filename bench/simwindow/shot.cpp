@@ -3,7 +3,8 @@
 // through Load Program, starts it and saves a grab of the whole screen after
 // the given time (default 3000 ms); then stops the run and ends.  With
 // "viewers" the program memory, EEPROM and stack viewers and the breakpoints
-// manager (with two breakpoints) are open beside the main window.
+// manager (with two breakpoints) are open beside the main window; with
+// "texts" the disassembler window and Getting Started.
 #include "platform/services.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
@@ -11,6 +12,7 @@
 #include "simulator/engine/ui/form1.h"
 #include "simulator/engine/ui/uidialogs.h"
 #include "simulator/windows/breakpointsmanager.h"
+#include "simulator/windows/disassemblerwindow.h"
 #include "simulator/windows/viewers.h"
 
 #include <QAction>
@@ -61,6 +63,7 @@ int main(int argc, char** argv)
     const QString out = argv[1];
     const int ms = argc > 2 ? std::atoi(argv[2]) : 3000;
     const bool viewers = argc > 3 && std::string(argv[3]) == "viewers";
+    const bool texts = argc > 3 && std::string(argv[3]) == "texts";
 
     lurvex::MemorySettings store;
     lurvex::setsettingsbackend(&store);
@@ -92,6 +95,14 @@ int main(int argc, char** argv)
         w.form4()->move(right, w.form11()->frameGeometry().bottom() + 8);
         w.form7()->move(w.form4()->frameGeometry().right() + 8, w.form11()->frameGeometry().bottom() + 8);
         w.form6()->move(0, form.frameGeometry().bottom() + 8);
+    }
+    if (texts) {
+        form.move(0, 0);
+        lurvex::SimWindows& w = form.windows();
+        w.menudisassembler();
+        w.form9()->move(form.frameGeometry().right() + 8, 0);
+        w.menuhelp(lurvex::HelpText::GettingStarted);
+        w.help(lurvex::HelpText::GettingStarted)->move(form.frameGeometry().right() + 8, 500);
     }
     QTimer::singleShot(ms, &form, [&] {
         const bool saved = form.screen()->grabWindow(0).save(out);
