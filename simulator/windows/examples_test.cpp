@@ -2,6 +2,7 @@
 #include "simulator/engine/fileread.h"
 #include "simulator/engine/hexloader.h"
 #include "simulator/tools/assembler.h"
+#include "simulator/windows/pinclick.h"
 #include "simulator/windows/windowstest_support.h"
 
 namespace lurvex::test {
@@ -46,28 +47,23 @@ TEST_F(Examples, Timer0ChangesPortbPeriodically)
     for (size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], period);
 }
 
-// rb0int: each rising edge on RB0, made as the T button makes it during a
-// run, adds one to PORTA; falling edges do not.
+// rb0int: each rising edge on RB0, made with the T button during a run,
+// adds one to PORTA; falling edges do not.
 TEST_F(Examples, Rb0intCountsRisingEdgesOnPorta)
 {
     ASSERT_TRUE(sim.loadprogram(examplefolder() + "rb0int.hex").ok());
     sim.clean();
+    sim.simrunning = true;
     run(sim, 50);
-    auto toggle = [&] {
-        sim.pininput[1] ^= 1;
-        const bool high = sim.pininput[1] & 1;
-        const bool intedg = sim.regfile[reg::option] & 0x40;
-        if (high == intedg) sim.regfile[reg::intcon] |= 0x02;  // INTF
-    };
     auto porta = [&] { return sim.regfile[reg::porta] & 0x1F; };
     EXPECT_EQ(porta(), 0);
-    const int expected[] = {1, 1, 2, 2, 3};
-    for (int e : expected) {
-        toggle();
+    for (int expected : {1, 1, 2, 2, 3}) {
+        tclick(sim, 1, 0);
         run(sim, 30);
-        EXPECT_EQ(porta(), e);
+        EXPECT_EQ(porta(), expected);
     }
     EXPECT_EQ(sim.progmem[static_cast<size_t>(sim.pcreg)], gotoa(sim.pcreg));  // back in the main loop
+    sim.simrunning = false;
 }
 
 }  // namespace
