@@ -1,5 +1,7 @@
 #include "simulator/windows/pinclick.h"
 
+#include <algorithm>
+
 namespace lurvex {
 
 void tclick(Simulator& s, int port, int bit)
@@ -21,5 +23,19 @@ void tclick(Simulator& s, int port, int bit)
         s.regfile[reg::intcon] |= 0x01;  // RBIF, both ways
     }
 }
+
+std::string voltstring(int v)
+{
+    const std::string d = "00" + std::to_string(v);
+    const std::string t = d.substr(d.size() - 3);
+    return t.substr(0, 1) + "." + t.substr(1) + "V";
+}
+
+std::string pinviewcaption(int mcumodel)
+{
+    return "Microcontroller View - " + std::string(mcumodels[static_cast<size_t>(validmodel(mcumodel))].name);
+}
+
+int panelposition(int value, int maximum) { return std::clamp(value, 0, maximum); }
 
 }  // namespace lurvex

@@ -6,9 +6,21 @@
 
 #include "simulator/engine/simulator.h"
 
+#include <string>
+
 namespace lurvex {
 
 // `port` 0..4 for A..E, `bit` 0..7.
 void tclick(Simulator& s, int port, int bit);
+
+// The 16F62x view's volts text of a value in hundredths of a volt
+// (250 gives "2.50V"); values from 1000 up lose their leading digits.
+std::string voltstring(int v);
+// The pin view's caption for a model: "Microcontroller View - PIC16F877".
+std::string pinviewcaption(int mcumodel);
+// The analog panel's slider position for a stored value: clamped into
+// 0..maximum, so a value from outside the slider's range cannot be stored
+// back unseen.
+int panelposition(int value, int maximum);
 
 }  // namespace lurvex

@@ -46,5 +46,20 @@ TEST_F(PinClick, EdgesDuringARun)
     sim.simrunning = false;
 }
 
+TEST(PinTexts, VoltsCaptionsAndPanelRange)
+{
+    const std::pair<int, const char*> volts[] = {{0, "0.00V"}, {5, "0.05V"},   {7, "0.07V"},  {45, "0.45V"},
+                                                 {100, "1.00V"}, {250, "2.50V"}, {500, "5.00V"}, {1234, "2.34V"}};
+    for (const auto& [v, text] : volts) EXPECT_EQ(voltstring(v), text) << v;
+    const char* captions[] = {"PIC16F83",  "PIC16F84",  "PIC16F873", "PIC16F874",
+                              "PIC16F876", "PIC16F877", "PIC16F627", "PIC16F628"};
+    for (int m = 0; m < modelcount; ++m)
+        EXPECT_EQ(pinviewcaption(m), std::string("Microcontroller View - ") + captions[m]) << m;
+    EXPECT_EQ(panelposition(1023, 1023), 1023);
+    EXPECT_EQ(panelposition(2000, 500), 500);
+    EXPECT_EQ(panelposition(-3, 500), 0);
+    EXPECT_EQ(panelposition(250, 500), 250);
+}
+
 }  // namespace
 }  // namespace lurvex::test
