@@ -12,6 +12,7 @@
 #include "programmer/app/ui/progress_adapter.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/devices/catalogue.h"
+#include "programmer/editor/ui/edit_widget.h"
 #include "programmer/devices/selection.h"
 #include "programmer/hardware/commands/device_commands.h"
 #include "programmer/hardware/driver.h"
@@ -22,7 +23,6 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QTextBlock>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,7 +34,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -354,32 +353,26 @@ void TForm1::BuildViews()
     mono.setPixelSize(13);
     mono.setBold(true);
     auto view = [&](const char* name) {
-        auto* v = new QPlainTextEdit(GroupBox2);
+        auto* v = new TzqEditWidget(GroupBox2);
         v->setObjectName(name);
         v->setFont(mono);
-        v->setReadOnly(true);
-        v->setLineWrapMode(QPlainTextEdit::NoWrap);
-        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        SetUpView(v);
         return v;
     };
     RichEdit1 = view("RichEdit1");
     Label1 = new QLabel("Address - Eeprom Data", GroupBox2);
     Label1->setObjectName("Label1");
     Data1 = view("Data1");
+    // Code view: split text, no horizontal scrolling, the highlighted run
+    // prepared (column 6, line 10, 3 long, blue on silver) and off.
+    RichEdit1->Editor().SetHighlightRun(false, 6, 10, 3, clBlue, clSilver);
+    Data1->Editor().SetHighlightRun(false, 0, 0, 0, 0, 0);
 
     TabControl1 = new QTabBar(central);
     TabControl1->setObjectName("TabControl1");
     TabControl1->setShape(QTabBar::RoundedSouth);
     for (int i = 1; i <= 5; ++i) TabControl1->addTab(QString("Buffer %1").arg(i));
     connect(TabControl1, &QTabBar::currentChanged, this, &TForm1::TabControl1Change);
-    for (QPlainTextEdit* v : {RichEdit1, Data1}) {
-        v->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        v->setCursorWidth(2);
-        v->installEventFilter(this);
-        v->viewport()->installEventFilter(this);
-        v->setContextMenuPolicy(Qt::CustomContextMenu);
-    }
     PopupMenu1 = new QMenu(RichEdit1);
     PopupMenu1->setObjectName("PopupMenu1");
     PopupMenu2 = new QMenu(Data1);
@@ -389,20 +382,38 @@ void TForm1::BuildViews()
                                                                        "Copy2", "Paste2"}},
           std::tuple{PopupMenu2, Data1, std::array<const char*, 5>{"FillBuffer2", "EditByte2", "FillDataBufferFrom2",
                                                                    "Copy3", "Paste3"}}}) {
-        QPlainTextEdit* target = view;
+        TzqEditWidget* target = view;
         AddItem(menu, names[0], "&Edit Location");
         AddItem(menu, names[1], "&Fill Buffer");
         AddItem(menu, names[2], menu == PopupMenu1 ? "Fill &Buffer From..." : "Fill Data B&uffer From...");
         menu->addSeparator();
         AddItem(menu, names[3], "&Copy", {}, [this, target] { CopySelection(target); });
         AddItem(menu, names[4], "&Paste", {}, [this, target] { PasteHex(target); });
-        connect(target, &QWidget::customContextMenuRequested, this, [this, menu, target, names](const QPoint& at) {
-            Action(names[3])->setEnabled(target->textCursor().hasSelection());
+        target->SetPopupMenu(menu);
+        connect(menu, &QMenu::aboutToShow, this, [this, target, names] {
+            Action(names[3])->setEnabled(target->Editor().HasSelection());
             Action(names[4])->setEnabled(ClipboardHasText());
-            menu->popup(target->mapToGlobal(at));
         });
     }
     qApp->installEventFilter(this);
+}
+
+void TForm1::SetUpView(TzqEditWidget* v)
+{
+    TzqCustomEdit& e = v->Editor();
+    e.Gutter().SetWidth(0);
+    e.SetInsertMode(false);
+    e.SetScrollBars(TzqScrollStyle::ssVertical);
+    e.Keystrokes().LoadHexViewBindings();
+    e.SetMaxUndo(10);
+    e.SetSplitText(true);
+    e.SetSplitColor(clBlue);
+    e.SetCharColor(clGreen);
+    e.OnKeyPress = [this, v](char& key) { ViewKeyPress(v, key); };
+    connect(v, &TzqEditWidget::clicked, this, [this, v] {
+        ClickColumn = v->Editor().CaretColumn();
+        ClickLine = v->Editor().CaretLine() - 1;
+    });
 }
 
 void TForm1::PlaceCodeView(bool withData)
@@ -761,8 +772,8 @@ void TForm1::SelectionFrame(int number)
 void TForm1::ClearDevice()
 {
     Settings().WriteInteger("Device", ProgrammerSetup.Device);
-    RichEdit1->clear();
-    Data1->clear();
+    RichEdit1->SetText("");
+    Data1->SetText("");
     for (auto& [n, a] : deviceActions_) a->setChecked(false);
     Panel.Clear();
     Buffers.ClearFileNames();
@@ -1026,66 +1037,80 @@ bool TForm1::LockBoxChecked(int box) { return box >= 1 && box <= 7 && Panel.Boxe
 void TForm1::ShowCodeBuffer()
 {
     const int set = Buffers.ActiveBuffer;
-    RichEdit1->setPlainText(
-        QString::fromLatin1(CodeDumpText(Buffers.CodeBuffer(set), CurrentDevice.CodeSize)));
-    RichEdit1->moveCursor(QTextCursor::Start);
-    RichEdit1->verticalScrollBar()->setValue(Buffers.CodeTopLine[size_t(set)]);
+    TzqCustomEdit& e = RichEdit1->Editor();
+    e.SetText(CodeDumpText(Buffers.CodeBuffer(set), CurrentDevice.CodeSize));
+    e.SetCaretPoint({1, 1});
+    e.SetTopLine(Buffers.CodeTopLine[size_t(set)] + 1);
 }
 
 void TForm1::ShowDataBuffer()
 {
     const int set = Buffers.ActiveBuffer;
-    Data1->setPlainText(QString::fromLatin1(DataDumpText(Buffers.DataBuffer(set), CurrentDevice.DataSize)));
-    Data1->verticalScrollBar()->setValue(Buffers.DataTopLine[size_t(set)]);
+    TzqCustomEdit& e = Data1->Editor();
+    const EditPoint caret = e.CaretPoint();
+    e.SetText(DataDumpText(Buffers.DataBuffer(set), CurrentDevice.DataSize));
+    e.SetCaretPoint(caret);
+    e.SetTopLine(Buffers.DataTopLine[size_t(set)] + 1);
 }
 
-std::string TForm1::CodeViewText() const { return RichEdit1->toPlainText().toLatin1().toStdString(); }
-std::string TForm1::DataViewText() const { return Data1->toPlainText().toLatin1().toStdString(); }
+namespace {
+
+// The view's text with its lines joined by LF.
+std::string ViewText(const TzqEditWidget* view)
+{
+    const TzqEditList& lines = view->Editor().Lines();
+    std::string text;
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string TForm1::CodeViewText() const { return ViewText(RichEdit1); }
+std::string TForm1::DataViewText() const { return ViewText(Data1); }
 
 void TForm1::Beep() { QApplication::beep(); }
 
 // ---- hex views: in-place editing, clipboard -------------------------------------
 
-TViewCaret TForm1::Caret(QPlainTextEdit* view) const
+TViewCaret TForm1::Caret(TzqEditWidget* view) const
 {
-    const QTextCursor c = view->textCursor();
-    return {c.blockNumber() + 1, c.positionInBlock() + 1};
+    const EditPoint p = view->Editor().CaretPoint();
+    return {p.line, p.col};
 }
 
-void TForm1::SetCaret(QPlainTextEdit* view, TViewCaret caret)
+void TForm1::SetCaret(TzqEditWidget* view, TViewCaret caret) { view->Editor().SetCaretPoint({caret.Column, caret.Line}); }
+
+void TForm1::ViewKeyPress(TzqEditWidget* view, char& key)
 {
-    QTextCursor c(view->document()->findBlockByNumber(caret.Line - 1));
-    c.movePosition(QTextCursor::StartOfBlock);
-    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
-                   std::min(caret.Column - 1, c.block().length() - 1));
-    view->setTextCursor(c);
+    const char typed = key;
+    key = 0;   // the rules write the line themselves
+    TypeKey(view, typed);
 }
 
-void TForm1::TypeKey(QPlainTextEdit* view, char key)
+void TForm1::TypeKey(TzqEditWidget* view, char key)
 {
     const bool code = view == RichEdit1;
     const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
-    if (size <= 0 || view->document()->isEmpty()) return;
+    TzqCustomEdit& e = view->Editor();
+    if (size <= 0 || e.GetText().empty()) return;
     const TViewCaret caret = Caret(view);
-    const std::string line = view->document()->findBlockByNumber(caret.Line - 1).text().toLatin1().toStdString();
-    const int lines = view->document()->blockCount();
-    const TKeyOutcome out = code ? CodeViewKey(line, caret, lines, key, CurrentDevice.BlankValue, size)
-                                 : DataViewKey(line, caret, lines, key, size);
+    const std::string line = e.CaretLineText();
+    const TKeyOutcome out = code ? CodeViewKey(line, caret, e.LineCount(), key, CurrentDevice.BlankValue, size)
+                                 : DataViewKey(line, caret, e.LineCount(), key, size);
     switch (out.Action) {
-    case TKeyOutcome::ClearSelection: {
-        QTextCursor c = view->textCursor();
-        c.clearSelection();
-        view->setTextCursor(c);
-        return;
-    }
+    case TKeyOutcome::ClearSelection: e.CollapseSelectionAt(e.CaretPoint()); return;
     case TKeyOutcome::Paste: PasteHex(view); return;
     case TKeyOutcome::PassToEditor: return;
     case TKeyOutcome::Handled: break;
     }
     if (out.LineChanged) {
-        QTextCursor c(view->document()->findBlockByNumber(caret.Line - 1));
-        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        c.insertText(QString::fromLatin1(out.Line));
+        e.LockUndo();   // an in-place edit is not undone by the view
+        e.SetCaretLineText(out.Line);
+        e.UnlockUndo();
     }
     // The location comes from the caret; the rules checked it against the size.
     if (out.Location >= 0 && out.Location < size) {
@@ -1102,7 +1127,7 @@ bool TForm1::ClipboardHasText() const
     return clip && !clip->text().isEmpty();
 }
 
-void TForm1::PasteHex(QPlainTextEdit* view)
+void TForm1::PasteHex(TzqEditWidget* view)
 {
     if (!ClipboardHasText()) return;
     // The text arrives as typed keys, each through the editing rules.
@@ -1113,24 +1138,23 @@ void TForm1::PasteHex(QPlainTextEdit* view)
     }
 }
 
-void TForm1::CopySelection(QPlainTextEdit* view)
+void TForm1::CopySelection(TzqEditWidget* view)
 {
-    if (view->textCursor().hasSelection())
-        QGuiApplication::clipboard()->setText(view->textCursor().selectedText().replace(QChar(0x2029), "\n"));
+    if (view->Editor().HasSelection()) view->Editor().CopyToClipboard();
 }
 
 void TForm1::Edit2Click()
 {
     const bool text = ClipboardHasText();
-    Action("Cut1")->setEnabled(RichEdit1->textCursor().hasSelection());
-    Action("CopyFromDataBuffer1")->setEnabled(Data1->textCursor().hasSelection());
+    Action("Cut1")->setEnabled(RichEdit1->Editor().HasSelection());
+    Action("CopyFromDataBuffer1")->setEnabled(Data1->Editor().HasSelection());
     Action("Copy1")->setEnabled(text);
     Action("PasteToDataBuffer1")->setEnabled(text && CurrentDevice.DataSize > 0);
 }
 
 // ---- buffer switching and the window's keys ----------------------------------------
 
-int TForm1::FirstVisibleLine(QPlainTextEdit* view) const { return view->verticalScrollBar()->value(); }
+int TForm1::FirstVisibleLine(TzqEditWidget* view) const { return view->Editor().TopLine() - 1; }
 
 void TForm1::Buffer11Click(int index)
 {
@@ -1181,28 +1205,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e)
         if (e->type() == QEvent::KeyRelease) return !k->isAutoRepeat() && FormKeyUp(k->key(), k->modifiers());
         if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::ControlModifier) return true;
         if (watched != RichEdit1 && watched != Data1) return false;
-        auto* view = static_cast<QPlainTextEdit*>(watched);
-        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::SelectAll)) return false;
+        auto* view = static_cast<TzqEditWidget*>(watched);
         if (k->key() == Qt::Key_V && k->modifiers() == Qt::ControlModifier) {
             PasteHex(view);
             return true;
         }
-        if (k->key() == Qt::Key_Escape) {
-            TypeKey(view, 27);
-            return true;
-        }
-        const QString text = k->text();
-        if (text.size() != 1 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-        const char16_t u = text[0].unicode();
-        if (u < 28) return false;   // editing keys stay with the view
-        TypeKey(view, u <= 0xFF ? char(u) : char(0x80));
-        return true;
-    }
-    if (e->type() == QEvent::MouseButtonRelease && (watched == RichEdit1->viewport() || watched == Data1->viewport())) {
-        QPlainTextEdit* view = watched == RichEdit1->viewport() ? RichEdit1 : Data1;
-        const TViewCaret caret = Caret(view);
-        ClickColumn = caret.Column;
-        ClickLine = caret.Line - 1;
+        return false;
     }
     return QMainWindow::eventFilter(watched, e);
 }

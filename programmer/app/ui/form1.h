@@ -30,7 +30,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QTabBar;
 class QToolBar;
 class QToolButton;
@@ -43,6 +42,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm19;
+class TzqEditWidget;
 
 // The selected programmer: type, port name and the selected device number.
 struct TProgrammer {
@@ -126,14 +126,14 @@ public:
     // The window's own keys on release; true when one was handled.
     bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
     // A typed key in a view, through the editing rules.
-    void TypeKey(QPlainTextEdit* view, char key);
-    void PasteHex(QPlainTextEdit* view);
-    void CopySelection(QPlainTextEdit* view);
+    void TypeKey(TzqEditWidget* view, char key);
+    void PasteHex(TzqEditWidget* view);
+    void CopySelection(TzqEditWidget* view);
     void Edit2Click();
     bool ClipboardHasText() const;
-    TViewCaret Caret(QPlainTextEdit* view) const;
-    void SetCaret(QPlainTextEdit* view, TViewCaret caret);
-    int FirstVisibleLine(QPlainTextEdit* view) const;
+    TViewCaret Caret(TzqEditWidget* view) const;
+    void SetCaret(TzqEditWidget* view, TViewCaret caret);
+    int FirstVisibleLine(TzqEditWidget* view) const;
     int ClickColumn = 1;   // caret of the last click in a view (column from 1)
     int ClickLine = 0;     // (line from 0)
 
@@ -176,9 +176,9 @@ public:
     QComboBox* ComboBox4 = nullptr;
     QTabBar* TabControl1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;       // frame of the views
-    QPlainTextEdit* RichEdit1 = nullptr;  // code view
+    TzqEditWidget* RichEdit1 = nullptr;  // code view
     QLabel* Label1 = nullptr;             // heading of the data view
-    QPlainTextEdit* Data1 = nullptr;      // data view
+    TzqEditWidget* Data1 = nullptr;      // data view
     QGroupBox* GroupBox1 = nullptr;       // configuration panel
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
@@ -226,6 +226,10 @@ private:
     void FirstStart();
     bool RunCommand(bool (DeviceCommands::*command)());
     void PlaceCodeView(bool withData);
+    void SetUpView(TzqEditWidget* view);
+    // A key typed into a view (the editor's key-press event): the rules
+    // decide; the key itself is always consumed.
+    void ViewKeyPress(TzqEditWidget* view, char& key);
 
     std::map<QString, QAction*> actions_;
     std::map<int, QAction*> deviceActions_;

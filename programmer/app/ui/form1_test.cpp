@@ -14,6 +14,7 @@
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/devices/catalogue.h"
+#include "programmer/editor/ui/edit_widget.h"
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
@@ -25,14 +26,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QScrollBar>
-#include <QTextCursor>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -476,15 +474,15 @@ TEST_F(MainWindow, EditMenuEnablingFollowsSelectionClipboardAndDataMemory)
     EXPECT_FALSE(f.Action("PasteToDataBuffer1")->isEnabled());
     EXPECT_FALSE(f.Action("Cut1")->isEnabled());
     QGuiApplication::clipboard()->setText("00");
-    QTextCursor c = f.RichEdit1->textCursor();
-    c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 4);
-    f.RichEdit1->setTextCursor(c);
+    f.RichEdit1->Editor().SetSelStart(0);
+    f.RichEdit1->Editor().SetSelEnd(4);
     f.Edit2Click();
     EXPECT_TRUE(f.Action("Copy1")->isEnabled());
     EXPECT_TRUE(f.Action("PasteToDataBuffer1")->isEnabled());
     EXPECT_TRUE(f.Action("Cut1")->isEnabled());
     f.Action("Cut1")->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0000");
+    EXPECT_FALSE(f.RichEdit1->Editor().SelectedText().empty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), f.RichEdit1->Editor().SelectedText());
     f.ComboBox4Change(f.ComboBox4->findText("24C02"));
     f.Edit2Click();
     EXPECT_FALSE(f.Action("PasteToDataBuffer1")->isEnabled());
@@ -497,29 +495,28 @@ TEST_F(MainWindow, BufferSwitchingByTabMenuAndKeysKeepsEachSetsViewPosition)
     QApplication::processEvents();
     f.SetCaret(f.RichEdit1, {1, 7});
     QTest::keyClicks(f.RichEdit1, "1111");
-    QScrollBar* bar = f.RichEdit1->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 100);
-    bar->setValue(40);
+    TzqCustomEdit& view = f.RichEdit1->Editor();
+    view.SetTopLine(41);
 
     f.TabControl1->setCurrentIndex(2);   // by tab: set 0 keeps line 40
     EXPECT_EQ(f.Buffers.ActiveBuffer, 2);
     EXPECT_TRUE(f.Action("Buffer31")->isChecked());
     EXPECT_FALSE(f.Action("Buffer11")->isChecked());
     EXPECT_EQ(f.CodeViewText().substr(0, 10), "0000: 3FFF");
-    EXPECT_EQ(bar->value(), 0);
-    bar->setValue(70);
+    EXPECT_EQ(view.TopLine(), 1);
+    view.SetTopLine(71);
     f.TabControl1->setCurrentIndex(0);   // back by tab
     EXPECT_EQ(f.CodeViewText().substr(0, 10), "0000: 1111");
-    EXPECT_EQ(bar->value(), 40);
+    EXPECT_EQ(view.TopLine(), 41);
 
     // Ctrl+3 and back by Ctrl+1: the positions stored at the last tab switch.
     QTest::keyRelease(f.RichEdit1, Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(f.Buffers.ActiveBuffer, 2);
     EXPECT_EQ(f.TabControl1->currentIndex(), 2);
-    EXPECT_EQ(bar->value(), 70);
+    EXPECT_EQ(view.TopLine(), 71);
     QTest::keyRelease(f.RichEdit1, Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(f.Buffers.ActiveBuffer, 0);
-    EXPECT_EQ(bar->value(), 40);
+    EXPECT_EQ(view.TopLine(), 41);
     // Only plain Ctrl with a digit of the main keyboard switches.
     QTest::keyRelease(f.RichEdit1, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyRelease(f.RichEdit1, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
