@@ -3,6 +3,7 @@
 #include "platform/process_priority.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
+#include "programmer/app/fill_rules.h"
 #include "programmer/app/hex_edit_rules.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
@@ -11,6 +12,7 @@
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_adapter.h"
 #include "programmer/app/ui/progress_form.h"
+#include "programmer/app/ui/value_form.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/devices/selection.h"
@@ -169,13 +171,13 @@ void TForm1::BuildMenus()
     AddItem(file, "Exit1", "E&xit", QKeySequence("Ctrl+Q"), [this] { Exit1Click(); });
 
     QMenu* edit = top("Edit2", "&Edit");
-    AddItem(edit, "Settings1", "&Fill Buffer");
-    AddItem(edit, "mclroff1", "Fill &Buffer From...");
+    AddItem(edit, "Settings1", "&Fill Buffer", {}, [this] { Settings1Click(); });
+    AddItem(edit, "mclroff1", "Fill &Buffer From...", {}, [this] { mclroff1Click(); });
     AddItem(edit, "Cut1", "&Copy From Buffer", {}, [this] { CopySelection(RichEdit1); });
     AddItem(edit, "Copy1", "&Paste To Buffer", {}, [this] { PasteHex(RichEdit1); });
     edit->addSeparator();
-    AddItem(edit, "FillDataBuffer1", "Fill &Data Buffer");
-    AddItem(edit, "FillDataBufferFrom1", "Fill Data B&uffer From...");
+    AddItem(edit, "FillDataBuffer1", "Fill &Data Buffer", {}, [this] { FillDataBuffer1Click(); });
+    AddItem(edit, "FillDataBufferFrom1", "Fill Data B&uffer From...", {}, [this] { FillDataBufferFrom1Click(); });
     AddItem(edit, "CopyFromDataBuffer1", "C&opy From Data Buffer", {}, [this] { CopySelection(Data1); });
     AddItem(edit, "PasteToDataBuffer1", "P&aste To Data Buffer", {}, [this] { PasteHex(Data1); });
     connect(edit, &QMenu::aboutToShow, this, &TForm1::Edit2Click);
@@ -383,9 +385,11 @@ void TForm1::BuildViews()
           std::tuple{PopupMenu2, Data1, std::array<const char*, 5>{"FillBuffer2", "EditByte2", "FillDataBufferFrom2",
                                                                    "Copy3", "Paste3"}}}) {
         TzqEditWidget* target = view;
-        AddItem(menu, names[0], "&Edit Location");
-        AddItem(menu, names[1], "&Fill Buffer");
-        AddItem(menu, names[2], menu == PopupMenu1 ? "Fill &Buffer From..." : "Fill Data B&uffer From...");
+        const bool code = menu == PopupMenu1;
+        AddItem(menu, names[0], "&Edit Location", {}, [this, code] { code ? EditByte1Click() : EditByte2Click(); });
+        AddItem(menu, names[1], "&Fill Buffer", {}, [this, code] { code ? Settings1Click() : FillDataBuffer1Click(); });
+        AddItem(menu, names[2], code ? "Fill &Buffer From..." : "Fill Data B&uffer From...", {},
+                [this, code] { code ? mclroff1Click() : FillDataBufferFrom1Click(); });
         menu->addSeparator();
         AddItem(menu, names[3], "&Copy", {}, [this, target] { CopySelection(target); });
         AddItem(menu, names[4], "&Paste", {}, [this, target] { PasteHex(target); });
@@ -410,10 +414,8 @@ void TForm1::SetUpView(TzqEditWidget* v)
     e.SetSplitColor(clBlue);
     e.SetCharColor(clGreen);
     e.OnKeyPress = [this, v](char& key) { ViewKeyPress(v, key); };
-    connect(v, &TzqEditWidget::clicked, this, [this, v] {
-        ClickColumn = v->Editor().CaretColumn();
-        ClickLine = v->Editor().CaretLine() - 1;
-    });
+    connect(v, &TzqEditWidget::clicked, this, [this, v] { RecordClick(v); });
+    connect(v, &TzqEditWidget::doubleClicked, this, [this, v] { EditLocation(v == RichEdit1); });
 }
 
 void TForm1::PlaceCodeView(bool withData)
@@ -552,6 +554,7 @@ void TForm1::FormCreate()
     HardwareDialog = new TForm3(this);
     HardwareDialog->Probe = [this](const std::string& name) { return ProbePort && ProbePort(name); };
     AboutBox = new TForm4(this);
+    ValueDialog = new TForm8(this);
     PositionWindow = new TForm19(this);
     PositionWindow->OnUserClose = [this] {
         if (Action("DevicePosition1")->isChecked()) DevicePosition1Click();
@@ -788,8 +791,9 @@ void TForm1::SetDevice()
     Action("WriteConfig1")->setEnabled(Panel.ProgramConfigEnabled);
     const bool data = CurrentDevice.DataSize > 0;
     PlaceCodeView(data);
-    for (const char* item : {"CopyFromDataBuffer1", "PasteToDataBuffer1"}) Action(item)->setEnabled(data);
-    // Fill Data Buffer, Fill Data Buffer From... and Open Data File come with their dialogs.
+    for (const char* item : {"CopyFromDataBuffer1", "PasteToDataBuffer1", "FillDataBuffer1", "FillDataBufferFrom1"})
+        Action(item)->setEnabled(data);
+    // Open Data File comes with the file commands.
     if (data) ShowDataBuffer();
     Action("EraseAll1")->setEnabled(CurrentDevice.Erasable);
     ShowCodeBuffer();
@@ -1150,6 +1154,95 @@ void TForm1::Edit2Click()
     Action("CopyFromDataBuffer1")->setEnabled(Data1->Editor().HasSelection());
     Action("Copy1")->setEnabled(text);
     Action("PasteToDataBuffer1")->setEnabled(text && CurrentDevice.DataSize > 0);
+}
+
+// ---- fill and edit dialogs -------------------------------------------------------
+
+void TForm1::RecordClick(TzqEditWidget* view)
+{
+    ClickColumn = view->Editor().CaretColumn();
+    ClickLine = view->Editor().CaretLine() - 1;
+}
+
+void TForm1::FillCommand(bool code, bool range)
+{
+    const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
+    if (size <= 0) return;
+    const uint16_t blank = CurrentDevice.BlankValue;
+    TForm8& d = *ValueDialog;
+    d.BlankValue = blank;
+    const int caption = code ? (range ? 109 : 108) : (range ? 121 : 111);
+    const int32_t initial = code || range ? blank : 255;
+    const int defaultTo = code ? DefaultCodeRangeEnd(size, CurrentDevice.IdInCode) : size - 1;
+    d.Prepare(LangText(caption), initial, range, defaultTo);
+    if (ExecDialog(d) != QDialog::Accepted) return;
+    const int32_t value = ReadDecimalField(d.Edit1->text().toStdString());
+    const TFillRange where = range ? ClampFillRange(ReadHexField(d.Edit4->text().toStdString()),
+                                                    ReadHexField(d.Edit5->text().toStdString()), size)
+                                   : TFillRange{0, size - 1};
+    const int set = Buffers.ActiveBuffer;
+    if (code) {
+        FillRegion(Buffers.CodeBuffer(set), where, uint16_t(uint32_t(value) & blank));
+        ShowCodeBuffer();
+        ShowConfig(Buffers.ConfigBuffer(set)[size_t(CurrentDevice.ConfigIndex)]);
+    } else {
+        FillRegion(Buffers.DataBuffer(set), where, uint16_t(uint32_t(value) & 0xFF));
+        ShowDataBuffer();
+    }
+}
+
+void TForm1::Settings1Click() { FillCommand(true, false); }
+void TForm1::mclroff1Click() { FillCommand(true, true); }
+void TForm1::FillDataBuffer1Click() { FillCommand(false, false); }
+void TForm1::FillDataBufferFrom1Click() { FillCommand(false, true); }
+
+void TForm1::EditLocation(bool code)
+{
+    TzqEditWidget* view = code ? RichEdit1 : Data1;
+    const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
+    // The location comes from the recorded caret and is checked against the device.
+    const int location = LocationUnderCaret(code, ClickColumn, ClickLine, size);
+    if (location >= 0) {
+        const int set = Buffers.ActiveBuffer;
+        auto region = code ? Buffers.CodeBuffer(set) : Buffers.DataBuffer(set);
+        const uint16_t blank = CurrentDevice.BlankValue;
+        TForm8& d = *ValueDialog;
+        d.BlankValue = blank;
+        char address[16];
+        std::snprintf(address, sizeof address, "%04Xh", unsigned(location));
+        d.Prepare(LangText(110) + address, code ? region[size_t(location)] : region[size_t(location)] & 0xFF, false);
+        if (ExecDialog(d) == QDialog::Accepted) {
+            const uint32_t value = uint32_t(ReadDecimalField(d.Edit1->text().toStdString()));
+            region[size_t(location)] = uint16_t(code ? value & blank : value & 0xFF);
+            const EditPoint caret = view->Editor().CaretPoint();
+            const int top = view->Editor().TopLine();
+            if (code) {
+                ShowCodeBuffer();
+            } else {
+                ShowDataBuffer();
+            }
+            view->Editor().SetTopLine(top);
+            view->Editor().SetCaretPoint(caret);
+            if (code) ShowConfig(Buffers.ConfigBuffer(set)[size_t(CurrentDevice.ConfigIndex)]);
+        }
+    }
+    view->Editor().SetSelStart(0);
+    view->Editor().SetSelEnd(0);
+}
+
+void TForm1::RichEdit1DblClick() { EditLocation(true); }
+void TForm1::Data1DblClick() { EditLocation(false); }
+
+void TForm1::EditByte1Click()
+{
+    RecordClick(RichEdit1);
+    RichEdit1DblClick();
+}
+
+void TForm1::EditByte2Click()
+{
+    RecordClick(Data1);
+    Data1DblClick();
 }
 
 // ---- buffer switching and the window's keys ----------------------------------------

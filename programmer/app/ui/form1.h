@@ -41,6 +41,7 @@ class ProgressWindowAdapter;
 class TForm2;
 class TForm3;
 class TForm4;
+class TForm8;
 class TForm19;
 class TzqEditWidget;
 
@@ -119,6 +120,17 @@ public:
     bool EraseAll1Click();
     bool BlankCheck1Click();
     bool Verify1Click();
+
+    // ---- fill and edit dialogs --------------------------------------------------
+    void Settings1Click();             // Fill Buffer
+    void mclroff1Click();              // Fill Buffer From...
+    void FillDataBuffer1Click();       // Fill Data Buffer
+    void FillDataBufferFrom1Click();   // Fill Data Buffer From...
+    void RichEdit1DblClick();          // edit the code word under the recorded caret
+    void Data1DblClick();              // edit the data byte under the recorded caret
+    void EditByte1Click();             // Edit Location (code view): at the caret
+    void EditByte2Click();             // Edit Location (data view)
+    void RecordClick(TzqEditWidget* view);
 
     // ---- buffers, hex views, keys ------------------------------------------------
     void Buffer11Click(int index);
@@ -201,6 +213,7 @@ public:
     TForm2* ProgressWindow = nullptr;
     TForm3* HardwareDialog = nullptr;
     TForm4* AboutBox = nullptr;
+    TForm8* ValueDialog = nullptr;
     TForm19* PositionWindow = nullptr;
 
 protected:
@@ -227,6 +240,8 @@ private:
     bool RunCommand(bool (DeviceCommands::*command)());
     void PlaceCodeView(bool withData);
     void SetUpView(TzqEditWidget* view);
+    void FillCommand(bool code, bool range);
+    void EditLocation(bool code);
     // A key typed into a view (the editor's key-press event): the rules
     // decide; the key itself is always consumed.
     void ViewKeyPress(TzqEditWidget* view, char& key);

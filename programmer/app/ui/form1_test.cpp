@@ -13,6 +13,7 @@
 #include "programmer/app/ui/hardware_form.h"
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_form.h"
+#include "programmer/app/ui/value_form.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/hardware/hardware_vars.h"
@@ -539,6 +540,153 @@ TEST_F(MainWindow, DeviceShortcutsSelectTheStoredListLine)
     EXPECT_EQ(f.CurrentDevice.Name, "24C02");
     QTest::keyRelease(f.RichEdit1, Qt::Key_F1, Qt::ControlModifier);   // line 0: the first device
     EXPECT_EQ(f.CurrentDevice.Name, "59C11");
+}
+
+TEST_F(MainWindow, ValueDialogFieldsFollowOneAnother)
+{
+    TForm1& f = Start();
+    TForm8& d = *f.ValueDialog;
+    d.BlankValue = 0x3FFF;
+    d.Prepare("Fill Buffer", 0x3FFF, false);
+    d.show();
+    EXPECT_EQ(d.Edit1->text(), "16383");
+    EXPECT_EQ(d.Edit2->text(), "3FFF");
+    EXPECT_FALSE(d.GroupBox2->isVisible());
+    EXPECT_EQ(d.width(), 200);
+    d.Edit2->clear();
+    QTest::keyClicks(d.Edit2, "ffgf");   // g is refused, a-f come out upper case
+    EXPECT_EQ(d.Edit2->text(), "FFF");
+    QTest::keyClicks(d.Edit2, "F");
+    EXPECT_EQ(d.Edit1->text(), "65535");
+    EXPECT_EQ(d.Edit3->text(), QString(QChar(0xFF)));
+    d.BlankValue = 0x0FFF;
+    d.Edit1->clear();
+    QTest::keyClicks(d.Edit1, "7-0x000");  // only digits
+    EXPECT_EQ(d.Edit1->text(), "70000");
+    EXPECT_EQ(d.Edit2->text(), "0170");
+    d.Edit3->clear();
+    QTest::keyClicks(d.Edit3, "A");
+    EXPECT_EQ(d.Edit1->text(), "65");
+    EXPECT_EQ(d.Edit2->text(), "0041");
+    // A decimal beyond 32 bits: the conversion message, the other fields kept.
+    d.Edit1->setText("999999999");
+    QTest::keyClicks(d.Edit1, "99");
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_EQ(messages.boxes.back().text, "'99999999999' is not a valid integer value");
+    EXPECT_EQ(d.Edit2->text(), "0041");   // kept from before
+    d.Prepare("Fill Buffer From...", 0x3FFF, true, 0x3FB);
+    EXPECT_FALSE(d.GroupBox2->isHidden());
+    EXPECT_EQ(d.width(), 312);
+    EXPECT_EQ(d.Button2->x(), 222);
+    EXPECT_EQ(d.Edit4->text(), "0000");
+    EXPECT_EQ(d.Edit5->text(), "03FB");
+    d.hide();
+}
+
+// Answers the value dialog with the given value and range fields.
+std::function<int(QDialog&)> Answer(const QString& value, const QString& from = {}, const QString& to = {},
+                                    std::string* caption = nullptr, bool accept = true)
+{
+    return [=](QDialog& dialog) {
+        auto* d = qobject_cast<TForm8*>(&dialog);
+        EXPECT_NE(d, nullptr);
+        if (!d) return int(QDialog::Rejected);
+        if (caption) *caption = d->windowTitle().toStdString();
+        d->Edit1->setText(value);
+        if (!from.isNull()) d->Edit4->setText(from);
+        if (!to.isNull()) d->Edit5->setText(to);
+        return int(accept ? QDialog::Accepted : QDialog::Rejected);
+    };
+}
+
+TEST_F(MainWindow, FillAndEditRoundTripsOnA16F84)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    auto code = f.Buffers.CodeBuffer(0);
+    auto data = f.Buffers.DataBuffer(0);
+    std::string caption;
+    dialogs = Answer("65535", {}, {}, &caption);
+    f.Action("Settings1")->trigger();
+    EXPECT_EQ(caption, "Fill Buffer");
+    EXPECT_EQ(std::count(code.begin(), code.begin() + 1024, 0x3FFF), 1024);
+    dialogs = Answer("4660", "0010", "1F");
+    f.Action("mclroff1")->trigger();
+    EXPECT_EQ(code[0x0F], 0x3FFF);
+    EXPECT_EQ(code[0x10], 0x1234);
+    EXPECT_EQ(code[0x1F], 0x1234);
+    EXPECT_EQ(code[0x20], 0x3FFF);
+    EXPECT_EQ(f.CodeViewText().substr(2 * 56, 10), "0010: 1234");
+    // A From that reads as negative starts at 0; a To beyond the region stops at its end.
+    dialogs = Answer("0", "80000000", "0001");
+    f.Action("mclroff1")->trigger();
+    EXPECT_EQ(code[0], 0);
+    EXPECT_EQ(code[1], 0);
+    EXPECT_EQ(code[2], 0x3FFF);
+    dialogs = Answer("1", "3FE", "FFFF");
+    f.Action("mclroff1")->trigger();
+    EXPECT_EQ(code[0x3FF], 1);
+    EXPECT_EQ(code[0x400], 0x3FFF);   // beyond the device: untouched
+    dialogs = Answer("2", "3FE", "FFFFFFFF");   // a To that reads as negative: nothing
+    f.Action("mclroff1")->trigger();
+    EXPECT_EQ(code[0x3FE], 1);
+    // Data: From above To writes nothing; Cancel changes nothing.
+    dialogs = Answer("17", "0010", "000F");
+    f.Action("FillDataBufferFrom1")->trigger();
+    EXPECT_EQ(std::count(data.begin(), data.begin() + 64, 0x3FFF), 64);
+    dialogs = Answer("300", {}, {}, &caption);
+    f.Action("FillDataBuffer1")->trigger();
+    EXPECT_EQ(caption, "Fill Data Buffer");
+    EXPECT_EQ(data[63], 300 & 0xFF);
+    dialogs = Answer("1", {}, {}, nullptr, false);
+    f.Action("FillDataBuffer1")->trigger();
+    EXPECT_EQ(data[0], 300 & 0xFF);
+
+    // Edit Location at the caret: the word under it.
+    f.SetCaret(f.RichEdit1, {2, 12});
+    dialogs = Answer("291", {}, {}, &caption);
+    f.Action("FillBuffer1")->trigger();
+    EXPECT_EQ(caption, "Edit Address 0009h");
+    EXPECT_EQ(code[9], 0x123);
+    EXPECT_FALSE(f.RichEdit1->Editor().HasSelection());
+    EXPECT_EQ(f.CodeViewText().substr(56 + 11, 4), "0123");
+    // A caret over the character column edits nothing and opens no dialog.
+    int shown = 0;
+    dialogs = [&](QDialog&) { return ++shown, int(QDialog::Accepted); };
+    f.SetCaret(f.RichEdit1, {2, 50});
+    f.Action("FillBuffer1")->trigger();
+    f.SetCaret(f.Data1, {1, 30});
+    f.Action("FillBuffer2")->trigger();
+    EXPECT_EQ(shown, 0);
+    f.SetCaret(f.Data1, {2, 29});
+    dialogs = Answer("65", {}, {}, &caption);
+    f.Action("FillBuffer2")->trigger();
+    EXPECT_EQ(caption, "Edit Address 000Fh");
+    EXPECT_EQ(data[15], 0x41);
+}
+
+TEST_F(MainWindow, FillRangesOnA24C256)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("24C256"))}});
+    auto code = f.Buffers.CodeBuffer(0);
+    EXPECT_FALSE(f.Action("FillDataBuffer1")->isEnabled());
+    std::string caption;
+    dialogs = [&](QDialog& dialog) {
+        auto* d = qobject_cast<TForm8*>(&dialog);
+        EXPECT_EQ(d->Edit5->text(), "7FFF");   // the default To
+        EXPECT_EQ(d->Edit1->text(), "255");
+        d->Edit1->setText("171");
+        d->Edit4->setText("7FF0");
+        d->Edit5->setText("FFFF");
+        return int(QDialog::Accepted);
+    };
+    f.Action("mclroff1")->trigger();
+    EXPECT_EQ(code[0x7FEF], 0xFF);
+    EXPECT_EQ(code[0x7FF0], 0xAB);
+    EXPECT_EQ(code[0x7FFF], 0xAB);
+    EXPECT_EQ(code[0x8000], 0xFF);   // the device ends at 7FFF
+    f.Action("Refresh1")->trigger();
+    const std::string text = f.CodeViewText();
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1, 16), "7FF8: 00AB 00AB ");
 }
 
 }  // namespace
