@@ -687,6 +687,16 @@ TEST_F(MainWindow, FillRangesOnA24C256)
     f.Action("Refresh1")->trigger();
     const std::string text = f.CodeViewText();
     EXPECT_EQ(text.substr(text.rfind('\n') + 1, 16), "7FF8: 00AB 00AB ");
+
+    // Paste by typing at the first editable digit.
+    QGuiApplication::clipboard()->setText("AB CD 12");
+    f.SetCaret(f.RichEdit1, {3, 9});   // byte-wide: the first editable digit is the third
+    f.Action("Paste2")->trigger();
+    EXPECT_EQ(code[16], 0xAB);
+    EXPECT_EQ(code[17], 0xCD);
+    EXPECT_EQ(code[18], 0x12);
+    EXPECT_EQ(code[19], 0xFF);
+    EXPECT_EQ(f.CodeViewText().substr(2 * 56, 25), "0010: 00AB 00CD 0012 00FF");
 }
 
 }  // namespace
