@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include <cctype>
+#include <cstdio>
 
 namespace brennik {
 
@@ -84,6 +88,29 @@ constexpr int kCodeHeightAlone = 349;
 constexpr int kCodeHeightWithData = 196;
 
 }  // namespace
+
+// The main window as the file commands see it.
+class TForm1::FileHost final : public TFileCommandHost {
+public:
+    explicit FileHost(TForm1& f) : f_(f) {}
+    bool MainWindowVisible() override { return f_.isVisible(); }
+    void ShowConfig() override
+    {
+        f_.ShowConfig(f_.Buffers.ConfigBuffer(f_.Buffers.ActiveBuffer)[size_t(f_.CurrentDevice.ConfigIndex)]);
+    }
+    void CreateConfig() override { f_.CreateConfig(); }
+    void ShowCodeBuffer() override { f_.ShowCodeBuffer(); }
+    void ShowDataBuffer() override { f_.ShowDataBuffer(); }
+    void UpdateForm(const std::string& fileName) override { f_.UpdateForm(fileName); }
+    void StoreInitDir(const std::string& folder) override { Settings().WriteString("InitDir", folder); }
+    void WriteSetting(const std::string& name, const std::string& value) override
+    {
+        Settings().WriteString(name, value);
+    }
+
+private:
+    TForm1& f_;
+};
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), Panel(CurrentDevice, [this] { return Buffers.Active(); })
@@ -551,6 +578,9 @@ void TForm1::FormCreate()
     progress_ = std::make_unique<ProgressWindowAdapter>(*ProgressWindow);
     commands_ = std::make_unique<DeviceCommands>(CurrentDevice, Buffers, commandOptions_, commandProgrammer_, *this,
                                                  *progress_);
+    fileHost_ = std::make_unique<FileHost>(*this);
+    files_ = std::make_unique<TFileCommands>(CurrentDevice, Buffers, platform::messages(), *fileHost_, FileOptions,
+                                             RecentList);
     HardwareDialog = new TForm3(this);
     HardwareDialog->Probe = [this](const std::string& name) { return ProbePort && ProbePort(name); };
     AboutBox = new TForm4(this);
@@ -664,6 +694,10 @@ void TForm1::FormCreate()
     CmdAction = 0;
     CmdProgram = false;
     CmdVerify = false;
+    FileOptions.ConfigCheck = Options.ConfigCheck;
+    FileOptions.IdCheck = Options.IDCheck;
+    RecentList.Load([&settings](const std::string& name) { return settings.String(name); });
+    ApplyCommandLine();
     if (Hidden) FormActivate();
 }
 
@@ -698,6 +732,7 @@ void TForm1::FirstStart()
 {
     if (!IsFirstStart()) return;
     platform::showInformation(LangText(85));
+    if (CommandLine.Hidden()) return;   // nobody to answer the dialog
     HardwareDialog->SetCancellable(false);
     Programmer1Click();
     HardwareDialog->SetCancellable(true);
@@ -720,7 +755,10 @@ void TForm1::FormActivate()
         CmdRead = false;
         Read1Click();
     }
-    if (CmdSave) CmdSave = false;   // saving runs through the file commands
+    if (CmdSave) {
+        CmdSave = false;
+        SaveFromCommandLine();
+    }
     if (!Hidden) {
         Panel.CreateConfig();
         ShowConfig(Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)]);
@@ -1154,6 +1192,86 @@ void TForm1::Edit2Click()
     Action("CopyFromDataBuffer1")->setEnabled(Data1->Editor().HasSelection());
     Action("Copy1")->setEnabled(text);
     Action("PasteToDataBuffer1")->setEnabled(text && CurrentDevice.DataSize > 0);
+}
+
+// ---- command line ------------------------------------------------------------------
+
+void TForm1::CommandLineFailure(const std::string& text)
+{
+    std::fprintf(stderr, "brennik: %s\n", text.c_str());
+    std::fflush(stderr);
+    RunFailed = true;
+}
+
+void TForm1::ApplyCommandLine()
+{
+    int fileType = 0;   // CmdFileType
+    for (const TCmdSwitch& s : CommandLine.Switches) {
+        switch (s.Switch) {
+        case TCmdSwitch::Program: CmdProgram = true; CmdAction = 1; break;
+        case TCmdSwitch::Verify: CmdVerify = true; CmdAction = 2; break;
+        case TCmdSwitch::Read: CmdRead = true; CmdAction = 3; break;
+        case TCmdSwitch::Smartcard: Action("Smartcard1")->setChecked(true); break;
+        case TCmdSwitch::Save: CmdSave = true; CmdSaveName = s.Text; break;
+        case TCmdSwitch::FileType: fileType = s.Number; break;
+        case TCmdSwitch::Load:
+            if (!LoadFromCommandLine(s.Text, fileType)) CommandLineFailure("cannot read file " + s.Text);
+            break;
+        case TCmdSwitch::Device:
+            // Only an enabled device item's number selects.
+            if (DeviceList.IndexOfNumber(s.Number) < 0)
+                CommandLineFailure("no device number " + std::to_string(s.Number));
+            else
+                DispatchCommand(s.Number);
+            break;
+        case TCmdSwitch::Programmer:
+            ProgrammerSetup.Kind = s.Number;
+            if (s.Number != 0 && !ProgrammerSetup.Port.empty() && std::tolower(ProgrammerSetup.Port[0]) == 'c')
+                ProgrammerSetup.Port = "LPT1";
+            if (s.Number == 0 && !ProgrammerSetup.Port.empty() && std::tolower(ProgrammerSetup.Port[0]) == 'l')
+                ProgrammerSetup.Port = "Com1";
+            ProgrammerType = ProgrammerSetup.Kind;
+            DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
+            break;
+        case TCmdSwitch::Port:
+            ProgrammerSetup.Port = (ProgrammerSetup.Kind == 0 ? "Com" : "LPT") + std::to_string(s.Number);
+            ProgrammerType = ProgrammerSetup.Kind;
+            DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
+            break;
+        case TCmdSwitch::Hidden: Hidden = true; break;
+        case TCmdSwitch::Quit: CmdQuit = true; break;
+        case TCmdSwitch::Config: {
+            Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)] = uint16_t(s.Number);
+            ShowConfig(uint16_t(s.Number));
+            break;
+        }
+        }
+    }
+    CmdFileType = fileType;
+}
+
+bool TForm1::LoadFromCommandLine(const std::string& name, int type)
+{
+    // A name with a folder is taken as it stands; a bare name is looked up in
+    // the current folder, the last open folder and the program's folder.
+    std::vector<QString> candidates;
+    if (name.find('/') != std::string::npos) {
+        candidates.push_back(Q(name));
+    } else {
+        for (const std::string& folder : {S(QDir::currentPath()), Settings().String("InitDir"), ProgramFolder})
+            if (!folder.empty()) candidates.push_back(Q(folder + "/" + name));
+    }
+    for (const QString& path : candidates) {
+        const QFileInfo info(path);
+        if (info.exists() && info.isFile()) return files_->OpenFile(S(info.absoluteFilePath()), type);
+    }
+    return false;   // a folder or a missing file
+}
+
+void TForm1::SaveFromCommandLine()
+{
+    std::string name = SaveFileName(CmdSaveName);
+    if (!files_->SaveFile(name, ftIntelHex8, true)) CommandLineFailure("cannot write file " + name);
 }
 
 // ---- fill and edit dialogs -------------------------------------------------------

@@ -7,6 +7,9 @@
 #pragma once
 
 #include "programmer/app/buffer_set.h"
+#include "programmer/app/command_line.h"
+#include "programmer/app/file_commands.h"
+#include "programmer/app/recent_files.h"
 #include "programmer/app/hex_edit_rules.h"
 #include "programmer/devices/config_panel.h"
 #include "programmer/devices/device.h"
@@ -85,6 +88,14 @@ public:
     int CmdAction = 0;
     std::string CmdSaveName;
     int CmdFileType = 0;
+
+    // The command line, applied at the end of FormCreate.
+    TCmdLine CommandLine;
+    // Something the command line asked for failed (the exit status of a run).
+    bool RunFailed = false;
+    TRecentFiles RecentList;
+    TFileOptions FileOptions;
+    TFileCommands& Files() { return *files_; }
 
     // ---- seams for tests ---------------------------------------------------
     // Shows a modal dialog and returns its result (QDialog::exec by default).
@@ -241,6 +252,14 @@ private:
     void PlaceCodeView(bool withData);
     void SetUpView(TzqEditWidget* view);
     void FillCommand(bool code, bool range);
+    void ApplyCommandLine();
+    bool LoadFromCommandLine(const std::string& name, int type);
+    void SaveFromCommandLine();
+    // A failure of a command-line step: a line on standard error, a failed run.
+    void CommandLineFailure(const std::string& text);
+    class FileHost;
+    std::unique_ptr<FileHost> fileHost_;
+    std::unique_ptr<TFileCommands> files_;
     void EditLocation(bool code);
     // A key typed into a view (the editor's key-press event): the rules
     // decide; the key itself is always consumed.
