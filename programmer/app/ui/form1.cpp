@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,7 +49,9 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <cctype>
+#include <span>
 #include <cstdio>
 
 namespace brennik {
@@ -185,10 +188,10 @@ void TForm1::BuildMenus()
     };
 
     QMenu* file = top("File1", "&File");
-    AddItem(file, "Open1", "&Open File...", QKeySequence("Ctrl+O"));
-    AddItem(file, "SaveAs1", "&Save File As...", QKeySequence("Ctrl+S"));
+    AddItem(file, "Open1", "&Open File...", QKeySequence("Ctrl+O"), [this] { Open1Click(); });
+    AddItem(file, "SaveAs1", "&Save File As...", QKeySequence("Ctrl+S"), [this] { SaveAs1Click(); });
     file->addSeparator();
-    AddItem(file, "OpenDataFile1", "Open &Data File...");
+    AddItem(file, "OpenDataFile1", "Open &Data File...", {}, [this] { OpenDataFile1Click(); });
     file->addSeparator();
     RecentFiles = file->addMenu("Recent Fi&les");
     RecentFiles->setObjectName("RecentFiles1");
@@ -443,6 +446,15 @@ void TForm1::SetUpView(TzqEditWidget* v)
     e.OnKeyPress = [this, v](char& key) { ViewKeyPress(v, key); };
     connect(v, &TzqEditWidget::clicked, this, [this, v] { RecordClick(v); });
     connect(v, &TzqEditWidget::doubleClicked, this, [this, v] { EditLocation(v == RichEdit1); });
+    connect(v, &TzqEditWidget::filesDropped, this, [this, v](QPoint, const QStringList& files) {
+        std::vector<std::string> paths;
+        for (const QString& f : files) paths.push_back(S(f));
+        if (v == RichEdit1)
+            files_->DropOnCode(paths, Options.CodeType);
+        else
+            files_->DropOnData(paths, Options.DataType);
+        RebuildRecentFiles();
+    });
 }
 
 void TForm1::PlaceCodeView(bool withData)
@@ -654,19 +666,6 @@ void TForm1::FormCreate()
     for (int n = 0; n < 8; ++n) stored[size_t(n)] = settings.String("RecDevice" + std::to_string(n));
     SetRecentDevices(RecentDevicesFromStored(stored));
 
-    // Recent files (opened through the file commands).
-    for (int n = 7; n >= 0; --n) {
-        const std::string name = settings.String("File" + std::to_string(n));
-        if (name.empty()) continue;
-        for (QMenu* menu : {RecentFiles, PopupMenu4}) {
-            QAction* a = new QAction(Q(name), menu);
-            a->setObjectName("MENU_NAAM");
-            a->setToolTip(Q(settings.String("Index" + std::to_string(n))));
-            a->setEnabled(false);
-            menu->insertAction(menu->actions().value(0), a);
-        }
-    }
-
     // Device list.
     ComboBox4->clear();
     for (const std::string& line : DeviceList.Lines()) ComboBox4->addItem(Q(line));
@@ -697,6 +696,11 @@ void TForm1::FormCreate()
     FileOptions.ConfigCheck = Options.ConfigCheck;
     FileOptions.IdCheck = Options.IDCheck;
     RecentList.Load([&settings](const std::string& name) { return settings.String(name); });
+    RebuildRecentFiles();
+    for (TzqEditWidget* v : {RichEdit1, Data1}) {
+        TzqCustomEdit& e = v->Editor();
+        e.SetOptions(Options.DragDrop ? (e.Options() | zqeoDropFiles) : (e.Options() & ~zqeoDropFiles));
+    }
     ApplyCommandLine();
     if (Hidden) FormActivate();
 }
@@ -829,9 +833,9 @@ void TForm1::SetDevice()
     Action("WriteConfig1")->setEnabled(Panel.ProgramConfigEnabled);
     const bool data = CurrentDevice.DataSize > 0;
     PlaceCodeView(data);
-    for (const char* item : {"CopyFromDataBuffer1", "PasteToDataBuffer1", "FillDataBuffer1", "FillDataBufferFrom1"})
+    for (const char* item :
+         {"CopyFromDataBuffer1", "PasteToDataBuffer1", "FillDataBuffer1", "FillDataBufferFrom1", "OpenDataFile1"})
         Action(item)->setEnabled(data);
-    // Open Data File comes with the file commands.
     if (data) ShowDataBuffer();
     Action("EraseAll1")->setEnabled(CurrentDevice.Erasable);
     ShowCodeBuffer();
@@ -1194,6 +1198,76 @@ void TForm1::Edit2Click()
     Action("PasteToDataBuffer1")->setEnabled(text && CurrentDevice.DataSize > 0);
 }
 
+// ---- file commands -----------------------------------------------------------------
+
+std::string TForm1::RunFileDialog(bool save, int& type)
+{
+    if (FileDialog) return FileDialog(save, type);
+    static const char* const openFilters[] = {
+        "IHX8 files (*.hex *.h8 *.HEX *.H8)", "IHX16 files (*.hex *.h16 *.HEX *.H16)", "Binary files (*.bin *.BIN)",
+        "Object files (*.obj *.OBJ)", "Motorola S files (*.mot *.s19 *.MOT *.S19)",
+        "Eeprom files (*.e2p *.eep *.E2P *.EEP)", "Any file (*)"};
+    static const char* const saveFilters[] = {"IHX8 files (*.hex *.HEX)", "Binary files (*.bin *.BIN)"};
+    QStringList filters;
+    for (const char* f : save ? std::span<const char* const>(saveFilters) : std::span<const char* const>(openFilters))
+        filters << f;
+    QFileDialog d(this);
+    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.setNameFilters(filters);
+    d.selectNameFilter(filters.value(std::clamp(type, 1, int(filters.size())) - 1));
+    d.setDirectory(Q(Settings().String("InitDir")));
+    if (!save) d.setDefaultSuffix("hex");
+    d.setOption(QFileDialog::DontConfirmOverwrite, !Options.Overwrite);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return "";
+    type = int(filters.indexOf(d.selectedNameFilter())) + 1;
+    return S(d.selectedFiles().first());
+}
+
+void TForm1::Open1Click()
+{
+    int type = 1;
+    const std::string path = RunFileDialog(false, type);
+    if (path.empty()) return;
+    files_->OpenAndRemember(path, type);
+    RebuildRecentFiles();
+}
+
+void TForm1::OpenDataFile1Click()
+{
+    int type = 1;
+    const std::string path = RunFileDialog(false, type);
+    if (!path.empty()) files_->OpenDataFile(path, type);
+}
+
+void TForm1::SaveAs1Click()
+{
+    int type = 1;
+    std::string path = RunFileDialog(true, type);
+    if (!path.empty()) files_->SaveAs(path, type);
+}
+
+void TForm1::RecentFileClick(int index)
+{
+    files_->OpenRecent(index);
+    RebuildRecentFiles();
+}
+
+void TForm1::RebuildRecentFiles()
+{
+    for (QMenu* menu : {RecentFiles, PopupMenu4}) {
+        menu->clear();
+        const auto& entries = RecentList.Entries();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            QAction* a = menu->addAction(Q(entries[i].Path));
+            a->setObjectName("MENU_NAAM");
+            a->setToolTip(Q(entries[i].Hint));
+            connect(a, &QAction::triggered, this, [this, i] { RecentFileClick(int(i)); });
+        }
+    }
+    RecentFiles->menuAction()->setEnabled(!RecentList.Entries().empty());
+}
+
 // ---- command line ------------------------------------------------------------------
 
 void TForm1::CommandLineFailure(const std::string& text)
@@ -1395,6 +1469,10 @@ bool TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers == Qt::ControlModifier && key >= Qt::Key_1 && key <= Qt::Key_5) {
         Buffer11Click(key - Qt::Key_1);
+        return true;
+    }
+    if (modifiers == Qt::AltModifier && key == Qt::Key_F1) {
+        if (!RecentList.Entries().empty()) RecentFileClick(0);   // the most recent file again
         return true;
     }
     if (modifiers == Qt::ControlModifier && key >= Qt::Key_F1 && key <= Qt::Key_F4) {

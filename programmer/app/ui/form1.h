@@ -132,6 +132,17 @@ public:
     bool BlankCheck1Click();
     bool Verify1Click();
 
+    // ---- file commands -------------------------------------------------------------
+    // The open or save dialog: the chosen path ("" for Cancel); type is the
+    // filter index (open 1..7, save 1..2) in and out.  A test sets FileDialog.
+    std::function<std::string(bool save, int& type)> FileDialog;
+    std::string RunFileDialog(bool save, int& type);
+    void Open1Click();
+    void OpenDataFile1Click();
+    void SaveAs1Click();
+    void RecentFileClick(int index);
+    void RebuildRecentFiles();
+
     // ---- fill and edit dialogs --------------------------------------------------
     void Settings1Click();             // Fill Buffer
     void mclroff1Click();              // Fill Buffer From...

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QLabel>
@@ -697,6 +698,81 @@ TEST_F(MainWindow, FillRangesOnA24C256)
     EXPECT_EQ(code[18], 0x12);
     EXPECT_EQ(code[19], 0xFF);
     EXPECT_EQ(f.CodeViewText().substr(2 * 56, 25), "0010: 00AB 00CD 0012 00FF");
+}
+
+TEST_F(MainWindow, FileCommandsThroughTheDialogDoubleRecentFilesAndDrops)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    auto write = [&](const char* name, const char* text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return dir.filePath(name).toStdString();
+    };
+    const std::string a = write("a.hex", ":0400000001020304F2\n:00000001FF\n");
+    const std::string b = write("b.hex", ":020000000A0BE9\n:00000001FF\n");
+    std::vector<std::pair<bool, int>> asked;
+    std::string answer;
+    f.FileDialog = [&](bool save, int& type) {
+        asked.push_back({save, type});
+        return answer;
+    };
+    answer = a;
+    f.Action("Open1")->trigger();
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0201);
+    EXPECT_EQ(f.CodeViewText().substr(0, 16), "0000: 0201 0403 ");
+    EXPECT_TRUE(f.windowTitle().contains("a.hex"));
+    answer = b;
+    f.Action("Open1")->trigger();
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0B0A);
+    ASSERT_EQ(f.RecentFiles->actions().size(), 2);
+    EXPECT_EQ(f.RecentFiles->actions()[0]->text().toStdString(), b);
+    EXPECT_EQ(f.PopupMenu4->actions()[1]->text().toStdString(), a);
+    EXPECT_EQ(Settings().String("File0"), b);
+    // A recent entry opens its file and goes to the top of both menus.
+    f.RecentFiles->actions()[1]->trigger();
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0201);
+    EXPECT_EQ(f.PopupMenu4->actions()[0]->text().toStdString(), a);
+    // Alt+F1 opens the most recent file again.
+    f.Buffers.CodeBuffer(0)[0] = 0;
+    QTest::keyRelease(f.RichEdit1, Qt::Key_F1, Qt::AltModifier);
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0201);
+    // A file that cannot be opened: its message, the list unchanged.
+    answer = dir.filePath("missing.hex").toStdString();
+    f.Action("Open1")->trigger();
+    EXPECT_FALSE(messages.boxes.empty());
+    EXPECT_EQ(f.RecentFiles->actions().size(), 2);
+    // Save As writes Intel HEX and adds the extension.
+    answer = dir.filePath("saved").toStdString();
+    f.Action("SaveAs1")->trigger();
+    EXPECT_TRUE(QFile::exists(dir.filePath("saved.hex")));
+    EXPECT_EQ(asked.back(), (std::pair<bool, int>{true, 1}));
+    // Dropped on the code view: opened and remembered.
+    emit f.RichEdit1->filesDropped(QPoint(5, 5), {QString::fromStdString(b)});
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0B0A);
+    EXPECT_EQ(f.RecentFiles->actions()[0]->text().toStdString(), b);
+    // Cancel in the dialog does nothing.
+    answer.clear();
+    f.Action("Open1")->trigger();
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0B0A);
+}
+
+TEST_F(MainWindow, ClearSettingsThroughItsDoubles)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    platform::RecordingRestart restart;
+    platform::setRestarter(&restart);
+    messages.answers = {platform::MessageAnswer::No};
+    f.Action("Clearsettings1")->trigger();
+    EXPECT_EQ(restart.restarts, 0);
+    EXPECT_EQ(Settings().Integer("Device"), Number("PIC 16F84"));
+    messages.answers = {platform::MessageAnswer::Yes};
+    f.Action("Clearsettings1")->trigger();
+    EXPECT_EQ(restart.restarts, 1);
+    EXPECT_EQ(messages.boxes.back().text, LangText(136));
+    { Settings open; }
+    EXPECT_TRUE(IsFirstStart());
+    platform::setRestarter(nullptr);
 }
 
 }  // namespace
