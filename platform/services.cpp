@@ -76,6 +76,21 @@ MessageAnswer showError(const std::string& text, MessageButtons buttons)
     return messages().show(MessageKind::Error, title, text, buttons);
 }
 
+MessageAnswer UnattendedMessages::show(MessageKind kind, const std::string& title, const std::string& text,
+                                       MessageButtons buttons)
+{
+    static const char* const kinds[] = {"information", "question", "warning", "error"};
+    std::string line = title + " " + kinds[int(kind)] + ": " + text;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    if (kind == MessageKind::Error || kind == MessageKind::Warning ||
+        (kind == MessageKind::Information && FailureText && FailureText(text)))
+        failed = true;
+    return defaultAnswer(buttons);
+}
+
 MessageAnswer RecordingMessages::show(MessageKind kind, const std::string&, const std::string& text,
                                       MessageButtons buttons)
 {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,20 @@ MessageAnswer showError(const std::string& text, MessageButtons buttons = Messag
 // Title of every box (the application's name).
 void setMessageTitle(const std::string& title);
 const std::string& messageTitle();
+
+// Boxes of a run without a window: the text goes to standard error, an
+// information box answers OK at once, a question No, a warning or error its
+// safe button.  Errors and warnings, and information boxes that the
+// program marks as failures, make the run a failed one.
+class UnattendedMessages final : public MessageService {
+public:
+    // An information text that reports a failure (for instance a refusal).
+    std::function<bool(const std::string& text)> FailureText;
+    bool failed = false;
+
+    MessageAnswer show(MessageKind kind, const std::string& title, const std::string& text,
+                       MessageButtons buttons) override;
+};
 
 // ---- test doubles ----------------------------------------------------------
 

@@ -4,7 +4,7 @@
 #include "programmer/app/main_form_rules.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
+#include "programmer/editor/ui/edit_widget.h"
 
 #include <algorithm>
 #include <chrono>
@@ -33,12 +33,12 @@ int main(int argc, char** argv)
     std::mt19937 rng(1);
     for (auto& w : words) w = uint16_t(rng() & 0x3FFF);
 
-    QPlainTextEdit view;
+    brennik::TzqEditWidget view;
     QFont mono("Courier New");
     mono.setPixelSize(13);
     mono.setBold(true);
     view.setFont(mono);
-    view.setLineWrapMode(QPlainTextEdit::NoWrap);
+    view.Editor().Gutter().SetWidth(0);
     view.resize(464, 330);
     view.show();
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         auto t0 = std::chrono::steady_clock::now();
         const std::string dump = brennik::CodeDumpText(words, 65536);
         auto t1 = std::chrono::steady_clock::now();
-        view.setPlainText(QString::fromLatin1(dump));
+        view.SetText(dump);
         QApplication::processEvents();
         auto t2 = std::chrono::steady_clock::now();
         sink += dump.size();

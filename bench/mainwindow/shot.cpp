@@ -10,7 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPlainTextEdit>
+#include "programmer/editor/ui/edit_widget.h"
 #include <QScreen>
 #include <QTimer>
 

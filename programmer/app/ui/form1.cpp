@@ -3,6 +3,7 @@
 #include "platform/process_priority.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
+#include "programmer/app/fill_rules.h"
 #include "programmer/app/hex_edit_rules.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
@@ -11,7 +12,9 @@
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_adapter.h"
 #include "programmer/app/ui/progress_form.h"
+#include "programmer/app/ui/value_form.h"
 #include "programmer/devices/catalogue.h"
+#include "programmer/editor/ui/edit_widget.h"
 #include "programmer/devices/selection.h"
 #include "programmer/hardware/commands/device_commands.h"
 #include "programmer/hardware/driver.h"
@@ -22,19 +25,19 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QTextBlock>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -45,6 +48,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+#include <cstdio>
 
 namespace brennik {
 
@@ -83,6 +91,29 @@ constexpr int kCodeHeightAlone = 349;
 constexpr int kCodeHeightWithData = 196;
 
 }  // namespace
+
+// The main window as the file commands see it.
+class TForm1::FileHost final : public TFileCommandHost {
+public:
+    explicit FileHost(TForm1& f) : f_(f) {}
+    bool MainWindowVisible() override { return f_.isVisible(); }
+    void ShowConfig() override
+    {
+        f_.ShowConfig(f_.Buffers.ConfigBuffer(f_.Buffers.ActiveBuffer)[size_t(f_.CurrentDevice.ConfigIndex)]);
+    }
+    void CreateConfig() override { f_.CreateConfig(); }
+    void ShowCodeBuffer() override { f_.ShowCodeBuffer(); }
+    void ShowDataBuffer() override { f_.ShowDataBuffer(); }
+    void UpdateForm(const std::string& fileName) override { f_.UpdateForm(fileName); }
+    void StoreInitDir(const std::string& folder) override { Settings().WriteString("InitDir", folder); }
+    void WriteSetting(const std::string& name, const std::string& value) override
+    {
+        Settings().WriteString(name, value);
+    }
+
+private:
+    TForm1& f_;
+};
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), Panel(CurrentDevice, [this] { return Buffers.Active(); })
@@ -157,10 +188,10 @@ void TForm1::BuildMenus()
     };
 
     QMenu* file = top("File1", "&File");
-    AddItem(file, "Open1", "&Open File...", QKeySequence("Ctrl+O"));
-    AddItem(file, "SaveAs1", "&Save File As...", QKeySequence("Ctrl+S"));
+    AddItem(file, "Open1", "&Open File...", QKeySequence("Ctrl+O"), [this] { Open1Click(); });
+    AddItem(file, "SaveAs1", "&Save File As...", QKeySequence("Ctrl+S"), [this] { SaveAs1Click(); });
     file->addSeparator();
-    AddItem(file, "OpenDataFile1", "Open &Data File...");
+    AddItem(file, "OpenDataFile1", "Open &Data File...", {}, [this] { OpenDataFile1Click(); });
     file->addSeparator();
     RecentFiles = file->addMenu("Recent Fi&les");
     RecentFiles->setObjectName("RecentFiles1");
@@ -170,13 +201,13 @@ void TForm1::BuildMenus()
     AddItem(file, "Exit1", "E&xit", QKeySequence("Ctrl+Q"), [this] { Exit1Click(); });
 
     QMenu* edit = top("Edit2", "&Edit");
-    AddItem(edit, "Settings1", "&Fill Buffer");
-    AddItem(edit, "mclroff1", "Fill &Buffer From...");
+    AddItem(edit, "Settings1", "&Fill Buffer", {}, [this] { Settings1Click(); });
+    AddItem(edit, "mclroff1", "Fill &Buffer From...", {}, [this] { mclroff1Click(); });
     AddItem(edit, "Cut1", "&Copy From Buffer", {}, [this] { CopySelection(RichEdit1); });
     AddItem(edit, "Copy1", "&Paste To Buffer", {}, [this] { PasteHex(RichEdit1); });
     edit->addSeparator();
-    AddItem(edit, "FillDataBuffer1", "Fill &Data Buffer");
-    AddItem(edit, "FillDataBufferFrom1", "Fill Data B&uffer From...");
+    AddItem(edit, "FillDataBuffer1", "Fill &Data Buffer", {}, [this] { FillDataBuffer1Click(); });
+    AddItem(edit, "FillDataBufferFrom1", "Fill Data B&uffer From...", {}, [this] { FillDataBufferFrom1Click(); });
     AddItem(edit, "CopyFromDataBuffer1", "C&opy From Data Buffer", {}, [this] { CopySelection(Data1); });
     AddItem(edit, "PasteToDataBuffer1", "P&aste To Data Buffer", {}, [this] { PasteHex(Data1); });
     connect(edit, &QMenu::aboutToShow, this, &TForm1::Edit2Click);
@@ -354,32 +385,26 @@ void TForm1::BuildViews()
     mono.setPixelSize(13);
     mono.setBold(true);
     auto view = [&](const char* name) {
-        auto* v = new QPlainTextEdit(GroupBox2);
+        auto* v = new TzqEditWidget(GroupBox2);
         v->setObjectName(name);
         v->setFont(mono);
-        v->setReadOnly(true);
-        v->setLineWrapMode(QPlainTextEdit::NoWrap);
-        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        SetUpView(v);
         return v;
     };
     RichEdit1 = view("RichEdit1");
     Label1 = new QLabel("Address - Eeprom Data", GroupBox2);
     Label1->setObjectName("Label1");
     Data1 = view("Data1");
+    // Code view: split text, no horizontal scrolling, the highlighted run
+    // prepared (column 6, line 10, 3 long, blue on silver) and off.
+    RichEdit1->Editor().SetHighlightRun(false, 6, 10, 3, clBlue, clSilver);
+    Data1->Editor().SetHighlightRun(false, 0, 0, 0, 0, 0);
 
     TabControl1 = new QTabBar(central);
     TabControl1->setObjectName("TabControl1");
     TabControl1->setShape(QTabBar::RoundedSouth);
     for (int i = 1; i <= 5; ++i) TabControl1->addTab(QString("Buffer %1").arg(i));
     connect(TabControl1, &QTabBar::currentChanged, this, &TForm1::TabControl1Change);
-    for (QPlainTextEdit* v : {RichEdit1, Data1}) {
-        v->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        v->setCursorWidth(2);
-        v->installEventFilter(this);
-        v->viewport()->installEventFilter(this);
-        v->setContextMenuPolicy(Qt::CustomContextMenu);
-    }
     PopupMenu1 = new QMenu(RichEdit1);
     PopupMenu1->setObjectName("PopupMenu1");
     PopupMenu2 = new QMenu(Data1);
@@ -389,20 +414,47 @@ void TForm1::BuildViews()
                                                                        "Copy2", "Paste2"}},
           std::tuple{PopupMenu2, Data1, std::array<const char*, 5>{"FillBuffer2", "EditByte2", "FillDataBufferFrom2",
                                                                    "Copy3", "Paste3"}}}) {
-        QPlainTextEdit* target = view;
-        AddItem(menu, names[0], "&Edit Location");
-        AddItem(menu, names[1], "&Fill Buffer");
-        AddItem(menu, names[2], menu == PopupMenu1 ? "Fill &Buffer From..." : "Fill Data B&uffer From...");
+        TzqEditWidget* target = view;
+        const bool code = menu == PopupMenu1;
+        AddItem(menu, names[0], "&Edit Location", {}, [this, code] { code ? EditByte1Click() : EditByte2Click(); });
+        AddItem(menu, names[1], "&Fill Buffer", {}, [this, code] { code ? Settings1Click() : FillDataBuffer1Click(); });
+        AddItem(menu, names[2], code ? "Fill &Buffer From..." : "Fill Data B&uffer From...", {},
+                [this, code] { code ? mclroff1Click() : FillDataBufferFrom1Click(); });
         menu->addSeparator();
         AddItem(menu, names[3], "&Copy", {}, [this, target] { CopySelection(target); });
         AddItem(menu, names[4], "&Paste", {}, [this, target] { PasteHex(target); });
-        connect(target, &QWidget::customContextMenuRequested, this, [this, menu, target, names](const QPoint& at) {
-            Action(names[3])->setEnabled(target->textCursor().hasSelection());
+        target->SetPopupMenu(menu);
+        connect(menu, &QMenu::aboutToShow, this, [this, target, names] {
+            Action(names[3])->setEnabled(target->Editor().HasSelection());
             Action(names[4])->setEnabled(ClipboardHasText());
-            menu->popup(target->mapToGlobal(at));
         });
     }
     qApp->installEventFilter(this);
+}
+
+void TForm1::SetUpView(TzqEditWidget* v)
+{
+    TzqCustomEdit& e = v->Editor();
+    e.Gutter().SetWidth(0);
+    e.SetInsertMode(false);
+    e.SetScrollBars(TzqScrollStyle::ssVertical);
+    e.Keystrokes().LoadHexViewBindings();
+    e.SetMaxUndo(10);
+    e.SetSplitText(true);
+    e.SetSplitColor(clBlue);
+    e.SetCharColor(clGreen);
+    e.OnKeyPress = [this, v](char& key) { ViewKeyPress(v, key); };
+    connect(v, &TzqEditWidget::clicked, this, [this, v] { RecordClick(v); });
+    connect(v, &TzqEditWidget::doubleClicked, this, [this, v] { EditLocation(v == RichEdit1); });
+    connect(v, &TzqEditWidget::filesDropped, this, [this, v](QPoint, const QStringList& files) {
+        std::vector<std::string> paths;
+        for (const QString& f : files) paths.push_back(S(f));
+        if (v == RichEdit1)
+            files_->DropOnCode(paths, Options.CodeType);
+        else
+            files_->DropOnData(paths, Options.DataType);
+        RebuildRecentFiles();
+    });
 }
 
 void TForm1::PlaceCodeView(bool withData)
@@ -538,9 +590,13 @@ void TForm1::FormCreate()
     progress_ = std::make_unique<ProgressWindowAdapter>(*ProgressWindow);
     commands_ = std::make_unique<DeviceCommands>(CurrentDevice, Buffers, commandOptions_, commandProgrammer_, *this,
                                                  *progress_);
+    fileHost_ = std::make_unique<FileHost>(*this);
+    files_ = std::make_unique<TFileCommands>(CurrentDevice, Buffers, platform::messages(), *fileHost_, FileOptions,
+                                             RecentList);
     HardwareDialog = new TForm3(this);
     HardwareDialog->Probe = [this](const std::string& name) { return ProbePort && ProbePort(name); };
     AboutBox = new TForm4(this);
+    ValueDialog = new TForm8(this);
     PositionWindow = new TForm19(this);
     PositionWindow->OnUserClose = [this] {
         if (Action("DevicePosition1")->isChecked()) DevicePosition1Click();
@@ -610,19 +666,6 @@ void TForm1::FormCreate()
     for (int n = 0; n < 8; ++n) stored[size_t(n)] = settings.String("RecDevice" + std::to_string(n));
     SetRecentDevices(RecentDevicesFromStored(stored));
 
-    // Recent files (opened through the file commands).
-    for (int n = 7; n >= 0; --n) {
-        const std::string name = settings.String("File" + std::to_string(n));
-        if (name.empty()) continue;
-        for (QMenu* menu : {RecentFiles, PopupMenu4}) {
-            QAction* a = new QAction(Q(name), menu);
-            a->setObjectName("MENU_NAAM");
-            a->setToolTip(Q(settings.String("Index" + std::to_string(n))));
-            a->setEnabled(false);
-            menu->insertAction(menu->actions().value(0), a);
-        }
-    }
-
     // Device list.
     ComboBox4->clear();
     for (const std::string& line : DeviceList.Lines()) ComboBox4->addItem(Q(line));
@@ -650,6 +693,15 @@ void TForm1::FormCreate()
     CmdAction = 0;
     CmdProgram = false;
     CmdVerify = false;
+    FileOptions.ConfigCheck = Options.ConfigCheck;
+    FileOptions.IdCheck = Options.IDCheck;
+    RecentList.Load([&settings](const std::string& name) { return settings.String(name); });
+    RebuildRecentFiles();
+    for (TzqEditWidget* v : {RichEdit1, Data1}) {
+        TzqCustomEdit& e = v->Editor();
+        e.SetOptions(Options.DragDrop ? (e.Options() | zqeoDropFiles) : (e.Options() & ~zqeoDropFiles));
+    }
+    ApplyCommandLine();
     if (Hidden) FormActivate();
 }
 
@@ -684,6 +736,7 @@ void TForm1::FirstStart()
 {
     if (!IsFirstStart()) return;
     platform::showInformation(LangText(85));
+    if (CommandLine.Hidden()) return;   // nobody to answer the dialog
     HardwareDialog->SetCancellable(false);
     Programmer1Click();
     HardwareDialog->SetCancellable(true);
@@ -706,7 +759,10 @@ void TForm1::FormActivate()
         CmdRead = false;
         Read1Click();
     }
-    if (CmdSave) CmdSave = false;   // saving runs through the file commands
+    if (CmdSave) {
+        CmdSave = false;
+        SaveFromCommandLine();
+    }
     if (!Hidden) {
         Panel.CreateConfig();
         ShowConfig(Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)]);
@@ -761,8 +817,8 @@ void TForm1::SelectionFrame(int number)
 void TForm1::ClearDevice()
 {
     Settings().WriteInteger("Device", ProgrammerSetup.Device);
-    RichEdit1->clear();
-    Data1->clear();
+    RichEdit1->SetText("");
+    Data1->SetText("");
     for (auto& [n, a] : deviceActions_) a->setChecked(false);
     Panel.Clear();
     Buffers.ClearFileNames();
@@ -777,8 +833,9 @@ void TForm1::SetDevice()
     Action("WriteConfig1")->setEnabled(Panel.ProgramConfigEnabled);
     const bool data = CurrentDevice.DataSize > 0;
     PlaceCodeView(data);
-    for (const char* item : {"CopyFromDataBuffer1", "PasteToDataBuffer1"}) Action(item)->setEnabled(data);
-    // Fill Data Buffer, Fill Data Buffer From... and Open Data File come with their dialogs.
+    for (const char* item :
+         {"CopyFromDataBuffer1", "PasteToDataBuffer1", "FillDataBuffer1", "FillDataBufferFrom1", "OpenDataFile1"})
+        Action(item)->setEnabled(data);
     if (data) ShowDataBuffer();
     Action("EraseAll1")->setEnabled(CurrentDevice.Erasable);
     ShowCodeBuffer();
@@ -1026,66 +1083,80 @@ bool TForm1::LockBoxChecked(int box) { return box >= 1 && box <= 7 && Panel.Boxe
 void TForm1::ShowCodeBuffer()
 {
     const int set = Buffers.ActiveBuffer;
-    RichEdit1->setPlainText(
-        QString::fromLatin1(CodeDumpText(Buffers.CodeBuffer(set), CurrentDevice.CodeSize)));
-    RichEdit1->moveCursor(QTextCursor::Start);
-    RichEdit1->verticalScrollBar()->setValue(Buffers.CodeTopLine[size_t(set)]);
+    TzqCustomEdit& e = RichEdit1->Editor();
+    e.SetText(CodeDumpText(Buffers.CodeBuffer(set), CurrentDevice.CodeSize));
+    e.SetCaretPoint({1, 1});
+    e.SetTopLine(Buffers.CodeTopLine[size_t(set)] + 1);
 }
 
 void TForm1::ShowDataBuffer()
 {
     const int set = Buffers.ActiveBuffer;
-    Data1->setPlainText(QString::fromLatin1(DataDumpText(Buffers.DataBuffer(set), CurrentDevice.DataSize)));
-    Data1->verticalScrollBar()->setValue(Buffers.DataTopLine[size_t(set)]);
+    TzqCustomEdit& e = Data1->Editor();
+    const EditPoint caret = e.CaretPoint();
+    e.SetText(DataDumpText(Buffers.DataBuffer(set), CurrentDevice.DataSize));
+    e.SetCaretPoint(caret);
+    e.SetTopLine(Buffers.DataTopLine[size_t(set)] + 1);
 }
 
-std::string TForm1::CodeViewText() const { return RichEdit1->toPlainText().toLatin1().toStdString(); }
-std::string TForm1::DataViewText() const { return Data1->toPlainText().toLatin1().toStdString(); }
+namespace {
+
+// The view's text with its lines joined by LF.
+std::string ViewText(const TzqEditWidget* view)
+{
+    const TzqEditList& lines = view->Editor().Lines();
+    std::string text;
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string TForm1::CodeViewText() const { return ViewText(RichEdit1); }
+std::string TForm1::DataViewText() const { return ViewText(Data1); }
 
 void TForm1::Beep() { QApplication::beep(); }
 
 // ---- hex views: in-place editing, clipboard -------------------------------------
 
-TViewCaret TForm1::Caret(QPlainTextEdit* view) const
+TViewCaret TForm1::Caret(TzqEditWidget* view) const
 {
-    const QTextCursor c = view->textCursor();
-    return {c.blockNumber() + 1, c.positionInBlock() + 1};
+    const EditPoint p = view->Editor().CaretPoint();
+    return {p.line, p.col};
 }
 
-void TForm1::SetCaret(QPlainTextEdit* view, TViewCaret caret)
+void TForm1::SetCaret(TzqEditWidget* view, TViewCaret caret) { view->Editor().SetCaretPoint({caret.Column, caret.Line}); }
+
+void TForm1::ViewKeyPress(TzqEditWidget* view, char& key)
 {
-    QTextCursor c(view->document()->findBlockByNumber(caret.Line - 1));
-    c.movePosition(QTextCursor::StartOfBlock);
-    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
-                   std::min(caret.Column - 1, c.block().length() - 1));
-    view->setTextCursor(c);
+    const char typed = key;
+    key = 0;   // the rules write the line themselves
+    TypeKey(view, typed);
 }
 
-void TForm1::TypeKey(QPlainTextEdit* view, char key)
+void TForm1::TypeKey(TzqEditWidget* view, char key)
 {
     const bool code = view == RichEdit1;
     const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
-    if (size <= 0 || view->document()->isEmpty()) return;
+    TzqCustomEdit& e = view->Editor();
+    if (size <= 0 || e.GetText().empty()) return;
     const TViewCaret caret = Caret(view);
-    const std::string line = view->document()->findBlockByNumber(caret.Line - 1).text().toLatin1().toStdString();
-    const int lines = view->document()->blockCount();
-    const TKeyOutcome out = code ? CodeViewKey(line, caret, lines, key, CurrentDevice.BlankValue, size)
-                                 : DataViewKey(line, caret, lines, key, size);
+    const std::string line = e.CaretLineText();
+    const TKeyOutcome out = code ? CodeViewKey(line, caret, e.LineCount(), key, CurrentDevice.BlankValue, size)
+                                 : DataViewKey(line, caret, e.LineCount(), key, size);
     switch (out.Action) {
-    case TKeyOutcome::ClearSelection: {
-        QTextCursor c = view->textCursor();
-        c.clearSelection();
-        view->setTextCursor(c);
-        return;
-    }
+    case TKeyOutcome::ClearSelection: e.CollapseSelectionAt(e.CaretPoint()); return;
     case TKeyOutcome::Paste: PasteHex(view); return;
     case TKeyOutcome::PassToEditor: return;
     case TKeyOutcome::Handled: break;
     }
     if (out.LineChanged) {
-        QTextCursor c(view->document()->findBlockByNumber(caret.Line - 1));
-        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        c.insertText(QString::fromLatin1(out.Line));
+        e.LockUndo();   // an in-place edit is not undone by the view
+        e.SetCaretLineText(out.Line);
+        e.UnlockUndo();
     }
     // The location comes from the caret; the rules checked it against the size.
     if (out.Location >= 0 && out.Location < size) {
@@ -1102,7 +1173,7 @@ bool TForm1::ClipboardHasText() const
     return clip && !clip->text().isEmpty();
 }
 
-void TForm1::PasteHex(QPlainTextEdit* view)
+void TForm1::PasteHex(TzqEditWidget* view)
 {
     if (!ClipboardHasText()) return;
     // The text arrives as typed keys, each through the editing rules.
@@ -1113,24 +1184,262 @@ void TForm1::PasteHex(QPlainTextEdit* view)
     }
 }
 
-void TForm1::CopySelection(QPlainTextEdit* view)
+void TForm1::CopySelection(TzqEditWidget* view)
 {
-    if (view->textCursor().hasSelection())
-        QGuiApplication::clipboard()->setText(view->textCursor().selectedText().replace(QChar(0x2029), "\n"));
+    if (view->Editor().HasSelection()) view->Editor().CopyToClipboard();
 }
 
 void TForm1::Edit2Click()
 {
     const bool text = ClipboardHasText();
-    Action("Cut1")->setEnabled(RichEdit1->textCursor().hasSelection());
-    Action("CopyFromDataBuffer1")->setEnabled(Data1->textCursor().hasSelection());
+    Action("Cut1")->setEnabled(RichEdit1->Editor().HasSelection());
+    Action("CopyFromDataBuffer1")->setEnabled(Data1->Editor().HasSelection());
     Action("Copy1")->setEnabled(text);
     Action("PasteToDataBuffer1")->setEnabled(text && CurrentDevice.DataSize > 0);
 }
 
+// ---- file commands -----------------------------------------------------------------
+
+std::string TForm1::RunFileDialog(bool save, int& type)
+{
+    if (FileDialog) return FileDialog(save, type);
+    static const char* const openFilters[] = {
+        "IHX8 files (*.hex *.h8 *.HEX *.H8)", "IHX16 files (*.hex *.h16 *.HEX *.H16)", "Binary files (*.bin *.BIN)",
+        "Object files (*.obj *.OBJ)", "Motorola S files (*.mot *.s19 *.MOT *.S19)",
+        "Eeprom files (*.e2p *.eep *.E2P *.EEP)", "Any file (*)"};
+    static const char* const saveFilters[] = {"IHX8 files (*.hex *.HEX)", "Binary files (*.bin *.BIN)"};
+    QStringList filters;
+    for (const char* f : save ? std::span<const char* const>(saveFilters) : std::span<const char* const>(openFilters))
+        filters << f;
+    QFileDialog d(this);
+    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.setNameFilters(filters);
+    d.selectNameFilter(filters.value(std::clamp(type, 1, int(filters.size())) - 1));
+    d.setDirectory(Q(Settings().String("InitDir")));
+    if (!save) d.setDefaultSuffix("hex");
+    d.setOption(QFileDialog::DontConfirmOverwrite, !Options.Overwrite);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return "";
+    type = int(filters.indexOf(d.selectedNameFilter())) + 1;
+    return S(d.selectedFiles().first());
+}
+
+void TForm1::Open1Click()
+{
+    int type = 1;
+    const std::string path = RunFileDialog(false, type);
+    if (path.empty()) return;
+    files_->OpenAndRemember(path, type);
+    RebuildRecentFiles();
+}
+
+void TForm1::OpenDataFile1Click()
+{
+    int type = 1;
+    const std::string path = RunFileDialog(false, type);
+    if (!path.empty()) files_->OpenDataFile(path, type);
+}
+
+void TForm1::SaveAs1Click()
+{
+    int type = 1;
+    std::string path = RunFileDialog(true, type);
+    if (!path.empty()) files_->SaveAs(path, type);
+}
+
+void TForm1::RecentFileClick(int index)
+{
+    files_->OpenRecent(index);
+    RebuildRecentFiles();
+}
+
+void TForm1::RebuildRecentFiles()
+{
+    for (QMenu* menu : {RecentFiles, PopupMenu4}) {
+        menu->clear();
+        const auto& entries = RecentList.Entries();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            QAction* a = menu->addAction(Q(entries[i].Path));
+            a->setObjectName("MENU_NAAM");
+            a->setToolTip(Q(entries[i].Hint));
+            connect(a, &QAction::triggered, this, [this, i] { RecentFileClick(int(i)); });
+        }
+    }
+    RecentFiles->menuAction()->setEnabled(!RecentList.Entries().empty());
+}
+
+// ---- command line ------------------------------------------------------------------
+
+void TForm1::CommandLineFailure(const std::string& text)
+{
+    std::fprintf(stderr, "brennik: %s\n", text.c_str());
+    std::fflush(stderr);
+    RunFailed = true;
+}
+
+void TForm1::ApplyCommandLine()
+{
+    int fileType = 0;   // CmdFileType
+    for (const TCmdSwitch& s : CommandLine.Switches) {
+        switch (s.Switch) {
+        case TCmdSwitch::Program: CmdProgram = true; CmdAction = 1; break;
+        case TCmdSwitch::Verify: CmdVerify = true; CmdAction = 2; break;
+        case TCmdSwitch::Read: CmdRead = true; CmdAction = 3; break;
+        case TCmdSwitch::Smartcard: Action("Smartcard1")->setChecked(true); break;
+        case TCmdSwitch::Save: CmdSave = true; CmdSaveName = s.Text; break;
+        case TCmdSwitch::FileType: fileType = s.Number; break;
+        case TCmdSwitch::Load:
+            if (!LoadFromCommandLine(s.Text, fileType)) CommandLineFailure("cannot read file " + s.Text);
+            break;
+        case TCmdSwitch::Device:
+            // Only an enabled device item's number selects.
+            if (DeviceList.IndexOfNumber(s.Number) < 0)
+                CommandLineFailure("no device number " + std::to_string(s.Number));
+            else
+                DispatchCommand(s.Number);
+            break;
+        case TCmdSwitch::Programmer:
+            ProgrammerSetup.Kind = s.Number;
+            if (s.Number != 0 && !ProgrammerSetup.Port.empty() && std::tolower(ProgrammerSetup.Port[0]) == 'c')
+                ProgrammerSetup.Port = "LPT1";
+            if (s.Number == 0 && !ProgrammerSetup.Port.empty() && std::tolower(ProgrammerSetup.Port[0]) == 'l')
+                ProgrammerSetup.Port = "Com1";
+            ProgrammerType = ProgrammerSetup.Kind;
+            DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
+            break;
+        case TCmdSwitch::Port:
+            ProgrammerSetup.Port = (ProgrammerSetup.Kind == 0 ? "Com" : "LPT") + std::to_string(s.Number);
+            ProgrammerType = ProgrammerSetup.Kind;
+            DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
+            break;
+        case TCmdSwitch::Hidden: Hidden = true; break;
+        case TCmdSwitch::Quit: CmdQuit = true; break;
+        case TCmdSwitch::Config: {
+            Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)] = uint16_t(s.Number);
+            ShowConfig(uint16_t(s.Number));
+            break;
+        }
+        }
+    }
+    CmdFileType = fileType;
+}
+
+bool TForm1::LoadFromCommandLine(const std::string& name, int type)
+{
+    // A name with a folder is taken as it stands; a bare name is looked up in
+    // the current folder, the last open folder and the program's folder.
+    std::vector<QString> candidates;
+    if (name.find('/') != std::string::npos) {
+        candidates.push_back(Q(name));
+    } else {
+        for (const std::string& folder : {S(QDir::currentPath()), Settings().String("InitDir"), ProgramFolder})
+            if (!folder.empty()) candidates.push_back(Q(folder + "/" + name));
+    }
+    for (const QString& path : candidates) {
+        const QFileInfo info(path);
+        if (info.exists() && info.isFile()) return files_->OpenFile(S(info.absoluteFilePath()), type);
+    }
+    return false;   // a folder or a missing file
+}
+
+void TForm1::SaveFromCommandLine()
+{
+    std::string name = SaveFileName(CmdSaveName);
+    if (!files_->SaveFile(name, ftIntelHex8, true)) CommandLineFailure("cannot write file " + name);
+}
+
+// ---- fill and edit dialogs -------------------------------------------------------
+
+void TForm1::RecordClick(TzqEditWidget* view)
+{
+    ClickColumn = view->Editor().CaretColumn();
+    ClickLine = view->Editor().CaretLine() - 1;
+}
+
+void TForm1::FillCommand(bool code, bool range)
+{
+    const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
+    if (size <= 0) return;
+    const uint16_t blank = CurrentDevice.BlankValue;
+    TForm8& d = *ValueDialog;
+    d.BlankValue = blank;
+    const int caption = code ? (range ? 109 : 108) : (range ? 121 : 111);
+    const int32_t initial = code || range ? blank : 255;
+    const int defaultTo = code ? DefaultCodeRangeEnd(size, CurrentDevice.IdInCode) : size - 1;
+    d.Prepare(LangText(caption), initial, range, defaultTo);
+    if (ExecDialog(d) != QDialog::Accepted) return;
+    const int32_t value = ReadDecimalField(d.Edit1->text().toStdString());
+    const TFillRange where = range ? ClampFillRange(ReadHexField(d.Edit4->text().toStdString()),
+                                                    ReadHexField(d.Edit5->text().toStdString()), size)
+                                   : TFillRange{0, size - 1};
+    const int set = Buffers.ActiveBuffer;
+    if (code) {
+        FillRegion(Buffers.CodeBuffer(set), where, uint16_t(uint32_t(value) & blank));
+        ShowCodeBuffer();
+        ShowConfig(Buffers.ConfigBuffer(set)[size_t(CurrentDevice.ConfigIndex)]);
+    } else {
+        FillRegion(Buffers.DataBuffer(set), where, uint16_t(uint32_t(value) & 0xFF));
+        ShowDataBuffer();
+    }
+}
+
+void TForm1::Settings1Click() { FillCommand(true, false); }
+void TForm1::mclroff1Click() { FillCommand(true, true); }
+void TForm1::FillDataBuffer1Click() { FillCommand(false, false); }
+void TForm1::FillDataBufferFrom1Click() { FillCommand(false, true); }
+
+void TForm1::EditLocation(bool code)
+{
+    TzqEditWidget* view = code ? RichEdit1 : Data1;
+    const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
+    // The location comes from the recorded caret and is checked against the device.
+    const int location = LocationUnderCaret(code, ClickColumn, ClickLine, size);
+    if (location >= 0) {
+        const int set = Buffers.ActiveBuffer;
+        auto region = code ? Buffers.CodeBuffer(set) : Buffers.DataBuffer(set);
+        const uint16_t blank = CurrentDevice.BlankValue;
+        TForm8& d = *ValueDialog;
+        d.BlankValue = blank;
+        char address[16];
+        std::snprintf(address, sizeof address, "%04Xh", unsigned(location));
+        d.Prepare(LangText(110) + address, code ? region[size_t(location)] : region[size_t(location)] & 0xFF, false);
+        if (ExecDialog(d) == QDialog::Accepted) {
+            const uint32_t value = uint32_t(ReadDecimalField(d.Edit1->text().toStdString()));
+            region[size_t(location)] = uint16_t(code ? value & blank : value & 0xFF);
+            const EditPoint caret = view->Editor().CaretPoint();
+            const int top = view->Editor().TopLine();
+            if (code) {
+                ShowCodeBuffer();
+            } else {
+                ShowDataBuffer();
+            }
+            view->Editor().SetTopLine(top);
+            view->Editor().SetCaretPoint(caret);
+            if (code) ShowConfig(Buffers.ConfigBuffer(set)[size_t(CurrentDevice.ConfigIndex)]);
+        }
+    }
+    view->Editor().SetSelStart(0);
+    view->Editor().SetSelEnd(0);
+}
+
+void TForm1::RichEdit1DblClick() { EditLocation(true); }
+void TForm1::Data1DblClick() { EditLocation(false); }
+
+void TForm1::EditByte1Click()
+{
+    RecordClick(RichEdit1);
+    RichEdit1DblClick();
+}
+
+void TForm1::EditByte2Click()
+{
+    RecordClick(Data1);
+    Data1DblClick();
+}
+
 // ---- buffer switching and the window's keys ----------------------------------------
 
-int TForm1::FirstVisibleLine(QPlainTextEdit* view) const { return view->verticalScrollBar()->value(); }
+int TForm1::FirstVisibleLine(TzqEditWidget* view) const { return view->Editor().TopLine() - 1; }
 
 void TForm1::Buffer11Click(int index)
 {
@@ -1162,6 +1471,10 @@ bool TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
         Buffer11Click(key - Qt::Key_1);
         return true;
     }
+    if (modifiers == Qt::AltModifier && key == Qt::Key_F1) {
+        if (!RecentList.Entries().empty()) RecentFileClick(0);   // the most recent file again
+        return true;
+    }
     if (modifiers == Qt::ControlModifier && key >= Qt::Key_F1 && key <= Qt::Key_F4) {
         // Device shortcut n: the device list's line stored for it.
         const int line = Settings().Integer("Device" + std::to_string(key - Qt::Key_F1 + 1));
@@ -1181,28 +1494,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e)
         if (e->type() == QEvent::KeyRelease) return !k->isAutoRepeat() && FormKeyUp(k->key(), k->modifiers());
         if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::ControlModifier) return true;
         if (watched != RichEdit1 && watched != Data1) return false;
-        auto* view = static_cast<QPlainTextEdit*>(watched);
-        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::SelectAll)) return false;
+        auto* view = static_cast<TzqEditWidget*>(watched);
         if (k->key() == Qt::Key_V && k->modifiers() == Qt::ControlModifier) {
             PasteHex(view);
             return true;
         }
-        if (k->key() == Qt::Key_Escape) {
-            TypeKey(view, 27);
-            return true;
-        }
-        const QString text = k->text();
-        if (text.size() != 1 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-        const char16_t u = text[0].unicode();
-        if (u < 28) return false;   // editing keys stay with the view
-        TypeKey(view, u <= 0xFF ? char(u) : char(0x80));
-        return true;
-    }
-    if (e->type() == QEvent::MouseButtonRelease && (watched == RichEdit1->viewport() || watched == Data1->viewport())) {
-        QPlainTextEdit* view = watched == RichEdit1->viewport() ? RichEdit1 : Data1;
-        const TViewCaret caret = Caret(view);
-        ClickColumn = caret.Column;
-        ClickLine = caret.Line - 1;
+        return false;
     }
     return QMainWindow::eventFilter(watched, e);
 }

@@ -7,6 +7,9 @@
 #pragma once
 
 #include "programmer/app/buffer_set.h"
+#include "programmer/app/command_line.h"
+#include "programmer/app/file_commands.h"
+#include "programmer/app/recent_files.h"
 #include "programmer/app/hex_edit_rules.h"
 #include "programmer/devices/config_panel.h"
 #include "programmer/devices/device.h"
@@ -30,7 +33,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QTabBar;
 class QToolBar;
 class QToolButton;
@@ -42,7 +44,9 @@ class ProgressWindowAdapter;
 class TForm2;
 class TForm3;
 class TForm4;
+class TForm8;
 class TForm19;
+class TzqEditWidget;
 
 // The selected programmer: type, port name and the selected device number.
 struct TProgrammer {
@@ -85,6 +89,14 @@ public:
     std::string CmdSaveName;
     int CmdFileType = 0;
 
+    // The command line, applied at the end of FormCreate.
+    TCmdLine CommandLine;
+    // Something the command line asked for failed (the exit status of a run).
+    bool RunFailed = false;
+    TRecentFiles RecentList;
+    TFileOptions FileOptions;
+    TFileCommands& Files() { return *files_; }
+
     // ---- seams for tests ---------------------------------------------------
     // Shows a modal dialog and returns its result (QDialog::exec by default).
     std::function<int(QDialog&)> ExecDialog;
@@ -120,20 +132,42 @@ public:
     bool BlankCheck1Click();
     bool Verify1Click();
 
+    // ---- file commands -------------------------------------------------------------
+    // The open or save dialog: the chosen path ("" for Cancel); type is the
+    // filter index (open 1..7, save 1..2) in and out.  A test sets FileDialog.
+    std::function<std::string(bool save, int& type)> FileDialog;
+    std::string RunFileDialog(bool save, int& type);
+    void Open1Click();
+    void OpenDataFile1Click();
+    void SaveAs1Click();
+    void RecentFileClick(int index);
+    void RebuildRecentFiles();
+
+    // ---- fill and edit dialogs --------------------------------------------------
+    void Settings1Click();             // Fill Buffer
+    void mclroff1Click();              // Fill Buffer From...
+    void FillDataBuffer1Click();       // Fill Data Buffer
+    void FillDataBufferFrom1Click();   // Fill Data Buffer From...
+    void RichEdit1DblClick();          // edit the code word under the recorded caret
+    void Data1DblClick();              // edit the data byte under the recorded caret
+    void EditByte1Click();             // Edit Location (code view): at the caret
+    void EditByte2Click();             // Edit Location (data view)
+    void RecordClick(TzqEditWidget* view);
+
     // ---- buffers, hex views, keys ------------------------------------------------
     void Buffer11Click(int index);
     void TabControl1Change(int index);
     // The window's own keys on release; true when one was handled.
     bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
     // A typed key in a view, through the editing rules.
-    void TypeKey(QPlainTextEdit* view, char key);
-    void PasteHex(QPlainTextEdit* view);
-    void CopySelection(QPlainTextEdit* view);
+    void TypeKey(TzqEditWidget* view, char key);
+    void PasteHex(TzqEditWidget* view);
+    void CopySelection(TzqEditWidget* view);
     void Edit2Click();
     bool ClipboardHasText() const;
-    TViewCaret Caret(QPlainTextEdit* view) const;
-    void SetCaret(QPlainTextEdit* view, TViewCaret caret);
-    int FirstVisibleLine(QPlainTextEdit* view) const;
+    TViewCaret Caret(TzqEditWidget* view) const;
+    void SetCaret(TzqEditWidget* view, TViewCaret caret);
+    int FirstVisibleLine(TzqEditWidget* view) const;
     int ClickColumn = 1;   // caret of the last click in a view (column from 1)
     int ClickLine = 0;     // (line from 0)
 
@@ -176,9 +210,9 @@ public:
     QComboBox* ComboBox4 = nullptr;
     QTabBar* TabControl1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;       // frame of the views
-    QPlainTextEdit* RichEdit1 = nullptr;  // code view
+    TzqEditWidget* RichEdit1 = nullptr;  // code view
     QLabel* Label1 = nullptr;             // heading of the data view
-    QPlainTextEdit* Data1 = nullptr;      // data view
+    TzqEditWidget* Data1 = nullptr;      // data view
     QGroupBox* GroupBox1 = nullptr;       // configuration panel
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
@@ -201,6 +235,7 @@ public:
     TForm2* ProgressWindow = nullptr;
     TForm3* HardwareDialog = nullptr;
     TForm4* AboutBox = nullptr;
+    TForm8* ValueDialog = nullptr;
     TForm19* PositionWindow = nullptr;
 
 protected:
@@ -226,6 +261,20 @@ private:
     void FirstStart();
     bool RunCommand(bool (DeviceCommands::*command)());
     void PlaceCodeView(bool withData);
+    void SetUpView(TzqEditWidget* view);
+    void FillCommand(bool code, bool range);
+    void ApplyCommandLine();
+    bool LoadFromCommandLine(const std::string& name, int type);
+    void SaveFromCommandLine();
+    // A failure of a command-line step: a line on standard error, a failed run.
+    void CommandLineFailure(const std::string& text);
+    class FileHost;
+    std::unique_ptr<FileHost> fileHost_;
+    std::unique_ptr<TFileCommands> files_;
+    void EditLocation(bool code);
+    // A key typed into a view (the editor's key-press event): the rules
+    // decide; the key itself is always consumed.
+    void ViewKeyPress(TzqEditWidget* view, char& key);
 
     std::map<QString, QAction*> actions_;
     std::map<int, QAction*> deviceActions_;

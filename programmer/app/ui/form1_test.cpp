@@ -13,7 +13,9 @@
 #include "programmer/app/ui/hardware_form.h"
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_form.h"
+#include "programmer/app/ui/value_form.h"
 #include "programmer/devices/catalogue.h"
+#include "programmer/editor/ui/edit_widget.h"
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
@@ -25,14 +27,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QScrollBar>
-#include <QTextCursor>
+#include <QFile>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -476,15 +476,15 @@ TEST_F(MainWindow, EditMenuEnablingFollowsSelectionClipboardAndDataMemory)
     EXPECT_FALSE(f.Action("PasteToDataBuffer1")->isEnabled());
     EXPECT_FALSE(f.Action("Cut1")->isEnabled());
     QGuiApplication::clipboard()->setText("00");
-    QTextCursor c = f.RichEdit1->textCursor();
-    c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 4);
-    f.RichEdit1->setTextCursor(c);
+    f.RichEdit1->Editor().SetSelStart(0);
+    f.RichEdit1->Editor().SetSelEnd(4);
     f.Edit2Click();
     EXPECT_TRUE(f.Action("Copy1")->isEnabled());
     EXPECT_TRUE(f.Action("PasteToDataBuffer1")->isEnabled());
     EXPECT_TRUE(f.Action("Cut1")->isEnabled());
     f.Action("Cut1")->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0000");
+    EXPECT_FALSE(f.RichEdit1->Editor().SelectedText().empty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), f.RichEdit1->Editor().SelectedText());
     f.ComboBox4Change(f.ComboBox4->findText("24C02"));
     f.Edit2Click();
     EXPECT_FALSE(f.Action("PasteToDataBuffer1")->isEnabled());
@@ -497,29 +497,28 @@ TEST_F(MainWindow, BufferSwitchingByTabMenuAndKeysKeepsEachSetsViewPosition)
     QApplication::processEvents();
     f.SetCaret(f.RichEdit1, {1, 7});
     QTest::keyClicks(f.RichEdit1, "1111");
-    QScrollBar* bar = f.RichEdit1->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 100);
-    bar->setValue(40);
+    TzqCustomEdit& view = f.RichEdit1->Editor();
+    view.SetTopLine(41);
 
     f.TabControl1->setCurrentIndex(2);   // by tab: set 0 keeps line 40
     EXPECT_EQ(f.Buffers.ActiveBuffer, 2);
     EXPECT_TRUE(f.Action("Buffer31")->isChecked());
     EXPECT_FALSE(f.Action("Buffer11")->isChecked());
     EXPECT_EQ(f.CodeViewText().substr(0, 10), "0000: 3FFF");
-    EXPECT_EQ(bar->value(), 0);
-    bar->setValue(70);
+    EXPECT_EQ(view.TopLine(), 1);
+    view.SetTopLine(71);
     f.TabControl1->setCurrentIndex(0);   // back by tab
     EXPECT_EQ(f.CodeViewText().substr(0, 10), "0000: 1111");
-    EXPECT_EQ(bar->value(), 40);
+    EXPECT_EQ(view.TopLine(), 41);
 
     // Ctrl+3 and back by Ctrl+1: the positions stored at the last tab switch.
     QTest::keyRelease(f.RichEdit1, Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(f.Buffers.ActiveBuffer, 2);
     EXPECT_EQ(f.TabControl1->currentIndex(), 2);
-    EXPECT_EQ(bar->value(), 70);
+    EXPECT_EQ(view.TopLine(), 71);
     QTest::keyRelease(f.RichEdit1, Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(f.Buffers.ActiveBuffer, 0);
-    EXPECT_EQ(bar->value(), 40);
+    EXPECT_EQ(view.TopLine(), 41);
     // Only plain Ctrl with a digit of the main keyboard switches.
     QTest::keyRelease(f.RichEdit1, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyRelease(f.RichEdit1, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
@@ -542,6 +541,238 @@ TEST_F(MainWindow, DeviceShortcutsSelectTheStoredListLine)
     EXPECT_EQ(f.CurrentDevice.Name, "24C02");
     QTest::keyRelease(f.RichEdit1, Qt::Key_F1, Qt::ControlModifier);   // line 0: the first device
     EXPECT_EQ(f.CurrentDevice.Name, "59C11");
+}
+
+TEST_F(MainWindow, ValueDialogFieldsFollowOneAnother)
+{
+    TForm1& f = Start();
+    TForm8& d = *f.ValueDialog;
+    d.BlankValue = 0x3FFF;
+    d.Prepare("Fill Buffer", 0x3FFF, false);
+    d.show();
+    EXPECT_EQ(d.Edit1->text(), "16383");
+    EXPECT_EQ(d.Edit2->text(), "3FFF");
+    EXPECT_FALSE(d.GroupBox2->isVisible());
+    EXPECT_EQ(d.width(), 200);
+    d.Edit2->clear();
+    QTest::keyClicks(d.Edit2, "ffgf");   // g is refused, a-f come out upper case
+    EXPECT_EQ(d.Edit2->text(), "FFF");
+    QTest::keyClicks(d.Edit2, "F");
+    EXPECT_EQ(d.Edit1->text(), "65535");
+    EXPECT_EQ(d.Edit3->text(), QString(QChar(0xFF)));
+    d.BlankValue = 0x0FFF;
+    d.Edit1->clear();
+    QTest::keyClicks(d.Edit1, "7-0x000");  // only digits
+    EXPECT_EQ(d.Edit1->text(), "70000");
+    EXPECT_EQ(d.Edit2->text(), "0170");
+    d.Edit3->clear();
+    QTest::keyClicks(d.Edit3, "A");
+    EXPECT_EQ(d.Edit1->text(), "65");
+    EXPECT_EQ(d.Edit2->text(), "0041");
+    // A decimal beyond 32 bits: the conversion message, the other fields kept.
+    d.Edit1->setText("999999999");
+    QTest::keyClicks(d.Edit1, "99");
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_EQ(messages.boxes.back().text, "'99999999999' is not a valid integer value");
+    EXPECT_EQ(d.Edit2->text(), "0041");   // kept from before
+    d.Prepare("Fill Buffer From...", 0x3FFF, true, 0x3FB);
+    EXPECT_FALSE(d.GroupBox2->isHidden());
+    EXPECT_EQ(d.width(), 312);
+    EXPECT_EQ(d.Button2->x(), 222);
+    EXPECT_EQ(d.Edit4->text(), "0000");
+    EXPECT_EQ(d.Edit5->text(), "03FB");
+    d.hide();
+}
+
+// Answers the value dialog with the given value and range fields.
+std::function<int(QDialog&)> Answer(const QString& value, const QString& from = {}, const QString& to = {},
+                                    std::string* caption = nullptr, bool accept = true)
+{
+    return [=](QDialog& dialog) {
+        auto* d = qobject_cast<TForm8*>(&dialog);
+        EXPECT_NE(d, nullptr);
+        if (!d) return int(QDialog::Rejected);
+        if (caption) *caption = d->windowTitle().toStdString();
+        d->Edit1->setText(value);
+        if (!from.isNull()) d->Edit4->setText(from);
+        if (!to.isNull()) d->Edit5->setText(to);
+        return int(accept ? QDialog::Accepted : QDialog::Rejected);
+    };
+}
+
+TEST_F(MainWindow, FillAndEditRoundTripsOnA16F84)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    auto code = f.Buffers.CodeBuffer(0);
+    auto data = f.Buffers.DataBuffer(0);
+    std::string caption;
+    dialogs = Answer("65535", {}, {}, &caption);
+    f.Action("Settings1")->trigger();
+    EXPECT_EQ(caption, "Fill Buffer");
+    EXPECT_EQ(std::count(code.begin(), code.begin() + 1024, 0x3FFF), 1024);
+    dialogs = Answer("4660", "0010", "1F");
+    f.Action("mclroff1")->trigger();
+    EXPECT_EQ(code[0x0F], 0x3FFF);
+    EXPECT_EQ(code[0x10], 0x1234);
+    EXPECT_EQ(code[0x1F], 0x1234);
+    EXPECT_EQ(code[0x20], 0x3FFF);
+    EXPECT_EQ(f.CodeViewText().substr(2 * 56, 10), "0010: 1234");
+    // A From that reads as negative starts at 0; a To beyond the region stops at its end.
+    dialogs = Answer("0", "80000000", "0001");
+    f.Action("mclroff1")->trigger();
+    EXPECT_EQ(code[0], 0);
+    EXPECT_EQ(code[1], 0);
+    EXPECT_EQ(code[2], 0x3FFF);
+    dialogs = Answer("1", "3FE", "FFFF");
+    f.Action("mclroff1")->trigger();
+    EXPECT_EQ(code[0x3FF], 1);
+    EXPECT_EQ(code[0x400], 0x3FFF);   // beyond the device: untouched
+    dialogs = Answer("2", "3FE", "FFFFFFFF");   // a To that reads as negative: nothing
+    f.Action("mclroff1")->trigger();
+    EXPECT_EQ(code[0x3FE], 1);
+    // Data: From above To writes nothing; Cancel changes nothing.
+    dialogs = Answer("17", "0010", "000F");
+    f.Action("FillDataBufferFrom1")->trigger();
+    EXPECT_EQ(std::count(data.begin(), data.begin() + 64, 0x3FFF), 64);
+    dialogs = Answer("300", {}, {}, &caption);
+    f.Action("FillDataBuffer1")->trigger();
+    EXPECT_EQ(caption, "Fill Data Buffer");
+    EXPECT_EQ(data[63], 300 & 0xFF);
+    dialogs = Answer("1", {}, {}, nullptr, false);
+    f.Action("FillDataBuffer1")->trigger();
+    EXPECT_EQ(data[0], 300 & 0xFF);
+
+    // Edit Location at the caret: the word under it.
+    f.SetCaret(f.RichEdit1, {2, 12});
+    dialogs = Answer("291", {}, {}, &caption);
+    f.Action("FillBuffer1")->trigger();
+    EXPECT_EQ(caption, "Edit Address 0009h");
+    EXPECT_EQ(code[9], 0x123);
+    EXPECT_FALSE(f.RichEdit1->Editor().HasSelection());
+    EXPECT_EQ(f.CodeViewText().substr(56 + 11, 4), "0123");
+    // A caret over the character column edits nothing and opens no dialog.
+    int shown = 0;
+    dialogs = [&](QDialog&) { return ++shown, int(QDialog::Accepted); };
+    f.SetCaret(f.RichEdit1, {2, 50});
+    f.Action("FillBuffer1")->trigger();
+    f.SetCaret(f.Data1, {1, 30});
+    f.Action("FillBuffer2")->trigger();
+    EXPECT_EQ(shown, 0);
+    f.SetCaret(f.Data1, {2, 29});
+    dialogs = Answer("65", {}, {}, &caption);
+    f.Action("FillBuffer2")->trigger();
+    EXPECT_EQ(caption, "Edit Address 000Fh");
+    EXPECT_EQ(data[15], 0x41);
+}
+
+TEST_F(MainWindow, FillRangesOnA24C256)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("24C256"))}});
+    auto code = f.Buffers.CodeBuffer(0);
+    EXPECT_FALSE(f.Action("FillDataBuffer1")->isEnabled());
+    std::string caption;
+    dialogs = [&](QDialog& dialog) {
+        auto* d = qobject_cast<TForm8*>(&dialog);
+        EXPECT_EQ(d->Edit5->text(), "7FFF");   // the default To
+        EXPECT_EQ(d->Edit1->text(), "255");
+        d->Edit1->setText("171");
+        d->Edit4->setText("7FF0");
+        d->Edit5->setText("FFFF");
+        return int(QDialog::Accepted);
+    };
+    f.Action("mclroff1")->trigger();
+    EXPECT_EQ(code[0x7FEF], 0xFF);
+    EXPECT_EQ(code[0x7FF0], 0xAB);
+    EXPECT_EQ(code[0x7FFF], 0xAB);
+    EXPECT_EQ(code[0x8000], 0xFF);   // the device ends at 7FFF
+    f.Action("Refresh1")->trigger();
+    const std::string text = f.CodeViewText();
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1, 16), "7FF8: 00AB 00AB ");
+
+    // Paste by typing at the first editable digit.
+    QGuiApplication::clipboard()->setText("AB CD 12");
+    f.SetCaret(f.RichEdit1, {3, 9});   // byte-wide: the first editable digit is the third
+    f.Action("Paste2")->trigger();
+    EXPECT_EQ(code[16], 0xAB);
+    EXPECT_EQ(code[17], 0xCD);
+    EXPECT_EQ(code[18], 0x12);
+    EXPECT_EQ(code[19], 0xFF);
+    EXPECT_EQ(f.CodeViewText().substr(2 * 56, 25), "0010: 00AB 00CD 0012 00FF");
+}
+
+TEST_F(MainWindow, FileCommandsThroughTheDialogDoubleRecentFilesAndDrops)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    auto write = [&](const char* name, const char* text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return dir.filePath(name).toStdString();
+    };
+    const std::string a = write("a.hex", ":0400000001020304F2\n:00000001FF\n");
+    const std::string b = write("b.hex", ":020000000A0BE9\n:00000001FF\n");
+    std::vector<std::pair<bool, int>> asked;
+    std::string answer;
+    f.FileDialog = [&](bool save, int& type) {
+        asked.push_back({save, type});
+        return answer;
+    };
+    answer = a;
+    f.Action("Open1")->trigger();
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0201);
+    EXPECT_EQ(f.CodeViewText().substr(0, 16), "0000: 0201 0403 ");
+    EXPECT_TRUE(f.windowTitle().contains("a.hex"));
+    answer = b;
+    f.Action("Open1")->trigger();
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0B0A);
+    ASSERT_EQ(f.RecentFiles->actions().size(), 2);
+    EXPECT_EQ(f.RecentFiles->actions()[0]->text().toStdString(), b);
+    EXPECT_EQ(f.PopupMenu4->actions()[1]->text().toStdString(), a);
+    EXPECT_EQ(Settings().String("File0"), b);
+    // A recent entry opens its file and goes to the top of both menus.
+    f.RecentFiles->actions()[1]->trigger();
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0201);
+    EXPECT_EQ(f.PopupMenu4->actions()[0]->text().toStdString(), a);
+    // Alt+F1 opens the most recent file again.
+    f.Buffers.CodeBuffer(0)[0] = 0;
+    QTest::keyRelease(f.RichEdit1, Qt::Key_F1, Qt::AltModifier);
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0201);
+    // A file that cannot be opened: its message, the list unchanged.
+    answer = dir.filePath("missing.hex").toStdString();
+    f.Action("Open1")->trigger();
+    EXPECT_FALSE(messages.boxes.empty());
+    EXPECT_EQ(f.RecentFiles->actions().size(), 2);
+    // Save As writes Intel HEX and adds the extension.
+    answer = dir.filePath("saved").toStdString();
+    f.Action("SaveAs1")->trigger();
+    EXPECT_TRUE(QFile::exists(dir.filePath("saved.hex")));
+    EXPECT_EQ(asked.back(), (std::pair<bool, int>{true, 1}));
+    // Dropped on the code view: opened and remembered.
+    emit f.RichEdit1->filesDropped(QPoint(5, 5), {QString::fromStdString(b)});
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0B0A);
+    EXPECT_EQ(f.RecentFiles->actions()[0]->text().toStdString(), b);
+    // Cancel in the dialog does nothing.
+    answer.clear();
+    f.Action("Open1")->trigger();
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0B0A);
+}
+
+TEST_F(MainWindow, ClearSettingsThroughItsDoubles)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    platform::RecordingRestart restart;
+    platform::setRestarter(&restart);
+    messages.answers = {platform::MessageAnswer::No};
+    f.Action("Clearsettings1")->trigger();
+    EXPECT_EQ(restart.restarts, 0);
+    EXPECT_EQ(Settings().Integer("Device"), Number("PIC 16F84"));
+    messages.answers = {platform::MessageAnswer::Yes};
+    f.Action("Clearsettings1")->trigger();
+    EXPECT_EQ(restart.restarts, 1);
+    EXPECT_EQ(messages.boxes.back().text, LangText(136));
+    { Settings open; }
+    EXPECT_TRUE(IsFirstStart());
+    platform::setRestarter(nullptr);
 }
 
 }  // namespace

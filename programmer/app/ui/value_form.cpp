@@ -1,0 +1,175 @@
+#include "programmer/app/ui/value_form.h"
+
+#include "platform/services.h"
+#include "programmer/app/fill_rules.h"
+#include "programmer/app/ui/progress_form.h"
+#include "programmer/lang/lang.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace brennik {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName("Form8");
+    setFont(FormFont());
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(8, 6, 184, 112);
+    auto field = [](QGroupBox* box, const char* label, const char* edit, int y, QLabel*& l, QLineEdit*& e) {
+        l = new QLabel(box);
+        l->setObjectName(label);
+        l->setGeometry(8, y + 3, 80, 16);
+        e = new QLineEdit(box);
+        e->setObjectName(edit);
+        e->setGeometry(88, y, 86, 21);
+    };
+    field(GroupBox1, "Label1", "Edit1", 20, Label1, Edit1);
+    field(GroupBox1, "Label2", "Edit2", 50, Label2, Edit2);
+    field(GroupBox1, "Label3", "Edit3", 80, Label3, Edit3);
+    GroupBox2 = new QGroupBox(this);
+    GroupBox2->setObjectName("GroupBox2");
+    GroupBox2->setGeometry(200, 6, 104, 112);
+    auto range = [this](const char* label, const char* edit, int y, QLabel*& l, QLineEdit*& e) {
+        l = new QLabel(GroupBox2);
+        l->setObjectName(label);
+        l->setGeometry(8, y, 88, 14);
+        e = new QLineEdit(GroupBox2);
+        e->setObjectName(edit);
+        e->setGeometry(8, y + 15, 88, 21);
+        e->setMaxLength(8);
+        e->installEventFilter(this);
+    };
+    range("Label4", "Edit4", 18, Label4, Edit4);
+    range("Label5", "Edit5", 62, Label5, Edit5);
+    Button1 = new QPushButton(this);
+    Button1->setObjectName("Button1");
+    Button1->setDefault(true);
+    Button2 = new QPushButton(this);
+    Button2->setObjectName("Button2");
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->installEventFilter(this);
+    ApplyTexts();
+    Prepare("", 0, false);
+}
+
+void TForm8::ApplyTexts()
+{
+    GroupBox1->setTitle(Q(LangText(216)));
+    Label1->setText(Q(LangText(217)));
+    Label2->setText(Q(LangText(218)));
+    Label3->setText(Q(LangText(219)));
+    GroupBox2->setTitle(Q(LangText(220)));
+    Label4->setText(Q(LangText(221)));
+    Label5->setText(Q(LangText(222)));
+    Button1->setText(Q(LangText(209)));
+    Button2->setText(Q(LangText(195)));
+}
+
+void TForm8::Prepare(const std::string& caption, int32_t value, bool range, int defaultTo)
+{
+    setWindowTitle(Q(caption));
+    const TValueFields f = FieldsFor(value);
+    Edit1->setText(Q(f.Decimal));
+    Edit2->setText(Q(f.Hex));
+    Edit3->setText(Latin1(f.Char));
+    GroupBox2->setVisible(range);
+    const int width = range ? 312 : 200;
+    setFixedSize(width, 160);
+    Button1->setGeometry(width - 172, 126, 75, 25);
+    Button2->setGeometry(range ? 222 : 110, 126, 75, 25);
+    if (range) {
+        Edit4->setText("0000");
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%04X", unsigned(defaultTo));
+        Edit5->setText(buf);
+    }
+}
+
+void TForm8::Edit1KeyUp()
+{
+    const std::string text = Edit1->text().toStdString();
+    if (text.empty()) return;
+    const std::optional<int32_t> v = StrictDecimal(text);
+    if (!v) {
+        platform::showError(InvalidIntegerText(text));
+        return;
+    }
+    const TValueFields f = AfterDecimal(*v, {}, BlankValue);
+    Edit2->setText(Q(f.Hex));
+    Edit3->setText(Latin1(f.Char));
+}
+
+void TForm8::Edit2KeyUp()
+{
+    const std::string text = Edit2->text().toStdString();
+    if (text.empty()) return;
+    const TValueFields f = AfterHex(text, {}, BlankValue);
+    Edit1->setText(Q(f.Decimal));
+    Edit3->setText(Latin1(f.Char));
+}
+
+void TForm8::Edit3KeyUp()
+{
+    const QString text = Edit3->text();
+    if (text.isEmpty()) return;
+    const char16_t u = text[0].unicode();
+    const TValueFields f = AfterChar(std::string(1, char(u <= 0xFF ? u : '?')), {});
+    Edit1->setText(Q(f.Decimal));
+    Edit2->setText(Q(f.Hex));
+}
+
+bool TForm8::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        if (watched == Edit1) FocusedEdit = 1;
+        if (watched == Edit2) FocusedEdit = 2;
+        if (watched == Edit3) FocusedEdit = 3;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString text = k->text();
+        if (text.size() == 1 && text[0].unicode() < 0x100 && text[0].unicode() >= 0x20) {
+            const char key = char(text[0].unicode());
+            if (watched == Edit1 && DecimalFieldKey(key) == 0) return true;
+            if (watched == Edit2 || watched == Edit4 || watched == Edit5) {
+                const char filtered = HexFieldKey(key);
+                if (filtered == 0) return true;
+                if (filtered != key) {   // a-f typed as A-F
+                    QKeyEvent upper(QEvent::KeyPress, k->key(), k->modifiers(), QString(QChar(filtered)));
+                    QApplication::sendEvent(watched, &upper);
+                    return true;
+                }
+            }
+        }
+    }
+    if (e->type() == QEvent::KeyRelease) {
+        if (watched == Edit1) Edit1KeyUp();
+        if (watched == Edit2) Edit2KeyUp();
+        if (watched == Edit3) Edit3KeyUp();
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TForm8::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    (FocusedEdit == 2 ? Edit2 : FocusedEdit == 3 ? Edit3 : Edit1)->setFocus();
+}
+
+}  // namespace brennik
