@@ -70,6 +70,7 @@ int main(int argc, char** argv)
     }
     const double ips = static_cast<double>(s.instcount) / t;
     const int64_t cycles = s.cyclecount / 4;
+    std::printf("build type: %s\n", SIMSPEED_BUILD_TYPE);
     std::printf("lurvex: %lld instructions, %lld cycles in %.3f s: %.1f M instructions/s\n",
                 static_cast<long long>(s.instcount), static_cast<long long>(cycles), t, ips / 1e6);
     if (!withgpsim) return 0;

@@ -97,7 +97,7 @@ void Simulator::enterinterrupt()
 }
 
 // Stores x into f (the operand's register) or W.
-inline void Simulator::store(const StepOp& op, const Operand& r, int x)
+LURVEX_STEP_INLINE void Simulator::store(const StepOp& op, const Operand& r, int x)
 {
     if (op.d)
         writephys(r.phys, x);
@@ -105,13 +105,13 @@ inline void Simulator::store(const StepOp& op, const Operand& r, int x)
         wreg = x;
 }
 
-inline void Simulator::skip()
+LURVEX_STEP_INLINE void Simulator::skip()
 {
     incrementpc();
     cycletick();
 }
 
-inline void Simulator::popintopc()
+LURVEX_STEP_INLINE void Simulator::popintopc()
 {
     pcreg = hwstack[static_cast<size_t>(stackptr)];
     updatepcl();
@@ -131,13 +131,13 @@ LURVEX_STEP_INLINE Simulator::Operand Simulator::operand(int f)
     return {phys, readphys(phys)};
 }
 
-inline void Simulator::storewithz(const StepOp& op, const Operand& r, int x)
+LURVEX_STEP_INLINE void Simulator::storewithz(const StepOp& op, const Operand& r, int x)
 {
     store(op, r, x);
     setzeroflag(x);
 }
 
-inline void Simulator::storeskipzero(const StepOp& op, const Operand& r, int x)
+LURVEX_STEP_INLINE void Simulator::storeskipzero(const StepOp& op, const Operand& r, int x)
 {
     store(op, r, x);
     if (x == 0) skip();
@@ -256,7 +256,7 @@ LURVEX_STEP_INLINE void Simulator::executeop(const StepOp& op)
 template <int eecon1>
 inline bool Simulator::eepromidle(bool beginsunlock) const
 {
-    return !eewriting && eeunlockstate == 0 && !(regfile[eecon1] & 0x01) && !beginsunlock;
+    return (static_cast<int>(eewriting) | eeunlockstate | (regfile[eecon1] & 0x01) | static_cast<int>(beginsunlock)) == 0;
 }
 
 // The model's peripheral units; a unit with nothing to do is passed over
