@@ -180,6 +180,25 @@ TEST(ExecuteStep, BreakpointHandsOverBeforeTheInstruction)
     EXPECT_EQ(obs.breaks, 1);
 }
 
+// The slots are written only through the calls that keep the step's address
+// map in line: there is no public array a window could write without effect.
+template <class T>
+concept slotswritable = requires(T& s) { s.breakpoints[0] = "0005"; };
+
+TEST(ExecuteStep, BreakpointsHaveOneWayIn)
+{
+    EXPECT_FALSE(slotswritable<Simulator>);
+    auto s = makesim(1);
+    s->setbreakpoint(2, "01A0");
+    s->setbreakpoint(10, "0003");  // no such slot
+    EXPECT_EQ(s->breakpoint(2), "01A0");
+    EXPECT_EQ(s->breakpoint(0), "");
+    EXPECT_EQ(s->breakpoint(-1), "");
+    EXPECT_EQ(s->breakpoint(10), "");
+    s->clearbreakpoints();
+    EXPECT_EQ(s->breakpoint(2), "");
+}
+
 TEST(ExecuteStep, OpenViewsAreRefreshed)
 {
     auto s = makesim(7);

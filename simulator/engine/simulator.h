@@ -73,7 +73,6 @@ public:
     // --- model, program and run control ---
     int mcumodel = defaultmodel;
     int configword = 0;
-    std::array<std::string, breakpointcount> breakpoints;
     bool simrunning = false;
     bool stoprequest = false;
     float starttime = 0;
@@ -155,9 +154,12 @@ public:
     // Takes effect at once and lasts until the next call.
     void setfullportupdates(bool on);
 
-    // Breakpoints: slot texts (4 upper-case hex digits or empty).
+    // Breakpoints: ten slot texts (4 upper-case hex digits or empty), set only
+    // through `setbreakpoint` and `clearbreakpoints`, which keep the step's
+    // address map in line; `breakpoint` reads a slot (empty outside 0..9).
     void setbreakpoint(int slot, const std::string& text);
     void clearbreakpoints();
+    const std::string& breakpoint(int slot) const;
 
     // Disassembler.
     void disasmdecode();
@@ -219,6 +221,7 @@ private:
 
     SimObserver nullobserver_;
     SimObserver* observer_ = &nullobserver_;
+    std::array<std::string, breakpointcount> breakpoints_;
     std::bitset<8192> breakpointmap_;  // the breakpoint addresses, compared as numbers
     ModelGroup group_ = ModelGroup::F8x;
     int portcount_ = 2;
