@@ -91,7 +91,8 @@ int main(int argc, char** argv)
         if (round > 0) s.clean();
         const auto start = Clock::now();
         const double cpu = cpuseconds();
-        while (s.instcount < n && !s.stoprequest) s.executestep();
+        // As the window's full-speed run does: blocks of steps.
+        while (s.instcount < n && !s.stoprequest) s.executesteps(std::min<int64_t>(1024, n - s.instcount));
         t = std::min(t, seconds(start));
         tcpu = std::min(tcpu, cpuseconds() - cpu);
     }

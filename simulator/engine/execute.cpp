@@ -18,7 +18,9 @@
 //   update left).  As the update gives the same result when repeated, the
 //   state after every step is the one a recomputation in every step gives;
 //   `setfullportupdates` runs that recomputation for the tests;
-// - units with nothing to do (EEPROM idle, no view open) cost one test.
+// - units with nothing to do (EEPROM idle, no view open) cost one test;
+// - a full-speed run takes its steps in blocks (`executesteps`), so they share
+//   one entry into the step function instead of a call each.
 #include "simulator/engine/simulator.h"
 
 #include <algorithm>
@@ -312,7 +314,7 @@ void Simulator::refreshopenviews(bool breakpointsview)
 }
 
 template <Simulator::PortMode M, bool Full>
-void Simulator::stepfor()
+LURVEX_STEP_INLINE void Simulator::stepfor()
 {
     constexpr ModelGroup group = groupof(M);
     statustopd = regfile[reg::status] & 0x18;
@@ -346,16 +348,31 @@ void Simulator::stepfor()
     if (breakpointmap_[static_cast<size_t>(pcreg)]) observer_->menuspeed1_Click();
 }
 
-// The step of the model's port layout, chosen once per model setup.
+// Up to `count` steps in one function, so the steps of a run share one
+// entry; it ends after a step that asked to stop or handed over at a
+// breakpoint.
+template <Simulator::PortMode M, bool Full>
+int64_t Simulator::runfor(int64_t count)
+{
+    int64_t done = 0;
+    while (done < count) {
+        stepfor<M, Full>();
+        ++done;
+        if (stoprequest || breakpointmap_[static_cast<size_t>(pcreg)]) break;
+    }
+    return done;
+}
+
+// The steps of the model's port layout, chosen once per model setup.
 Simulator::StepFunction Simulator::stepfunction(PortMode mode, bool full)
 {
     switch (mode) {
-    case PortMode::Digital2: return full ? &Simulator::stepfor<PortMode::Digital2, true> : &Simulator::stepfor<PortMode::Digital2, false>;
-    case PortMode::Analog2: return full ? &Simulator::stepfor<PortMode::Analog2, true> : &Simulator::stepfor<PortMode::Analog2, false>;
-    case PortMode::Analog3: return full ? &Simulator::stepfor<PortMode::Analog3, true> : &Simulator::stepfor<PortMode::Analog3, false>;
-    case PortMode::Analog5: return full ? &Simulator::stepfor<PortMode::Analog5, true> : &Simulator::stepfor<PortMode::Analog5, false>;
+    case PortMode::Digital2: return full ? &Simulator::runfor<PortMode::Digital2, true> : &Simulator::runfor<PortMode::Digital2, false>;
+    case PortMode::Analog2: return full ? &Simulator::runfor<PortMode::Analog2, true> : &Simulator::runfor<PortMode::Analog2, false>;
+    case PortMode::Analog3: return full ? &Simulator::runfor<PortMode::Analog3, true> : &Simulator::runfor<PortMode::Analog3, false>;
+    case PortMode::Analog5: return full ? &Simulator::runfor<PortMode::Analog5, true> : &Simulator::runfor<PortMode::Analog5, false>;
     }
-    return &Simulator::stepfor<PortMode::Digital2, false>;
+    return &Simulator::runfor<PortMode::Digital2, false>;
 }
 
 void Simulator::setfullportupdates(bool on)
@@ -364,6 +381,8 @@ void Simulator::setfullportupdates(bool on)
     step_ = stepfunction(portmode_, on);
 }
 
-void Simulator::executestep() { (this->*step_)(); }
+void Simulator::executestep() { (this->*step_)(1); }
+
+int64_t Simulator::executesteps(int64_t count) { return (this->*step_)(count); }
 
 }  // namespace lurvex

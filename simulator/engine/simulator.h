@@ -149,6 +149,11 @@ public:
 
     // One step of the program.
     void executestep();
+    // Up to `count` steps, each exactly as `executestep`, ending early after a
+    // step that set `stoprequest` or reached a breakpoint (the hand-off call
+    // made); returns the steps run.  For full-speed runs, whose steps then
+    // share one entry.
+    int64_t executesteps(int64_t count);
     // For tests: recompute the port and analog state at every register read
     // and in every step, the reference the everyday step is compared with.
     // Takes effect at once and lasts until the next call.
@@ -188,6 +193,8 @@ private:
     void enterinterrupt();
     template <PortMode M, bool Full>
     void stepfor();
+    template <PortMode M, bool Full>
+    int64_t runfor(int64_t count);
     template <PortMode M, bool Full>
     void executeop(const StepOp& op);
     struct Operand {
@@ -236,7 +243,7 @@ private:
     std::array<uint8_t, regcount> feedsports_{};
     std::array<int, portcountmax> inputseen_{};
     std::array<int, 8> analogseen_{};
-    using StepFunction = void (Simulator::*)();
+    using StepFunction = int64_t (Simulator::*)(int64_t);
     static StepFunction stepfunction(PortMode mode, bool full);
     StepFunction step_ = stepfunction(PortMode::Digital2, false);
     const StepOp* steptable_ = steptable();

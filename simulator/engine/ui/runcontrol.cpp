@@ -178,8 +178,10 @@ void RunControl::fastpass()
     int64_t last = platform::clock().nowNs();
     int n = 0;
     do {
-        sim_.executestep();
-        if (++n == checkevery) {
+        // The steps up to the next reading of the clock, ending early at a
+        // stop or a breakpoint; no events run in between.
+        n += static_cast<int>(sim_.executesteps(checkevery - n));
+        if (n == checkevery) {
             n = 0;
             const int64_t now = platform::clock().nowNs();
             if (now - last >= fastpaintns) {
