@@ -80,7 +80,7 @@ Rate headless(int model, double duration)
     const double c0 = threadseconds();
     double t = 0;
     do {
-        for (int i = 0; i < 65536; ++i) s.executestep();
+        s.executesteps(65536);
     } while ((t = seconds(t0)) < duration);
     const auto n = static_cast<double>(s.instcount);
     return {n / t, n / (threadseconds() - c0)};

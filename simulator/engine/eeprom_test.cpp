@@ -133,8 +133,12 @@ TEST(Eeprom, WriteBeyondTheEepromIsDropped)
     auto prog = unlockedwrite(0x09, 0x08);
     auto s = prepared(units[0], prog, 0xC3, 0x5A);
     s->eewritetime = 4;
+    // Storage behind the 64 bytes of the model, so that a write past the
+    // bound lands in a cell the test can read instead of in foreign memory.
+    s->eemem.resize(256, 0);
     const std::vector<uint8_t> before = s->eemem;
     run(*s, 5);
+    EXPECT_EQ(s->eemem[0xC3], 0);
     EXPECT_EQ(s->eemem, before);
     EXPECT_TRUE(s->regfile[0x88] & 0x10);  // completion flagged as for any write
 }

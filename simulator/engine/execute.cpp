@@ -18,7 +18,9 @@
 //   update left).  As the update gives the same result when repeated, the
 //   state after every step is the one a recomputation in every step gives;
 //   `setfullportupdates` runs that recomputation for the tests;
-// - units with nothing to do (EEPROM idle, no view open) cost one test.
+// - units with nothing to do (EEPROM idle, no view open) cost one test;
+// - a full-speed run takes its steps in blocks (`executesteps`), so they share
+//   one entry into the step function instead of a call each.
 #include "simulator/engine/simulator.h"
 
 #include <algorithm>
@@ -97,7 +99,7 @@ void Simulator::enterinterrupt()
 }
 
 // Stores x into f (the operand's register) or W.
-inline void Simulator::store(const StepOp& op, const Operand& r, int x)
+LURVEX_STEP_INLINE void Simulator::store(const StepOp& op, const Operand& r, int x)
 {
     if (op.d)
         writephys(r.phys, x);
@@ -105,13 +107,13 @@ inline void Simulator::store(const StepOp& op, const Operand& r, int x)
         wreg = x;
 }
 
-inline void Simulator::skip()
+LURVEX_STEP_INLINE void Simulator::skip()
 {
     incrementpc();
     cycletick();
 }
 
-inline void Simulator::popintopc()
+LURVEX_STEP_INLINE void Simulator::popintopc()
 {
     pcreg = hwstack[static_cast<size_t>(stackptr)];
     updatepcl();
@@ -131,13 +133,13 @@ LURVEX_STEP_INLINE Simulator::Operand Simulator::operand(int f)
     return {phys, readphys(phys)};
 }
 
-inline void Simulator::storewithz(const StepOp& op, const Operand& r, int x)
+LURVEX_STEP_INLINE void Simulator::storewithz(const StepOp& op, const Operand& r, int x)
 {
     store(op, r, x);
     setzeroflag(x);
 }
 
-inline void Simulator::storeskipzero(const StepOp& op, const Operand& r, int x)
+LURVEX_STEP_INLINE void Simulator::storeskipzero(const StepOp& op, const Operand& r, int x)
 {
     store(op, r, x);
     if (x == 0) skip();
@@ -256,7 +258,7 @@ LURVEX_STEP_INLINE void Simulator::executeop(const StepOp& op)
 template <int eecon1>
 inline bool Simulator::eepromidle(bool beginsunlock) const
 {
-    return !eewriting && eeunlockstate == 0 && !(regfile[eecon1] & 0x01) && !beginsunlock;
+    return (static_cast<int>(eewriting) | eeunlockstate | (regfile[eecon1] & 0x01) | static_cast<int>(beginsunlock)) == 0;
 }
 
 // The model's peripheral units; a unit with nothing to do is passed over
@@ -312,7 +314,7 @@ void Simulator::refreshopenviews(bool breakpointsview)
 }
 
 template <Simulator::PortMode M, bool Full>
-void Simulator::stepfor()
+LURVEX_STEP_INLINE void Simulator::stepfor()
 {
     constexpr ModelGroup group = groupof(M);
     statustopd = regfile[reg::status] & 0x18;
@@ -346,16 +348,31 @@ void Simulator::stepfor()
     if (breakpointmap_[static_cast<size_t>(pcreg)]) observer_->menuspeed1_Click();
 }
 
-// The step of the model's port layout, chosen once per model setup.
+// Up to `count` steps in one function, so the steps of a run share one
+// entry; it ends after a step that asked to stop or handed over at a
+// breakpoint.
+template <Simulator::PortMode M, bool Full>
+int64_t Simulator::runfor(int64_t count)
+{
+    int64_t done = 0;
+    while (done < count) {
+        stepfor<M, Full>();
+        ++done;
+        if (stoprequest || breakpointmap_[static_cast<size_t>(pcreg)]) break;
+    }
+    return done;
+}
+
+// The steps of the model's port layout, chosen once per model setup.
 Simulator::StepFunction Simulator::stepfunction(PortMode mode, bool full)
 {
     switch (mode) {
-    case PortMode::Digital2: return full ? &Simulator::stepfor<PortMode::Digital2, true> : &Simulator::stepfor<PortMode::Digital2, false>;
-    case PortMode::Analog2: return full ? &Simulator::stepfor<PortMode::Analog2, true> : &Simulator::stepfor<PortMode::Analog2, false>;
-    case PortMode::Analog3: return full ? &Simulator::stepfor<PortMode::Analog3, true> : &Simulator::stepfor<PortMode::Analog3, false>;
-    case PortMode::Analog5: return full ? &Simulator::stepfor<PortMode::Analog5, true> : &Simulator::stepfor<PortMode::Analog5, false>;
+    case PortMode::Digital2: return full ? &Simulator::runfor<PortMode::Digital2, true> : &Simulator::runfor<PortMode::Digital2, false>;
+    case PortMode::Analog2: return full ? &Simulator::runfor<PortMode::Analog2, true> : &Simulator::runfor<PortMode::Analog2, false>;
+    case PortMode::Analog3: return full ? &Simulator::runfor<PortMode::Analog3, true> : &Simulator::runfor<PortMode::Analog3, false>;
+    case PortMode::Analog5: return full ? &Simulator::runfor<PortMode::Analog5, true> : &Simulator::runfor<PortMode::Analog5, false>;
     }
-    return &Simulator::stepfor<PortMode::Digital2, false>;
+    return &Simulator::runfor<PortMode::Digital2, false>;
 }
 
 void Simulator::setfullportupdates(bool on)
@@ -364,6 +381,8 @@ void Simulator::setfullportupdates(bool on)
     step_ = stepfunction(portmode_, on);
 }
 
-void Simulator::executestep() { (this->*step_)(); }
+void Simulator::executestep() { (this->*step_)(1); }
+
+int64_t Simulator::executesteps(int64_t count) { return (this->*step_)(count); }
 
 }  // namespace lurvex

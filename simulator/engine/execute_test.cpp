@@ -180,6 +180,57 @@ TEST(ExecuteStep, BreakpointHandsOverBeforeTheInstruction)
     EXPECT_EQ(obs.breaks, 1);
 }
 
+// The slots are written only through the calls that keep the step's address
+// map in line: there is no public array a window could write without effect.
+template <class T>
+concept slotswritable = requires(T& s) { s.breakpoints[0] = "0005"; };
+
+TEST(ExecuteStep, BreakpointsHaveOneWayIn)
+{
+    EXPECT_FALSE(slotswritable<Simulator>);
+    auto s = makesim(1);
+    s->setbreakpoint(2, "01A0");
+    s->setbreakpoint(10, "0003");  // no such slot
+    EXPECT_EQ(s->breakpoint(2), "01A0");
+    EXPECT_EQ(s->breakpoint(0), "");
+    EXPECT_EQ(s->breakpoint(-1), "");
+    EXPECT_EQ(s->breakpoint(10), "");
+    s->clearbreakpoints();
+    EXPECT_EQ(s->breakpoint(2), "");
+}
+
+// A block of steps is the same steps: same state, same observer calls, and
+// it ends after the step that stops or hands over at a breakpoint.
+TEST(ExecuteStep, BlocksOfStepsEndAtAStopOrABreakpoint)
+{
+    const std::initializer_list<int> prog = {movlw(3), movwf(0x20), decfsz(0x20, 1), gotoa(2), movlw(7), sleepw, nop};
+    const struct { int count; const char* breakat; int64_t done; int breaks; bool stopped; } cases[] = {
+        {4, "", 4, 0, false},      // a full block
+        {100, "", 9, 0, true},     // ends after SLEEP, the 9th step
+        {100, "0004", 7, 1, false},  // ends when the breakpoint is reached, handed over once
+        {1, "", 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        auto block = makesim(1), single = makesim(1);
+        CountingObserver a, b;
+        block->setobserver(&a);
+        single->setobserver(&b);
+        for (Simulator* s : {block.get(), single.get()}) {
+            loadwords(*s, prog);
+            s->setbreakpoint(0, c.breakat);
+        }
+        EXPECT_EQ(block->executesteps(c.count), c.done) << c.count << c.breakat;
+        for (int64_t i = 0; i < c.done; ++i) single->executestep();
+        EXPECT_EQ(a.breaks, c.breaks) << c.count << c.breakat;
+        EXPECT_EQ(block->stoprequest, c.stopped) << c.count << c.breakat;
+        EXPECT_EQ(a.ekrans, b.ekrans);
+        EXPECT_EQ(block->instcount, single->instcount);
+        EXPECT_EQ(block->pcreg, single->pcreg);
+        EXPECT_EQ(block->wreg, single->wreg);
+        EXPECT_EQ(block->regfile, single->regfile);
+    }
+}
+
 TEST(ExecuteStep, OpenViewsAreRefreshed)
 {
     auto s = makesim(7);

@@ -97,7 +97,7 @@ TEST(HexReader, LoadResetsClearsAndLeavesNothingAfterAnError)
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(s->proglength, 1);
     EXPECT_EQ(s->progmem[0], 0x300A);
-    EXPECT_EQ(s->breakpoints[0], "");
+    EXPECT_EQ(s->breakpoint(0), "");
     EXPECT_EQ(s->wreg, 0);
 
     r = s->loadprogram(bad);

@@ -96,10 +96,10 @@ void Simulator::setupportfeeds()
 void Simulator::setbreakpoint(int slot, const std::string& text)
 {
     if (slot < 0 || slot >= breakpointcount) return;
-    breakpoints[static_cast<size_t>(slot)] = text;
+    breakpoints_[static_cast<size_t>(slot)] = text;
     // A text that is not 4 upper-case hex digits never equals an address.
     breakpointmap_.reset();
-    for (const std::string& b : breakpoints) {
+    for (const std::string& b : breakpoints_) {
         const int a = hexwordvalue(b);
         if (a >= 0 && a < static_cast<int>(breakpointmap_.size())) breakpointmap_.set(static_cast<size_t>(a));
     }
@@ -108,6 +108,12 @@ void Simulator::setbreakpoint(int slot, const std::string& text)
 void Simulator::clearbreakpoints()
 {
     for (int i = 0; i < breakpointcount; ++i) setbreakpoint(i, "");
+}
+
+const std::string& Simulator::breakpoint(int slot) const
+{
+    static const std::string none;
+    return slot >= 0 && slot < breakpointcount ? breakpoints_[static_cast<size_t>(slot)] : none;
 }
 
 // --- disassembler ---

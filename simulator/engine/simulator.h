@@ -73,7 +73,6 @@ public:
     // --- model, program and run control ---
     int mcumodel = defaultmodel;
     int configword = 0;
-    std::array<std::string, breakpointcount> breakpoints;
     bool simrunning = false;
     bool stoprequest = false;
     float starttime = 0;
@@ -150,14 +149,22 @@ public:
 
     // One step of the program.
     void executestep();
+    // Up to `count` steps, each exactly as `executestep`, ending early after a
+    // step that set `stoprequest` or reached a breakpoint (the hand-off call
+    // made); returns the steps run.  For full-speed runs, whose steps then
+    // share one entry.
+    int64_t executesteps(int64_t count);
     // For tests: recompute the port and analog state at every register read
     // and in every step, the reference the everyday step is compared with.
     // Takes effect at once and lasts until the next call.
     void setfullportupdates(bool on);
 
-    // Breakpoints: slot texts (4 upper-case hex digits or empty).
+    // Breakpoints: ten slot texts (4 upper-case hex digits or empty), set only
+    // through `setbreakpoint` and `clearbreakpoints`, which keep the step's
+    // address map in line; `breakpoint` reads a slot (empty outside 0..9).
     void setbreakpoint(int slot, const std::string& text);
     void clearbreakpoints();
+    const std::string& breakpoint(int slot) const;
 
     // Disassembler.
     void disasmdecode();
@@ -186,6 +193,8 @@ private:
     void enterinterrupt();
     template <PortMode M, bool Full>
     void stepfor();
+    template <PortMode M, bool Full>
+    int64_t runfor(int64_t count);
     template <PortMode M, bool Full>
     void executeop(const StepOp& op);
     struct Operand {
@@ -219,6 +228,7 @@ private:
 
     SimObserver nullobserver_;
     SimObserver* observer_ = &nullobserver_;
+    std::array<std::string, breakpointcount> breakpoints_;
     std::bitset<8192> breakpointmap_;  // the breakpoint addresses, compared as numbers
     ModelGroup group_ = ModelGroup::F8x;
     int portcount_ = 2;
@@ -233,7 +243,7 @@ private:
     std::array<uint8_t, regcount> feedsports_{};
     std::array<int, portcountmax> inputseen_{};
     std::array<int, 8> analogseen_{};
-    using StepFunction = void (Simulator::*)();
+    using StepFunction = int64_t (Simulator::*)(int64_t);
     static StepFunction stepfunction(PortMode mode, bool full);
     StepFunction step_ = stepfunction(PortMode::Digital2, false);
     const StepOp* steptable_ = steptable();

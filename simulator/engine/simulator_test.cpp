@@ -58,7 +58,7 @@ TEST(Reset, RegistersFromTheModelFileAndKeptProgram)
         EXPECT_EQ(s->cyclecount, 0);
         EXPECT_EQ(s->proglength, 4);
         EXPECT_EQ(s->progmem[0], movlw(5));
-        EXPECT_EQ(s->breakpoints[0], "0002");
+        EXPECT_EQ(s->breakpoint(0), "0002");
         // Every register of the SFR list holds its reset value, all else 0.
         std::array<int, regcount> want{};
         for (int i = 0; i + 1 < s->tables.sfrcount(); ++i)

@@ -1,9 +1,11 @@
 // The main window: start-up, the register views, Load Program, the options
 // with their input checks, the refusals and the model selection.
 #include "simulator/engine/ui/modeldialog.h"
+#include "simulator/engine/ui/registerpanel.h"
 #include "simulator/engine/ui/startup.h"
 #include "simulator/engine/ui/testsupport.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QFile>
 #include <QLockFile>
@@ -194,7 +196,7 @@ TEST_F(FormTest, OptionInputs)
     } cases[] = {
         {Clock, "0", "4"},      {Clock, "-2", "4"},        {Clock, "abc", "4"},       {Clock, std::nullopt, "4"},
         {Clock, "20", "20"},    {Clock, "3.5MHz", "3.5"},  {Clock, std::string(40, '9'), "3.5"},
-        {Clock, "0.5", ".5"},
+        {Clock, "0.00005", ".00005"}, {Clock, "10000000", "10000000"}, {Clock, "0.5", ".5"},
         {WriteTime, "0.5", "1000"}, {WriteTime, "1.5", "2"}, {WriteTime, "100", "100"}, {WriteTime, "2.5", "2"},
         {WriteTime, "99999999999", "2"}, {WriteTime, std::nullopt, "2"},
         {ConversionTime, "0", "100"}, {ConversionTime, "-5", "100"}, {ConversionTime, "250", "250"},
@@ -221,6 +223,46 @@ TEST_F(FormTest, OptionInputs)
     EXPECT_EQ(dialogs.asked[0].preset, "4");
     EXPECT_EQ(dialogs.asked.back().text, "Enter new A/D conversion time [clock cycles].");
     EXPECT_EQ(dialogs.asked.back().preset, "100");
+}
+
+// The register panel's columns follow the width of their texts: classic
+// widths for a narrow font, wider columns (and frames, panel) for a wide one.
+TEST(PanelGeometry, ColumnsFollowTheTextWidths)
+{
+    const PanelGeometry classic = panelgeometry([](std::string_view t) { return 3 * static_cast<int>(t.size()); });
+    EXPECT_EQ(classic.sfrnamew, 108);
+    EXPECT_EQ(classic.gprcolumn2x, 98);
+    EXPECT_EQ(classic.gprframew, 210);
+    EXPECT_EQ(classic.sfrframex, 224);
+    EXPECT_EQ(classic.sfrvaluex, 340);
+    EXPECT_EQ(classic.sfrbitx, 372);
+    EXPECT_EQ(classic.sfrframew, 308);
+    EXPECT_EQ(classic.panelwidth, 540);
+
+    const PanelGeometry wide = panelgeometry([](std::string_view t) { return 8 * static_cast<int>(t.size()); });
+    EXPECT_EQ(wide.sfrnamew, 8 * 16 + 8);  // "18Dh  OPTION_REG" and its margins
+    EXPECT_EQ(wide.gprnamew, 44);  // "000h" needs less than the classic width
+    EXPECT_EQ(wide.gprvaluew, 8 * 5 + 8);  // the "Value" heading
+    EXPECT_EQ(wide.sfrvaluex, wide.sfrnamex + wide.sfrnamew + 2);
+    EXPECT_EQ(wide.sfrbitx, wide.sfrvaluex + wide.sfrvaluew + 2);
+    EXPECT_EQ(wide.panelwidth - classic.panelwidth,
+              2 * (wide.gprnamew - 44 + wide.gprvaluew - 30) + wide.sfrnamew - 108 + wide.sfrvaluew - 30);
+}
+
+// In the panel's own font every SFR name of every model file fits its cell
+// ("081h  OPTION_REG" was cut to "OPTION_REC").
+TEST(PanelGeometry, EverySfrNameFitsInThePanelFont)
+{
+    const QFontMetrics metrics(RegisterPanel::textfont());
+    const int room = RegisterPanel::sfrnamecell(0).width() - 2 * cellmargin;
+    for (int m = 0; m < modelcount; ++m) {
+        Simulator s;
+        s.apppath = modelfolder();
+        s.mcumodel = m;
+        ASSERT_EQ(s.setupmodel().status, CfgStatus::Ok);
+        for (const std::string& name : s.tables.sfrnames)
+            EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(name)), room) << name << " on model " << m;
+    }
 }
 
 TEST_F(FormTest, SavePositionsAndClosing)
@@ -270,7 +312,7 @@ TEST_F(LoadTest, LoadsAProgramAndReports)
     EXPECT_EQ(form->qprogram(), file);
     EXPECT_EQ(sim.lastpath, dir.path().toStdString() + "/");
     EXPECT_EQ(setting("Last Path"), sim.lastpath);
-    EXPECT_EQ(sim.breakpoints[0], "");
+    EXPECT_EQ(sim.breakpoint(0), "");
     for (int i = 1; i <= 6; ++i) EXPECT_TRUE(form->action("menu" + std::to_string(i))->isEnabled());
 
     // A bad file: the message names the line; nothing stays loaded.

@@ -21,6 +21,9 @@ public:
     // Where the list scroll bars go.
     static QRect gprscrollbar();
     static QRect sfrscrollbar();
+    // An SFR name cell (row 0..15) and the font the panel's texts are drawn in.
+    static QRect sfrnamecell(int row);
+    static QFont textfont();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

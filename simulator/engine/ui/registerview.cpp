@@ -3,6 +3,7 @@
 #include "simulator/engine/settings.h"
 #include "simulator/engine/texthelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,6 +68,35 @@ void fillsfr(RegisterView& v, const Simulator& s, int top)
         for (int b = 0; b < 8; ++b)
             row.bits[static_cast<size_t>(b)] = (mask >> b) & 1 ? bitcolour(value, b) : colour::bitfixed;
     }
+}
+
+int widestsfrname(const std::function<int(std::string_view)>& textwidth)
+{
+    int digit = 0;
+    for (char c : std::string_view("0123456789ABCDEF")) digit = std::max(digit, textwidth(std::string_view(&c, 1)));
+    return std::max(3 * digit + textwidth("h  OPTION_REG"), textwidth("TMR0 Prescaler"));
+}
+
+PanelGeometry panelgeometry(const std::function<int(std::string_view)>& textwidth)
+{
+    auto column = [](int text, int classic) { return std::max(classic, text + 2 * (cellmargin + 1)); };
+    PanelGeometry g;
+    g.gprnamew = column(textwidth("000h") + textwidth("D") - textwidth("0"), g.gprnamew);
+    g.gprvaluew = column(std::max(textwidth("DD"), textwidth("Value")), g.gprvaluew);
+    g.sfrvaluew = g.gprvaluew;
+    g.sfrnamew = column(widestsfrname(textwidth), g.sfrnamew);
+    // Left to right: two GPR columns, a gap and the scroll bar in their
+    // frame; the SFR frame with names, values, eight bit cells and its bar.
+    constexpr int framex = 8, column1x = 14, gap = 2, columngap = 8, barroom = 21 + 16 + 7, bitsroom = 8 * 16 + 9 + 16 + 7;
+    g.gprcolumn2x = column1x + g.gprnamew + gap + g.gprvaluew + columngap;
+    g.gprframew = g.gprcolumn2x + g.gprnamew + gap + g.gprvaluew + barroom - framex;
+    g.sfrframex = framex + g.gprframew + 6;
+    g.sfrnamex = g.sfrframex + 6;
+    g.sfrvaluex = g.sfrnamex + g.sfrnamew + gap;
+    g.sfrbitx = g.sfrvaluex + g.sfrvaluew + gap;
+    g.sfrframew = g.sfrbitx + bitsroom - g.sfrframex;
+    g.panelwidth = g.sfrframex + g.sfrframew + framex;
+    return g;
 }
 
 std::optional<float> acceptedclock(const std::string& answer)

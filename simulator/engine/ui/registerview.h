@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lurvex {
 
@@ -57,6 +59,24 @@ void fillheader(RegisterView& v, const Simulator& s);
 void fillgpr(RegisterView& v, const Simulator& s, int top);
 // The 16 SFR rows likewise; blank rows have white bit cells.
 void fillsfr(RegisterView& v, const Simulator& s, int top);
+
+// The widths of the register panel's columns and cells, in pixels, from the
+// width of the texts they show in the panel's font (`textwidth`): each text
+// column is as wide as its widest text plus the cell's border and margins,
+// and never narrower than the panel's classic widths.
+struct PanelGeometry {
+    int gprnamew = 44, gprvaluew = 30, sfrnamew = 108, sfrvaluew = 30;
+    int gprcolumn2x = 98;   // the second GPR column
+    int gprframew = 210;    // the GPR frame, from x = 8
+    int sfrframex = 224, sfrframew = 308;
+    int sfrnamex = 230, sfrvaluex = 340, sfrbitx = 372;
+    int panelwidth = 540;
+};
+inline constexpr int cellmargin = 3;  // blank each side of a cell's text, inside its 1-pixel border
+PanelGeometry panelgeometry(const std::function<int(std::string_view)>& textwidth);
+// The widest text an SFR name cell shows: an address ("18Dh  ") with the
+// longest register name of the model files, or the prescaler entry.
+int widestsfrname(const std::function<int(std::string_view)>& textwidth);
 
 // The answers of the timing options: accepted values, or nothing.
 std::optional<float> acceptedclock(const std::string& answer);

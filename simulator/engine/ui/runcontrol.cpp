@@ -39,11 +39,28 @@ void setdayclock(DayClock* c) { currentdayclock = c; }
 std::string clocktext(float mhz)
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(mhz));
-    std::string s = buf;
-    const size_t digits = s[0] == '-' ? 1 : 0;
-    if (s.compare(digits, 2, "0.") == 0) s.erase(digits, 1);
-    return s;
+    if (!std::isfinite(mhz)) {
+        std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(mhz));
+        return buf;
+    }
+    // Seven significant digits, then the point placed by the exponent: the
+    // text is plain decimal at every size, so the lenient parse reads it back.
+    std::snprintf(buf, sizeof buf, "%.6E", static_cast<double>(std::fabs(mhz)));
+    const std::string e = buf;  // d.ddddddE+xx
+    const size_t at = e.find('E');
+    const int exponent = std::stoi(e.substr(at + 1));
+    std::string digits = e.substr(0, 1) + e.substr(2, at - 2);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string s;
+    if (digits == "0")
+        s = "0";
+    else if (exponent < 0)
+        s = "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    else if (digits.size() <= static_cast<size_t>(exponent) + 1)
+        s = digits + std::string(static_cast<size_t>(exponent) + 1 - digits.size(), '0');
+    else
+        s = digits.substr(0, static_cast<size_t>(exponent) + 1) + "." + digits.substr(static_cast<size_t>(exponent) + 1);
+    return std::signbit(mhz) && s != "0" ? "-" + s : s;
 }
 
 std::string runreport(int64_t instcount, int64_t cyclecount, float clockfreq, float elapsed)
@@ -161,8 +178,10 @@ void RunControl::fastpass()
     int64_t last = platform::clock().nowNs();
     int n = 0;
     do {
-        sim_.executestep();
-        if (++n == checkevery) {
+        // The steps up to the next reading of the clock, ending early at a
+        // stop or a breakpoint; no events run in between.
+        n += static_cast<int>(sim_.executesteps(checkevery - n));
+        if (n == checkevery) {
             n = 0;
             const int64_t now = platform::clock().nowNs();
             if (now - last >= fastpaintns) {

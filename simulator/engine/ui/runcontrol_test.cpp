@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace lurvex::test {
@@ -75,12 +76,38 @@ TEST(RunReport, Texts)
     for (const Case& c : cases) EXPECT_EQ(runreport(c.inst, c.cycles, c.mhz, c.elapsed), c.text);
     // A clock so slow that the microseconds pass every integer type.
     EXPECT_NE(runreport(1, 1024, std::ldexp(1.0f, -60), 0)
-                  .find(" or 1180591620717411303424.00 \u00b5s at 8.673617E-19 MHz."),
+                  .find(" or 1180591620717411303424.00 \u00b5s at .0000000000000000008673617 MHz."),
               std::string::npos);
     EXPECT_EQ(clocktext(20), "20");
     EXPECT_EQ(clocktext(3.5f), "3.5");
     EXPECT_EQ(clocktext(0.1f), ".1");
     EXPECT_EQ(clocktext(12.345678f), "12.34568");
+}
+
+// The clock text is what Change Clock Frequency stores and start-up reads
+// with the lenient parse: every accepted clock reads back as written, also
+// where a short form would need an exponent.
+TEST(ClockText, ReadsBackAsWritten)
+{
+    const struct { float mhz; const char* text; } cases[] = {
+        {0.00005f, ".00005"},  {1e7f, "10000000"},       {1.5e10f, "15000000000"}, {0.0001234f, ".0001234"},
+        {1234567.f, "1234567"}, {12345678.f, "12345680"}, {0.5f, ".5"},            {20.f, "20"},
+        {3.4e38f, "340000000000000000000000000000000000000"}, {1e-30f, ".000000000000000000000000000001"},
+        {0.f, "0"},            {-2.f, "-2"},              {-0.25f, "-.25"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(clocktext(c.mhz), c.text) << c.mhz;
+        const auto back = static_cast<float>(settingnumber(clocktext(c.mhz)));
+        EXPECT_EQ(clocktext(back), c.text) << c.mhz;
+        EXPECT_NEAR(back, c.mhz, std::fabs(c.mhz) * 1e-6f) << c.mhz;
+    }
+    // The smallest and largest clocks the input accepts.
+    for (float mhz : {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max()}) {
+        const std::string text = clocktext(mhz);
+        const auto back = static_cast<float>(settingnumber(text));
+        EXPECT_EQ(clocktext(back), text);
+        EXPECT_TRUE(back > 0 && std::isfinite(back)) << text;
+    }
 }
 
 TEST_F(RunTest, ElapsedTimeAcrossMidnight)
@@ -315,8 +342,11 @@ TEST_F(RunTest, ClosingTheWindowEndsTheLoopWithoutAReport)
     program({nop, gotoa(0)});
     clock.onsleep = [this](int n) {
         if (n == 7) form->close();
+        // A loop that the closing did not end is stopped here, with a
+        // report, so the checks below fail instead of the test hanging.
+        if (n == 100) sim.stoprequest = true;
     };
-    trigger("menustart");  // returns only because the loop ends
+    trigger("menustart");
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_FALSE(sim.simrunning);
     EXPECT_FALSE(form->isVisible());
