@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   gputils gpsim srecord
   xvfb xauth
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

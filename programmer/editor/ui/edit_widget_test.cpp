@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMainWindow>
 #include <QMimeData>
@@ -136,6 +137,154 @@ TEST(EditWidget, DoubleClickSelectsTheWord)
     QTest::mouseDClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*w, 6, 1));
     EXPECT_EQ(w->Editor().SelectedText(), "two");
     EXPECT_EQ(spy.count(), 1);
+}
+
+}  // namespace
+}  // namespace brennik
+
+namespace brennik {
+namespace {
+
+using test::CellPoint;
+using test::MakeEditor;
+
+void Press(TzqEditWidget& w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QMouseEvent ev(QEvent::MouseButtonPress, p, w.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(w.viewport(), &ev);
+}
+
+void Move(TzqEditWidget& w, QPoint p)
+{
+    QMouseEvent ev(QEvent::MouseMove, p, w.viewport()->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.viewport(), &ev);
+}
+
+void Release(TzqEditWidget& w, QPoint p)
+{
+    QMouseEvent ev(QEvent::MouseButtonRelease, p, w.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w.viewport(), &ev);
+}
+
+TEST(EditWidget, DragSelectScrollsByTimerTicks)
+{
+    auto w = MakeEditor(13, 60, 20);
+    w->SetText(Lines(200));
+    Press(*w, CellPoint(*w, 2, 5));
+    const int h = w->viewport()->height();
+    Move(*w, QPoint(20, h + 5));  // just below: one line a round
+    ASSERT_TRUE(w->AutoScrolling());
+    for (int i = 0; i < 3; ++i)
+        w->AutoScrollTick();
+    EXPECT_EQ(w->Editor().TopLine(), 4);
+    EXPECT_EQ(w->Editor().SelectionHead().line, 4 + 20 - 1);
+    Move(*w, QPoint(w->viewport()->width() + 60, h + 50));  // far below: a page a round; never sideways here
+    w->AutoScrollTick();
+    EXPECT_EQ(w->Editor().TopLine(), 24);
+    EXPECT_EQ(w->Editor().ScrollColumn(), 1);
+    Move(*w, CellPoint(*w, 3, 33));  // back inside: the rounds end
+    EXPECT_FALSE(w->AutoScrolling());
+    EXPECT_EQ(w->Editor().SelectionHead(), (EditPoint{3, 33}));
+    Release(*w, CellPoint(*w, 3, 33));
+    EXPECT_EQ(w->Editor().SelectionAnchor(), (EditPoint{2, 5}));
+}
+
+TEST(EditWidget, ThreeDroppedFilesRaiseOneEvent)
+{
+    auto w = MakeEditor();
+    w->Editor().SetOptions(w->Editor().Options() | zqeoDropFiles);
+    QSignalSpy spy(w.get(), &TzqEditWidget::filesDropped);
+    const QString longName = "/tmp/" + QString(2000, QLatin1Char('n')) + ".hex";
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp/a.hex"), QUrl::fromLocalFile("/tmp/b c.bin"), QUrl::fromLocalFile(longName)});
+    QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->viewport(), &drop);
+    ASSERT_EQ(spy.count(), 1);
+    const QStringList files = spy.at(0).at(1).toStringList();
+    EXPECT_EQ(files, (QStringList{"/tmp/a.hex", "/tmp/b c.bin", longName}));
+    EXPECT_EQ(spy.at(0).at(0).toPoint(), QPoint(30, 30));
+    // Without the option files are refused.
+    w->Editor().SetOptions(w->Editor().Options() & TzqEditorOptions(~zqeoDropFiles));
+    QDragEnterEvent again(QPoint(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->viewport(), &again);
+    EXPECT_FALSE(again.isAccepted());
+}
+
+TEST(EditWidget, ClipboardRoundTripBetweenTwoEditorsInEveryMode)
+{
+    struct Case {
+        TzqSelectionMode mode;
+        EditPoint anchor, head;
+        const char* pasted;
+    } cases[] = {
+        {TzqSelectionMode::smNormal, {2, 1}, {3, 2}, "Xne\r\ntwY\r\n"},
+        {TzqSelectionMode::smColumn, {2, 1}, {4, 3}, "XneY\r\n wo\r\n hr\r\n"},
+        {TzqSelectionMode::smLine, {2, 1}, {1, 2}, "one\r\ntwo\r\nXY\r\n"},
+    };
+    for (const auto& c : cases) {
+        auto a = MakeEditor();
+        auto b = MakeEditor();
+        a->SetText("one\r\ntwo\r\nthree");
+        a->Editor().SetSelectionMode(c.mode);
+        a->Editor().SetSelectionAnchor(c.anchor);
+        a->Editor().SetSelectionHead(c.head);
+        a->setFocus();
+        QTest::keyClick(a.get(), Qt::Key_C, Qt::ControlModifier);
+        b->SetText("XY");
+        b->Editor().SetCaretPoint({2, 1});
+        b->setFocus();
+        QTest::keyClick(b.get(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(b->Text(), c.pasted) << int(c.mode);
+    }
+}
+
+TEST(EditWidget, MalformedBlockFromOutsidePastesThePlainText)
+{
+    for (QByteArray block : {QByteArray(), QByteArray("\x07whatever"), QByteArray("\x03abc")}) {
+        auto* mime = new QMimeData;
+        mime->setData(kControlBlockMimeType, block);
+        mime->setText("plain");
+        QApplication::clipboard()->setMimeData(mime);
+        auto w = MakeEditor();
+        w->SetText("ab");
+        w->Editor().SetCaretPoint({2, 1});
+        w->Editor().PasteFromClipboard();
+        EXPECT_EQ(w->Text(), "aplainb\r\n") << block.toHex().toStdString();
+    }
+}
+
+TEST(EditWidget, InputMethodCommitInsertsOnceAndTypingGoesOn)
+{
+    auto w = MakeEditor();
+    w->SetText("ab");
+    w->Editor().SetCaretPoint({2, 1});
+    w->setFocus();
+    QInputMethodEvent ev(QString(), {});
+    ev.setCommitString(QString::fromLatin1("\xE4x"));
+    QApplication::sendEvent(w.get(), &ev);
+    QTest::keyClicks(w.get(), "z");
+    EXPECT_EQ(w->Text(), "a\xE4xzb\r\n");
+    w->Editor().Undo();
+    EXPECT_EQ(w->Text(), "a\xE4xb\r\n");
+}
+
+TEST(EditWidget, CaretShapeFollowsTheModeAndShowsWithFocusOnly)
+{
+    auto w = MakeEditor();
+    w->SetText("abcdef");
+    w->setFocus();
+    QApplication::setActiveWindow(w.get());
+    w->Editor().SetCaretPoint({3, 1});
+    const TzqCustomEdit& e = w->Editor();
+    EXPECT_EQ(w->CaretRect(), QRect(2 * e.CharWidth() + e.TextOffset() - 1, 1, 2, e.LineHeight() - 2));
+    w->Editor().SetInsertMode(false);
+    w->Editor().RefreshCaret();
+    EXPECT_EQ(w->CaretRect(), QRect(2 * e.CharWidth() + e.TextOffset(), 1, e.CharWidth(), e.LineHeight() - 2));
+    EXPECT_EQ(w->CaretShown(), w->hasFocus());
 }
 
 }  // namespace
