@@ -379,7 +379,11 @@ bool TzqEditWidget::event(QEvent* e)
     } else if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && model_->WantTabs()) {
-            keyPressEvent(ke);
+            // The editor takes Tab instead of the focus chain: a binding, else a typed tab.
+            if (!model_->KeyDown(BindingKeyFromQt(ke->key()), BindingShiftFromQt(ke->modifiers())) &&
+                ke->key() == Qt::Key_Tab)
+                model_->KeyPress('\t');
+            ke->accept();
             return true;
         }
     }

@@ -289,3 +289,105 @@ TEST(EditWidget, CaretShapeFollowsTheModeAndShowsWithFocusOnly)
 
 }  // namespace
 }  // namespace brennik
+
+namespace brennik {
+namespace {
+
+using test::CellPoint;
+
+// An editor whose drag is delivered at once to a target editor at a point,
+// as the system's drag would deliver it, without its event loop.
+class DragEditor : public TzqEditWidget {
+public:
+    TzqEditWidget* target = nullptr;
+    QPoint dropAt;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+
+protected:
+    Qt::DropAction ExecDrag(QMimeData* data) override
+    {
+        std::unique_ptr<QMimeData> owned(data);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(dropAt, actions, data, Qt::LeftButton, mods);
+        QApplication::sendEvent(target->viewport(), &enter);
+        if (!enter.isAccepted())
+            return Qt::IgnoreAction;
+        QDragMoveEvent move(dropAt, actions, data, Qt::LeftButton, mods);
+        QApplication::sendEvent(target->viewport(), &move);
+        QDropEvent drop(QPointF(dropAt), actions, data, Qt::LeftButton, mods);
+        QApplication::sendEvent(target->viewport(), &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+};
+
+struct DragCase {
+    bool otherEditor, copy, readOnlyTarget;
+    const char* source;
+    const char* target;
+};
+
+void DragTwo(DragEditor& a, TzqEditWidget& b, const DragCase& c)
+{
+    a.resize(400, 200);
+    b.resize(400, 200);
+    a.show();
+    b.show();
+    a.SetText("one two three");
+    b.SetText("XY");
+    b.Editor().SetReadOnly(c.readOnlyTarget);
+    a.Editor().SetSelectionAnchor({5, 1});
+    a.Editor().SetSelectionHead({8, 1});  // "two"
+    a.target = c.otherEditor ? &b : &a;
+    a.dropAt = c.otherEditor ? CellPoint(b, 2, 1) : CellPoint(a, 14, 1);
+    a.mods = c.copy ? Qt::ControlModifier : Qt::NoModifier;
+    const QPoint press = CellPoint(a, 6, 1);
+    Press(a, press);
+    Move(a, press + QPoint(QApplication::startDragDistance() + 1, 0));
+    Release(a, a.dropAt);
+}
+
+TEST(EditWidget, DragAndDropInsideAndBetweenEditors)
+{
+    const DragCase cases[] = {
+        {false, false, false, "one  threetwo\r\n", "XY\r\n"},
+        {false, true, false, "one two threetwo\r\n", "XY\r\n"},
+        {true, false, false, "one  three\r\n", "XtwoY\r\n"},
+        {true, true, false, "one two three\r\n", "XtwoY\r\n"},
+        {true, false, true, "one two three\r\n", "XY\r\n"},  // a read-only editor takes no drop
+    };
+    for (const auto& c : cases) {
+        DragEditor a;
+        TzqEditWidget b;
+        DragTwo(a, b, c);
+        EXPECT_EQ(a.Text(), c.source) << c.otherEditor << c.copy << c.readOnlyTarget;
+        EXPECT_EQ(b.Text(), c.target) << c.otherEditor << c.copy << c.readOnlyTarget;
+        if (!c.otherEditor) {
+            a.Editor().Undo();
+            EXPECT_EQ(a.Text(), "one two three\r\n") << "one undo takes the drop back";
+        }
+    }
+}
+
+TEST(EditWidget, TabReachesTheEditorOnlyWithWantTabs)
+{
+    QWidget win;
+    auto* editor = new TzqEditWidget(&win);
+    auto* other = new TzqEditWidget(&win);
+    other->move(0, 200);
+    win.show();
+    QApplication::setActiveWindow(&win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    editor->SetText("ab");
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(editor->Text(), "ab\r\n");
+    EXPECT_TRUE(other->hasFocus()) << "Tab moves the focus on";
+    editor->Editor().SetWantTabs(true);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_NE(editor->Text(), "ab\r\n");
+}
+
+}  // namespace
+}  // namespace brennik
