@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,24 @@ TEST(EditWidget, VerticalBarRangeAndThumbFollowTheModel)
         EXPECT_EQ(w->Editor().TopLine(), c.top);
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         EXPECT_EQ(w->Editor().CaretLine(), 1) << "scrolling does not move the caret";
+    }
+}
+
+TEST(EditWidget, ScrollHintOnlyWithItsOption)
+{
+    for (bool hint : {false, true}) {
+        auto w = MakeEditor();
+        w->SetText(Lines(300));
+        w->Editor().SetOptions(hint ? kDefaultEditorOptions : TzqEditorOptions(kDefaultEditorOptions & ~zqeoShowScrollHint));
+        QToolTip::hideText();
+        QScrollBar* bar = w->verticalScrollBar();
+        bar->setSliderPosition(120);
+        bar->triggerAction(QAbstractSlider::SliderMove);
+        EXPECT_EQ(w->Editor().TopLine(), 120);
+        EXPECT_EQ(QToolTip::isVisible(), hint);
+        if (hint)
+            EXPECT_EQ(QToolTip::text(), "TopLine: 120");
+        QToolTip::hideText();
     }
 }
 
