@@ -184,58 +184,72 @@ std::string PicDisasm14::LabelOf(int target)
     return e.label;
 }
 
-void PicDisasm14::DisassembleWord(uint16_t word, int address)
+PicDisasm14::Decoded PicDisasm14::Decode(uint16_t word)
 {
-    if (address < 0 || address >= kEntries)
-        return;
+    Decoded d;
     const Row* row = nullptr;
     for (const Row& r : kRows)
         if ((word & r.mask) == r.pattern) {
             row = &r;
             break;
         }
+    if (!row && (word & kTris.mask) == kTris.pattern)
+        row = &kTris;
+    if (!row)
+        return d;
+    d.mnemonic = row->mnemonic;
+    d.kind = row->kind;
+    d.file = row == &kTris ? word & 0x07 : word & 0x7F;
+    d.dest = (word >> 7) & 1;
+    d.bit = (word >> 7) & 7;
+    d.literal = word & 0xFF;
+    d.target = word & 0x7FF;
+    if (row == &kTris)
+        d.kind = kFile;  // TRIS names the register of bits 0-2
+    return d;
+}
+
+void PicDisasm14::DisassembleWord(uint16_t word, int address)
+{
+    if (address < 0 || address >= kEntries)
+        return;
+    const Decoded d = Decode(word);
     Entry& e = entries_[size_t(address)];
-    if (!row) {
-        if ((word & kTris.mask) == kTris.pattern) {
-            e.mnemonic = kTris.mnemonic;
-            e.operand = RegisterName(word & 0x07);
-        } else {
-            e = Entry{};
-            e.mnemonic = "; ????";
-        }
+    if (!d.mnemonic) {
+        e = Entry{};
+        e.mnemonic = "; ????";
         return;
     }
-    e.mnemonic = row->mnemonic;
-    switch (row->kind) {
+    e.mnemonic = d.mnemonic;
+    switch (Kind(d.kind)) {
     case kNone:
         break;
     case kFile:
-        e.operand = RegisterName(word);
+        e.operand = RegisterName(uint16_t(d.file));
         break;
     case kFileDest:
-        e.operand = RegisterName(word);
-        e.suffix = (word & 0x80) ? ", f" : ", W";
+        e.operand = RegisterName(uint16_t(d.file));
+        e.suffix = d.dest ? ", f" : ", W";
         break;
     case kLiteral:
-        e.operand = Num8(word);
+        e.operand = Num8(unsigned(d.literal));
         break;
     case kJump: {
-        const std::string label = LabelOf(word & 0x7FF);
+        const std::string label = LabelOf(d.target);
         entries_[size_t(address)].operand = label;  // LabelOf may have touched the table
         break;
     }
     case kFileBit: {
-        const std::string reg = RegisterName(word);
-        const int bit = (word >> 7) & 7;
+        const std::string reg = RegisterName(uint16_t(d.file));
         e.operand = reg;
-        e.bit = Hex(unsigned(bit), 2, false);
+        e.bit = Hex(unsigned(d.bit), 2, false);
         for (const auto& b : kBitNames)
             if (reg == b.reg)
-                e.bit = b.bits[size_t(bit)];
+                e.bit = b.bits[size_t(d.bit)];
         // The bank flag follows the address order, not the program's flow.
-        if (reg == "STATUS" && bit == 5 && row->pattern == 0x1400)
+        if (reg == "STATUS" && d.bit == 5 && word >> 10 == 0x05)
             bank1_ = true;
-        else if (reg == "STATUS" && bit == 5 && row->pattern == 0x1000)
+        else if (reg == "STATUS" && d.bit == 5 && word >> 10 == 0x04)
             bank1_ = false;
         break;
     }

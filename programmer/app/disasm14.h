@@ -26,6 +26,14 @@ public:
 
     PicDisasm14() { Reset(); }
 
+    // One word as the instruction table decodes it (no names, no labels).
+    struct Decoded {
+        const char* mnemonic = nullptr;  // none: no instruction
+        int kind = 0;                    // 0 none, 1 file, 2 file + destination, 3 file + bit, 4 literal, 5 jump
+        int file = 0, dest = 0, bit = 0, literal = 0, target = 0;
+    };
+    static Decoded Decode(uint16_t word);
+
     // Fills the image from Intel HEX lines (byte addresses; a word is two
     // bytes, low first).  Lines that are no record or whose checksum fails
     // are skipped.
