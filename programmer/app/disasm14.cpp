@@ -330,6 +330,18 @@ std::vector<std::string> PicDisasm14::Disassemble()
     return BuildListing();
 }
 
+std::string PicDisasm14::FormatLine(const Entry& e)
+{
+    std::string line = Pad(e.label, 12) + Pad(e.mnemonic, 8) + Pad(e.operand, 10);
+    if (!e.bit.empty())
+        line += ", " + Pad(e.bit, 10);
+    if (!e.suffix.empty())
+        line += Pad(e.suffix, 10);
+    const size_t end = line.find_last_not_of(' ');
+    line.erase(end == std::string::npos ? 1 : end + 1);
+    return line;
+}
+
 std::vector<std::string> PicDisasm14::BuildListing() const
 {
     const std::string indent(12, ' ');
@@ -339,18 +351,9 @@ std::vector<std::string> PicDisasm14::BuildListing() const
                                  indent + "include \"P16FXX.inc\"",
                                  indent + "ORG     0x0000",
                                  ""};
-    for (const Entry& e : entries_) {
-        if (e.Empty())
-            continue;
-        std::string line = Pad(e.label, 12) + Pad(e.mnemonic, 8) + Pad(e.operand, 10);
-        if (!e.bit.empty())
-            line += ", " + Pad(e.bit, 10);
-        if (!e.suffix.empty())
-            line += Pad(e.suffix, 10);
-        const size_t end = line.find_last_not_of(' ');
-        line.erase(end == std::string::npos ? 1 : end + 1);
-        out.push_back(line);
-    }
+    for (const Entry& e : entries_)
+        if (!e.Empty())
+            out.push_back(FormatLine(e));
     out.push_back("");
     out.push_back(indent + "END");
     return out;

@@ -44,6 +44,9 @@ public:
     // jump targets and the bank flag included).
     void DisassembleWord(uint16_t word, int address);
     const Entry& EntryAt(int index) const { return entries_.at(size_t(index)); }
+    // One listing line: label in 12 columns, mnemonic in 8, operand in 10,
+    // ", " and the bit name, the suffix; trailing blanks removed.
+    static std::string FormatLine(const Entry& e);
 
 private:
     void Reset();

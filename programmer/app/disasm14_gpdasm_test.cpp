@@ -3,70 +3,19 @@
 // one form: lower-case mnemonic and the instruction's fields as numbers.
 // The differences that are deliberate are listed once each below.
 #include "programmer/app/disasm14.h"
-#include "programmer/app/image_formats.h"
+#include "programmer/app/gpdasm_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 namespace brennik {
 namespace {
 
 using uchar = unsigned char;
-
-// gpdasm's text of every word: word -> "mnemonic operands" in lower case.
-std::map<int, std::string> GpdasmAll()
-{
-    std::map<int, std::string> out;
-    const auto dir = std::filesystem::temp_directory_path() / ("disasm14_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    for (int block = 0; block < 16; ++block) {
-        const auto file = dir / ("b" + std::to_string(block) + ".hex");
-        {
-            std::vector<uint8_t> bytes;
-            for (int i = 0; i < 1024; ++i) {
-                const int w = block * 1024 + i;
-                bytes.push_back(uint8_t(w & 0xFF));
-                bytes.push_back(uint8_t(w >> 8));
-            }
-            std::string text;
-            WriteIntelHexRecords(text, bytes, 0);
-            WriteIntelHexEnd(text);
-            std::ofstream(file, std::ios::binary) << text;
-        }
-        FILE* p = popen(("gpdasm -p p16f84 '" + file.string() + "' 2>/dev/null").c_str(), "r");
-        if (!p)
-            break;
-        char line[256];
-        while (std::fgets(line, sizeof line, p)) {
-            unsigned addr = 0, word = 0;
-            int used = 0;
-            if (std::sscanf(line, "%x: %x %n", &addr, &word, &used) < 2)
-                continue;
-            std::string text = line + used;
-            while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-                text.pop_back();
-            std::string norm;  // blanks and tabs folded to one blank
-            for (char c : text)
-                if (c == '\t' || c == ' ') {
-                    if (!norm.empty() && norm.back() != ' ')
-                        norm += ' ';
-                } else {
-                    norm += c;
-                }
-            out[int(word)] = norm;
-        }
-        pclose(p);
-    }
-    std::filesystem::remove_all(dir);
-    return out;
-}
 
 std::string Ours(uint16_t word)
 {
@@ -92,12 +41,8 @@ std::string Ours(uint16_t word)
     return buf;
 }
 
-// Deliberate differences: each names the words it covers and why.
-struct Difference {
-    const char* why;
-    bool (*covers)(uint16_t word);
-};
-const Difference kDifferences[] = {
+// Deliberate differences, each listed once.
+const test::Difference kDifferences[] = {
     {"TRIS names the register of bits 0-2 (PORTA, PORTB); gpdasm prints the 7-bit field",
      [](uint16_t w) { return w >= 0x0065 && w <= 0x0067; }},
     {"0x0061 falls to the TRIS row (no other row matches it); gpdasm reads it as another core's HALT",
@@ -110,29 +55,7 @@ const Difference kDifferences[] = {
 
 TEST(Disasm14Gpdasm, EveryWordMatchesOrIsAListedDifference)
 {
-    const auto theirs = GpdasmAll();
-    ASSERT_EQ(theirs.size(), 16384u) << "gpdasm (gputils) is needed";
-    std::map<const char*, int> seen;
-    int unexplained = 0;
-    for (int w = 0; w < 16384; ++w) {
-        const std::string ours = Ours(uint16_t(w));
-        const std::string& other = theirs.at(w);
-        if (ours == other)
-            continue;
-        const Difference* d = nullptr;
-        for (const auto& diff : kDifferences)
-            if (diff.covers(uint16_t(w)))
-                d = &diff;
-        if (d) {
-            ++seen[d->why];
-            continue;
-        }
-        if (++unexplained <= 20)
-            ADD_FAILURE() << std::hex << "word 0x" << w << ": ours \"" << ours << "\", gpdasm \"" << other << "\"";
-    }
-    EXPECT_EQ(unexplained, 0);
-    for (const auto& diff : kDifferences)
-        EXPECT_GT(seen[diff.why], 0) << "listed difference never seen: " << diff.why;
+    test::CompareWithGpdasm("p16f84", 16384, 1024, Ours, kDifferences);
 }
 
 }  // namespace
