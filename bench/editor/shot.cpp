@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTimer>
+
+#include <cstdlib>
 
 using namespace brennik;
 
@@ -40,7 +43,12 @@ int main(int argc, char** argv)
     e.SetSelectionHead({20, 6});
     e.RepaintLines(1, 20);
     QTimer::singleShot(500, [&] {
-        view.grab().save(out);
+        const QPixmap shot = view.grab();
+        // A second argument: the factor of an enlarged copy (<png>.zoom.png).
+        const int zoom = argc > 2 ? std::atoi(argv[2]) : 0;
+        if (zoom > 1)
+            shot.scaled(shot.size() * zoom).save(out + ".zoom.png");
+        shot.save(out);
         app.quit();
     });
     return app.exec();

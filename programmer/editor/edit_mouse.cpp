@@ -3,6 +3,7 @@
 #include "programmer/editor/custom_edit.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace brennik {
 
@@ -12,6 +13,23 @@ namespace {
 int MulDiv(long long a, long long b, long long c)
 {
     return c == 0 ? 0 : int((a * b + c / 2) / c);
+}
+
+// The first line or column that a scroll-bar code asks for; none for a code
+// that scrolls nothing.
+std::optional<int> ScrollTarget(int code, int current, int page, int thumb, int last)
+{
+    switch (code) {
+    case sbLineUp: return current - 1;
+    case sbLineDown: return current + 1;
+    case sbPageUp: return current - page;
+    case sbPageDown: return current + page;
+    case sbThumbPosition:
+    case sbThumbTrack: return thumb;
+    case sbTop: return 1;
+    case sbBottom: return last;
+    default: return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -142,36 +160,15 @@ bool TzqCustomEdit::ArrowCursorAt(int x, int y) const
 void TzqCustomEdit::VScroll(int code, int pos)
 {
     const int n = LineCount() + visibleRows_ - 1;
-    int top = TopLine();
-    switch (code) {
-    case sbLineUp: top -= 1; break;
-    case sbLineDown: top += 1; break;
-    case sbPageUp: top -= visibleRows_; break;
-    case sbPageDown: top += visibleRows_; break;
-    case sbThumbPosition:
-    case sbThumbTrack: top = n > 32767 ? MulDiv(pos, n, 32767) : pos; break;
-    case sbTop: top = 1; break;
-    case sbBottom: top = LineCount(); break;
-    default: return;
-    }
-    SetTopLine(top);
+    const int thumb = n > 32767 ? MulDiv(pos, n, 32767) : pos;
+    if (auto top = ScrollTarget(code, TopLine(), visibleRows_, thumb, LineCount()))
+        SetTopLine(*top);
 }
 
 void TzqCustomEdit::HScroll(int code, int pos)
 {
-    int col = ScrollColumn();
-    switch (code) {
-    case sbLineUp: col -= 1; break;
-    case sbLineDown: col += 1; break;
-    case sbPageUp: col -= visibleColumns_; break;
-    case sbPageDown: col += visibleColumns_; break;
-    case sbThumbPosition:
-    case sbThumbTrack: col = pos; break;
-    case sbTop: col = 1; break;
-    case sbBottom: col = kMaxColumn; break;
-    default: return;
-    }
-    SetScrollColumn(col);
+    if (auto col = ScrollTarget(code, ScrollColumn(), visibleColumns_, pos, kMaxColumn))
+        SetScrollColumn(*col);
 }
 
 void TzqCustomEdit::MouseWheel(int delta, bool ctrl, int linesPerNotch)

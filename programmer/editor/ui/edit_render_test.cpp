@@ -133,6 +133,29 @@ TEST_P(Render, RightEdgeLineAtItsColumn)
     EXPECT_EQ(CountColor(Grab(*w), w->viewport()->rect(), kRed, 10), 0);
 }
 
+TEST_P(Render, GutterNumbersEdgeAndBookmarkInsideTheViewport)
+{
+    e->Gutter().SetShowLineNumbers(true);
+    e->Gutter().SetWidth(40);
+    e->SetBookmark(3, 1, 2);
+    w->viewport()->update();
+    const QImage img = Grab(*w);
+    const int gw = e->GutterWidth();
+    ASSERT_GT(gw, 0);
+    const QPalette pal = w->palette();
+    const int h = e->LineHeight();
+    EXPECT_TRUE(test::Near(img.pixel(gw - 2, h / 2), pal.color(QPalette::Light), 2));
+    EXPECT_TRUE(test::Near(img.pixel(gw - 1, h / 2), pal.color(QPalette::Dark), 2));
+    // The numbers stand right of LeftOffset in the text colour; the text starts after the gutter.
+    const QRect numbers(e->Gutter().LeftOffset(), 0, gw - 2 - e->Gutter().LeftOffset(), h);
+    EXPECT_GT(CountColor(img, numbers, pal.color(QPalette::Text)), 0);
+    EXPECT_EQ(CountColor(img, QRect(0, 0, gw - 2, img.height()), kBlue), 0);
+    EXPECT_TRUE(Ink(img, 1, 1, kBlue));
+    const QRect glyph(e->BookMarkOptions().LeftMargin(), h, 8, h);
+    EXPECT_GT(CountColor(img, glyph, QColor(0xFF, 0xFF, 0xC0), 2), 0);
+    EXPECT_EQ(CountColor(img, glyph.translated(0, h), QColor(0xFF, 0xFF, 0xC0), 2), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(FontSizes, Render, ::testing::Values(13, 20));
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "programmer/editor/ui/edit_widget.h"
 
 #include "programmer/editor/ui/qt_keys.h"
+#include "programmer/editor/ui/qt_print.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -109,7 +110,20 @@ void TzqEditWidget::Invalidate(const EditRect& r)
 
 void TzqEditWidget::InvalidateAll()
 {
+    ApplyScrollBarPolicy();
     viewport()->update();
+}
+
+void TzqEditWidget::ApplyScrollBarPolicy()
+{
+    const TzqScrollStyle bars = model_->ScrollBars();
+    const bool v = bars == TzqScrollStyle::ssVertical || bars == TzqScrollStyle::ssBoth;
+    const bool h = bars == TzqScrollStyle::ssHorizontal || bars == TzqScrollStyle::ssBoth;
+    const auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+    if (verticalScrollBarPolicy() != policy(v))
+        setVerticalScrollBarPolicy(policy(v));
+    if (horizontalScrollBarPolicy() != policy(h))
+        setHorizontalScrollBarPolicy(policy(h));
 }
 
 void TzqEditWidget::ScrollContents(int dy)
@@ -198,11 +212,7 @@ void TzqEditWidget::changeEvent(QEvent* e)
 void TzqEditWidget::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
-    const TzqScrollStyle bars = model_->ScrollBars();
-    const bool v = bars == TzqScrollStyle::ssVertical || bars == TzqScrollStyle::ssBoth;
-    const bool h = bars == TzqScrollStyle::ssHorizontal || bars == TzqScrollStyle::ssBoth;
-    setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    ApplyScrollBarPolicy();
     model_->SetClientSize(viewport()->width(), viewport()->height());
     model_->RefreshCaret();
 }
@@ -369,7 +379,11 @@ bool TzqEditWidget::event(QEvent* e)
     } else if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && model_->WantTabs()) {
-            keyPressEvent(ke);
+            // The editor takes Tab instead of the focus chain: a binding, else a typed tab.
+            if (!model_->KeyDown(BindingKeyFromQt(ke->key()), BindingShiftFromQt(ke->modifiers())) &&
+                ke->key() == Qt::Key_Tab)
+                model_->KeyPress('\t');
+            ke->accept();
             return true;
         }
     }
@@ -524,6 +538,13 @@ void TzqEditWidget::focusOutEvent(QFocusEvent* e)
     viewport()->update(caretRect_);
     if (model_->HideSelection() && model_->HasSelection())
         viewport()->update();
+}
+
+// ---------------------------------------------------------------- printing
+
+bool TzqEditWidget::Print(QPrinter& printer, const TzqPrintOptions& options, const QFont* font)
+{
+    return PrintEditorOn(*model_, printer, font ? *font : this->font(), options, OnPrintStatus);
 }
 
 // ---------------------------------------------------------------- drag and drop

@@ -6,6 +6,7 @@
 
 #include "programmer/editor/custom_edit.h"
 #include "programmer/editor/edit_paint.h"
+#include "programmer/editor/edit_print.h"
 #include "programmer/editor/ui/qt_clipboard.h"
 #include "programmer/editor/ui/text_drawer.h"
 
@@ -21,6 +22,7 @@
 
 class QMenu;
 class QMimeData;
+class QPrinter;
 
 namespace brennik {
 
@@ -48,6 +50,14 @@ public:
     // Per-line colours: the handler may mark a line (1-based) special and
     // give its text and background colours.
     SpecialLineColorsHandler OnSpecialLineColors;
+
+    // Prints the text (all, a range or the selection) on a printer or, with
+    // the printer's output file name set, into a PDF file; font: the
+    // widget's when none is given.  False when the job was aborted.
+    bool Print(QPrinter& printer, const TzqPrintOptions& options, const QFont* font = nullptr);
+    // Raised when printing starts, at every page and when it is finished;
+    // a handler may abort the job.
+    PrintStatusHandler OnPrintStatus;
 
     // The measured cell; the model gets it whenever the font changes.
     const TzqTextDrawer& Drawer() const { return drawer_; }
@@ -102,6 +112,7 @@ private:
     void PlaceCaret(int x, int y, bool visible) override;
 
     void Init();
+    void ApplyScrollBarPolicy();
     void FontChanged();
     void PaintGutter(QPainter& p, const QRect& clip, const PaintRange& range);
     void PaintTextArea(QPainter& p, QRect clip, const PaintRange& range);

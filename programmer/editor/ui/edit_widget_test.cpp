@@ -3,12 +3,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,24 @@ TEST(EditWidget, VerticalBarRangeAndThumbFollowTheModel)
         EXPECT_EQ(w->Editor().TopLine(), c.top);
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         EXPECT_EQ(w->Editor().CaretLine(), 1) << "scrolling does not move the caret";
+    }
+}
+
+TEST(EditWidget, ScrollHintOnlyWithItsOption)
+{
+    for (bool hint : {false, true}) {
+        auto w = MakeEditor();
+        w->SetText(Lines(300));
+        w->Editor().SetOptions(hint ? kDefaultEditorOptions : TzqEditorOptions(kDefaultEditorOptions & ~zqeoShowScrollHint));
+        QToolTip::hideText();
+        QScrollBar* bar = w->verticalScrollBar();
+        bar->setSliderPosition(120);
+        bar->triggerAction(QAbstractSlider::SliderMove);
+        EXPECT_EQ(w->Editor().TopLine(), 120);
+        EXPECT_EQ(QToolTip::isVisible(), hint);
+        if (hint)
+            EXPECT_EQ(QToolTip::text(), "TopLine: 120");
+        QToolTip::hideText();
     }
 }
 
@@ -136,6 +156,256 @@ TEST(EditWidget, DoubleClickSelectsTheWord)
     QTest::mouseDClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*w, 6, 1));
     EXPECT_EQ(w->Editor().SelectedText(), "two");
     EXPECT_EQ(spy.count(), 1);
+}
+
+}  // namespace
+}  // namespace brennik
+
+namespace brennik {
+namespace {
+
+using test::CellPoint;
+using test::MakeEditor;
+
+void Press(TzqEditWidget& w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QMouseEvent ev(QEvent::MouseButtonPress, p, w.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(w.viewport(), &ev);
+}
+
+void Move(TzqEditWidget& w, QPoint p)
+{
+    QMouseEvent ev(QEvent::MouseMove, p, w.viewport()->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.viewport(), &ev);
+}
+
+void Release(TzqEditWidget& w, QPoint p)
+{
+    QMouseEvent ev(QEvent::MouseButtonRelease, p, w.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w.viewport(), &ev);
+}
+
+TEST(EditWidget, DragSelectScrollsByTimerTicks)
+{
+    auto w = MakeEditor(13, 60, 20);
+    w->SetText(Lines(200));
+    Press(*w, CellPoint(*w, 2, 5));
+    const int h = w->viewport()->height();
+    Move(*w, QPoint(20, h + 5));  // just below: one line a round
+    ASSERT_TRUE(w->AutoScrolling());
+    for (int i = 0; i < 3; ++i)
+        w->AutoScrollTick();
+    EXPECT_EQ(w->Editor().TopLine(), 4);
+    EXPECT_EQ(w->Editor().SelectionHead().line, 4 + 20 - 1);
+    Move(*w, QPoint(w->viewport()->width() + 60, h + 50));  // far below: a page a round; never sideways here
+    w->AutoScrollTick();
+    EXPECT_EQ(w->Editor().TopLine(), 24);
+    EXPECT_EQ(w->Editor().ScrollColumn(), 1);
+    Move(*w, CellPoint(*w, 3, 33));  // back inside: the rounds end
+    EXPECT_FALSE(w->AutoScrolling());
+    EXPECT_EQ(w->Editor().SelectionHead(), (EditPoint{3, 33}));
+    Release(*w, CellPoint(*w, 3, 33));
+    EXPECT_EQ(w->Editor().SelectionAnchor(), (EditPoint{2, 5}));
+}
+
+TEST(EditWidget, ThreeDroppedFilesRaiseOneEvent)
+{
+    auto w = MakeEditor();
+    w->Editor().SetOptions(w->Editor().Options() | zqeoDropFiles);
+    QSignalSpy spy(w.get(), &TzqEditWidget::filesDropped);
+    const QString longName = "/tmp/" + QString(2000, QLatin1Char('n')) + ".hex";
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp/a.hex"), QUrl::fromLocalFile("/tmp/b c.bin"), QUrl::fromLocalFile(longName)});
+    QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->viewport(), &drop);
+    ASSERT_EQ(spy.count(), 1);
+    const QStringList files = spy.at(0).at(1).toStringList();
+    EXPECT_EQ(files, (QStringList{"/tmp/a.hex", "/tmp/b c.bin", longName}));
+    EXPECT_EQ(spy.at(0).at(0).toPoint(), QPoint(30, 30));
+    // Without the option files are refused.
+    w->Editor().SetOptions(w->Editor().Options() & TzqEditorOptions(~zqeoDropFiles));
+    QDragEnterEvent again(QPoint(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->viewport(), &again);
+    EXPECT_FALSE(again.isAccepted());
+}
+
+TEST(EditWidget, ClipboardRoundTripBetweenTwoEditorsInEveryMode)
+{
+    struct Case {
+        TzqSelectionMode mode;
+        EditPoint anchor, head;
+        const char* pasted;
+    } cases[] = {
+        {TzqSelectionMode::smNormal, {2, 1}, {3, 2}, "Xne\r\ntwY\r\n"},
+        {TzqSelectionMode::smColumn, {2, 1}, {4, 3}, "XneY\r\n wo\r\n hr\r\n"},
+        {TzqSelectionMode::smLine, {2, 1}, {1, 2}, "one\r\ntwo\r\nXY\r\n"},
+    };
+    for (const auto& c : cases) {
+        auto a = MakeEditor();
+        auto b = MakeEditor();
+        a->SetText("one\r\ntwo\r\nthree");
+        a->Editor().SetSelectionMode(c.mode);
+        a->Editor().SetSelectionAnchor(c.anchor);
+        a->Editor().SetSelectionHead(c.head);
+        a->setFocus();
+        QTest::keyClick(a.get(), Qt::Key_C, Qt::ControlModifier);
+        b->SetText("XY");
+        b->Editor().SetCaretPoint({2, 1});
+        b->setFocus();
+        QTest::keyClick(b.get(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(b->Text(), c.pasted) << int(c.mode);
+    }
+}
+
+TEST(EditWidget, MalformedBlockFromOutsidePastesThePlainText)
+{
+    for (QByteArray block : {QByteArray(), QByteArray("\x07whatever"), QByteArray("\x03abc")}) {
+        auto* mime = new QMimeData;
+        mime->setData(kControlBlockMimeType, block);
+        mime->setText("plain");
+        QApplication::clipboard()->setMimeData(mime);
+        auto w = MakeEditor();
+        w->SetText("ab");
+        w->Editor().SetCaretPoint({2, 1});
+        w->Editor().PasteFromClipboard();
+        EXPECT_EQ(w->Text(), "aplainb\r\n") << block.toHex().toStdString();
+    }
+}
+
+TEST(EditWidget, InputMethodCommitInsertsOnceAndTypingGoesOn)
+{
+    auto w = MakeEditor();
+    w->SetText("ab");
+    w->Editor().SetCaretPoint({2, 1});
+    w->setFocus();
+    QInputMethodEvent ev(QString(), {});
+    ev.setCommitString(QString::fromLatin1("\xE4x"));
+    QApplication::sendEvent(w.get(), &ev);
+    QTest::keyClicks(w.get(), "z");
+    EXPECT_EQ(w->Text(), "a\xE4xzb\r\n");
+    w->Editor().Undo();
+    EXPECT_EQ(w->Text(), "a\xE4xb\r\n");
+}
+
+TEST(EditWidget, CaretShapeFollowsTheModeAndShowsWithFocusOnly)
+{
+    auto w = MakeEditor();
+    w->SetText("abcdef");
+    w->setFocus();
+    QApplication::setActiveWindow(w.get());
+    w->Editor().SetCaretPoint({3, 1});
+    const TzqCustomEdit& e = w->Editor();
+    EXPECT_EQ(w->CaretRect(), QRect(2 * e.CharWidth() + e.TextOffset() - 1, 1, 2, e.LineHeight() - 2));
+    w->Editor().SetInsertMode(false);
+    w->Editor().RefreshCaret();
+    EXPECT_EQ(w->CaretRect(), QRect(2 * e.CharWidth() + e.TextOffset(), 1, e.CharWidth(), e.LineHeight() - 2));
+    EXPECT_EQ(w->CaretShown(), w->hasFocus());
+}
+
+}  // namespace
+}  // namespace brennik
+
+namespace brennik {
+namespace {
+
+using test::CellPoint;
+
+// An editor whose drag is delivered at once to a target editor at a point,
+// as the system's drag would deliver it, without its event loop.
+class DragEditor : public TzqEditWidget {
+public:
+    TzqEditWidget* target = nullptr;
+    QPoint dropAt;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+
+protected:
+    Qt::DropAction ExecDrag(QMimeData* data) override
+    {
+        std::unique_ptr<QMimeData> owned(data);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(dropAt, actions, data, Qt::LeftButton, mods);
+        QApplication::sendEvent(target->viewport(), &enter);
+        if (!enter.isAccepted())
+            return Qt::IgnoreAction;
+        QDragMoveEvent move(dropAt, actions, data, Qt::LeftButton, mods);
+        QApplication::sendEvent(target->viewport(), &move);
+        QDropEvent drop(QPointF(dropAt), actions, data, Qt::LeftButton, mods);
+        QApplication::sendEvent(target->viewport(), &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+};
+
+struct DragCase {
+    bool otherEditor, copy, readOnlyTarget;
+    const char* source;
+    const char* target;
+};
+
+void DragTwo(DragEditor& a, TzqEditWidget& b, const DragCase& c)
+{
+    a.resize(400, 200);
+    b.resize(400, 200);
+    a.show();
+    b.show();
+    a.SetText("one two three");
+    b.SetText("XY");
+    b.Editor().SetReadOnly(c.readOnlyTarget);
+    a.Editor().SetSelectionAnchor({5, 1});
+    a.Editor().SetSelectionHead({8, 1});  // "two"
+    a.target = c.otherEditor ? &b : &a;
+    a.dropAt = c.otherEditor ? CellPoint(b, 2, 1) : CellPoint(a, 14, 1);
+    a.mods = c.copy ? Qt::ControlModifier : Qt::NoModifier;
+    const QPoint press = CellPoint(a, 6, 1);
+    Press(a, press);
+    Move(a, press + QPoint(QApplication::startDragDistance() + 1, 0));
+    Release(a, a.dropAt);
+}
+
+TEST(EditWidget, DragAndDropInsideAndBetweenEditors)
+{
+    const DragCase cases[] = {
+        {false, false, false, "one  threetwo\r\n", "XY\r\n"},
+        {false, true, false, "one two threetwo\r\n", "XY\r\n"},
+        {true, false, false, "one  three\r\n", "XtwoY\r\n"},
+        {true, true, false, "one two three\r\n", "XtwoY\r\n"},
+        {true, false, true, "one two three\r\n", "XY\r\n"},  // a read-only editor takes no drop
+    };
+    for (const auto& c : cases) {
+        DragEditor a;
+        TzqEditWidget b;
+        DragTwo(a, b, c);
+        EXPECT_EQ(a.Text(), c.source) << c.otherEditor << c.copy << c.readOnlyTarget;
+        EXPECT_EQ(b.Text(), c.target) << c.otherEditor << c.copy << c.readOnlyTarget;
+        if (!c.otherEditor) {
+            a.Editor().Undo();
+            EXPECT_EQ(a.Text(), "one two three\r\n") << "one undo takes the drop back";
+        }
+    }
+}
+
+TEST(EditWidget, TabReachesTheEditorOnlyWithWantTabs)
+{
+    QWidget win;
+    auto* editor = new TzqEditWidget(&win);
+    auto* other = new TzqEditWidget(&win);
+    other->move(0, 200);
+    win.show();
+    QApplication::setActiveWindow(&win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    editor->SetText("ab");
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(editor->Text(), "ab\r\n");
+    EXPECT_TRUE(other->hasFocus()) << "Tab moves the focus on";
+    editor->Editor().SetWantTabs(true);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_NE(editor->Text(), "ab\r\n");
 }
 
 }  // namespace
