@@ -9,6 +9,18 @@ namespace lurvex {
 
 namespace {
 
+// The slot holding `text` (an address or "" for a free slot), -1 if none.
+int breakpointslot(const Simulator& s, const std::string& text)
+{
+    for (int slot = 0; slot < breakpointcount; ++slot)
+        if (s.breakpoint(slot) == text) return slot;
+    return -1;
+}
+
+}  // namespace
+
+namespace {
+
 bool ishexword(std::string_view s) { return s.size() >= 4 && hexwordvalue(s.substr(0, 4)) >= 0; }
 
 std::string cut(std::string s)
@@ -83,8 +95,7 @@ VisibleLines visiblelines(const std::vector<std::string>& listing, int first, co
         v.text[static_cast<size_t>(k)] = line;
         if (!ishexword(line)) continue;
         const std::string a = line.substr(0, 4);
-        v.breakpoint[static_cast<size_t>(k)] =
-            std::find(s.breakpoints.begin(), s.breakpoints.end(), a) != s.breakpoints.end();
+        v.breakpoint[static_cast<size_t>(k)] = breakpointslot(s, a) >= 0;
         if (a == pc) v.pcrow = k;
     }
     return v;
@@ -103,14 +114,14 @@ LineClick clickline(Simulator& s, const std::string& line)
 {
     if (!ishexword(line)) return LineClick::Ignored;
     const std::string a = line.substr(0, 4);
-    auto held = std::find(s.breakpoints.begin(), s.breakpoints.end(), a);
+    const int held = breakpointslot(s, a);
     LineClick result = LineClick::Removed;
-    if (held != s.breakpoints.end()) {
-        s.setbreakpoint(static_cast<int>(held - s.breakpoints.begin()), "");
+    if (held >= 0) {
+        s.setbreakpoint(held, "");
     } else {
-        auto empty = std::find(s.breakpoints.begin(), s.breakpoints.end(), "");
-        if (empty == s.breakpoints.end()) return LineClick::Refused;
-        s.setbreakpoint(static_cast<int>(empty - s.breakpoints.begin()), a);
+        const int empty = breakpointslot(s, "");
+        if (empty < 0) return LineClick::Refused;
+        s.setbreakpoint(empty, a);
         result = LineClick::Added;
     }
     sortbreakpoints(s);
@@ -122,7 +133,7 @@ void sortbreakpoints(Simulator& s)
     constexpr int none = 100000;
     std::array<int, breakpointcount> n{};
     for (int k = 0; k < breakpointcount; ++k) {
-        const int v = hexwordvalue(s.breakpoints[static_cast<size_t>(k)]);
+        const int v = hexwordvalue(s.breakpoint(k));
         n[static_cast<size_t>(k)] = v < 0 ? none : v;
     }
     std::stable_sort(n.begin(), n.end());

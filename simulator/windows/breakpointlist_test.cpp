@@ -66,9 +66,16 @@ TEST_F(BreakpointList, AssemblerListingTakesBreakpointsOnlyOnCode)
         const bool code = l.size() >= 4 && hexwordvalue(l.substr(0, 4)) >= 0;
         EXPECT_EQ(r, code ? LineClick::Added : LineClick::Ignored) << l;
     }
-    EXPECT_EQ(sim.breakpoints[0], "0000");
-    EXPECT_EQ(sim.breakpoints[2], "0002");
-    EXPECT_EQ(sim.breakpoints[3], "");
+    EXPECT_EQ(sim.breakpoint(0), "0000");
+    EXPECT_EQ(sim.breakpoint(2), "0002");
+    EXPECT_EQ(sim.breakpoint(3), "");
+}
+
+std::array<std::string, breakpointcount> heldslots(const Simulator& s)
+{
+    std::array<std::string, breakpointcount> a;
+    for (int k = 0; k < breakpointcount; ++k) a[static_cast<size_t>(k)] = s.breakpoint(k);
+    return a;
 }
 
 TEST_F(BreakpointList, TenSlotsAscendingAndTheEleventhRefused)
@@ -77,14 +84,14 @@ TEST_F(BreakpointList, TenSlotsAscendingAndTheEleventhRefused)
     for (int a : order) EXPECT_EQ(clickline(sim, hex4(a) + "    0000    NOP"), LineClick::Added);
     const std::array<std::string, 10> sorted = {"0001", "0002", "0005", "0007", "000A",
                                                 "0010", "0020", "0030", "0100", "01FF"};
-    EXPECT_EQ(sim.breakpoints, sorted);
+    EXPECT_EQ(heldslots(sim), sorted);
     EXPECT_EQ(clickline(sim, "0003    0000    NOP"), LineClick::Refused);
-    EXPECT_EQ(sim.breakpoints, sorted);
+    EXPECT_EQ(heldslots(sim), sorted);
     // Removing one closes the list up, the empty slot last.
     EXPECT_EQ(clickline(sim, "0007    0000    NOP"), LineClick::Removed);
     const std::array<std::string, 10> closed = {"0001", "0002", "0005", "000A", "0010",
                                                 "0020", "0030", "0100", "01FF", ""};
-    EXPECT_EQ(sim.breakpoints, closed);
+    EXPECT_EQ(heldslots(sim), closed);
     // The engine stops at the slots it was given.
     program({gotoa(0x0A)});
     for (int i = 0x0A; i < 0x10; ++i) sim.progmem[static_cast<size_t>(i)] = 0;

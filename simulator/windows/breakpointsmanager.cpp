@@ -176,7 +176,7 @@ void Form11::clearall()
 void Form11::showslots()
 {
     for (int k = 0; k < breakpointcount; ++k)
-        prekidlabela_[static_cast<size_t>(k)]->setText(QString::fromStdString(sim_.breakpoints[static_cast<size_t>(k)]));
+        prekidlabela_[static_cast<size_t>(k)]->setText(QString::fromStdString(sim_.breakpoint(k)));
 }
 
 bool Form11::marked(int k) const { return prekidsimbol_[static_cast<size_t>(k)]->isVisibleTo(this); }

@@ -95,15 +95,15 @@ TEST_F(Manager, ClicksSetAndClearBreakpoints)
     const int row1 = rowof(f, "0001");
     ASSERT_GE(row1, 0);
     QTest::mouseClick(f.line(row1), Qt::LeftButton);
-    EXPECT_EQ(sim.breakpoints[0], "0001");
+    EXPECT_EQ(sim.breakpoint(0), "0001");
     EXPECT_EQ(f.slot(0)->text(), "0001");
     EXPECT_TRUE(f.marked(row1));
     // A heading or comment line changes nothing.
     f.clickline(0);
     f.clickline(4);
-    EXPECT_EQ(sim.breakpoints[1], "");
+    EXPECT_EQ(sim.breakpoint(1), "");
     for (int a = 2; a <= 10; ++a) f.clickline(rowof(f, hex4(a)));
-    EXPECT_EQ(sim.breakpoints[9], "000A");
+    EXPECT_EQ(sim.breakpoint(9), "000A");
     f.clickline(rowof(f, "000B"));
     EXPECT_EQ(boxtexts(), std::vector<std::string>{"You can not define more than 10 breakpoints."});
     EXPECT_FALSE(f.marked(rowof(f, "000B")));
@@ -112,7 +112,7 @@ TEST_F(Manager, ClicksSetAndClearBreakpoints)
     EXPECT_EQ(f.slot(9)->text(), "");
     EXPECT_FALSE(f.marked(row1));
     f.clearbutton()->click();
-    for (int k = 0; k < breakpointcount; ++k) EXPECT_EQ(sim.breakpoints[static_cast<size_t>(k)], "");
+    for (int k = 0; k < breakpointcount; ++k) EXPECT_EQ(sim.breakpoint(k), "");
 }
 
 TEST_F(Manager, HoldPcInFocusScrollsToThePc)
