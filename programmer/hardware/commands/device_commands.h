@@ -83,6 +83,11 @@ private:
     // Frame.
     bool Accepts(int kind);
     bool OpenProgrammerPort();
+    // Sequences that drive the port here, without a worker, stop their loops
+    // once PortFailed() and close through this: the port's first failure is
+    // shown like a port that cannot be opened, and false is returned.
+    bool ClosePortChecked();
+    void ReportPortError(const std::string& message);
     std::string CountLabel(int text, int count) const;
     // Status text, disabled main window and the progress window with its
     // caption and "<label> (count) ..." text.
