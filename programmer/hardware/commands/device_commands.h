@@ -123,6 +123,9 @@ private:
     Transfer ReadSerialEeprom(std::span<uint16_t> dest, uint16_t* statusWord);
     Transfer ReadEepromForCompare(std::vector<uint16_t>& code);
     void ProgramEepromFamily();
+    // An I2C EEPROM on a card in the smartcard reader: read into words, or
+    // written from them; labelText is the label once the card has answered.
+    Transfer CardTransfer(std::span<uint16_t> words, bool write, int labelText);
     void ReadAvr();
     Transfer ReadForCompare(bool verify, std::vector<uint16_t>& code, std::vector<uint16_t>& data);
     bool ProgramFamily();
