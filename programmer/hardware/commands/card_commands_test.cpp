@@ -127,5 +127,26 @@ TEST(CardCommands, ProgrammerCheckAndMissingReaderPort)
     EXPECT_EQ(m.desk.texts()[0].rfind(LangText(86) + "Cannot open port COM1", 0), 0u) << m.desk.texts()[0];
 }
 
+// The wizard's upload: 2048 bytes whatever device is selected, false (with
+// its text) when the card fails.
+TEST(CardCommands, WizardUploadWritesTheWholeCardAndSaysWhenItFailed)
+{
+    CardDesk s;
+    const auto image = RandomWords(2048, 0xFF, 32);
+    std::copy(image.begin(), image.end(), s.desk.code().begin());
+    EXPECT_TRUE(s.desk.commands.UploadCardEeprom());
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), s.card->eeprom.begin()));
+    EXPECT_TRUE(s.desk.texts().empty());
+    EXPECT_EQ(s.desk.progress.labels.back().rfind(LangText(89) + " (2048)", 0), 0u);
+    EXPECT_FALSE(s.desk.progress.visible);
+
+    for (auto fault : {CardPeerPort::Fault::Silent, CardPeerPort::Fault::ForeignProcedure}) {
+        CardDesk f;
+        f.card->fault = fault;
+        EXPECT_FALSE(f.desk.commands.UploadCardEeprom());
+        EXPECT_EQ(f.desk.texts(), std::vector<std::string>{LangText(fault == CardPeerPort::Fault::Silent ? 69 : 98)});
+    }
+}
+
 }  // namespace
 }  // namespace brennik

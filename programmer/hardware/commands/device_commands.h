@@ -58,6 +58,10 @@ public:
     // The erase without its question and message; true when the erase
     // sequence ran.  For the callers that erase before programming.
     bool EraseDevice();
+    // The smartcard wizard's upload: the first 2048 words of the code region
+    // onto the card through the reader.  False when it failed (its text has
+    // been shown).
+    bool UploadCardEeprom();
 
     // How the last transfer ended.
     enum class Transfer { Complete, Cancelled, Failed };
@@ -123,8 +127,8 @@ private:
     Transfer ReadSerialEeprom(std::span<uint16_t> dest, uint16_t* statusWord);
     Transfer ReadEepromForCompare(std::vector<uint16_t>& code);
     void ProgramEepromFamily();
-    // An I2C EEPROM on a card in the smartcard reader: read into words, or
-    // written from them; labelText is the label once the card has answered.
+    // A card in the smartcard reader: read into words, or written from them
+    // (8-byte blocks); labelText is the label once the card has answered.
     Transfer CardTransfer(std::span<uint16_t> words, bool write, int labelText);
     void ReadAvr();
     Transfer ReadForCompare(bool verify, std::vector<uint16_t>& code, std::vector<uint16_t>& data);

@@ -23,6 +23,9 @@ public:
     void ShowError(int text) override { platform::showError(LangText(text)); }
 };
 
+// The card loader's EEPROM (a 24C16).
+constexpr size_t kCardEepromBytes = 2048;
+
 }  // namespace
 
 // ProPic 2 boards wire the chip-select pins A2 high, except for the 24C16
@@ -68,7 +71,7 @@ DeviceCommands::Transfer DeviceCommands::ReadSerialEeprom(std::span<uint16_t> de
         return t;
     }
     default: {   // dfI2C
-        if (options_.Smartcard) return CardTransfer(dest, false, 67);
+        if (options_.Smartcard) return CardTransfer(dest.first(size_t(device_.CodeSize)), false, 67);
         MessageBoxes boxes;
         SyncedMessages synced(boxes, progress_);
         I2CReadJob job;
@@ -150,7 +153,7 @@ void DeviceCommands::ProgramEepromFamily()
     }
     default: {   // dfI2C
         if (options_.Smartcard) {
-            CardTransfer(code, true, 89);
+            CardTransfer(code.first(size_t(count)), true, 89);
             break;
         }
         progress_.SetLabel(CountLabel(89, count));
@@ -180,26 +183,25 @@ DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words,
 {
     class Ui final : public CardUi {
     public:
-        Ui(DeviceCommands& c, int labelText) : c_(c), labelText_(labelText) {}
+        Ui(DeviceCommands& c, int labelText, int count) : c_(c), labelText_(labelText), count_(count) {}
         void SetPosition(int position) override { c_.progress_.SetPosition(position); }
         void ProcessMessages() override { c_.host_.ProcessMessages(); }
         bool Cancelled() override { return c_.IsCancelled(); }
         void CardReset() override
         {
-            c_.progress_.SetLabel(c_.CountLabel(labelText_, c_.device_.CodeSize));
+            c_.progress_.SetLabel(c_.CountLabel(labelText_, count_));
             c_.progress_.Repaint();
         }
 
     private:
         DeviceCommands& c_;
-        int labelText_;
-    } ui(*this, labelText);
-    const std::span<uint16_t> span = words.first(size_t(std::min<int>(device_.CodeSize, int(words.size()))));
+        int labelText_, count_;
+    } ui(*this, labelText, int(words.size()));
     progress_.SetLabel(LangText(66));
-    progress_.SetRange(device_.CodeSize - 1);
+    progress_.SetRange(int(words.size()) - 1);
     progress_.Repaint();
     ClearCancelled();
-    const CardResult r = write ? WriteCard(options_.Card, span, ui) : ReadCard(options_.Card, span, ui);
+    const CardResult r = write ? WriteCard(options_.Card, words, ui) : ReadCard(options_.Card, words, ui);
     progress_.SetPosition(0);
     auto fail = [&](int text) {
         failed_ = true;
@@ -221,6 +223,17 @@ DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words,
         ReportPortError(r.PortMessage);
         return Transfer::Failed;
     }
+}
+
+bool DeviceCommands::UploadCardEeprom()
+{
+    Busy busy(*this);
+    if (!busy) return false;
+    failed_ = false;
+    ShowProgramForm();
+    const Transfer t = CardTransfer(buffers_.CodeBuffer(buffers_.ActiveBuffer).first(kCardEepromBytes), true, 89);
+    HideProgramForm();
+    return t != Transfer::Failed;
 }
 
 }  // namespace brennik
