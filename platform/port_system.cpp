@@ -217,6 +217,11 @@ std::shared_ptr<SerialPort> VirtualPortSystem::openSerial(const std::string& nam
     return std::shared_ptr<SerialPort>(keep, port->second.get());
 }
 
+SystemError VirtualPortSystem::registerFault() const
+{
+    return registerFault_ && !claims_.empty() ? systemError(registerFault_) : SystemError{};
+}
+
 SystemError VirtualPortSystem::claimRegisters(const std::string& name, uint16_t base, uint16_t span,
                                               int idleControl)
 {

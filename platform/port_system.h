@@ -59,6 +59,9 @@ class VirtualPortSystem final : public PortSystem {
 public:
     void attachSerial(const std::string& name, std::shared_ptr<VirtualSerialPort> port);
     void refuse(const std::string& name, int errorCode);  // 0 removes the refusal
+    // The claimed port goes away: registerFault() gives this error until the
+    // registers are released (0 removes it).
+    void failRegisters(int errorCode) { registerFault_ = errorCode; }
 
     bool isOpen(const std::string& name) const;
     struct Claim { std::string name; uint16_t base; uint16_t span; int idleControl; };
@@ -66,7 +69,12 @@ public:
 
     std::shared_ptr<SerialPort> openSerial(const std::string& name, SystemError* error) override;
     SystemError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) override;
-    void releaseRegisters() override { claims_.clear(); }
+    void releaseRegisters() override
+    {
+        claims_.clear();
+        registerFault_ = 0;
+    }
+    SystemError registerFault() const override;
 
 private:
     struct OpenToken;
@@ -74,6 +82,7 @@ private:
     std::map<std::string, int> refused_;
     std::map<std::string, bool> open_;
     std::vector<Claim> claims_;
+    int registerFault_ = 0;
 };
 
 }  // namespace platform

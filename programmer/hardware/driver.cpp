@@ -1,7 +1,6 @@
 #include "programmer/hardware/driver.h"
 
 #include "platform/direct_port_io.h"
-#include "platform/services.h"
 #include "platform/system_error.h"
 
 #include <cerrno>
@@ -47,11 +46,7 @@ int OpenDriverDevice()
 
 bool IsWindowsNT() { return true; }
 
-std::string GetSystemErrorText(int code)
-{
-    std::string text = platform::systemErrorText(code);
-    platform::showError("Error: " + std::to_string(errno), platform::MessageButtons::Cancel);
-    return text;
-}
+// Only the text: the caller's message carries it, with no box before it.
+std::string GetSystemErrorText(int code) { return platform::systemErrorText(code); }
 
 }  // namespace brennik

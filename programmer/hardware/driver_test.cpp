@@ -32,7 +32,9 @@ TEST(Driver, ServiceOperationsMapToTheKernelsPortAccess)
     EXPECT_FALSE(io.granted(0x3F8));
 }
 
-TEST(Driver, SystemErrorTextShowsTheLastErrorCodeFirst)
+// The text of the code asked for, and no box of its own (the caller shows
+// one message that carries the text).
+TEST(Driver, SystemErrorTextIsTheCodesTextWithoutABox)
 {
     platform::RecordingMessages boxes;
     platform::setMessages(&boxes);
@@ -41,10 +43,7 @@ TEST(Driver, SystemErrorTextShowsTheLastErrorCodeFirst)
     platform::setMessages(nullptr);
 
     EXPECT_EQ(text, platform::systemErrorText(EPERM));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].kind, platform::MessageKind::Error);
-    EXPECT_EQ(boxes.boxes[0].text, "Error: " + std::to_string(EACCES));
-    EXPECT_EQ(boxes.boxes[0].buttons, platform::MessageButtons::Cancel);
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ CardResult transferBlocks(const SmartcardOptions& options, uint8_t ins, size_t w
         if (!link.portFailed(result)) result.Outcome = CardOutcome::ResetFailed;
         return result;
     }
+    ui.CardReset();
     const int blocks = int(words / kBlockBytes);
     for (int b = 0; b < blocks; ++b) {
         const int address = b * kBlockBytes;

@@ -53,6 +53,8 @@ public:
     // Pending messages of the GUI, so the progress window can be used.
     virtual void ProcessMessages() {}
     virtual bool Cancelled() { return false; }
+    // The card answered the reset; the block transfer starts.
+    virtual void CardReset() {}
 };
 
 enum class CardOutcome {

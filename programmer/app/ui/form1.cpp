@@ -8,6 +8,7 @@
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/about_form.h"
+#include "programmer/app/ui/hardware_check_form.h"
 #include "programmer/app/ui/hardware_form.h"
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_adapter.h"
@@ -268,7 +269,8 @@ void TForm1::BuildMenus()
     RecentDevices->setObjectName("R1");
     actions_["R1"] = RecentDevices->menuAction();
     AddItem(settings, "Programmer1", "&Hardware", QKeySequence("F3"), [this] { Programmer1Click(); });
-    AddItem(settings, "HardwareCheck1", "Hardware &Check");
+    AddItem(settings, "HardwareCheck1", "Hardware &Check", {},
+            [this] { HardwareCheck1Click(this, ProgrammerSetup.Kind, ProgrammerSetup.Port); });
     AddItem(settings, "Options1", "&Options");
     QAction* smart = AddItem(settings, "Smartcard1", "&Smartcard (Phoenix)", {}, [this] { Smartcard1Click(); });
     smart->setCheckable(true);
@@ -1000,6 +1002,8 @@ bool TForm1::RunCommand(bool (DeviceCommands::*command)())
     commandOptions_.Warning = Options.Warning;
     commandOptions_.EnableMCLR = Options.EnableMCLR;
     commandOptions_.ByteWrite = Options.ByteWrite;
+    commandOptions_.Smartcard = Action("Smartcard1")->isChecked();
+    commandOptions_.Card = {Options.SmartPort, Options.Freq, Options.SmartMouse};
     commandOptions_.CmdQuit = CmdQuit;
     commandOptions_.CmdAction = CmdAction;
     commandProgrammer_.Kind = ProgrammerSetup.Kind;

@@ -6,6 +6,7 @@
 // platform/services.h.
 #pragma once
 
+#include "programmer/hardware/smartcard.h"
 #include "programmer/hardware/worker.h"
 #include "programmer/hardware/worker_control.h"
 
@@ -66,6 +67,9 @@ struct CommandOptions {
     bool Warning = false;      // confirm code protection
     bool EnableMCLR = false;   // MCLR as the EEPROM's supply
     bool ByteWrite = false;    // I2C byte writes instead of pages
+    // I2C EEPROMs through the smartcard reader instead of the programmer.
+    bool Smartcard = false;
+    SmartcardOptions Card;
     // The command line: quit after the action CmdAction (1 program,
     // 2 verify, 3 read).
     bool CmdQuit = false;

@@ -82,11 +82,25 @@ bool DeviceCommands::Accepts(int kind)
 bool DeviceCommands::OpenProgrammerPort()
 {
     if (const PortError error = OpenPort(programmer_.Port); error.failed()) {
-        platform::showError(LangText(86) + error.message());
-        failed_ = true;
+        ReportPortError(error.message());
         return false;
     }
     return true;
+}
+
+bool DeviceCommands::ClosePortChecked()
+{
+    const PortError fault = PortFault();
+    ClosePort();
+    if (!fault.failed()) return true;
+    ReportPortError(fault.message());
+    return false;
+}
+
+void DeviceCommands::ReportPortError(const std::string& message)
+{
+    failed_ = true;
+    platform::showError(LangText(86) + message);
 }
 
 std::string DeviceCommands::CountLabel(int text, int count) const
@@ -155,8 +169,7 @@ void DeviceCommands::ReportFailure(int text, int address)
 DeviceCommands::Transfer DeviceCommands::Outcome(const JobStatus& job, bool cancelledCounts)
 {
     if (!job.PortError.empty()) {
-        failed_ = true;
-        platform::showError(LangText(86) + job.PortError);
+        ReportPortError(job.PortError);
         return Transfer::Failed;
     }
     return cancelledCounts && IsCancelled() ? Transfer::Cancelled : Transfer::Complete;
@@ -234,18 +247,22 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiC(std::span<uint16_t> dest)
     if (!OpenProgrammerPort()) return Transfer::Failed;
     S53Enable();
     ClearCancelled();
+    // Nothing reaches the buffer from a port that failed.
+    std::vector<uint16_t> words(dest.begin(), dest.begin() + device_.CodeSize);
     for (int i = 0; i < device_.CodeSize; ++i) {
         progress_.SetPosition(i);
         SpiWriteByte(uint8_t(((i >> 8) & 0x1F) << 3 | ((i >> 13) & 1) << 2 | 0x01));
         SpiWriteByte(uint8_t(i));
-        dest[size_t(i)] = SpiReadByte();
+        words[size_t(i)] = SpiReadByte();
         host_.ProcessMessages();
-        if (IsCancelled()) break;
+        if (IsCancelled() || PortFailed()) break;
     }
     VppOff();
     VccOff();
-    ClosePort();
+    const bool closed = ClosePortChecked();
     progress_.SetPosition(0);
+    if (!closed) return Transfer::Failed;
+    std::copy(words.begin(), words.end(), dest.begin());
     return IsCancelled() ? Transfer::Cancelled : Transfer::Complete;
 }
 
@@ -255,23 +272,28 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiC(std::span<uint16_t> dest)
 DeviceCommands::Transfer DeviceCommands::ReadPicParallel(std::span<uint16_t> dest, bool withConfig)
 {
     if (!OpenProgrammerPort()) return Transfer::Failed;
-    const uint16_t first = TaitStart();
-    if (withConfig) Cfg() = first;
+    uint16_t config = TaitStart();
+    // Nothing reaches the buffers from a port that failed.
+    std::vector<uint16_t> words(size_t(device_.CodeSize));
     for (int i = 0; i < device_.CodeSize; ++i) {
         progress_.SetPosition(i);
-        dest[size_t(i)] = uint16_t(TaitReadWord() & device_.BlankValue);
+        words[size_t(i)] = uint16_t(TaitReadWord() & device_.BlankValue);
         host_.ProcessMessages();
+        if (PortFailed()) break;
     }
-    if (withConfig) {
+    if (withConfig && !PortFailed()) {
         TaitReset();
         SleepMs(200);
         TaitInit();
         SleepMs(400);
-        Cfg() = TaitReadWord();
+        config = TaitReadWord();
     }
     TaitReset();
-    ClosePort();
+    const bool closed = ClosePortChecked();
     progress_.SetPosition(0);
+    if (!closed) return Transfer::Failed;
+    std::copy(words.begin(), words.end(), dest.begin());
+    if (withConfig) Cfg() = config;
     return Transfer::Complete;
 }
 
@@ -365,7 +387,7 @@ void DeviceCommands::ReadAvr()
     // Every programmer line to its idle state.
     if (OpenPort(programmer_.Port).failed() == false) {
         VccOff();
-        ClosePort();
+        ClosePortChecked();
     }
 }
 
@@ -395,8 +417,7 @@ void DeviceCommands::ReadSpiLockBits()
     }
     MclrOff();
     VccOff();
-    ClosePort();
-    Cfg() = v;
+    if (ClosePortChecked()) Cfg() = v;
 }
 
 uint8_t DeviceCommands::ReadLockByte()
@@ -597,8 +618,7 @@ bool DeviceCommands::Erase()
         VccOff();
         ran = true;
     }
-    ClosePort();
-    return ran;
+    return ClosePortChecked() && ran;
 }
 
 // --- Program Config --------------------------------------------------------
@@ -617,8 +637,7 @@ bool DeviceCommands::ProgramConfig()
         if (!Accepts(kindSerial) || !OpenProgrammerPort()) break;
         // The lock bits of the 89S53 cannot be read back.
         Program89SLockBits();
-        ClosePort();
-        result = ConfigResult::Written;
+        result = ClosePortChecked() ? ConfigResult::Written : ConfigResult::Failed;
         break;
     case dfAvr:
         if (!Accepts(kindSerial) || !OpenProgrammerPort()) break;
@@ -635,14 +654,13 @@ bool DeviceCommands::ProgramConfig()
         result = ProgramSpiMicroConf(failAddress);
         VppOff();
         VccOff();
-        ClosePort();
+        if (!ClosePortChecked()) result = ConfigResult::Failed;
         break;
     case dfFlashMicro:
         if (!Accepts(kindTafe) || !OpenProgrammerPort()) break;
         // The lock bits of the 89Cx051 cannot be read back.
         FlashConf();
-        ClosePort();
-        result = ConfigResult::Written;
+        result = ClosePortChecked() ? ConfigResult::Written : ConfigResult::Failed;
         break;
     case dfMicroWire:
     case dfFourWire:
@@ -809,7 +827,7 @@ DeviceCommands::ConfigResult DeviceCommands::WriteTaitConfig(int& failAddress)
     const uint16_t want = uint16_t(Cfg() & device_.BlankValue);
     const uint16_t got = uint16_t(TaitWriteWord(100, want) & device_.BlankValue);
     TaitReset();
-    ClosePort();
+    if (!ClosePortChecked()) return ConfigResult::Failed;
     failAddress = device_.ConfigAddress;
     return got == want ? ConfigResult::Written : ConfigResult::Mismatch;
 }

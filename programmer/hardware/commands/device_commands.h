@@ -58,6 +58,10 @@ public:
     // The erase without its question and message; true when the erase
     // sequence ran.  For the callers that erase before programming.
     bool EraseDevice();
+    // The smartcard wizard's upload: the first 2048 words of the code region
+    // onto the card through the reader.  False when it failed (its text has
+    // been shown).
+    bool UploadCardEeprom();
 
     // How the last transfer ended.
     enum class Transfer { Complete, Cancelled, Failed };
@@ -83,6 +87,11 @@ private:
     // Frame.
     bool Accepts(int kind);
     bool OpenProgrammerPort();
+    // Sequences that drive the port here, without a worker, stop their loops
+    // once PortFailed() and close through this: the port's first failure is
+    // shown like a port that cannot be opened, and false is returned.
+    bool ClosePortChecked();
+    void ReportPortError(const std::string& message);
     std::string CountLabel(int text, int count) const;
     // Status text, disabled main window and the progress window with its
     // caption and "<label> (count) ..." text.
@@ -118,6 +127,9 @@ private:
     Transfer ReadSerialEeprom(std::span<uint16_t> dest, uint16_t* statusWord);
     Transfer ReadEepromForCompare(std::vector<uint16_t>& code);
     void ProgramEepromFamily();
+    // A card in the smartcard reader: read into words, or written from them
+    // (8-byte blocks); labelText is the label once the card has answered.
+    Transfer CardTransfer(std::span<uint16_t> words, bool write, int labelText);
     void ReadAvr();
     Transfer ReadForCompare(bool verify, std::vector<uint16_t>& code, std::vector<uint16_t>& data);
     bool ProgramFamily();

@@ -8,6 +8,8 @@
 #include "programmer/hardware/eeprom_workers.h"
 #include "programmer/lang/lang.h"
 
+#include <algorithm>
+
 namespace brennik {
 
 namespace {
@@ -20,6 +22,9 @@ class MessageBoxes final : public WorkerMessages {
 public:
     void ShowError(int text) override { platform::showError(LangText(text)); }
 };
+
+// The card loader's EEPROM (a 24C16).
+constexpr size_t kCardEepromBytes = 2048;
 
 }  // namespace
 
@@ -66,6 +71,7 @@ DeviceCommands::Transfer DeviceCommands::ReadSerialEeprom(std::span<uint16_t> de
         return t;
     }
     default: {   // dfI2C
+        if (options_.Smartcard) return CardTransfer(dest.first(size_t(device_.CodeSize)), false, 67);
         MessageBoxes boxes;
         SyncedMessages synced(boxes, progress_);
         I2CReadJob job;
@@ -93,7 +99,9 @@ void DeviceCommands::ReadEepromFamily(const TBufferRegions& active)
 
 DeviceCommands::Transfer DeviceCommands::ReadEepromForCompare(std::vector<uint16_t>& code)
 {
-    if (!Accepts(kindSerial)) return Transfer::Failed;
+    // The card reader needs no programmer.
+    const bool card = device_.Family == dfI2C && options_.Smartcard;
+    if (!card && !Accepts(kindSerial)) return Transfer::Failed;
     uint16_t status = 0;   // not compared
     return ReadSerialEeprom(code, device_.Family == dfSpiEeprom ? &status : nullptr);
 }
@@ -144,6 +152,10 @@ void DeviceCommands::ProgramEepromFamily()
         break;
     }
     default: {   // dfI2C
+        if (options_.Smartcard) {
+            CardTransfer(code.first(size_t(count)), true, 89);
+            break;
+        }
         progress_.SetLabel(CountLabel(89, count));
         progress_.Repaint();
         MessageBoxes boxes;
@@ -162,6 +174,66 @@ void DeviceCommands::ProgramEepromFamily()
     }
     }
     HideProgramForm();
+}
+
+// The reader runs on this thread.  A card that does not answer, refuses the
+// instruction or stops in a block ends the command with its text and no
+// verdict; blocks already moved stay moved.
+DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words, bool write, int labelText)
+{
+    class Ui final : public CardUi {
+    public:
+        Ui(DeviceCommands& c, int labelText, int count) : c_(c), labelText_(labelText), count_(count) {}
+        void SetPosition(int position) override { c_.progress_.SetPosition(position); }
+        void ProcessMessages() override { c_.host_.ProcessMessages(); }
+        bool Cancelled() override { return c_.IsCancelled(); }
+        void CardReset() override
+        {
+            c_.progress_.SetLabel(c_.CountLabel(labelText_, count_));
+            c_.progress_.Repaint();
+        }
+
+    private:
+        DeviceCommands& c_;
+        int labelText_, count_;
+    } ui(*this, labelText, int(words.size()));
+    progress_.SetLabel(LangText(66));
+    progress_.SetRange(int(words.size()) - 1);
+    progress_.Repaint();
+    ClearCancelled();
+    const CardResult r = write ? WriteCard(options_.Card, words, ui) : ReadCard(options_.Card, words, ui);
+    progress_.SetPosition(0);
+    auto fail = [&](int text) {
+        failed_ = true;
+        platform::showError(LangText(text));
+        return Transfer::Failed;
+    };
+    switch (r.Outcome) {
+    case CardOutcome::Complete:
+        return Transfer::Complete;
+    case CardOutcome::Cancelled:
+        return Transfer::Cancelled;
+    case CardOutcome::ResetFailed:
+        return fail(69);
+    case CardOutcome::Refused:
+        return fail(write ? 98 : 68);
+    case CardOutcome::NoReply:
+        return fail(135);
+    default:
+        ReportPortError(r.PortMessage);
+        return Transfer::Failed;
+    }
+}
+
+bool DeviceCommands::UploadCardEeprom()
+{
+    Busy busy(*this);
+    if (!busy) return false;
+    failed_ = false;
+    ShowProgramForm();
+    const Transfer t = CardTransfer(buffers_.CodeBuffer(buffers_.ActiveBuffer).first(kCardEepromBytes), true, 89);
+    HideProgramForm();
+    return t != Transfer::Failed;
 }
 
 }  // namespace brennik

@@ -327,6 +327,69 @@ TEST(RoundTrip, ParallelPicOnTheTaitProgrammer)
     }
 }
 
+// --- a port that goes away while a sequence runs on this thread -------------
+
+// The commands that drive the port here, without a worker, stop like the
+// workers do: the port's name and the system's reason, never the sequence's
+// own verdict, and no verify after it.
+TEST(PortLost, SequencesOnThisThreadReportThePortAndStop)
+{
+    const std::string lost = "Brennik error: Port LPT1 (/dev/parport0) failed: " + platform::systemError(EIO).text;
+    auto lose = [](VirtualBench& bench, int64_t afterNs) {
+        return std::make_unique<bench::ClockAlarm>(bench.clock, bench.clock.nowNs() + afterNs,
+                                                   [&bench] { bench.ports.failRegisters(EIO); });
+    };
+    {
+        SCOPED_TRACE("89S53 Program Config");   // the serial-peripheral boards sit on LPT1
+        S53Station s;
+        const auto alarm = lose(s.bench, 5'000'000);
+        s.desk.commands.ProgramConfig();
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{lost});
+    }
+    {
+        SCOPED_TRACE("89S53 Program All stops its loop, no lock bits, no verify");
+        S53Station s;
+        s.desk.options.Verify = true;
+        s.desk.host.boxes = {false, true, false, false};
+        const auto alarm = lose(s.bench, 100'000'000);
+        const int64_t start = s.bench.clock.nowNs();
+        s.desk.commands.ProgramAll();
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{lost});
+        EXPECT_LT(s.bench.clock.nowNs() - start, 1'000'000'000);   // 12288 bytes at 3 ms would be 37 s
+        EXPECT_FALSE(s.bench.portOpen());
+    }
+    {
+        SCOPED_TRACE("AVR Erase All");
+        AvrStation s("90S2313");
+        const auto alarm = lose(s.bench, 1'000'000);
+        s.desk.commands.EraseAll();
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{lost});   // not "erased"
+    }
+    {
+        SCOPED_TRACE("16C54 Read All on the parallel programmer");
+        bench::TaitBench t("16C54", false);
+        Desk desk("PIC 16C54", 5, t.bench.portName());
+        desk.cfg() = 0x5A5;
+        std::fill(desk.code().begin(), desk.code().end(), 0x123);
+        const auto alarm = lose(t.bench, 50'000'000);
+        desk.commands.ReadAll();
+        EXPECT_EQ(desk.texts(), std::vector<std::string>{lost});
+        EXPECT_EQ(desk.cfg(), 0x5A5);   // nothing read lands in the buffers
+        EXPECT_EQ(std::count(desk.code().begin(), desk.code().end(), 0x123), long(desk.code().size()));
+    }
+    {
+        SCOPED_TRACE("16C54 Program All on the parallel programmer");
+        bench::TaitBench t("16C54", false);
+        Desk desk("PIC 16C54", 5, t.bench.portName());
+        desk.options.Verify = true;
+        desk.cfg() = 0xFF9;
+        const auto alarm = lose(t.bench, 50'000'000);
+        desk.commands.ProgramAll();
+        EXPECT_EQ(desk.texts(), std::vector<std::string>{lost});
+        EXPECT_NE(t.chip.config, 0xFF9);   // the configuration word is not written after the loss
+    }
+}
+
 // --- Cancel and failures per family ----------------------------------------
 
 TEST(Cancel, AvrDataCancelLeavesLockBitsAlone)

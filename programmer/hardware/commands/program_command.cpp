@@ -125,19 +125,20 @@ void DeviceCommands::ProgramPicParallel()
         TaitBurnWord(uint16_t(code[size_t(i)] & device_.BlankValue), device_.MaxPulses, device_.OverProgFactor);
         TaitReadWord();
         host_.ProcessMessages();
-        if (IsCancelled()) break;
+        if (IsCancelled() || PortFailed()) break;
     }
-    if (!IsCancelled()) {
+    ConfigResult config = ConfigResult::Refused;
+    if (!IsCancelled() && !PortFailed()) {
         TaitReset();
         SleepMs(200);
         TaitInit();
         SleepMs(400);
         const uint16_t want = uint16_t(Cfg() & device_.BlankValue);
         const uint16_t got = uint16_t(TaitWriteWord(100, want) & device_.BlankValue);
-        ReportConfig(got == want ? ConfigResult::Written : ConfigResult::Mismatch, device_.ConfigAddress);
+        config = got == want ? ConfigResult::Written : ConfigResult::Mismatch;
     }
     TaitReset();
-    ClosePort();
+    if (ClosePortChecked()) ReportConfig(config, device_.ConfigAddress);
     HideProgramForm();
 }
 
@@ -290,17 +291,18 @@ void DeviceCommands::ProgramAvr()
         t = Outcome(RunWorker<SpiMicroProgDataThread>(job(device_.DataSize, active.Data), reached));
     }
     const bool portOpen = t != Transfer::Failed && OpenProgrammerPort();
+    ConfigResult config = ConfigResult::Refused;
+    int failAddress = 0;
     if (portOpen && t == Transfer::Complete) {
         ShowProgramForm();
         progress_.SetLabel(LangText(91));
         progress_.Repaint();
-        int failAddress = 0;
-        ReportConfig(ProgramSpiMicroConf(failAddress), failAddress);
+        config = ProgramSpiMicroConf(failAddress);
     }
     if (portOpen) {
         VppOff();
         VccOff();
-        ClosePort();
+        if (ClosePortChecked()) ReportConfig(config, failAddress);
     }
     HideProgramForm();
 }
@@ -319,7 +321,7 @@ void DeviceCommands::ProgramFlashMicro()
         ReportFailure(96, done.FailAddress);
     } else if (t == Transfer::Complete && OpenProgrammerPort()) {
         FlashConf();
-        ClosePort();
+        ClosePortChecked();
     }
     HideProgramForm();
 }
@@ -345,12 +347,12 @@ void DeviceCommands::ProgramSpiMicro()
         SpiWriteByte(uint8_t(code[size_t(i)]));
         SleepMs(3);
         host_.ProcessMessages();
-        if (IsCancelled()) break;
+        if (IsCancelled() || PortFailed()) break;
     }
     VppOff();
     VccOff();
-    if (!IsCancelled()) Program89SLockBits();
-    ClosePort();
+    if (!IsCancelled() && !PortFailed()) Program89SLockBits();
+    ClosePortChecked();
     HideProgramForm();
 }
 

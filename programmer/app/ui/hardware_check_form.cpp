@@ -1,0 +1,99 @@
+#include "programmer/app/ui/hardware_check_form.h"
+
+#include "programmer/hardware/commands/hardware_check.h"
+#include "programmer/lang/lang.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace brennik {
+
+namespace {
+QString T(int n) { return QString::fromStdString(LangText(n)); }
+}  // namespace
+
+TForm18::TForm18(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("Form18");
+    setWindowTitle(T(277));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    auto* out = new QGroupBox(T(278), this);
+    auto* in = new QGroupBox(T(279), this);
+    auto box = [this](const char* name, int text) {
+        auto* b = new QCheckBox(T(text), this);
+        b->setObjectName(name);
+        return b;
+    };
+    CheckBox1 = box("CheckBox1", 280);
+    CheckBox2 = box("CheckBox2", 281);
+    CheckBox3 = box("CheckBox3", 282);
+    CheckBox4 = box("CheckBox4", 283);
+    CheckBox5 = box("CheckBox5", 284);
+    CheckBox5->setEnabled(false);
+    CheckBox6 = box("CheckBox6", 285);
+    CheckBox6->setAttribute(Qt::WA_TransparentForMouseEvents);   // shows data in only
+    CheckBox6->setFocusPolicy(Qt::NoFocus);
+    auto* outLayout = new QVBoxLayout(out);
+    for (QCheckBox* b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5}) outLayout->addWidget(b);
+    auto* inLayout = new QVBoxLayout(in);
+    inLayout->addWidget(CheckBox6);
+    inLayout->addStretch();
+    Button1 = new QPushButton(T(153), this);
+    Button1->setObjectName("Button1");
+    Button1->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addWidget(out);
+    row->addWidget(in);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(Button1, 0, Qt::AlignHCenter);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, &TForm18::Timer1Timer);
+    auto lines = [this] { CheckDataAndClock(CheckBox1->isChecked(), CheckBox2->isChecked()); };
+    connect(CheckBox1, &QCheckBox::clicked, this, lines);
+    connect(CheckBox2, &QCheckBox::clicked, this, lines);
+    connect(CheckBox3, &QCheckBox::clicked, this, [this] { CheckMclr(CheckBox3->isChecked()); });
+    connect(CheckBox4, &QCheckBox::clicked, this, [this] { CheckVcc(CheckBox4->isChecked()); });
+    connect(Button1, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+void TForm18::Start()
+{
+    for (QCheckBox* b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6}) b->setChecked(false);
+    Timer1->start();
+}
+
+void TForm18::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    CheckDataAndClock(CheckBox1->isChecked(), CheckBox2->isChecked());
+    CheckMclr(CheckBox3->isChecked());
+    CheckVcc(CheckBox4->isChecked());
+}
+
+// However the window closes, the timer stops with it.
+void TForm18::done(int result)
+{
+    Timer1->stop();
+    QDialog::done(result);
+}
+
+void TForm18::Timer1Timer() { CheckBox6->setChecked(CheckDataIn()); }
+
+void HardwareCheck1Click(QWidget* parent, int programmerType, const std::string& port)
+{
+    if (!BeginHardwareCheck(programmerType, port)) return;
+    TForm18 form(parent);
+    form.Start();
+    form.exec();
+    EndHardwareCheck();
+}
+
+}  // namespace brennik

@@ -1,0 +1,36 @@
+// The Hardware Check window: check boxes switch the programmer's lines,
+// data in is sampled every 10 ms while the window is shown.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+class QTimer;
+
+namespace brennik {
+
+class TForm18 : public QDialog {
+public:
+    explicit TForm18(QWidget* parent = nullptr);
+
+    // Every box cleared, the lines set from them and the timer started.
+    void Start();
+
+    QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6;
+    QPushButton* Button1;
+    QTimer* Timer1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void Timer1Timer();
+};
+
+// The menu command: the programmer check, the port opened, the window run
+// modally, the lines to idle and the port closed.
+void HardwareCheck1Click(QWidget* parent, int programmerType, const std::string& port);
+
+}  // namespace brennik

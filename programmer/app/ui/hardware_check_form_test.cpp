@@ -1,0 +1,103 @@
+#include "programmer/app/ui/hardware_check_form.h"
+
+#include "platform/services.h"
+#include "programmer/hardware/commands/hardware_check.h"
+#include "programmer/hardware/virtual/bench.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace brennik {
+namespace {
+
+using bench::BenchSetup;
+using bench::VirtualBench;
+
+// Lets the event loop run until the box shows want (or 2 s have passed);
+// true when it did.
+bool Shows(QCheckBox* box, bool want)
+{
+    for (int i = 0; i < 400 && box->isChecked() != want; ++i) QTest::qWait(5);
+    return box->isChecked() == want;
+}
+
+// Each box switches its line on the bench's board; data in, set on the
+// board, shows in its box by the next ticks of the 10 ms timer.
+TEST(HardwareCheckForm, BoxesSwitchTheBenchLinesAndDataInFollows)
+{
+    for (int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        VirtualBench b(BenchSetup{type});
+        b.board().tracing = false;
+        ASSERT_TRUE(BeginHardwareCheck(type, b.portName()));
+        TForm18 form;
+        form.Start();
+        form.show();
+        EXPECT_TRUE(form.Timer1->isActive());
+        EXPECT_EQ(form.Timer1->interval(), 10);
+        const bool vccSwitch = type != 0;   // the JDM circuit feeds the chip from the port itself
+        if (vccSwitch) EXPECT_FALSE(b.board().pins().vdd);
+        form.CheckBox4->click();
+        EXPECT_TRUE(b.board().pins().vdd);
+        form.CheckBox3->click();
+        EXPECT_TRUE(b.board().pins().vpp);
+        form.CheckBox1->click();
+        EXPECT_TRUE(b.board().pins().data);
+        EXPECT_FALSE(b.board().pins().clock);
+        form.CheckBox2->click();
+        EXPECT_TRUE(b.board().pins().clock);
+        form.CheckBox1->click();
+        EXPECT_FALSE(b.board().pins().data);
+        EXPECT_TRUE(b.board().pins().clock);
+        form.CheckBox3->click();
+        EXPECT_FALSE(b.board().pins().vpp);
+        EXPECT_TRUE(b.board().pins().vdd);
+
+        b.board().dataStuck = true;
+        EXPECT_TRUE(Shows(form.CheckBox6, true));
+        b.board().dataStuck = false;
+        EXPECT_TRUE(Shows(form.CheckBox6, false));
+
+        form.Button1->click();
+        EXPECT_FALSE(form.Timer1->isActive());
+        EXPECT_EQ(form.result(), 1);
+        EndHardwareCheck();
+        if (vccSwitch) EXPECT_FALSE(b.board().pins().vdd);
+        EXPECT_FALSE(b.board().pins().vpp);
+        EXPECT_FALSE(b.portOpen());
+    }
+}
+
+TEST(HardwareCheckForm, ClosingTheWindowStopsTheTimerAndReopeningClearsTheBoxes)
+{
+    VirtualBench b(BenchSetup{0});
+    ASSERT_TRUE(BeginHardwareCheck(0, b.portName()));
+    TForm18 form;
+    form.Start();
+    form.show();
+    form.CheckBox4->click();
+    form.reject();   // the close box
+    EXPECT_FALSE(form.Timer1->isActive());
+    form.Start();
+    EXPECT_FALSE(form.CheckBox4->isChecked());
+    EndHardwareCheck();
+}
+
+TEST(HardwareCheckForm, ProgrammersWithoutTheSerialAlgorithmsAreRefused)
+{
+    platform::RecordingMessages messages;
+    platform::setMessages(&messages);
+    VirtualBench b(BenchSetup{5});
+    EXPECT_FALSE(BeginHardwareCheck(5, b.portName()));
+    platform::setMessages(nullptr);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text.rfind("Hardware check is not supported by the ", 0), 0u) << messages.boxes[0].text;
+    EXPECT_FALSE(b.portOpen());
+}
+
+}  // namespace
+}  // namespace brennik

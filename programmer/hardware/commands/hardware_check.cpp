@@ -1,0 +1,35 @@
+#include "programmer/hardware/commands/hardware_check.h"
+
+#include "platform/services.h"
+#include "programmer/hardware/commands/device_commands.h"
+#include "programmer/hardware/lines.h"
+#include "programmer/hardware/port_access.h"
+#include "programmer/lang/lang.h"
+
+namespace brennik {
+
+bool HardwareCheckSupported(int programmerType) { return IsProgrammerType(kindSerial, programmerType); }
+
+bool BeginHardwareCheck(int programmerType, const std::string& port)
+{
+    if (!HardwareCheckSupported(programmerType)) {
+        platform::showInformation(LangText(122) + ProgrammerTypeCaption(programmerType));
+        return false;
+    }
+    OpenPort(port);
+    return true;
+}
+
+void EndHardwareCheck()
+{
+    VppOff();
+    VccOff();
+    ClosePort();
+}
+
+void CheckDataAndClock(bool dataOut, bool clock) { SetLines(uint8_t((dataOut ? 1 : 0) | (clock ? 2 : 0))); }
+void CheckMclr(bool on) { on ? VppOn() : VppOff(); }
+void CheckVcc(bool on) { on ? VccOn() : VccOff(); }
+bool CheckDataIn() { return ReadDataIn() == 1; }
+
+}  // namespace brennik

@@ -1,0 +1,24 @@
+// The hardware check: the programmer's output lines switched by hand and
+// its data-in line watched.  These are the window's decisions; the window
+// only routes its check boxes and its timer here.
+#pragma once
+
+#include <string>
+
+namespace brennik {
+
+// Only the programmers driven by the serial algorithms can be checked.
+bool HardwareCheckSupported(int programmerType);
+// Opens the programmer's port for the check; false (with the message shown)
+// for a programmer that cannot be checked.  A port that does not open is
+// not reported: the boxes then change nothing.
+bool BeginHardwareCheck(int programmerType, const std::string& port);
+// The lines to idle and the port closed.
+void EndHardwareCheck();
+
+void CheckDataAndClock(bool dataOut, bool clock);
+void CheckMclr(bool on);
+void CheckVcc(bool on);
+bool CheckDataIn();
+
+}  // namespace brennik
