@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, running and testing need.
-# The test oracles (gputils, gpsim, srecord) are used by the tests only.
+# The test oracles (gputils, gpsim, srecord) and pdftotext (poppler-utils) are
+# used by the tests only.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   gputils gpsim srecord
   xvfb xauth
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,12 @@
-// simwindow_bench [seconds] [model] [rounds]: runs one program for the given
-// time (default 3 s, model 1 = PIC16F84, 3 rounds) in two ways: in the main window at Extremely
+// simwindow_bench [seconds] [model] [rounds] [viewers]: runs one program for
+// the given time (default 3 s, model 1 = PIC16F84, 3 rounds) in two ways: in
+// the main window at Extremely
 // Fast under the current Qt platform (offscreen unless QT_QPA_PLATFORM says
 // otherwise), stopped through the Stop item from a timer, and in the headless
 // engine.  Prints instructions per second of both, per wall second and per
-// processor second of the running thread, and their ratios.
+// processor second of the running thread, and their ratios.  With "viewers"
+// as the fourth argument the program memory, EEPROM and stack viewers and
+// the breakpoints manager are open during the windowed run.
 #include "platform/services.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
@@ -82,7 +86,7 @@ Rate headless(int model, double duration)
     return {n / t, n / (threadseconds() - c0)};
 }
 
-Rate windowed(int model, double duration)
+Rate windowed(int model, double duration, bool viewers)
 {
     lurvex::MemorySettings store;
     lurvex::setsettingsbackend(&store);
@@ -97,6 +101,16 @@ Rate windowed(int model, double duration)
     if (form.failed()) std::exit(2);
     form.show();
     loadprogram(s);
+    if (viewers) {
+        lurvex::SimWindows& w = form.windows();
+        w.menumemory();
+        w.menueeprom();
+        w.menustack();
+        w.menubreakpointsmanager();
+        if (!s.isopen(lurvex::Window::Form4) || !s.isopen(lurvex::Window::Form6) ||
+            !s.isopen(lurvex::Window::Form7) || !s.isopen(lurvex::Window::Form11))
+            std::exit(4);
+    }
     QTimer::singleShot(static_cast<int>(duration * 1000), &form, [&] { form.action("menustop")->trigger(); });
     const auto t0 = steady::now();
     const double c0 = threadseconds();
@@ -119,14 +133,16 @@ int main(int argc, char** argv)
     const double duration = argc > 1 ? std::atof(argv[1]) : 3.0;
     const int model = argc > 2 ? std::atoi(argv[2]) : 1;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    const bool viewers = argc > 4 && std::string(argv[4]) == "viewers";
     // Alternating rounds, the best of each: other load on the machine only
     // ever slows a round down.
     Rate w, h;
     for (int r = 0; r < rounds; ++r) {
-        w.best(windowed(model, duration));
+        w.best(windowed(model, duration, viewers));
         h.best(headless(model, duration));
     }
     std::printf("M instructions/s        per wall second  per processor second\n");
+    if (viewers) std::printf("with the memory, EEPROM and stack viewers and the breakpoints manager open\n");
     std::printf("window (rate 5, %-9s %10.2f %16.2f\n", (QApplication::platformName() + "):").toLatin1().data(),
                 w.wall / 1e6, w.cpu / 1e6);
     std::printf("headless engine          %10.2f %16.2f\n", h.wall / 1e6, h.cpu / 1e6);

@@ -1,13 +1,17 @@
-// simwindow_shot <png> [milliseconds]: opens the main window on the current
-// display (PIC16F877, rate Normal), loads a small counting program through
-// Load Program, starts it and saves a grab of the whole screen after the
-// given time (default 3000 ms); then stops the run and ends.
+// simwindow_shot <png> [milliseconds] [viewers]: opens the main window on the
+// current display (PIC16F877, rate Normal), loads a small counting program
+// through Load Program, starts it and saves a grab of the whole screen after
+// the given time (default 3000 ms); then stops the run and ends.  With
+// "viewers" the program memory, EEPROM and stack viewers and the breakpoints
+// manager (with two breakpoints) are open beside the main window.
 #include "platform/services.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
 #include "simulator/engine/texthelpers.h"
 #include "simulator/engine/ui/form1.h"
 #include "simulator/engine/ui/uidialogs.h"
+#include "simulator/windows/breakpointsmanager.h"
+#include "simulator/windows/viewers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,20 +22,25 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
 
-// Counts 0x20 up, mirrors it into 0x21 and PORTB through W.
+// Counts 0x20 up in a subroutine, mirrors it into 0x21 and PORTB through W.
 const std::vector<int> program = {
     0x1683,  // bsf STATUS,RP0
     0x0186,  // clrf TRISB
     0x1283,  // bcf STATUS,RP0
-    0x0AA0,  // loop: incf 0x20,f
-    0x0820,  // movf 0x20,w
-    0x00A1,  // movwf 0x21
+    0x2006,  // loop: call count
     0x0086,  // movwf PORTB
     0x2803,  // goto loop
+    0x0AA0,  // count: incf 0x20,f
+    0x0820,  // movf 0x20,w
+    0x00A1,  // movwf 0x21
+    0x0008,  // return
+    0x2800,  // goto 0 (never reached)
+    0x2800,  // goto 0 (never reached)
 };
 
 std::string writehex(const std::string& path)
@@ -51,6 +60,7 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const QString out = argv[1];
     const int ms = argc > 2 ? std::atoi(argv[2]) : 3000;
+    const bool viewers = argc > 3 && std::string(argv[3]) == "viewers";
 
     lurvex::MemorySettings store;
     lurvex::setsettingsbackend(&store);
@@ -67,6 +77,22 @@ int main(int argc, char** argv)
     form.show();
     form.action("menuload")->trigger();
     messages.boxes.clear();
+    if (viewers) {
+        form.move(0, 0);
+        QApplication::processEvents();
+        lurvex::SimWindows& w = form.windows();
+        s.setbreakpoint(0, "000A");
+        s.setbreakpoint(1, "000B");  // both never reached: the run goes on
+        w.menumemory();
+        w.menueeprom();
+        w.menustack();
+        w.menubreakpointsmanager();
+        const int right = form.frameGeometry().right() + 8;
+        w.form11()->move(right, 0);
+        w.form4()->move(right, w.form11()->frameGeometry().bottom() + 8);
+        w.form7()->move(w.form4()->frameGeometry().right() + 8, w.form11()->frameGeometry().bottom() + 8);
+        w.form6()->move(0, form.frameGeometry().bottom() + 8);
+    }
     QTimer::singleShot(ms, &form, [&] {
         const bool saved = form.screen()->grabWindow(0).save(out);
         form.action("menustop")->trigger();

@@ -25,7 +25,11 @@ constexpr int twipsperpixel = 15;
 // --- the window ---
 
 Form1::Form1(Simulator& s, UiDialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), sim_(s), dialogs_(dialogs), run_(s, *this)
+    : QMainWindow(parent),
+      sim_(s),
+      dialogs_(dialogs),
+      run_(s, *this),
+      windows_(std::make_unique<SimWindows>(s, [this] { return qprogram_; }))
 {
     setWindowTitle("Lurvex");
     panel_ = new RegisterPanel(view_, qprogram_, qprocessor_, this);
@@ -47,7 +51,11 @@ Form1::Form1(Simulator& s, UiDialogs& dialogs, QWidget* parent)
     placewindow();
 }
 
-Form1::~Form1() { sim_.setobserver(nullptr); }
+Form1::~Form1()
+{
+    windows_.reset();
+    sim_.setobserver(nullptr);
+}
 
 // A command runs only while its menu is enabled: Load Program disables the
 // menus while it reads, and their shortcuts must not slip through.
@@ -95,32 +103,33 @@ void Form1::buildmenus()
         speeds_[static_cast<size_t>(n - 1)] = a;
     }
 
-    // The viewers, the pin views, the disassembler, the breakpoints manager,
-    // the editors and the help windows are not part of this window; their
-    // items stay disabled until the windows are connected.
+    // The pin views and the editors are not connected yet; their items stay
+    // disabled until they are.
     struct Item {
         const char* name;
         const char* text;
         QKeySequence key;
+        std::function<void()> command;
     };
+    SimWindows& w = *windows_;
     const Item toolitems[] = {
-        {"menumemory", "Program &Memory Viewer", Qt::CTRL | Qt::Key_M},
-        {"menueeprom", "&EEPROM Memory Viewer", Qt::CTRL | Qt::Key_E},
-        {"menustack", "Hardware &Stack Viewer", Qt::CTRL | Qt::Key_S},
-        {"menuperipheraldevices", "Microcontroller &View", Qt::CTRL | Qt::Key_V},
-        {"menudisassembler", "&Disassembler", Qt::CTRL | Qt::Key_D},
-        {"menubreakpointsmanager", "&Breakpoints Manager", Qt::CTRL | Qt::Key_B},
-        {"menuassembler", "&Assembler", Qt::CTRL | Qt::Key_A},
-        {"menubasic", "BASIC &Compiler", Qt::CTRL | Qt::Key_C},
+        {"menumemory", "Program &Memory Viewer", Qt::CTRL | Qt::Key_M, [&w] { w.menumemory(); }},
+        {"menueeprom", "&EEPROM Memory Viewer", Qt::CTRL | Qt::Key_E, [&w] { w.menueeprom(); }},
+        {"menustack", "Hardware &Stack Viewer", Qt::CTRL | Qt::Key_S, [&w] { w.menustack(); }},
+        {"menuperipheraldevices", "Microcontroller &View", Qt::CTRL | Qt::Key_V, {}},
+        {"menudisassembler", "&Disassembler", Qt::CTRL | Qt::Key_D, [&w] { w.menudisassembler(); }},
+        {"menubreakpointsmanager", "&Breakpoints Manager", Qt::CTRL | Qt::Key_B, [&w] { w.menubreakpointsmanager(); }},
+        {"menuassembler", "&Assembler", Qt::CTRL | Qt::Key_A, {}},
+        {"menubasic", "BASIC &Compiler", Qt::CTRL | Qt::Key_C, {}},
     };
     const Item helpitems[] = {
-        {"menututorial", "Getting Started", {}},
-        {"menuhelp", "Help Topics", {}},
-        {"menuhelpcomp", "BASIC Compiler Help Topics", {}},
-        {"menuabout", "About Lurvex", {}},
+        {"menututorial", "Getting Started", {}, [&w] { w.menuhelp(HelpText::GettingStarted); }},
+        {"menuhelp", "Help Topics", {}, [&w] { w.menuhelp(HelpText::Topics); }},
+        {"menuhelpcomp", "BASIC Compiler Help Topics", {}, [&w] { w.menuhelp(HelpText::Basic); }},
+        {"menuabout", "About Lurvex", {}, [&w] { w.menuhelp(HelpText::About); }},
     };
-    for (const Item& i : toolitems) additem(tools, i.name, i.text, i.key)->setEnabled(false);
-    for (const Item& i : helpitems) additem(help, i.name, i.text, i.key)->setEnabled(false);
+    for (const Item& i : toolitems) additem(tools, i.name, i.text, i.key, i.command)->setEnabled(bool(i.command));
+    for (const Item& i : helpitems) additem(help, i.name, i.text, i.key, i.command);
 
     menusavepositions_ = additem(options, "menusavepositions", "Save Positions", {}, [this] {
         sim_.savepositions = menusavepositions_->isChecked() ? "ON" : "OFF";
@@ -185,6 +194,7 @@ void Form1::closeEvent(QCloseEvent* event)
     if (isMinimized() || isMaximized()) showNormal();
     writesetting("Window1 Left", std::to_string(x() * twipsperpixel));
     writesetting("Window1 Top", std::to_string(y() * twipsperpixel));
+    windows_->closeall();
     // A run in progress ends with the window, without its report.
     run_.abort();
     event->accept();
@@ -248,6 +258,7 @@ void Form1::menuload()
 void Form1::menuselect()
 {
     if (refused({Guard::Running, Guard::Disassembler, Guard::Breakpoints, Guard::Basic, Guard::Assembler})) return;
+    windows_->closeviewers();  // closed whatever the dialog's outcome
     const std::optional<int> chosen = dialogs_.choosemodel(sim_.mcumodel);
     if (!chosen) return;  // Cancel: the model stays as it is
     // As with Load Program, the menus stay disabled while the events run and
@@ -317,11 +328,31 @@ void Form1::sfrprint()
     panel_->refresh();
 }
 
-// The viewer windows draw themselves once they are connected here.
-void Form1::memorijaprint() { defer(Memory); }
-void Form1::eepromprint() { defer(Eeprom); }
-void Form1::stekprint() { defer(Stack); }
-void Form1::drawlines() { defer(Lines); }
+// At Extremely Fast the viewers are drawn with the main window's paint.
+void Form1::memorijaprint()
+{
+    if (!defer(Memory)) windows_->memorijaprint();
+}
+
+void Form1::eepromprint()
+{
+    if (!defer(Eeprom)) windows_->eepromprint();
+}
+
+void Form1::stekprint()
+{
+    if (!defer(Stack)) windows_->stekprint();
+}
+
+void Form1::drawlines()
+{
+    if (!defer(Lines)) windows_->drawlines();
+}
+
+void Form1::listingprogress(const std::string& label1, const std::string& label2)
+{
+    windows_->listingprogress(label1, label2);
+}
 
 void Form1::refreshpic(PinView v)
 {

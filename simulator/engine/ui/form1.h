@@ -6,6 +6,7 @@
 #include "simulator/engine/ui/registerview.h"
 #include "simulator/engine/ui/runcontrol.h"
 #include "simulator/engine/ui/uidialogs.h"
+#include "simulator/windows/simwindows.h"
 
 #include <QMainWindow>
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -39,6 +41,7 @@ public:
     RunControl& run() { return run_; }
     QScrollBar* gprpoint() const { return gprpoint_; }
     QScrollBar* sfrpoint() const { return sfrpoint_; }
+    SimWindows& windows() { return *windows_; }
 
     // Menu commands (the menu items trigger these).
     void menuload();
@@ -63,6 +66,7 @@ public:
     void showprocessor(const std::string& name) override;
     void showprogram(const std::string& path) override;
     void setupscrollbars(ScrollRange gpr, ScrollRange sfr) override;
+    void listingprogress(const std::string& label1, const std::string& label2) override;
 
     // RunHost
     void pumpevents() override;
@@ -102,6 +106,7 @@ private:
     Simulator& sim_;
     UiDialogs& dialogs_;
     RunControl run_;
+    std::unique_ptr<SimWindows> windows_;
     RegisterView view_;
     std::string qprogram_, qprocessor_;
     RegisterPanel* panel_ = nullptr;

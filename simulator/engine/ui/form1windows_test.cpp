@@ -1,0 +1,220 @@
+// The main window with the simulator's windows: the Tools and Help items,
+// the viewers closed by Select Microcontroller and by the main window's
+// close, the views painted with the main window at Extremely Fast, and a
+// breakpoint set in the breakpoints manager switching the rate.
+#include "simulator/engine/ui/testsupport.h"
+#include "simulator/windows/breakpointsmanager.h"
+#include "simulator/windows/disassemblerwindow.h"
+#include "simulator/windows/helpwindows.h"
+#include "simulator/windows/viewers.h"
+#include "simulator/windows/windowdialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+namespace lurvex::test {
+namespace {
+
+class Form1Windows : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        setwindowdialogs(&windowdialogs_);
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        setwindowdialogs(nullptr);
+    }
+    SimWindows& w() { return form->windows(); }
+    ScriptedWindowDialogs windowdialogs_;
+};
+
+TEST_F(Form1Windows, ToolsAndHelpItemsEnabledAsTheirWindowsExist)
+{
+    open();
+    for (const char* item : {"menumemory", "menueeprom", "menustack", "menudisassembler", "menubreakpointsmanager",
+                             "menututorial", "menuhelp", "menuhelpcomp", "menuabout"})
+        EXPECT_TRUE(form->action(item)->isEnabled()) << item;
+    for (const char* item : {"menuperipheraldevices", "menuassembler", "menubasic"})
+        EXPECT_FALSE(form->action(item)->isEnabled()) << item;
+    trigger("menubreakpointsmanager");
+    EXPECT_EQ(boxtexts(), std::vector<std::string>{"No program loaded."});
+    EXPECT_FALSE(sim.isopen(Window::Form11));
+    trigger("menustack");
+    ASSERT_TRUE(w().form7());
+    EXPECT_EQ(w().form7()->windowTitle(), "Hardware Stack Viewer");
+}
+
+TEST_F(Form1Windows, LoadRefusedWhileDisassemblerOrManagerIsOpen)
+{
+    open();
+    program({nop, gotoa(0)});
+    trigger("menudisassembler");
+    trigger("menuload");
+    trigger("menuselect");
+    EXPECT_EQ(boxtexts(), (std::vector<std::string>{"Please close Disassembler window first.",
+                                                    "Please close Disassembler window first."}));
+    w().form9()->close();
+    messages.boxes.clear();
+    trigger("menubreakpointsmanager");
+    trigger("menuload");
+    EXPECT_EQ(boxtexts(), std::vector<std::string>{"Please close Breakpoints Manager window first."});
+}
+
+// From the 16F877 to the 16F84 with every viewer open: they close before the
+// dialog (also on Cancel), store their positions and open again for the new
+// model's memories.
+TEST_F(Form1Windows, SelectClosesTheViewersWhateverTheOutcome)
+{
+    store.setvalue("Microcontroller Model", "5");
+    open();
+    trigger("menumemory");
+    trigger("menueeprom");
+    trigger("menustack");
+    w().form4()->vscroll1()->setValue(8177);  // the 16F877's last page
+    dialogs.models = {std::nullopt, 1};
+    trigger("menuselect");  // Cancel
+    EXPECT_FALSE(sim.isopen(Window::Form4) || sim.isopen(Window::Form6) || sim.isopen(Window::Form7));
+    EXPECT_NE(setting("Window4 Left"), "<missing>");
+    EXPECT_NE(setting("Window7 Top"), "<missing>");
+    trigger("menumemory");
+    trigger("menueeprom");
+    trigger("menuselect");  // to the 16F84
+    EXPECT_EQ(sim.mcumodel, 1);
+    EXPECT_EQ(w().form4(), nullptr);
+    trigger("menumemory");
+    trigger("menueeprom");
+    EXPECT_EQ(w().form4()->vscroll1()->maximum(), 1009);
+    w().form4()->vscroll1()->setValue(1009);
+    EXPECT_EQ(w().form4()->text().substr(0, 5), "03F0h");
+    EXPECT_EQ(w().form6()->rowheadings(), "00h\r\n10h\r\n20h\r\n30h");
+}
+
+// A program loaded while the viewers are closed shows when they open; a
+// closed viewer of the old model is never drawn for the new one.
+TEST_F(Form1Windows, LoadWithTheViewersClosed)
+{
+    store.setvalue("Microcontroller Model", "5");
+    open();
+    trigger("menumemory");
+    w().form4()->vscroll1()->setValue(8177);
+    w().form4()->close();
+    dialogs.models = {1};
+    trigger("menuselect");
+    form->memorijaprint();  // as the loader and the paint call it
+    dialogs.files = {std::string(BRK_TEST_DIR) + "/../../examples/timer0.hex"};
+    trigger("menuload");
+    ASSERT_GT(sim.proglength, 0);
+    trigger("menumemory");
+    EXPECT_EQ(w().form4()->text().substr(0, 30), "0000h   2812h   10100000010010");
+}
+
+TEST_F(Form1Windows, ClosingTheMainWindowClosesEveryWindow)
+{
+    open();
+    program({nop, gotoa(0)});
+    trigger("menumemory");
+    trigger("menudisassembler");
+    trigger("menubreakpointsmanager");
+    trigger("menuhelp");
+    form->close();
+    for (Window x : {Window::Form4, Window::Form9, Window::Form11}) EXPECT_FALSE(sim.isopen(x));
+    EXPECT_NE(setting("Window9 Left"), "<missing>");
+    EXPECT_NE(setting("Window11 Top"), "<missing>");
+    EXPECT_EQ(w().help(HelpText::Topics), nullptr);
+}
+
+// At Extremely Fast the open viewers are drawn with the main window's paint,
+// not after every instruction, and show the exact state at the breakpoint.
+TEST_F(Form1Windows, ViewersPaintedWithTheMainWindowAtExtremelyFast)
+{
+    store.setvalue("Simulation Rate", "5");
+    open();
+    // Two nested countdowns of 256 with a CALL inside, then a breakpoint.
+    program({decfsz(0x20), gotoa(3), gotoa(5), 0x2000 | 6, gotoa(0), sleepw, 0x0008});
+    sim.setbreakpoint(0, "0005");
+    trigger("menustack");
+    trigger("menueeprom");
+    int stackdraws = 0;
+    QObject::connect(w().form7()->findChild<QPlainTextEdit*>(), &QPlainTextEdit::textChanged, [&] { ++stackdraws; });
+    clock.perread = 1'000'000;  // each reading of the time: 1 ms later
+    trigger("menustart");
+    EXPECT_EQ(sim.simrate, 1);
+    EXPECT_EQ(sim.pcreg, 5);
+    EXPECT_GT(sim.instcount, 1000);
+    EXPECT_LT(stackdraws, sim.instcount / 100);
+    EXPECT_EQ(w().form7()->text(), "Level 1:  0004h   0000000000100\r\n"
+                                   "Level 2:  0000h   0000000000000\r\nLevel 3:  0000h   0000000000000\r\n"
+                                   "Level 4:  0000h   0000000000000\r\nLevel 5:  0000h   0000000000000\r\n"
+                                   "Level 6:  0000h   0000000000000\r\nLevel 7:  0000h   0000000000000\r\n"
+                                   "Level 8:  0000h   0000000000000");
+    EXPECT_EQ(w().form7()->stekpoint(), "Level 8");
+    trigger("menustop");
+}
+
+// A breakpoint clicked in the manager switches Fast and Extremely Fast to
+// Step By Step where it is reached.
+TEST_F(Form1Windows, ManagerBreakpointSwitchesToStepByStep)
+{
+    for (const char* rate : {"4", "5"}) {
+        store.setvalue("Simulation Rate", rate);
+        open();
+        program({incf(0x20), incf(0x20), incf(0x20), gotoa(0)});
+        trigger("menubreakpointsmanager");
+        Form11* m = w().form11();
+        ASSERT_TRUE(m);
+        int row = -1;
+        for (int k = 0; k < listingrows; ++k)
+            if (m->line(k)->text().startsWith("0002")) row = k;
+        ASSERT_GE(row, 0);
+        m->clickline(row);
+        m->holdpc()->setChecked(true);
+        trigger("menustart");
+        EXPECT_EQ(sim.simrate, 1) << rate;
+        EXPECT_TRUE(form->action("menuspeed1")->isChecked()) << rate;
+        EXPECT_EQ(sim.pcreg, 2) << rate;
+        EXPECT_EQ(m->line(m->pcrow())->text().left(4), "0002") << rate;
+        trigger("menustop");
+        m->clearall();
+        m->close();
+        form.reset();
+    }
+}
+
+TEST_F(Form1Windows, HelpWindowsCloseWhenAnotherOfOurWindowsBecomesActive)
+{
+    open();
+    form->show();
+    trigger("menuhelp");
+    HelpWindow* topics = w().help(HelpText::Topics);
+    ASSERT_TRUE(topics);
+    EXPECT_EQ(topics->windowTitle(), "Help Topics");
+    QApplication::setActiveWindow(topics);
+    QApplication::setActiveWindow(form.get());  // the main window is clicked
+    QApplication::processEvents();
+    EXPECT_EQ(w().help(HelpText::Topics), nullptr);
+
+    trigger("menututorial");
+    HelpWindow* guide = w().help(HelpText::GettingStarted);
+    QApplication::setActiveWindow(guide);
+    trigger("menuabout");
+    QApplication::setActiveWindow(w().help(HelpText::About));
+    QApplication::processEvents();
+    EXPECT_EQ(w().help(HelpText::GettingStarted), nullptr);
+    ASSERT_TRUE(w().help(HelpText::About));
+
+    // Switching to another program: no window of ours is active.
+    QApplication::setActiveWindow(nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(w().help(HelpText::About));
+    EXPECT_TRUE(w().help(HelpText::About)->isVisible());
+}
+
+}  // namespace
+}  // namespace lurvex::test

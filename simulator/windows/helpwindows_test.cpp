@@ -1,0 +1,53 @@
+#include "simulator/windows/helpwindows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lurvex {
+namespace {
+
+// Each window states the facts its topics need (a sample of each topic).
+TEST(HelpTexts, StateTheFacts)
+{
+    struct Case {
+        HelpText t;
+        std::vector<const char*> facts;
+    };
+    const Case cases[] = {
+        {HelpText::GettingStarted,
+         {"timer0.hex", "rb0int.hex", "eeprom.hex", "multiply.bas", "adc.hex", "PIC16F84", "PIC16F877",
+          "Select Microcontroller", "Extremely Fast", "TMR0", "rising edge", "PORTA", "Change EEPROM Write Time to 100",
+          "20000 clock cycles at 4 MHz", "address 0012", "Hold PC In Focus", "007B", "00EA", "17H-16H", "19H-18H",
+          "706E", "1BH-1AH", "AN0", "8-bit result on PORTB", "Accept", "Step By Step"}},
+        {HelpText::Topics,
+         {"PIC16F83", "PIC16F877", "Intel HEX", "0000H", "F2", "1500 ms", "250 ms", "about 50 ms", "real-time",
+          "Up to 10 breakpoints", "red circles", "yellow arrow", "20K", "ORG, EQU, DW and END", "default is 4 MHz",
+          "default is 1000", "default is 100", "ADCON0 is ignored", "CLRWDT executes as NOP",
+          "SLEEP stops the simulation", "Timer0 module", "A/D converter module", "default extension LST"}},
+        {HelpText::Basic,
+         {"BAS", "ASM", "Bit, Byte (0 to 255) and Word (0 to 65,535)", "DIM ... AS", ".LB and .HB", "clears the high byte",
+          "0x", "%", "True and False", "MOD", "SQR", "NXOR", "GOTO", "WAITMS", "Clock Frequency", "READ", "WRITE",
+          "FOR A = 0 TO 100 STEP 5", "WEND", "ENDIF is always required", "single quote", "no optimisation"}},
+        {HelpText::About, {"Lurvex", "PIC16F628"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = helptext(c.t);
+        for (const char* fact : c.facts) EXPECT_NE(text.find(fact), std::string::npos) << helpcaption(c.t) << ": " << fact;
+        // Lines end in CR LF, never a bare LF.
+        for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) ASSERT_EQ(text[i - 1], '\r');
+    }
+    EXPECT_STREQ(helpcaption(HelpText::Topics), "Help Topics");
+    EXPECT_STREQ(helpcaption(HelpText::Basic), "BASIC Compiler Help Topics");
+}
+
+TEST(HelpTexts, WindowShowsItsText)
+{
+    HelpWindow w(HelpText::GettingStarted);
+    EXPECT_EQ(w.windowTitle(), "Getting Started");
+    EXPECT_TRUE(w.text().startsWith("GETTING STARTED\n"));
+    EXPECT_EQ(w.size(), QSize(5535 / 15, 3855 / 15));
+}
+
+}  // namespace
+}  // namespace lurvex

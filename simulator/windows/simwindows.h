@@ -1,0 +1,77 @@
+// The simulator's windows as the main window sees them: the Tools and Help
+// commands that open them, the engine's refresh calls routed to the open
+// ones, and their closing when the main window closes or the model changes.
+#pragma once
+
+#include "simulator/engine/simulator.h"
+#include "simulator/windows/helpwindows.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace lurvex {
+
+class Form4;
+class Form6;
+class Form7;
+class Form9;
+class Form11;
+class ViewerFrame;
+
+class SimWindows {
+public:
+    // `program`: the loaded program's path as the main window shows it.
+    SimWindows(Simulator& s, std::function<std::string()> program);
+    ~SimWindows();
+    SimWindows(const SimWindows&) = delete;
+    SimWindows& operator=(const SimWindows&) = delete;
+
+    // Tools and Help menu commands.  A window that is open already is only
+    // brought to the front.
+    void menumemory();
+    void menueeprom();
+    void menustack();
+    void menudisassembler();
+    void menubreakpointsmanager();
+    void menuhelp(HelpText t);
+
+    // The engine's refresh calls; only open windows draw.
+    void memorijaprint();
+    void eepromprint();
+    void stekprint();
+    void drawlines();
+    void listingprogress(const std::string& label1, const std::string& label2);
+
+    // Select Microcontroller: the viewers close, each storing its position.
+    void closeviewers();
+    // The main window closes: every open window closes, in flag order.
+    void closeall();
+
+    // The open windows, nullptr for a window that is not open.
+    Form4* form4() const;
+    Form6* form6() const;
+    Form7* form7() const;
+    Form9* form9() const;
+    Form11* form11() const;
+    HelpWindow* help(HelpText t) const;
+
+private:
+    template <class F, class... Args>
+    void open(QPointer<F>& slot, Args&&... args);
+    bool live(Window w, const ViewerFrame* f) const;
+    bool refusednoprogram() const;  // "No program loaded." when none is
+
+    Simulator& sim_;
+    std::function<std::string()> program_;
+    QPointer<Form4> form4_;
+    QPointer<Form6> form6_;
+    QPointer<Form7> form7_;
+    QPointer<Form9> form9_;
+    QPointer<Form11> form11_;
+    std::array<QPointer<HelpWindow>, 4> help_;
+};
+
+}  // namespace lurvex

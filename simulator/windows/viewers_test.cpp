@@ -1,0 +1,177 @@
+#include "simulator/windows/viewers.h"
+
+#include "simulator/windows/simwindows.h"
+#include "simulator/windows/viewerlines.h"
+#include "simulator/windows/windowstest_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace lurvex::test {
+namespace {
+
+class Viewers : public WindowsTest {
+protected:
+    void TearDown() override
+    {
+        windows.reset();
+        WindowsTest::TearDown();
+    }
+    SimWindows& w()
+    {
+        if (!windows) windows = std::make_unique<SimWindows>(sim, [] { return std::string("/tmp/prog.hex"); });
+        return *windows;
+    }
+    std::unique_ptr<SimWindows> windows;
+};
+
+TEST_F(Viewers, PositionsStoredInTwipsAndReadBackAsWritten)
+{
+    sim.savepositions = "ON";
+    store.setvalue("Window4 Left", "1500");
+    store.setvalue("Window4 Top", "3000");
+    w().menumemory();
+    Form4* f = w().form4();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(sim.isopen(Window::Form4));
+    EXPECT_EQ(f->pos(), QPoint(100, 200));
+    f->move(120, 90);
+    f->close();
+    EXPECT_FALSE(sim.isopen(Window::Form4));
+    EXPECT_EQ(setting("Window4 Left"), "1800");
+    EXPECT_EQ(setting("Window4 Top"), "1350");
+    w().menumemory();
+    EXPECT_EQ(w().form4()->pos(), QPoint(120, 90));
+
+    // First opening with nothing stored: the design position is written and used.
+    w().menustack();
+    const QPoint design = w().form7()->pos();
+    EXPECT_EQ(setting("Window7 Left"), std::to_string(design.x() * 15));
+    EXPECT_EQ(setting("Window7 Top"), std::to_string(design.y() * 15));
+}
+
+TEST_F(Viewers, SavePositionsOffCentresButStillStores)
+{
+    sim.savepositions = "OFF";
+    store.setvalue("Window4 Left", "15");
+    store.setvalue("Window4 Top", "15");
+    w().menumemory();
+    Form4* f = w().form4();
+    const QRect screen = QApplication::primaryScreen()->geometry();
+    EXPECT_EQ(f->pos(), QPoint((screen.width() - f->width()) / 2, (screen.height() - f->height()) / 2));
+    f->move(30, 45);
+    f->showMaximized();
+    f->close();  // a maximised window stores its normal position
+    EXPECT_EQ(setting("Window4 Left"), "450");
+    EXPECT_EQ(setting("Window4 Top"), "675");
+    sim.savepositions = "ON";
+    w().menumemory();
+    EXPECT_EQ(w().form4()->pos(), QPoint(30, 45));
+}
+
+TEST_F(Viewers, KeepOnTopPerWindow)
+{
+    w().menumemory();
+    w().menueeprom();
+    w().menustack();
+    Form4* a = w().form4();
+    Form6* b = w().form6();
+    Form7* c = w().form7();
+    auto ontop = [](QWidget* x) { return x->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+    for (QWidget* x : {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(c)})
+        EXPECT_FALSE(ontop(x));
+    a->alwaysontop()->click();
+    b->alwaysontop()->click();
+    EXPECT_TRUE(ontop(a));
+    EXPECT_TRUE(ontop(b));
+    EXPECT_FALSE(ontop(c));
+    a->alwaysontop()->click();  // releasing A keeps B on top
+    EXPECT_FALSE(ontop(a));
+    EXPECT_TRUE(ontop(b));
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(b->isVisible());
+    // The box starts unticked at every opening.
+    b->close();
+    w().menueeprom();
+    EXPECT_FALSE(w().form6()->alwaysontop()->isChecked());
+    EXPECT_FALSE(ontop(w().form6()));
+}
+
+TEST_F(Viewers, TextBoxesPassTheFocusToClose)
+{
+    w().menustack();
+    Form7* f = w().form7();
+    f->activateWindow();
+    auto* text = f->findChild<QPlainTextEdit*>();
+    text->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->closebutton()->hasFocus() || QApplication::focusWidget() == f->closebutton());
+    EXPECT_FALSE(text->hasFocus());
+}
+
+TEST_F(Viewers, ContentsFollowTheEngine)
+{
+    program({call(3), nop, nop, gotoa(3)});
+    sim.clean();
+    w().menumemory();
+    w().menueeprom();
+    w().menustack();
+    EXPECT_EQ(w().form4()->vscroll1()->maximum(), 1009);
+    EXPECT_EQ(w().form4()->text().substr(0, 30), "0000h   2003h   10000000000011");
+    EXPECT_EQ(w().form6()->rowheadings(), "00h\r\n10h\r\n20h\r\n30h");
+    EXPECT_EQ(w().form6()->height(), 2175 / 15);
+    EXPECT_EQ(w().form7()->stekpoint(), "Level 8");
+    // A CALL shows in the stack viewer after that very instruction.
+    sim.setobserver(nullptr);
+    struct Route : SimObserver {
+        SimWindows* w;
+        void eepromprint() override { w->eepromprint(); }
+        void stekprint() override { w->stekprint(); }
+        void memorijaprint() override { w->memorijaprint(); }
+    } route;
+    route.w = &w();
+    sim.setobserver(&route);
+    sim.executestep();
+    EXPECT_EQ(w().form7()->text().substr(0, 17), "Level 1:  0001h  ");
+    EXPECT_EQ(w().form7()->stekpoint(), "Level 1");
+    // Scrolling shows later words.
+    w().form4()->vscroll1()->setValue(1009);
+    EXPECT_EQ(w().form4()->text().substr(0, 5), "03F0h");
+    // A closed window is no longer drawn.
+    const std::string before = w().form7()->text();
+    w().form7()->close();
+    EXPECT_FALSE(sim.isopen(Window::Form7));
+    sim.hwstack[1] = 0x55;
+    w().stekprint();
+    EXPECT_EQ(w().form7() ? w().form7()->text() : before, before);
+    sim.setobserver(nullptr);
+}
+
+TEST_F(Viewers, OpeningTwiceBringsTheOpenWindowToTheFront)
+{
+    w().menumemory();
+    Form4* first = w().form4();
+    first->vscroll1()->setValue(5);
+    w().menumemory();
+    EXPECT_EQ(w().form4(), first);
+    EXPECT_EQ(first->vscroll1()->value(), 5);  // its load steps are not repeated
+}
+
+TEST_F(Viewers, EepromViewerSizedForEachModel)
+{
+    for (int model : {1, 2, 5}) {
+        setmodel(model);
+        w().menueeprom();
+        const EepromLayout l = eepromlayout(sim.eesize);
+        EXPECT_EQ(w().form6()->height(), l.windowheight / 15) << model;
+        EXPECT_EQ(static_cast<int>(std::count(w().form6()->text().begin(), w().form6()->text().end(), '\n')) + 1,
+                  l.rows);
+        w().form6()->close();
+    }
+}
+
+}  // namespace
+}  // namespace lurvex::test
