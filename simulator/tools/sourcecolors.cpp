@@ -12,13 +12,11 @@ namespace {
 // side; -1 when there is none.
 int findform(std::string_view padded, std::string_view word, char before, char after)
 {
-    std::string form;
-    form.reserve(word.size() + 2);
-    form += before;
-    form += word;
-    form += after;
-    const size_t p = padded.find(form);
-    return p == std::string_view::npos ? -1 : static_cast<int>(p);
+    for (size_t p = padded.find(word, 1); p != std::string_view::npos; p = padded.find(word, p + 1)) {
+        const size_t end = p + word.size();
+        if (end < padded.size() && padded[p - 1] == before && padded[end] == after) return static_cast<int>(p - 1);
+    }
+    return -1;
 }
 
 std::string padded(std::string_view line)

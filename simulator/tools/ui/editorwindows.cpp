@@ -238,8 +238,7 @@ void SourceEditor::menuopen()
     setWindowTitle(QString::fromStdString(caption()));
     cleared();
     pane_->clearpane();
-    pane_->setsource(text);
-    pane_->colortext();
+    pane_->colortext(text);
 }
 
 bool SourceEditor::writedocument()

@@ -74,10 +74,12 @@ void SourcePane::setsource(std::string_view text)
     setPlainText(t);
 }
 
-void SourcePane::colortext()
+void SourcePane::colortext() { colortext(sourcetext()); }
+
+void SourcePane::colortext(std::string_view source)
 {
     std::string text;
-    for (const std::string& l : sourcelines(sourcetext())) {
+    for (const std::string& l : sourcelines(source)) {
         text += colors_ && !l.empty() ? rewrite_(l) : l;
         text += '\n';
     }

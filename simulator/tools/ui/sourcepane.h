@@ -41,6 +41,8 @@ public:
     // Rewrites every line and colours the whole text; the caret goes to the
     // start.  With colours off the text is only put back plain.
     void colortext();
+    // The same for a text put into the pane (a file just read).
+    void colortext(std::string_view text);
     // Rewrites and colours line n (1-based); the caret keeps its place.
     void colorline(int n);
     // The black line (0: none).
