@@ -240,6 +240,44 @@ TEST_F(EditorTest, LinesColouredWhenTheCaretLeavesThem)
     e->close();
 }
 
+TEST_F(EditorTest, CaretKeepsItsCharacterWhenALineIsRewritten)
+{
+    AsmEditor* e = open<AsmEditor>();
+    SourcePane* p = e->pane();
+    p->setsource("\tnop   \r\n\tgoto 0\r\n");
+    const auto place = [&](int line, int column) {
+        QTextCursor c = p->textCursor();
+        c.setPosition(p->document()->findBlockByNumber(line - 1).position() + column);
+        p->setTextCursor(c);
+    };
+    const auto caret = [&] {
+        const QTextCursor c = p->textCursor();
+        return std::pair(c.block().blockNumber() + 1, c.positionInBlock());
+    };
+    place(2, 3);
+    p->colorline(1);
+    EXPECT_EQ(p->document()->findBlockByNumber(0).text(), "\tnop");
+    EXPECT_EQ(caret(), std::pair(2, 3));
+    p->setsource("\tnop   \r\n");
+    place(1, 7);  // at the end of the trailing blanks: still at the end
+    p->colorline(1);
+    EXPECT_EQ(caret(), std::pair(1, 4));
+    e->close();
+}
+
+TEST_F(EditorTest, PositionKeptBetweenOpenings)
+{
+    sim.savepositions = "ON";
+    AsmEditor* e = open<AsmEditor>();
+    e->move(123, 87);
+    const QPoint where = e->pos();
+    e->close();
+    EXPECT_EQ(store.value("Window17 Left"), std::to_string(where.x() * 15));
+    AsmEditor* again = open<AsmEditor>();
+    EXPECT_EQ(again->pos(), where);
+    again->close();
+}
+
 TEST_F(EditorTest, EveryPastePathRewritesTheWholeText)
 {
     const QString pasted = "\tmovlw 1   \n\tnop  \n";
