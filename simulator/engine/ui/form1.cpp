@@ -103,8 +103,8 @@ void Form1::buildmenus()
         speeds_[static_cast<size_t>(n - 1)] = a;
     }
 
-    // The pin views and the editors are not connected yet; their items stay
-    // disabled until they are.
+    // The pin views are not connected yet; their item stays disabled until
+    // it is.
     struct Item {
         const char* name;
         const char* text;
@@ -119,8 +119,8 @@ void Form1::buildmenus()
         {"menuperipheraldevices", "Microcontroller &View", Qt::CTRL | Qt::Key_V, {}},
         {"menudisassembler", "&Disassembler", Qt::CTRL | Qt::Key_D, [&w] { w.menudisassembler(); }},
         {"menubreakpointsmanager", "&Breakpoints Manager", Qt::CTRL | Qt::Key_B, [&w] { w.menubreakpointsmanager(); }},
-        {"menuassembler", "&Assembler", Qt::CTRL | Qt::Key_A, {}},
-        {"menubasic", "BASIC &Compiler", Qt::CTRL | Qt::Key_C, {}},
+        {"menuassembler", "&Assembler", Qt::CTRL | Qt::Key_A, [this] { menuassembler(); }},
+        {"menubasic", "BASIC &Compiler", Qt::CTRL | Qt::Key_C, [this] { menubasic(); }},
     };
     const Item helpitems[] = {
         {"menututorial", "Getting Started", {}, [&w] { w.menuhelp(HelpText::GettingStarted); }},
@@ -195,10 +195,28 @@ void Form1::closeEvent(QCloseEvent* event)
     writesetting("Window1 Left", std::to_string(x() * twipsperpixel));
     writesetting("Window1 Top", std::to_string(y() * twipsperpixel));
     windows_->closeall();
+    for (QWidget* editor : {static_cast<QWidget*>(asmeditor_.data()), static_cast<QWidget*>(basiceditor_.data())})
+        if (editor) editor->close();
     // A run in progress ends with the window, without its report.
     run_.abort();
     event->accept();
 }
+
+template <class E>
+static void openeditor(Simulator& sim, QPointer<E>& slot)
+{
+    if (slot && sim.isopen(slot->window())) {
+        slot->showNormal();
+        slot->raise();
+        slot->activateWindow();
+        return;
+    }
+    slot = new E(sim);
+    slot->load();
+}
+
+void Form1::menuassembler() { openeditor(sim_, asmeditor_); }
+void Form1::menubasic() { openeditor(sim_, basiceditor_); }
 
 void Form1::box(const std::string& text)
 {

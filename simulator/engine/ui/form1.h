@@ -6,7 +6,10 @@
 #include "simulator/engine/ui/registerview.h"
 #include "simulator/engine/ui/runcontrol.h"
 #include "simulator/engine/ui/uidialogs.h"
+#include "simulator/tools/ui/editorwindows.h"
 #include "simulator/windows/simwindows.h"
+
+#include <QPointer>
 
 #include <QMainWindow>
 
@@ -42,6 +45,12 @@ public:
     QScrollBar* gprpoint() const { return gprpoint_; }
     QScrollBar* sfrpoint() const { return sfrpoint_; }
     SimWindows& windows() { return *windows_; }
+    // The source editors (Tools: Assembler, BASIC Compiler); an open one is
+    // brought to the front.
+    void menuassembler();
+    void menubasic();
+    AsmEditor* asmeditor() const { return asmeditor_; }
+    BasicEditor* basiceditor() const { return basiceditor_; }
 
     // Menu commands (the menu items trigger these).
     void menuload();
@@ -107,6 +116,8 @@ private:
     UiDialogs& dialogs_;
     RunControl run_;
     std::unique_ptr<SimWindows> windows_;
+    QPointer<AsmEditor> asmeditor_;
+    QPointer<BasicEditor> basiceditor_;
     RegisterView view_;
     std::string qprogram_, qprocessor_;
     RegisterPanel* panel_ = nullptr;

@@ -39,10 +39,9 @@ TEST_F(Form1Windows, ToolsAndHelpItemsEnabledAsTheirWindowsExist)
 {
     open();
     for (const char* item : {"menumemory", "menueeprom", "menustack", "menudisassembler", "menubreakpointsmanager",
-                             "menututorial", "menuhelp", "menuhelpcomp", "menuabout"})
+                             "menututorial", "menuhelp", "menuhelpcomp", "menuabout", "menuassembler", "menubasic"})
         EXPECT_TRUE(form->action(item)->isEnabled()) << item;
-    for (const char* item : {"menuperipheraldevices", "menuassembler", "menubasic"})
-        EXPECT_FALSE(form->action(item)->isEnabled()) << item;
+    EXPECT_FALSE(form->action("menuperipheraldevices")->isEnabled());
     trigger("menubreakpointsmanager");
     EXPECT_EQ(boxtexts(), std::vector<std::string>{"No program loaded."});
     EXPECT_FALSE(sim.isopen(Window::Form11));

@@ -1,0 +1,50 @@
+// sourceeditor_shot <png>: shows the assembler editor (a source with an
+// error line, assembled, the listing in the output pane) and the BASIC
+// editor (a coloured program with a comment and quoted text) on the current
+// display and saves a grab of the screen.
+#include "bench/sourceeditor/environment.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) return 2;
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    std::ofstream(folder + "blink.asm", std::ios::binary)
+        << "; blink PORTB\r\n\tbsf 3,5   \r\n\tclrf 6\r\n\tbcf 3,5\r\nloop\tincf 6,f ; count\r\n\tmovfw 6\r\n"
+           "\tgoto loop\r\n\tend\r\n";
+    std::ofstream(folder + "sum.bas", std::ios::binary)
+        << "' sum of 1 to 10\r\ndim total as word\r\ndim i as word\r\nfor i = 1 to 10\r\ntotal = total + i ' add\r\n"
+           "next i\r\nif total = 55 then portb = \"5\" endif\r\n";
+    EditorEnvironment env(folder);
+    if (!env.ready()) return 1;
+    auto& dialogs = env.dialogs;
+    lurvex::Simulator& sim = env.sim;
+
+    auto* as = new lurvex::AsmEditor(sim);
+    as->load();
+    as->move(20, 20);
+    as->resize(560, 520);
+    dialogs.opens = {folder + "blink.asm"};
+    as->menuopen();
+    as->menuassemble();  // movfw is no instruction: one error
+    auto* basic = new lurvex::BasicEditor(sim);
+    basic->load();
+    basic->move(600, 20);
+    dialogs.opens = {folder + "sum.bas"};
+    basic->menuopen();
+    QTest::qWait(500);
+    QApplication::primaryScreen()->grabWindow(0).save(argv[1]);
+    as->close();
+    basic->close();
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "simulator/tools/sourcefiles.h"
+
+#include "simulator/engine/fileread.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <cctype>
+
+namespace lurvex {
+
+std::string savetextfile(const std::string& path, std::string_view text)
+{
+    // Unbuffered, so that a failing write shows at the write and not only
+    // in the flush inside commit, after which a cut file would be renamed
+    // into place.
+    QSaveFile f(QString::fromStdString(path));
+    const auto size = static_cast<qint64>(text.size());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(text.data(), size) != size || !f.commit()) {
+        const std::string reason = f.errorString().toStdString();
+        f.cancelWriting();
+        return "The file " + path + " could not be written: " + reason + ".";
+    }
+    return {};
+}
+
+std::string opentextfile(const std::string& path, std::string* error)
+{
+    std::string reason;
+    std::optional<std::string> text = readwholefile(path, &reason);
+    if (!text) {
+        *error = "The file " + path + " could not be read: " + reason + ".";
+        return {};
+    }
+    error->clear();
+    return *text;
+}
+
+std::string sourcesavename(std::string_view chosen, std::string_view extension)
+{
+    return std::string(chosen.substr(0, chosen.find('.'))) + std::string(extension);
+}
+
+FolderName splitpath(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {{}, std::string(path)};
+    return {std::string(path.substr(0, slash + 1)), std::string(path.substr(slash + 1))};
+}
+
+int listingerrorcount(std::string_view listing)
+{
+    const size_t eq = listing.rfind('=');
+    if (eq == std::string_view::npos) return 0;
+    size_t i = eq + 1;
+    while (i < listing.size() && listing[i] == ' ') ++i;
+    int n = 0;
+    while (i < listing.size() && std::isdigit(static_cast<unsigned char>(listing[i])) && n < 100'000'000)
+        n = n * 10 + (listing[i++] - '0');
+    return n;
+}
+
+std::string assemblyfailedtext(int errors)
+{
+    return "Assembly was not successful.\r\nYour assembler source contains " + std::to_string(errors) + " errors.";
+}
+
+BasicFileRun compilebasicfile(std::string_view folder, std::string_view basname, std::string_view text,
+                              const BasicModel& model, double clockmhz)
+{
+    BasicFileRun run;
+    run.asmpath = basicoutputpath(folder, basname);
+    run.compiled = compile(text, model, clockmhz);
+    if (run.compiled.ok) run.writeerror = savetextfile(run.asmpath, run.compiled.assembler);
+    return run;
+}
+
+}  // namespace lurvex

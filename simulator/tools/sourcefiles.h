@@ -1,0 +1,50 @@
+// What the source editors do with files and names: atomic saves with the
+// system's reason on failure, the document name rules, the compiler run that
+// writes its assembler output beside the BASIC file, and the error count
+// read from an assembler listing.
+#pragma once
+
+#include "simulator/tools/basiccompiler.h"
+
+#include <string>
+#include <string_view>
+
+namespace lurvex {
+
+// Writes `text` to `path` through a temporary file renamed into place, so a
+// failed write leaves the old file as it was.  Returns "" or the message
+// "The file <path> could not be written: <reason>."
+std::string savetextfile(const std::string& path, std::string_view text);
+
+// Reads a source file; "" in *error when it worked, else
+// "The file <path> could not be read: <reason>."
+std::string opentextfile(const std::string& path, std::string* error);
+
+// A chosen save name: cut before its first "." and given `extension`
+// (".asm", ".bas"): "test.one.txt" -> "test.asm".
+std::string sourcesavename(std::string_view chosen, std::string_view extension);
+
+// Splits a chosen path into its folder (with the final '/') and name.
+struct FolderName {
+    std::string folder;
+    std::string name;
+};
+FolderName splitpath(std::string_view path);
+
+// The number after the last "=" of a listing (blanks skipped, digits only;
+// none gives 0).
+int listingerrorcount(std::string_view listing);
+std::string assemblyfailedtext(int errors);
+
+// Compiles the BASIC text and writes the assembler source beside the .bas
+// file (`folder` + name before its first "." + ".asm").  On a compile
+// error nothing is written.
+struct BasicFileRun {
+    BasicCompileResult compiled;
+    std::string asmpath;
+    std::string writeerror;  // "" when the output was written
+};
+BasicFileRun compilebasicfile(std::string_view folder, std::string_view basname, std::string_view text,
+                              const BasicModel& model, double clockmhz);
+
+}  // namespace lurvex

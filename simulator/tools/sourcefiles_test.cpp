@@ -1,0 +1,108 @@
+#include "simulator/tools/sourcefiles.h"
+
+#include "simulator/tools/basic_testsupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace lurvex {
+namespace {
+
+std::string read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+TEST(SourceFiles, SaveReplacesAtomicallyAndReportsFailures)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    write(folder + "prog.asm", "old source");
+    EXPECT_EQ(savetextfile(folder + "prog.asm", "new\r\nsource\r\n"), "");
+    EXPECT_EQ(read(folder + "prog.asm"), "new\r\nsource\r\n");
+
+    // A write that fails part-way leaves the old file and no temporary one.
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::string error = savetextfile(folder + "prog.asm", "a much longer text than four bytes");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(read(folder + "prog.asm"), "new\r\nsource\r\n");
+    const std::string head = "The file " + folder + "prog.asm could not be written: ";
+    EXPECT_EQ(error.rfind(head, 0), 0u) << error;
+    EXPECT_GT(error.size(), head.size() + 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"prog.asm"});
+
+    // A folder that does not exist: named with the reason.
+    const std::string missing = savetextfile(folder + "no/prog.asm", "x");
+    EXPECT_EQ(missing.rfind("The file " + folder + "no/prog.asm could not be written: ", 0), 0u) << missing;
+
+    std::string readerror;
+    EXPECT_EQ(opentextfile(folder + "prog.asm", &readerror), "new\r\nsource\r\n");
+    EXPECT_EQ(readerror, "");
+    opentextfile(folder + "absent.asm", &readerror);
+    EXPECT_EQ(readerror.rfind("The file " + folder + "absent.asm could not be read: ", 0), 0u) << readerror;
+    EXPECT_GT(readerror.size(), ("The file " + folder + "absent.asm could not be read: .").size());
+}
+
+TEST(SourceFiles, Names)
+{
+    EXPECT_EQ(sourcesavename("test.one.txt", ".asm"), "test.asm");
+    EXPECT_EQ(sourcesavename("prog", ".bas"), "prog.bas");
+    EXPECT_EQ(sourcesavename("prog.b.txt", ".asm"), "prog.asm");
+    EXPECT_EQ(splitpath("/home/u/src/prog.asm").folder, "/home/u/src/");
+    EXPECT_EQ(splitpath("/home/u/src/prog.asm").name, "prog.asm");
+    EXPECT_EQ(splitpath("prog.asm").folder, "");
+}
+
+TEST(SourceFiles, ListingErrorCount)
+{
+    struct Case {
+        const char* listing;
+        int count;
+    } cases[] = {
+        {"...\r\nNumber of errors = 3\r\n", 3},
+        {"a = 1\r\nNumber of errors =    12\r\n", 12},
+        {"Number of errors = 0", 0},
+        {"no equals sign", 0},
+        {"x =abc", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(listingerrorcount(c.listing), c.count) << c.listing;
+    EXPECT_EQ(assemblyfailedtext(3), "Assembly was not successful.\r\nYour assembler source contains 3 errors.");
+}
+
+TEST(SourceFiles, CompilerOutputLandsBesideTheBasFile)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/sub/";
+    QDir().mkpath(QString::fromStdString(folder));
+    const BasicFileRun run = compilebasicfile(folder, "prog.x.bas", "Dim a As Byte\r\na = 5\r\n", basictest::model(1), 4);
+    ASSERT_TRUE(run.compiled.ok) << run.compiled.message();
+    EXPECT_EQ(run.asmpath, folder + "prog.asm");
+    EXPECT_EQ(run.writeerror, "");
+    EXPECT_EQ(read(folder + "prog.asm"), run.compiled.assembler);
+
+    // A compile error writes nothing.
+    const BasicFileRun bad = compilebasicfile(folder, "bad.bas", "Dim a As\r\n", basictest::model(1), 4);
+    EXPECT_FALSE(bad.compiled.ok);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "bad.asm")));
+}
+
+}  // namespace
+}  // namespace lurvex

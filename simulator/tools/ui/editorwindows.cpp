@@ -1,0 +1,422 @@
+#include "simulator/tools/ui/editorwindows.h"
+
+#include "platform/services.h"
+#include "simulator/engine/modelfile.h"
+#include "simulator/engine/settings.h"
+#include "simulator/tools/asmfiles.h"
+#include "simulator/tools/sourcefiles.h"
+#include "simulator/windows/pageprinter.h"
+#include "simulator/windows/windowdialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace lurvex {
+
+namespace {
+
+class QtEditorDialogs final : public EditorDialogs {
+public:
+    std::optional<std::string> openfile(const std::string& title, const std::string& filter,
+                                        const std::string& folder) override
+    {
+        const QString n = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                                       QString::fromStdString(folder), QString::fromStdString(filter));
+        if (n.isEmpty()) return std::nullopt;
+        return n.toStdString();
+    }
+    std::optional<std::string> savefile(const std::string& title, const std::string& filter,
+                                        const std::string& folder) override
+    {
+        // The overwrite question is the window's, for the name it really writes.
+        const QString n = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                                       QString::fromStdString(folder), QString::fromStdString(filter),
+                                                       nullptr, QFileDialog::DontConfirmOverwrite);
+        if (n.isEmpty()) return std::nullopt;
+        return n.toStdString();
+    }
+    bool configdialog(QDialog& d) override { return d.exec() == QDialog::Accepted; }
+};
+
+QtEditorDialogs qtdialogs;
+EditorDialogs* current = &qtdialogs;
+
+std::optional<std::string> take(std::deque<std::optional<std::string>>& q)
+{
+    if (q.empty()) return std::nullopt;
+    auto v = q.front();
+    q.pop_front();
+    return v;
+}
+
+bool fileexists(const std::string& p) { return QFile::exists(QString::fromStdString(p)); }
+void removefile(const std::string& p) { QFile::remove(QString::fromStdString(p)); }
+
+}  // namespace
+
+std::optional<std::string> ScriptedEditorDialogs::openfile(const std::string&, const std::string&, const std::string&)
+{
+    return take(opens);
+}
+std::optional<std::string> ScriptedEditorDialogs::savefile(const std::string&, const std::string&, const std::string&)
+{
+    return take(saves);
+}
+
+EditorDialogs& editordialogs() { return *current; }
+void seteditordialogs(EditorDialogs* d) { current = d ? d : &qtdialogs; }
+
+// ---- configuration bits ------------------------------------------------------
+
+ConfigDialog::ConfigDialog(const ConfigDialogTable& table, int32_t configword, QWidget* parent)
+    : QDialog(parent), table_(table)
+{
+    setWindowTitle("Configuration Bits");
+    auto* grid = new QGridLayout(this);
+    const std::vector<int> selected = configselection(table, configword);
+    int rows[2] = {0, 0};
+    for (size_t g = 0; g < table.groups.size(); ++g) {
+        const ConfigGroup& group = table.groups[g];
+        auto* box = new QGroupBox(QString::fromUtf8(group.caption.data(), static_cast<int>(group.caption.size())), this);
+        auto* lay = new QVBoxLayout(box);
+        options_.emplace_back();
+        for (size_t i = 0; i < group.options.size(); ++i) {
+            const auto& o = group.options[i];
+            auto* b = new QRadioButton(QString::fromUtf8(o.caption.data(), static_cast<int>(o.caption.size())), box);
+            b->setObjectName(QString("op%1%2").arg(g + 1).arg(i + 1));
+            b->setChecked(selected[g] == static_cast<int>(i));
+            lay->addWidget(b);
+            options_.back().push_back(b);
+        }
+        grid->addWidget(box, rows[group.column]++, group.column);
+    }
+    close_ = new QPushButton("Close", this);
+    close_->setObjectName("Command1");
+    grid->addWidget(close_, std::max(rows[0], rows[1]), 1, Qt::AlignRight);
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+int32_t ConfigDialog::word() const
+{
+    std::vector<int> sel;
+    for (const auto& group : options_) {
+        const auto it = std::find_if(group.begin(), group.end(), [](QRadioButton* b) { return b->isChecked(); });
+        sel.push_back(it == group.end() ? -1 : static_cast<int>(it - group.begin()));
+    }
+    return configclose(table_, sel);
+}
+
+// ---- the common editor -----------------------------------------------------------
+
+SourceEditor::SourceEditor(Simulator& s, const Kind& kind, SourcePane::Rewrite rewrite, SourcePane::Spans spans)
+    : ViewerFrame(s, kind.window, ""), kind_(kind)
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    menubar_ = new QMenuBar(this);
+    lay->setMenuBar(menubar_);
+    pane_ = new SourcePane(std::move(rewrite), std::move(spans), this);
+    pane_->setObjectName("RichTextBox1");
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPixelSize(13);
+    pane_->setFont(fixed);
+    pane_->installEventFilter(this);
+    folder_ = sim_.lastpath;
+    setWindowTitle(QString::fromStdString(caption()));
+
+    QMenu* file = menubar_->addMenu("&File");
+    addaction(file, "menunew", "&New", Qt::CTRL | Qt::Key_N, [this] { menunew(); });
+    addaction(file, "menuopen", "&Open", Qt::CTRL | Qt::Key_O, [this] { menuopen(); });
+    addaction(file, "menusave", "&Save", Qt::CTRL | Qt::Key_S, [this] { menusave(); });
+    addaction(file, "menusaveas", "Save &As", {}, [this] { menusaveas(); });
+    addaction(file, "menuprint", "&Print", Qt::CTRL | Qt::Key_P, [this] { menuprint(); });
+}
+
+QAction* SourceEditor::addaction(QMenu* menu, const char* name, const char* text, QKeySequence key,
+                                 std::function<void()> f)
+{
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [f = std::move(f)] { f(); });
+    actions_.push_back(a);
+    return a;
+}
+
+QAction* SourceEditor::action(const char* name) const
+{
+    for (QAction* a : actions_)
+        if (a->objectName() == name) return a;
+    return nullptr;
+}
+
+std::string SourceEditor::caption() const { return std::string(kind_.prefix) + (name_.empty() ? "UNTITLED" : name_); }
+
+void SourceEditor::setup()
+{
+    pane_->clearpane();
+    show();
+    pane_->setFocus();
+}
+
+bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key bound to one of the window's items goes to the item, not to
+    // the pane (the pane would take Ctrl+A as select-all).
+    if (watched == pane_ && event->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const QKeySequence seq(k->keyCombination());
+        for (QAction* a : actions_)
+            if (!a->shortcut().isEmpty() && a->shortcut() == seq) {
+                event->ignore();
+                return true;
+            }
+    }
+    return ViewerFrame::eventFilter(watched, event);
+}
+
+void SourceEditor::message(const std::string& text)
+{
+    platform::messages().show(platform::MessageKind::Information, "Lurvex", text, platform::MessageButtons::Ok);
+}
+
+void SourceEditor::error(const std::string& text)
+{
+    platform::messages().show(platform::MessageKind::Error, "Lurvex", text, platform::MessageButtons::Ok);
+}
+
+bool SourceEditor::refused(bool empty)
+{
+    if (name_.empty()) {
+        message("Please save the file first.");
+        return true;
+    }
+    if (empty) {
+        message("The editor is empty.");
+        return true;
+    }
+    return false;
+}
+
+void SourceEditor::menunew()
+{
+    name_.clear();
+    setWindowTitle(QString::fromStdString(caption()));
+    cleared();
+    pane_->clearpane();
+}
+
+void SourceEditor::menuopen()
+{
+    const auto chosen = editordialogs().openfile(kind_.opentitle, kind_.filter, sim_.lastpath);
+    if (!chosen) return;
+    std::string problem;
+    const std::string text = opentextfile(*chosen, &problem);
+    if (!problem.empty()) {
+        error(problem);
+        return;
+    }
+    const FolderName fn = splitpath(*chosen);
+    folder_ = sim_.lastpath = fn.folder;
+    writesetting("Last Path", sim_.lastpath);
+    name_ = fn.name;
+    setWindowTitle(QString::fromStdString(caption()));
+    cleared();
+    pane_->clearpane();
+    pane_->colortext(text);
+}
+
+bool SourceEditor::writedocument()
+{
+    pane_->colortext();
+    const std::string problem = savetextfile(path(), pane_->sourcetext());
+    if (!problem.empty()) error(problem);
+    return problem.empty();
+}
+
+bool SourceEditor::menusave()
+{
+    if (name_.empty()) return menusaveas();
+    return writedocument();
+}
+
+bool SourceEditor::menusaveas()
+{
+    const auto chosen = editordialogs().savefile(kind_.savetitle, kind_.filter, sim_.lastpath);
+    if (!chosen) return false;
+    const FolderName fn = splitpath(*chosen);
+    sim_.lastpath = fn.folder;
+    writesetting("Last Path", sim_.lastpath);
+    const std::string name = sourcesavename(fn.name, kind_.extension);
+    const std::string target = fn.folder + name;
+    // The old file is replaced only when the new one is complete.
+    if (fileexists(target) && !platform::askYesNo("Do you want to overwrite existing file " + target + "?"))
+        return false;
+    folder_ = fn.folder;
+    name_ = name;
+    setWindowTitle(QString::fromStdString(caption()));
+    return writedocument();
+}
+
+void SourceEditor::menuprint()
+{
+    if (refused(pane_->toPlainText().isEmpty())) return;
+    QPrinter printer;
+    if (!windowdialogs().printdialog(printer)) return;
+    QtPageSurface surface(printer, pane_->font());
+    printtext(surface, name_, pane_->sourcetext());
+}
+
+// ---- assembler ----------------------------------------------------------------
+
+AsmEditor::AsmEditor(Simulator& s)
+    : SourceEditor(s,
+                   {Window::Form17, "Assembler - ", ".asm", "Open Assembler Source File", "Save Assembler Source As",
+                    "Assembler ASM files (*.asm);;All files (*)"},
+                   asmrewrite, asmspans)
+{
+    output_ = new QPlainTextEdit(this);
+    output_->setObjectName("RichTextBox2");
+    output_->setReadOnly(true);
+    output_->setFont(pane_->font());
+    output_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    output_->setFocusPolicy(Qt::ClickFocus);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(pane_);
+    split->addWidget(output_);
+    split->setStretchFactor(0, 79);
+    split->setStretchFactor(1, 21);
+    layout()->addWidget(split);
+    resize(395, 400);
+
+    QMenu* file = menubar_->actions().first()->menu();
+    addaction(file, "menuprint2", "Print Output", {}, [this] { menuprint2(); });
+    QMenu* tools = menubar_->addMenu("&Tools");
+    addaction(tools, "menuassemble", "&Assemble", Qt::CTRL | Qt::Key_A, [this] { menuassemble(); });
+    QMenu* options = menubar_->addMenu("&Options");
+    addaction(options, "menuconfig", "Configuration Bits", {}, [this] { menuconfig(); });
+    addaction(options, "menunocolors", "Turn Off Colors", {}, [this] { menunocolors(); })->setCheckable(true);
+}
+
+void AsmEditor::setup()
+{
+    sim_.nocolors = readsetting("Turn Off Colors", "OFF");
+    action("menunocolors")->setChecked(sim_.nocolors == "ON");
+    pane_->setcolors(sim_.nocolors != "ON");
+    SourceEditor::setup();
+}
+
+void AsmEditor::cleared() { output_->clear(); }
+
+void AsmEditor::menunocolors()
+{
+    const bool off = action("menunocolors")->isChecked();
+    sim_.nocolors = off ? "ON" : "OFF";
+    writesetting("Turn Off Colors", sim_.nocolors);
+    pane_->setcolors(!off);
+    pane_->colortext();
+}
+
+void AsmEditor::menuconfig()
+{
+    ConfigDialog d(configtable(sim_.mcumodel), sim_.configword, this);
+    if (editordialogs().configdialog(d)) sim_.configword = d.word();
+}
+
+void AsmEditor::menuassemble()
+{
+    if (refused(pane_->toPlainText().isEmpty())) return;
+    output_->clear();
+    if (!writedocument()) return;
+    menubar_->setEnabled(false);
+    pane_->setEnabled(false);
+    const AsmSymbolLoad symbols = loadasmsymbols(sim_.tables.cfgsection2, modelfilename(sim_.model().name));
+    const AsmFileRun run = assemblefile(folder_, name_, symbols.symbols, sim_.configword);
+    pane_->setEnabled(true);
+    menubar_->setEnabled(true);
+    if (!run.ok) {
+        error(run.message);
+        return;
+    }
+    output_->setPlainText(QString::fromStdString(run.result.listing).remove('\r'));
+    output_->moveCursor(QTextCursor::End);
+    const int errors = listingerrorcount(run.result.listing);
+    if (errors != 0) {
+        message(assemblyfailedtext(errors));
+        removefile(run.listingpath.string());
+        removefile(run.hexpath.string());
+    }
+}
+
+void AsmEditor::menuprint2()
+{
+    if (refused(output_->toPlainText().isEmpty())) return;
+    QPrinter printer;
+    if (!windowdialogs().printdialog(printer)) return;
+    QtPageSurface surface(printer, output_->font());
+    std::string body;
+    for (const QString& l : output_->toPlainText().split('\n')) body += l.toStdString() + "\r\n";
+    printtext(surface, asmbasename(name_) + ".lst", body);
+}
+
+// ---- BASIC ---------------------------------------------------------------------
+
+BasicEditor::BasicEditor(Simulator& s)
+    : SourceEditor(s,
+                   {Window::Form16, "BASIC Compiler - ", ".bas", "Open BASIC Source File", "Save BASIC Source As",
+                    "BASIC files (*.bas);;All files (*)"},
+                   [this](std::string_view l) { return formatbasicline(l, keywords_); },
+                   [this](std::string_view l) { return basicspans(l, keywords_); })
+{
+    layout()->addWidget(pane_);
+    resize(560, 420);
+    QMenu* tools = menubar_->addMenu("&Tools");
+    addaction(tools, "menucompile", "&Compile", Qt::Key_F7, [this] { menucompile(); });
+}
+
+void BasicEditor::setup()
+{
+    const std::string model = modelfilename(sim_.model().name);
+    BasicSymbolLoad load = loadbasicsymbols(sim_.tables.cfgsection3, model);
+    for (const std::string& m : load.messages) error(m);
+    keywords_ = std::move(load.keywords);
+    symbols_ = std::move(load.symbols);
+    SourceEditor::setup();
+}
+
+void BasicEditor::menucompile()
+{
+    if (refused(pane_->toPlainText().isEmpty())) return;
+    menubar_->setEnabled(false);
+    const bool saved = writedocument();
+    pane_->setEnabled(false);
+    if (saved) {
+        const BasicModel model{sim_.mcumodel, sim_.tables.gpraddrs, symbols_};
+        const BasicFileRun run = compilebasicfile(folder_, name_, pane_->sourcetext(), model, sim_.clockfreq);
+        if (!run.compiled.ok)
+            error(run.compiled.message());
+        else if (!run.writeerror.empty())
+            error(run.writeerror);
+        else
+            message("The compilation process was successful.\r\nOutput saved as " + run.asmpath);
+    }
+    pane_->setEnabled(true);
+    menubar_->setEnabled(true);
+}
+
+}  // namespace lurvex

@@ -1,0 +1,139 @@
+// The assembler editor (Form17) and the BASIC editor (Form16).  Each window
+// keeps its own document's full path; saves go through a temporary file
+// renamed into place and a failure is reported with the file's name and the
+// system's reason.  The window's shortcuts win over the pane's own keys
+// (Ctrl+A is Assemble, not select-all).
+#pragma once
+
+#include "simulator/tools/basicformat.h"
+#include "simulator/tools/configbits.h"
+#include "simulator/tools/ui/sourcepane.h"
+#include "simulator/windows/windowframe.h"
+
+#include <QDialog>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenuBar;
+class QRadioButton;
+
+namespace lurvex {
+
+// The file dialogs the editors ask through; the scripted double answers tests.
+class EditorDialogs {
+public:
+    virtual ~EditorDialogs() = default;
+    virtual std::optional<std::string> openfile(const std::string& title, const std::string& filter,
+                                                const std::string& folder) = 0;
+    virtual std::optional<std::string> savefile(const std::string& title, const std::string& filter,
+                                                const std::string& folder) = 0;
+    // Shows a configuration dialog modally; false when closed other than by Close.
+    virtual bool configdialog(QDialog& d) = 0;
+};
+
+class ScriptedEditorDialogs final : public EditorDialogs {
+public:
+    std::deque<std::optional<std::string>> opens, saves;  // empty: cancel
+    std::function<bool(QDialog&)> config;                 // unset: closed without Close
+    std::optional<std::string> openfile(const std::string&, const std::string&, const std::string&) override;
+    std::optional<std::string> savefile(const std::string&, const std::string&, const std::string&) override;
+    bool configdialog(QDialog& d) override { return config ? config(d) : false; }
+};
+
+EditorDialogs& editordialogs();
+void seteditordialogs(EditorDialogs* d);  // nullptr: the Qt dialogs
+
+// One configuration-bits dialog built from its table.
+class ConfigDialog : public QDialog {
+public:
+    ConfigDialog(const ConfigDialogTable& table, int32_t configword, QWidget* parent = nullptr);
+    // The option buttons, per group, in table order.
+    const std::vector<std::vector<QRadioButton*>>& options() const { return options_; }
+    int32_t word() const;  // what Close builds
+    QPushButton* closebutton() const { return close_; }
+
+private:
+    const ConfigDialogTable& table_;
+    std::vector<std::vector<QRadioButton*>> options_;
+    QPushButton* close_;
+};
+
+class SourceEditor : public ViewerFrame {
+public:
+    struct Kind {
+        Window window;
+        const char* prefix;     // "Assembler - "
+        const char* extension;  // ".asm"
+        const char* opentitle;
+        const char* savetitle;
+        const char* filter;
+    };
+    SourceEditor(Simulator& s, const Kind& kind, SourcePane::Rewrite rewrite, SourcePane::Spans spans);
+
+    SourcePane* pane() const { return pane_; }
+    std::string caption() const;
+    std::string path() const { return folder_ + name_; }  // "" when untitled
+    QAction* action(const char* name) const;
+
+    void menunew();
+    void menuopen();
+    bool menusave();
+    bool menusaveas();
+    void menuprint();
+
+protected:
+    void setup() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Refusals of the commands that need a saved, non-empty document.
+    bool refused(bool empty);
+    bool writedocument();
+    void message(const std::string& text);
+    void error(const std::string& text);
+    QAction* addaction(QMenu* menu, const char* name, const char* text, QKeySequence key, std::function<void()> f);
+    virtual void cleared() {}
+
+    Kind kind_;
+    QMenuBar* menubar_;
+    SourcePane* pane_;
+    std::string folder_;  // this document's own folder, with its final '/'
+    std::string name_;    // "" when untitled
+    std::vector<QAction*> actions_;
+};
+
+class AsmEditor final : public SourceEditor {
+public:
+    explicit AsmEditor(Simulator& s);
+    QPlainTextEdit* output() const { return output_; }
+    void menuassemble();
+    void menunocolors();
+    void menuconfig();
+    void menuprint2();
+
+protected:
+    void setup() override;
+    void cleared() override;
+
+private:
+    QPlainTextEdit* output_;
+};
+
+class BasicEditor final : public SourceEditor {
+public:
+    explicit BasicEditor(Simulator& s);
+    void menucompile();
+    const std::vector<BasicKeyword>& keywords() const { return keywords_; }
+    const std::vector<BasicSymbol>& symbols() const { return symbols_; }
+
+protected:
+    void setup() override;
+
+private:
+    std::vector<BasicKeyword> keywords_;
+    std::vector<BasicSymbol> symbols_;
+};
+
+}  // namespace lurvex
