@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   gputils gpsim srecord
   xvfb xauth
+  desktop-file-utils fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
