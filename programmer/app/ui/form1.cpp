@@ -8,6 +8,7 @@
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/about_form.h"
 #include "programmer/app/ui/hardware_form.h"
+#include "programmer/app/ui/language_apply.h"
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_adapter.h"
 #include "programmer/app/ui/progress_form.h"
@@ -596,6 +597,7 @@ void TForm1::FormCreate()
 
     // Language.
     SelectLanguage(o.Language);
+    ApplyLanguage(this, o.Language);
     SetSettingsTextSource(&LangText);
     if (MoreMenu) MoreMenu->setTitle(Q(LangText(127)));
     AboutBox->ApplyTexts();
