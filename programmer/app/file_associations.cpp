@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <cstdlib>
 
-namespace app {
+namespace brennik {
 namespace {
 
 constexpr const char* kDefault = "Default";
@@ -224,4 +224,4 @@ void ApplyFileAssociations(bool enabled, const AssociationPlaces& places)
     refreshDatabases(places.dataHome);
 }
 
-}  // namespace app
+}  // namespace brennik

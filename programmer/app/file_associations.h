@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace brennik {
 
 struct FileAssociation {
     const char* extension;  // ".hex"
@@ -59,4 +59,4 @@ std::string UserDataHome();
 // Failures are silent and leave things as they are.
 void ApplyFileAssociations(bool enabled, const AssociationPlaces& places);
 
-}  // namespace app
+}  // namespace brennik

@@ -17,7 +17,7 @@
 #include <map>
 #include <sstream>
 
-namespace app {
+namespace brennik {
 namespace {
 
 std::string slurp(const std::string& path)
@@ -259,4 +259,4 @@ TEST_F(FileAssociationsTest, OpeningThroughTheDesktopLauncher)
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace brennik

@@ -239,7 +239,7 @@ void TForm1::BuildMenus()
     actions_["R1"] = RecentDevices->menuAction();
     AddItem(settings, "Programmer1", "&Hardware", QKeySequence("F3"), [this] { Programmer1Click(); });
     AddItem(settings, "HardwareCheck1", "Hardware &Check");
-    AddItem(settings, "Options1", "&Options");
+    AddItem(settings, "Options1", "&Options", {}, [this] { Options1Click(); });
     QAction* smart = AddItem(settings, "Smartcard1", "&Smartcard (Phoenix)", {}, [this] { Smartcard1Click(); });
     smart->setCheckable(true);
     settings->addSeparator();

@@ -97,6 +97,7 @@ public:
     void FormCreate();
     // Switches every caption, hint and composed text to `language` (0..6).
     void InitLanguage(int language);
+    void Options1Click();
     void FormActivate();
     void Exit1Click();
 
