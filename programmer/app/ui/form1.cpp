@@ -1,5 +1,6 @@
 #include "programmer/app/ui/form1.h"
 
+#include "platform/data_folder.h"
 #include "platform/process_priority.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
@@ -917,7 +918,7 @@ void TForm1::About1Click()
 void TForm1::Contents2Click()
 {
     // The user guide beside the program; a failing start is not reported.
-    const QString guide = QDir(Q(ProgramFolder)).filePath("brennik-guide.html");
+    const QString guide = Q(platform::DataFolder(ProgramFolder, "brennik", "brennik-guide.html") + "brennik-guide.html");
     platform::desktop().open(S(QUrl::fromLocalFile(guide).toString()));
 }
 
