@@ -10,6 +10,7 @@ packages=(
   gputils gpsim srecord
   xvfb xauth
   poppler-utils
+  desktop-file-utils fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 #include "programmer/app/ui/about_form.h"
+#include "programmer/app/ui/language_apply.h"
 
 #include "programmer/app/ui/progress_form.h"
 #include "platform/services.h"
@@ -14,11 +15,8 @@ namespace brennik {
 
 namespace {
 
-constexpr const char* kVersion = "1.03B";
 constexpr const char* kMail = "brennik@example.org";
 constexpr const char* kHome = "https://brennik.example.org/";
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QPixmap Logo()
 {
@@ -134,15 +132,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent)
     ApplyTexts();
 }
 
-void TForm4::ApplyTexts()
-{
-    setWindowTitle(Q(LangText(211)));
-    Label1->setText(Q(LangText(212) + kVersion));
-    Label2->setText(Q(LangText(213)));
-    Label3->setText(Q(LangText(214)));
-    Label5->setText(Q(LangText(215)));
-    Button1->setText(Q(LangText(209)));
-}
+void TForm4::ApplyTexts() { ApplyLanguage(this, CurrentLanguage()); }
 
 void InstallHintFont(const QFont& font) { QToolTip::setFont(font); }
 

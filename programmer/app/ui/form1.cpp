@@ -1,5 +1,6 @@
 #include "programmer/app/ui/form1.h"
 
+#include "platform/data_folder.h"
 #include "platform/process_priority.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
@@ -10,6 +11,7 @@
 #include "programmer/app/ui/about_form.h"
 #include "programmer/app/ui/hardware_check_form.h"
 #include "programmer/app/ui/hardware_form.h"
+#include "programmer/app/ui/language_apply.h"
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_adapter.h"
 #include "programmer/app/ui/progress_form.h"
@@ -271,7 +273,7 @@ void TForm1::BuildMenus()
     AddItem(settings, "Programmer1", "&Hardware", QKeySequence("F3"), [this] { Programmer1Click(); });
     AddItem(settings, "HardwareCheck1", "Hardware &Check", {},
             [this] { HardwareCheck1Click(this, ProgrammerSetup.Kind, ProgrammerSetup.Port); });
-    AddItem(settings, "Options1", "&Options");
+    AddItem(settings, "Options1", "&Options", {}, [this] { Options1Click(); });
     QAction* smart = AddItem(settings, "Smartcard1", "&Smartcard (Phoenix)", {}, [this] { Smartcard1Click(); });
     smart->setCheckable(true);
     settings->addSeparator();
@@ -654,6 +656,7 @@ void TForm1::FormCreate()
 
     // Language.
     SelectLanguage(o.Language);
+    ApplyLanguage(this, o.Language);
     SetSettingsTextSource(&LangText);
     if (MoreMenu) MoreMenu->setTitle(Q(LangText(127)));
     AboutBox->ApplyTexts();
@@ -974,7 +977,7 @@ void TForm1::About1Click()
 void TForm1::Contents2Click()
 {
     // The user guide beside the program; a failing start is not reported.
-    const QString guide = QDir(Q(ProgramFolder)).filePath("brennik-guide.html");
+    const QString guide = Q(platform::DataFolder(ProgramFolder, "brennik", "brennik-guide.html") + "brennik-guide.html");
     platform::desktop().open(S(QUrl::fromLocalFile(guide).toString()));
 }
 

@@ -107,6 +107,9 @@ public:
 
     // ---- start-up, activation, end ------------------------------------------
     void FormCreate();
+    // Switches every caption, hint and composed text to `language` (0..6).
+    void InitLanguage(int language);
+    void Options1Click();
     void FormActivate();
     void Exit1Click();
 

@@ -18,18 +18,21 @@ QFont FormFont()
 TForm2::TForm2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    setObjectName("Form2");
     setWindowTitle("Status");
     setModal(false);
     setFont(FormFont());
     setFixedSize(241, 126);
 
     Label1 = new QLabel("Reading", this);
+    Label1->setObjectName("Label1");
     Label1->setGeometry(16, 12, 209, 17);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setGeometry(16, 40, 209, 20);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     Button1 = new QPushButton("&Cancel", this);
+    Button1->setObjectName("Button1");
     Button1->setGeometry(83, 80, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }

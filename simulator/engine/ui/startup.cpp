@@ -1,5 +1,6 @@
 #include "simulator/engine/ui/startup.h"
 
+#include "platform/data_folder.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/ui/form1.h"
 
@@ -24,7 +25,7 @@ int runlurvex(Simulator& s, UiDialogs& dialogs, const std::string& exepath, cons
     lock.setStaleLockTime(0);  // a lock left by a copy that died is taken over
     if (!lock.tryLock(0)) return 0;
 
-    s.apppath = programfolder(exepath);
+    s.apppath = platform::DataFolder(programfolder(exepath), "lurvex", "pic16f84.cfg");
     Form1 form(s, dialogs);
     if (form.failed()) return 1;
     form.show();

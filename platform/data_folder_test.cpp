@@ -1,0 +1,36 @@
+#include "platform/data_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+void Touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+TEST(DataFolder, BesideTheProgramThenTheSharedFolderOfThePrefix)
+{
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    // Installed: bin/ and share/lurvex/.
+    Touch(dir.path() + "/prefix/share/lurvex/pic16f84.cfg");
+    QDir().mkpath(dir.path() + "/prefix/bin");
+    EXPECT_EQ(DataFolder(root + "/prefix/bin/", "lurvex", "pic16f84.cfg"), root + "/prefix/share/lurvex/");
+    EXPECT_EQ(DataFolder(root + "/prefix/bin", "lurvex", "pic16f84.cfg"), root + "/prefix/share/lurvex/");
+    // Build tree: the file beside the program wins.
+    Touch(dir.path() + "/prefix/bin/pic16f84.cfg");
+    EXPECT_EQ(DataFolder(root + "/prefix/bin/", "lurvex", "pic16f84.cfg"), root + "/prefix/bin/");
+    // Neither: the program's folder.
+    EXPECT_EQ(DataFolder(root + "/prefix/bin/", "brennik", "brennik-guide.html"), root + "/prefix/bin/");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,64 @@
+// The main window's Options command: load the dialog, show it, apply and
+// store on OK, restart when a change needs it.
+#include "platform/process_priority.h"
+#include "platform/services.h"
+#include "programmer/app/file_associations.h"
+#include "programmer/app/settings.h"
+#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/options_form.h"
+#include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/lines.h"
+#include "programmer/lang/lang.h"
+
+#include <QCoreApplication>
+#include <QComboBox>
+
+namespace brennik {
+
+void TForm1::Options1Click()
+{
+    auto* dialog = findChild<TForm16*>("Form16", Qt::FindDirectChildrenOnly);
+    if (!dialog) {
+        dialog = new TForm16(DeviceList.Lines(), this);
+        Settings s;
+        std::array<int, 4> lines{};
+        for (int i = 0; i < 4; ++i) lines[size_t(i)] = s.Integer("Device" + std::to_string(i + 1));
+        dialog->SetShortcuts(lines);
+    }
+    std::vector<std::string> ports;
+    for (int n = 1; n <= 4; ++n)
+        if (ProbePort && ProbePort("Com" + std::to_string(n))) ports.push_back("COM" + std::to_string(n));
+    dialog->Load(Options, PowerControl, ports);
+
+    if (ExecDialog(*dialog) == QDialog::Accepted) {
+        const int oldLanguage = Options.Language;
+        const int language = dialog->ComboBox(7)->currentIndex();
+        Options = dialog->Read(Options);
+        OutHigh = Options.OutHigh;
+        if (language != oldLanguage) {
+            Options.Language = language;
+            InitLanguage(language);
+        }
+        if (dialog->PowerControlChecked() != PowerControl) {
+            PowerControl = dialog->PowerControlChecked();
+            VppOff();
+            VccOff();
+        }
+        Settings s;
+        for (const auto& [name, value] : OptionsToStore(Options, PowerControl, dialog->ShortcutIndex))
+            s.WriteString(name, value);
+        ApplyFileAssociations(Options.Shell,
+                              {QCoreApplication::applicationFilePath().toStdString(), UserDataHome()});
+        platform::setProcessPriority(Options.Priority);
+        if (language != oldLanguage && (language == LangRussian || oldLanguage == LangRussian)) {
+            platform::showInformation(LangText(136));
+            dialog->RestartPending = true;
+        }
+    }
+    if (dialog->RestartPending) {
+        dialog->RestartPending = false;
+        platform::restarter().restart();
+    }
+}
+
+}  // namespace brennik

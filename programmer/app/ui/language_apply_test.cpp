@@ -1,0 +1,252 @@
+// Every language on the main window and its secondary windows: each mapped
+// control shows its table text, and no control with text is left unmapped.
+#include "programmer/app/ui/language_apply.h"
+
+#include "platform/services.h"
+#include "platform/settings_store.h"
+#include "programmer/app/language_map.h"
+#include "programmer/app/settings.h"
+#include "programmer/app/ui/about_form.h"
+#include "programmer/app/ui/form1.h"
+#include "programmer/lang/lang.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+
+#include <set>
+
+namespace brennik {
+namespace {
+
+struct Shown {
+    QString text;
+    bool mnemonic = false;
+    bool found = false;
+};
+
+// What a control shows for a role, read back from the widget.
+Shown Read(QObject* o, const TextMapping& m)
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    if (m.role == TextRole::Hint) {
+        if (auto* a = qobject_cast<QAction*>(o)) return {a->toolTip(), false, true};
+        return {w->toolTip(), false, true};
+    }
+    if (m.role == TextRole::Item) {
+        if (auto* c = qobject_cast<QComboBox*>(o)) return {c->itemText(m.item), false, true};
+        return {};
+    }
+    if (w && w->isWindow() && w->objectName() == m.window) return {w->windowTitle(), false, true};
+    if (auto* a = qobject_cast<QAction*>(o)) return {a->text(), true, true};
+    if (auto* menu = qobject_cast<QMenu*>(o)) return {menu->title(), true, true};
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) return {b->text(), true, true};
+    if (auto* g = qobject_cast<QGroupBox*>(o)) return {g->title(), true, true};
+    if (auto* l = qobject_cast<QLabel*>(o)) return {l->text(), l->buddy() != nullptr, true};
+    return {};
+}
+
+std::vector<QObject*> AllObjects(QWidget* root)
+{
+    std::vector<QObject*> all{root};
+    for (QObject* o : root->findChildren<QObject*>()) all.push_back(o);
+    return all;
+}
+
+class LanguageApplication : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::SettingsStore::setLocation(dir.path().toStdString());
+        platform::setMessages(&messages);
+        SelectLanguage(LangEnglish);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::setMessages(nullptr);
+        platform::SettingsStore::setLocation("");
+        SelectLanguage(LangEnglish);
+    }
+    TForm1& Start(const std::string& language = "0")
+    {
+        Settings s;
+        s.WriteString("Programmer", "0");
+        s.WriteString("Language", language);
+        form = std::make_unique<TForm1>();
+        form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        form->FormCreate();
+        return *form;
+    }
+    QObject* Find(const QString& window, const QString& name)
+    {
+        for (QObject* o : AllObjects(form.get()))
+            if (o->objectName() == name && LanguageWindowOf(o) == window) return o;
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    platform::RecordingMessages messages;
+    std::unique_ptr<TForm1> form;
+};
+
+// Mapped controls whose windows or menus come later.
+const std::set<QString> kNotYetBuilt = {"Paste1", "UseChecksum1"};
+
+TEST_F(LanguageApplication, EveryLanguageOnEveryMappedControl)
+{
+    TForm1& f = Start();
+    std::set<QString> windows;
+    for (QObject* o : AllObjects(&f))
+        if (qobject_cast<QDialog*>(o) || o == &f) windows.insert(o->objectName());
+    EXPECT_EQ(windows, (std::set<QString>{"Form1", "Form2", "Form3", "Form4", "Form19"}));
+
+    for (int language = 0; language < kLanguageCount; ++language) {
+        f.InitLanguage(language);
+        int checked = 0;
+        for (const TextMapping& m : LanguageMap()) {
+            if (!windows.count(m.window)) continue;
+            QObject* o = Find(m.window, m.object);
+            if (kNotYetBuilt.count(m.object)) continue;
+            ASSERT_TRUE(o) << m.window << "." << m.object;
+            const Shown shown = Read(o, m);
+            ASSERT_TRUE(shown.found) << m.window << "." << m.object;
+            const std::string text = m.prefix + std::string(LanguageTable(language)[size_t(m.text)]) + m.suffix;
+            EXPECT_EQ(shown.text.toStdString(), ShownText(text, shown.mnemonic))
+                << "language " << language << " " << m.window << "." << m.object;
+            ++checked;
+        }
+        EXPECT_GT(checked, 100);
+    }
+    // Composed texts follow the language.
+    f.InitLanguage(LangRussian);
+    EXPECT_EQ(f.windowTitle().toStdString(), "Brennik 1.03B - " + std::string(LanguageTable(LangRussian)[51]));
+    EXPECT_EQ(f.AboutBox->Label1->text().toStdString(), std::string(LanguageTable(LangRussian)[212]) + "1.03B");
+    EXPECT_EQ(f.MoreMenu->title().toStdString(), std::string(LanguageTable(LangRussian)[127]));
+}
+
+// Controls that show texts the tables do not cover: device names and their
+// families, buffer names, recent entries, run-time values and addresses.
+bool Exempt(QObject* o, const QString& window)
+{
+    static const std::set<std::pair<QString, QString>> names = {
+        {"Form1", "StatusBar1Panel0"}, {"Form1", "StatusBar1Panel1"}, {"Form1", "StatusBar1Panel2"},
+        {"Form1", "Form1"},             // the caption is composed from text 51
+        {"Form1", "Label8"},            // configuration word (its hint is mapped)
+        {"Form1", "MENU_NAAM"},         {"Form1", "Device_NAAM"},
+        {"Form2", "Form2"},             {"Form2", "Label1"},   // "Status" stays; progress text
+        {"Form3", "Label2"},            {"Form3", "RadioButton1"}, {"Form3", "RadioButton2"},
+        {"Form3", "RadioButton3"},      {"Form3", "RadioButton4"},
+        {"Form4", "HyperLinkLabel1"},   {"Form4", "HyperLinkLabel2"},
+        {"Form19", "GroupBox1"},        {"Form19", "Label1"},
+    };
+    if (names.count({window, o->objectName()})) return true;
+    if (window == "Form1" && o->objectName().startsWith("Buffer") && o->objectName() != "Buffer1") return true;
+    if (window == "Form1" && qobject_cast<QCheckBox*>(o)) return true;  // configuration panel boxes
+    // Everything under the device menu except "More".
+    if (window == "Form1" && o->objectName() != "More1")
+        for (QObject* p = o->parent(); p; p = p->parent())
+            if (p->objectName() == "Device1") return true;
+    return false;
+}
+
+TEST_F(LanguageApplication, EveryControlWithTextHasAMapping)
+{
+    TForm1& f = Start("1");  // Spanish from the stored setting
+    std::set<std::pair<QString, QString>> mapped;
+    for (const TextMapping& m : LanguageMap()) mapped.insert({m.window, m.object});
+    std::set<QAction*> menuActions;
+    for (QMenu* m : f.findChildren<QMenu*>()) menuActions.insert(m->menuAction());
+
+    std::vector<std::string> unmapped;
+    for (QObject* o : AllObjects(&f)) {
+        if (o->objectName().startsWith("qt_")) continue;
+        auto* action = qobject_cast<QAction*>(o);
+        if (action && menuActions.count(action)) continue;  // shown through its menu
+        QString text;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (action) text = action->isSeparator() ? QString() : action->text() + action->toolTip();
+        else if (auto* menu = qobject_cast<QMenu*>(o)) text = menu->title();
+        else if (auto* b = qobject_cast<QAbstractButton*>(o)) text = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(o)) text = g->title();
+        else if (auto* l = qobject_cast<QLabel*>(o)) text = l->text();
+        if (w && w->isWindow() && (qobject_cast<QDialog*>(w) || w == &f)) text += w->windowTitle();
+        if (w && !action) text += w->toolTip();
+        if (text.trimmed().isEmpty()) continue;
+        const QString window = LanguageWindowOf(o);
+        if (Exempt(o, window)) continue;
+        if (!mapped.count({window, o->objectName()}))
+            unmapped.push_back(window.toStdString() + "." + o->objectName().toStdString() + " \"" +
+                               text.toStdString() + "\"");
+    }
+    EXPECT_TRUE(unmapped.empty()) << [&] {
+        std::string s;
+        for (const auto& u : unmapped) s += u + "\n";
+        return s;
+    }();
+    // The stored Spanish reached the window at start.
+    EXPECT_EQ(f.Action("Read1")->text().toStdString(), std::string(LanguageTable(LangSpanish)[25]));
+}
+
+TEST_F(LanguageApplication, StoredLanguageOutsideTheRangeStartsInEnglish)
+{
+    for (const char* stored : {"7", "-1", "99", "abc"}) {
+        TForm1& f = Start(stored);
+        EXPECT_EQ(f.Action("File1")->text(), "&File") << stored;
+        EXPECT_EQ(CurrentLanguage(), LangEnglish) << stored;
+        form.reset();
+    }
+}
+
+TEST_F(LanguageApplication, RussianShowsInCyrillic)
+{
+    TForm1& f = Start("6");
+    const QString text = f.Action("Read1")->text() + f.GroupBox1->title();
+    ASSERT_TRUE(text.contains(QChar(0x0420)) || text.contains(QRegularExpression("[\\x{0400}-\\x{04FF}]")));
+    const QFontMetrics metrics(f.font());
+    for (QChar c : text) {
+        if (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF) {
+            EXPECT_TRUE(metrics.inFont(c)) << "no glyph for U+" << std::hex << int(c.unicode());
+        }
+    }
+}
+
+// A literal "&" on a tab and a label of a window built like the options
+// dialog; mnemonic "&&" stays on a check box.
+TEST(LanguageApplicationWidgets, LiteralAmpersandsAndTabs)
+{
+    QDialog dialog;
+    dialog.setObjectName("Form16");
+    auto* tabs = new QTabWidget(&dialog);
+    auto* page = new QWidget;
+    page->setObjectName("TabSheet6");
+    tabs->addTab(page, "x");
+    auto* box = new QCheckBox("x", page);
+    box->setObjectName("CheckBox13");
+    auto* languages = new QComboBox(page);
+    languages->setObjectName("ComboBox7");
+    languages->addItems(QStringList(7, "x"));
+    ApplyLanguage(&dialog, LangEnglish);
+    EXPECT_EQ(dialog.windowTitle(), "Options");
+    EXPECT_EQ(tabs->tabText(0), "Drag && Drop");   // shows "Drag & Drop"
+    EXPECT_EQ(box->text(), "Enable Drag && Drop");
+    EXPECT_EQ(languages->itemText(6), QString::fromStdString(std::string(LanguageTable(LangEnglish)[275])));
+    ApplyLanguage(&dialog, LangFrench);
+    EXPECT_EQ(languages->itemText(0).toStdString(), std::string(LanguageTable(LangFrench)[263]));
+}
+
+}  // namespace
+}  // namespace brennik

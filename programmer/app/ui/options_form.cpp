@@ -1,0 +1,293 @@
+#include "programmer/app/ui/options_form.h"
+
+#include "platform/services.h"
+#include "programmer/app/settings.h"
+#include "programmer/app/ui/language_apply.h"
+#include "programmer/devices/device_list.h"
+#include "programmer/hardware/driver.h"
+#include "programmer/lang/lang.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <map>
+
+namespace brennik {
+namespace {
+
+const char* const kFileTypes[] = {"IHX8 files",       "IHX16 files",   "Binary files",   "Object files",
+                                  "Motorola S files", "Eeprom files",  "Any file (Auto)"};
+
+// Page order, with each page's object name and the check boxes, lists and
+// labels on it (captions come from the language table).
+struct Page {
+    const char* name;
+    std::vector<int> boxes;
+    const char* heading;  // the label at the top of the page
+};
+const Page kPages[] = {
+    {"TabSheet1", {1, 2, 3, 6}, "Label2"},   {"TabSheet2", {4, 5}, "Label1"},
+    {"TabSheet4", {9, 11}, "Label3"},        {"TabSheet3", {7, 8}, "Label4"},
+    {"TabSheet5", {}, "Label6"},             {"TabSheet6", {13}, "Label5"},
+    {"TabSheet7", {15}, "Label11"},          {"TabSheet8", {}, "Label15"},
+    {"TabSheet10", {14}, "Label14"},         {"TabSheet9", {10, 12, 16}, "Label17"},
+};
+
+QLabel* AddLabel(QWidget* page, const char* name, int x, int y, int w = 300)
+{
+    auto* l = new QLabel(page);
+    l->setObjectName(name);
+    l->setGeometry(x, y, w, 16);
+    return l;
+}
+
+}  // namespace
+
+int SmartPortFromLine(const std::string& line)
+{
+    if (line.size() < 3) return 1;
+    return ParseInteger(line.substr(3), 1);
+}
+
+TForm16::TForm16(const std::vector<std::string>& deviceLines, QWidget* parent) : QDialog(parent)
+{
+    setObjectName("Form16");
+    setFixedSize(377, 294);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->setGeometry(8, 8, 361, 245);
+    PageControl1->setUsesScrollButtons(false);
+    std::map<std::string, QWidget*> pages;
+    for (const Page& p : kPages) {
+        auto* page = new QWidget;
+        page->setObjectName(p.name);
+        PageControl1->addTab(page, p.name);
+        pages[p.name] = page;
+        AddLabel(page, p.heading, 8, 8);
+        int y = 30;
+        for (int n : p.boxes) {
+            auto* box = new QCheckBox(page);
+            box->setObjectName(QString("CheckBox%1").arg(n));
+            box->setGeometry(16, y, 320, 18);
+            CheckBoxes[size_t(n - 1)] = box;
+            y += 22;
+        }
+    }
+    for (int n = 1; n <= 8; ++n) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString("ComboBox%1").arg(n));
+        ComboBoxes[size_t(n - 1)] = c;
+    }
+    // Shortcuts.
+    QWidget* shortcuts = pages["TabSheet5"];
+    static const char* const ctrl[] = {"Label7", "Label8", "Label9", "Label10"};
+    for (int i = 0; i < 4; ++i) {
+        AddLabel(shortcuts, ctrl[i], 16, 34 + i * 28, 70);
+        QComboBox* c = ComboBox(i + 1);
+        c->setParent(shortcuts);
+        c->setGeometry(96, 30 + i * 28, 240, 22);
+        for (const std::string& line : deviceLines) c->addItem(QString::fromStdString(line));
+        connect(c, &QComboBox::activated, this, [this, i](int line) { ShortcutChange(i, line); });
+    }
+    // Drag & drop file types.
+    QWidget* drop = pages["TabSheet6"];
+    AddLabel(drop, "Label12", 16, 60);
+    AddLabel(drop, "Label13", 16, 110);
+    for (int n : {5, 6}) {
+        QComboBox* c = ComboBox(n);
+        c->setParent(drop);
+        c->setGeometry(16, n == 5 ? 78 : 128, 200, 22);
+        for (const char* t : kFileTypes) c->addItem(t);
+    }
+    connect(CheckBox(13), &QCheckBox::toggled, this, &TForm16::CheckBox13Click);
+    // Language.
+    QWidget* language = pages["TabSheet8"];
+    AddLabel(language, "Label16", 16, 40, 80);
+    ComboBox(7)->setParent(language);
+    ComboBox(7)->setGeometry(100, 36, 160, 22);
+    for (int i = 0; i < kLanguageCount; ++i) ComboBox(7)->addItem(QString());
+    // Radio groups: priority (Misc), frequency and device (Smartcard).
+    auto group = [this](int n, QWidget* page, const QRect& at, const std::vector<const char*>& items) {
+        auto* g = new QGroupBox(page);
+        g->setObjectName(QString("RadioGroup%1").arg(n));
+        g->setGeometry(at);
+        auto* buttons = new QButtonGroup(g);
+        int y = 18;
+        for (const char* item : items) {
+            auto* r = new QRadioButton(QString::fromUtf8(item), g);
+            r->setGeometry(10, y, at.width() - 20, 18);
+            buttons->addButton(r);
+            RadioItems[size_t(n - 1)].push_back(r);
+            y += 20;
+        }
+        RadioGroups[size_t(n - 1)] = g;
+    };
+    group(1, pages["TabSheet9"], QRect(200, 30, 140, 86), {"Normal", "High", "Realtime"});
+    QWidget* smart = pages["TabSheet7"];
+    group(2, smart, QRect(16, 90, 140, 64), {"6 MHz", "3.58 MHz"});
+    group(3, smart, QRect(170, 90, 140, 64), {"16F84", "16C84"});
+    AddLabel(smart, "Label18", 16, 60, 40);
+    ComboBox(8)->setParent(smart);
+    ComboBox(8)->setGeometry(60, 56, 100, 22);
+    CheckBox(15)->move(16, 30);
+    // Misc: the boxes left of the priority group.
+    for (int n : {10, 12, 16}) CheckBox(n)->resize(180, 18);
+    connect(CheckBox(10), &QCheckBox::clicked, this, &TForm16::CheckBox10Click);
+
+    Button2 = new QPushButton(this);
+    Button2->setObjectName("Button2");
+    Button2->setGeometry(212, 262, 75, 25);
+    Button2->setDefault(true);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    Button1 = new QPushButton(this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(294, 262, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    ApplyLanguage(this, CurrentLanguage());
+}
+
+int TForm16::RadioIndex(int group) const
+{
+    const auto& items = RadioItems[size_t(group - 1)];
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i]->isChecked()) return int(i);
+    return 0;
+}
+
+void TForm16::SetRadioIndex(int group, int index)
+{
+    const auto& items = RadioItems[size_t(group - 1)];
+    items[size_t(std::clamp(index, 0, int(items.size()) - 1))]->setChecked(true);
+}
+
+void TForm16::SetShortcuts(const std::array<int, 4>& lines)
+{
+    for (int i = 0; i < 4; ++i) {
+        const int line = std::clamp(lines[size_t(i)], 0, std::max(0, ComboBox(i + 1)->count() - 1));
+        ComboBox(i + 1)->setCurrentIndex(line);
+        ShortcutIndex[size_t(i)] = line;
+    }
+}
+
+void TForm16::Load(const TOptions& o, bool powerControl, const std::vector<std::string>& ports)
+{
+    Loading = true;
+    PageControl1->setCurrentIndex(0);
+    const std::pair<int, bool> boxes[] = {
+        {1, o.Progging},   {2, o.Erasing},    {3, o.Overwrite},   {6, o.Warning},     {4, o.IDCheck},
+        {5, o.ConfigCheck}, {9, o.EnableMCLR}, {11, !o.ByteWrite}, {7, o.Verify},      {8, o.VerDurProg},
+        {13, o.DragDrop},  {15, o.SmartMouse}, {14, o.Shell},     {12, powerControl}, {16, o.OutHigh},
+    };
+    for (auto [n, on] : boxes) CheckBox(n)->setChecked(on);
+    CheckBox13Click(o.DragDrop);
+    ComboBox(5)->setCurrentIndex(std::clamp(o.CodeType, 0, 6));
+    ComboBox(6)->setCurrentIndex(std::clamp(o.DataType, 0, 6));
+    SetRadioIndex(3, o.SmartWiz ? 1 : 0);
+    SetRadioIndex(2, o.Freq);
+    SetRadioIndex(1, o.Priority);
+    ComboBox(7)->setCurrentIndex(ValidLanguage(o.Language));
+    CheckBox(10)->setEnabled(IsWindowsNT());
+    CheckBox(10)->setChecked(IsWindowsNT() && o.UsesDriver);
+    ComboBox(8)->clear();
+    for (const std::string& p : ports) ComboBox(8)->addItem(QString::fromStdString(p));
+    ComboBox(8)->setCurrentIndex(0);
+    const int stored = ComboBox(8)->findText(QString("COM%1").arg(o.SmartPort));
+    if (stored >= 0) ComboBox(8)->setCurrentIndex(stored);
+    RestartPending = false;
+    Loading = false;
+}
+
+TOptions TForm16::Read(const TOptions& before) const
+{
+    TOptions o = before;
+    o.Progging = CheckBox(1)->isChecked();
+    o.Erasing = CheckBox(2)->isChecked();
+    o.Overwrite = CheckBox(3)->isChecked();
+    o.Warning = CheckBox(6)->isChecked();
+    o.IDCheck = CheckBox(4)->isChecked();
+    o.ConfigCheck = CheckBox(5)->isChecked();
+    o.EnableMCLR = CheckBox(9)->isChecked();
+    o.ByteWrite = !CheckBox(11)->isChecked();
+    o.Verify = CheckBox(7)->isChecked();
+    o.VerDurProg = CheckBox(8)->isChecked();
+    o.DragDrop = CheckBox(13)->isChecked();
+    o.CodeType = ComboBox(5)->currentIndex();
+    o.DataType = ComboBox(6)->currentIndex();
+    o.SmartMouse = CheckBox(15)->isChecked();
+    o.SmartWiz = RadioIndex(3) == 1;
+    o.Freq = RadioIndex(2);
+    o.Shell = CheckBox(14)->isChecked();
+    o.Priority = RadioIndex(1);
+    o.UsesDriver = CheckBox(10)->isChecked();
+    o.OutHigh = CheckBox(16)->isChecked();
+    o.SmartPort = SmartPortFromLine(ComboBox(8)->currentText().toStdString());
+    return o;
+}
+
+bool TForm16::PowerControlChecked() const { return CheckBox(12)->isChecked(); }
+
+void TForm16::CheckBox10Click(bool checked)
+{
+    if (Loading) return;
+    RestartPending = false;
+    if (checked) {
+        if (platform::askYesNo(LangText(130) + "\n\n" + LangText(131))) {
+            RestartPending = true;
+            accept();
+        }
+    } else if (isVisible() && platform::askYesNo(LangText(132))) {
+        StopDriverService();
+        RemoveDriverService();
+    }
+}
+
+void TForm16::ShortcutChange(int list, int line)
+{
+    QComboBox* c = ComboBox(list + 1);
+    if (c->itemText(line).toStdString() == TDeviceList::kSeparator)
+        c->setCurrentIndex(ShortcutIndex[size_t(list)]);
+    else
+        ShortcutIndex[size_t(list)] = line;
+}
+
+void TForm16::CheckBox13Click(bool checked)
+{
+    ComboBox(5)->setEnabled(checked);
+    ComboBox(6)->setEnabled(checked);
+}
+
+}  // namespace brennik
+
+namespace brennik {
+
+std::vector<std::pair<std::string, std::string>> OptionsToStore(const TOptions& o, bool powerControl,
+                                                                const std::array<int, 4>& shortcuts)
+{
+    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
+    auto n = [](int v) { return std::to_string(v); };
+    std::vector<std::pair<std::string, std::string>> out = {
+        {"Progging", b(o.Progging)},     {"Erasing", b(o.Erasing)},       {"Overwrite", b(o.Overwrite)},
+        {"IDCheck", b(o.IDCheck)},       {"ConfigCheck", b(o.ConfigCheck)}, {"Verify", b(o.Verify)},
+        {"Priority", n(o.Priority)},     {"VerDurProg", b(o.VerDurProg)}, {"EnableMCLR", b(o.EnableMCLR)},
+        {"ByteWrite", b(o.ByteWrite)},   {"PowerControl", b(powerControl)}, {"Warning", b(o.Warning)},
+    };
+    for (int i = 0; i < 4; ++i) out.push_back({"Device" + n(i + 1), n(shortcuts[size_t(i)])});
+    const std::pair<std::string, std::string> rest[] = {
+        {"CodeType", n(o.CodeType)},   {"DataType", n(o.DataType)},     {"DragDrop", b(o.DragDrop)},
+        {"SmartWiz", b(o.SmartWiz)},   {"Shell", b(o.Shell)},           {"SmartMouse", b(o.SmartMouse)},
+        {"OutHigh", b(o.OutHigh)},     {"Language", n(o.Language)},     {"Freq", n(o.Freq)},
+        {"SmartPort", n(o.SmartPort)},
+    };
+    out.insert(out.end(), std::begin(rest), std::end(rest));
+    if (IsWindowsNT()) out.push_back({"UsesDriver", b(o.UsesDriver)});
+    return out;
+}
+
+}  // namespace brennik

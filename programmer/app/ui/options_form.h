@@ -1,0 +1,74 @@
+// The options dialog: ten pages of check boxes, lists and choices that edit
+// the main window's options.  Loading from and reading back into the
+// options record are plain functions of the dialog; the main window's
+// Options command (form1_options.cpp) shows it and applies OK.
+#pragma once
+
+#include "programmer/app/ui/form1.h"
+
+#include <QDialog>
+
+#include <array>
+#include <utility>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace brennik {
+
+class TForm16 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm16(const std::vector<std::string>& deviceLines, QWidget* parent = nullptr);
+
+    QTabWidget* PageControl1;
+    std::array<QCheckBox*, 16> CheckBoxes{};        // CheckBox1..CheckBox16
+    std::array<QComboBox*, 8> ComboBoxes{};         // ComboBox1..ComboBox8
+    std::array<QGroupBox*, 3> RadioGroups{};        // RadioGroup1..RadioGroup3
+    std::array<std::vector<QRadioButton*>, 3> RadioItems;
+    QPushButton* Button1;  // Cancel
+    QPushButton* Button2;  // OK
+    bool RestartPending = false;
+    std::array<int, 4> ShortcutIndex{};
+    bool Loading = false;
+
+    QCheckBox* CheckBox(int n) const { return CheckBoxes[size_t(n - 1)]; }
+    QComboBox* ComboBox(int n) const { return ComboBoxes[size_t(n - 1)]; }
+    int RadioIndex(int group) const;
+    void SetRadioIndex(int group, int index);
+
+    // Steps 1 to 3 of the command: the controls from the options, the
+    // smartcard ports that opened ("COM1".."COM4").
+    void Load(const TOptions& o, bool powerControl, const std::vector<std::string>& ports);
+    // The options as the controls give them (the OK path).
+    TOptions Read(const TOptions& before) const;
+    bool PowerControlChecked() const;
+    // The shortcut lists start at the stored lines.
+    void SetShortcuts(const std::array<int, 4>& lines);
+
+    void CheckBox10Click(bool checked);
+    void ShortcutChange(int list, int line);
+    void CheckBox13Click(bool checked);
+};
+
+// The smartcard port stored from the chosen line: the digits after "COM",
+// 1 when no port was listed.
+int SmartPortFromLine(const std::string& line);
+
+}  // namespace brennik
+
+namespace brennik {
+
+// The values OK stores, in the order they are written (UsesDriver last,
+// only where the driver option exists).
+std::vector<std::pair<std::string, std::string>> OptionsToStore(const TOptions& o, bool powerControl,
+                                                                const std::array<int, 4>& shortcuts);
+
+}  // namespace brennik

@@ -1,0 +1,198 @@
+// The options dialog through the main window's Options command: values
+// stored on OK, nothing on Cancel, restart only where a change needs it.
+#include "programmer/app/ui/options_form.h"
+
+#include "platform/desktop_tools.h"
+#include "platform/services.h"
+#include "platform/settings_store.h"
+#include "programmer/app/file_associations.h"
+#include "programmer/app/settings.h"
+#include "programmer/app/ui/form1.h"
+#include "programmer/devices/device_list.h"
+#include "programmer/lang/lang.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace brennik {
+namespace {
+
+TEST(OptionsStore, OrderAndInvertedPageWrite)
+{
+    TOptions o;
+    o.ByteWrite = false;  // "Enable PAGE-WRITE" checked
+    std::vector<std::string> names;
+    const auto values = OptionsToStore(o, true, {3, 0, 7, 1});
+    for (const auto& [name, value] : values) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "Progging", "Erasing", "Overwrite", "IDCheck", "ConfigCheck", "Verify", "Priority",
+                         "VerDurProg", "EnableMCLR", "ByteWrite", "PowerControl", "Warning", "Device1", "Device2",
+                         "Device3", "Device4", "CodeType", "DataType", "DragDrop", "SmartWiz", "Shell",
+                         "SmartMouse", "OutHigh", "Language", "Freq", "SmartPort", "UsesDriver"}));
+    EXPECT_EQ(values[9].second, "0");
+    EXPECT_EQ(values[10].second, "1");
+    EXPECT_EQ(values[14].second, "7");
+    EXPECT_EQ(SmartPortFromLine("COM3"), 3);
+    EXPECT_EQ(SmartPortFromLine(""), 1);
+}
+
+class OptionsDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::SettingsStore::setLocation(dir.path().toStdString() + "/config");
+        qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());
+        platform::setMessages(&messages);
+        platform::setRestarter(&restart);
+        platform::setDesktopTools(&tools);
+        SelectLanguage(LangEnglish);
+        Settings s;
+        s.WriteString("Programmer", "0");
+        form = std::make_unique<TForm1>();
+        form->ProbePort = [](const std::string& name) { return name == "Com2" || name == "Com4"; };
+        form->ExecDialog = [this](QDialog& d) {
+            auto* options = qobject_cast<TForm16*>(&d);
+            return options && edit ? edit(*options) : int(QDialog::Rejected);
+        };
+        form->FormCreate();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::setMessages(nullptr);
+        platform::setRestarter(nullptr);
+        platform::setDesktopTools(nullptr);
+        platform::SettingsStore::setLocation("");
+        qunsetenv("XDG_DATA_HOME");
+        SelectLanguage(LangEnglish);
+    }
+    std::string Stored(const std::string& name) { return Settings().ReadString(name, "<none>"); }
+
+    QTemporaryDir dir;
+    platform::RecordingMessages messages;
+    platform::RecordingRestart restart;
+    platform::RecordingDesktopTools tools;
+    std::function<int(TForm16&)> edit;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(OptionsDialog, MenuItemAndToolButtonAreEnabled)
+{
+    EXPECT_TRUE(form->Action("Options1")->isEnabled());
+    EXPECT_TRUE(form->findChild<QToolButton*>("ToolButton5")->isEnabled());
+}
+
+TEST_F(OptionsDialog, OkStoresAndAppliesWithoutRestart)
+{
+    edit = [](TForm16& d) {
+        EXPECT_EQ(d.ComboBox(8)->count(), 2);  // the ports that opened
+        EXPECT_EQ(d.ComboBox(8)->itemText(1), "COM4");
+        d.CheckBox(1)->setChecked(false);   // Progging
+        d.CheckBox(11)->setChecked(true);   // page writes
+        d.CheckBox(14)->setChecked(true);   // shell extension
+        d.ComboBox(8)->setCurrentIndex(1);
+        d.ComboBox(7)->setCurrentIndex(LangFrench);
+        d.SetRadioIndex(1, 2);
+        return int(QDialog::Accepted);
+    };
+    form->Options1Click();
+    EXPECT_EQ(Stored("Progging"), "0");
+    EXPECT_EQ(Stored("ByteWrite"), "0");
+    EXPECT_EQ(Stored("Shell"), "1");
+    EXPECT_EQ(Stored("SmartPort"), "4");
+    EXPECT_EQ(Stored("Language"), "2");
+    EXPECT_EQ(Stored("Priority"), "2");
+    EXPECT_EQ(form->Options.Language, LangFrench);
+    EXPECT_EQ(form->Action("File1")->text().toStdString(), std::string(LanguageTable(LangFrench)[0]));
+    EXPECT_EQ(restart.restarts, 0);
+    EXPECT_TRUE(messages.boxes.empty());
+    // The associations went into the store and the data folder.
+    platform::SettingsStore store(kAssociationKey);
+    EXPECT_EQ(store.read(".s19", "Default"), "brennik.mot.ext");
+    EXPECT_TRUE(QFile::exists(dir.path() + "/data/mime/packages/brennik.xml"));
+
+    // Off again removes them.
+    edit = [](TForm16& d) {
+        EXPECT_TRUE(d.CheckBox(14)->isChecked());
+        d.CheckBox(14)->setChecked(false);
+        return int(QDialog::Accepted);
+    };
+    form->Options1Click();
+    EXPECT_FALSE(store.read(".s19", "Default"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/data/mime/packages/brennik.xml"));
+}
+
+TEST_F(OptionsDialog, ToOrFromRussianRestartsAfterTheNotice)
+{
+    edit = [](TForm16& d) {
+        d.ComboBox(7)->setCurrentIndex(LangRussian);
+        return int(QDialog::Accepted);
+    };
+    form->Options1Click();
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, std::string(LanguageTable(LangRussian)[136]));
+    EXPECT_EQ(restart.restarts, 1);
+    EXPECT_EQ(Stored("Language"), "6");
+    // The same language again: no restart.
+    edit = [](TForm16&) { return int(QDialog::Accepted); };
+    form->Options1Click();
+    EXPECT_EQ(restart.restarts, 1);
+}
+
+TEST_F(OptionsDialog, CancelStoresNothingAndKeepsNoTrace)
+{
+    edit = [](TForm16& d) {
+        d.CheckBox(2)->setChecked(true);
+        d.ComboBox(7)->setCurrentIndex(LangRussian);
+        return int(QDialog::Rejected);
+    };
+    form->Options1Click();
+    EXPECT_EQ(Stored("Erasing"), "<none>");
+    EXPECT_EQ(restart.restarts, 0);
+    edit = [](TForm16& d) {
+        EXPECT_FALSE(d.CheckBox(2)->isChecked());
+        EXPECT_EQ(d.ComboBox(7)->currentIndex(), LangEnglish);
+        return int(QDialog::Rejected);
+    };
+    form->Options1Click();
+}
+
+TEST_F(OptionsDialog, DriverBoxYesClosesStoresAndRestarts)
+{
+    messages.answers = {platform::MessageAnswer::Yes};
+    edit = [](TForm16& d) {
+        d.CheckBox(10)->click();
+        return d.result();
+    };
+    form->Options1Click();
+    EXPECT_EQ(restart.restarts, 1);
+    EXPECT_EQ(Stored("UsesDriver"), "1");
+}
+
+TEST_F(OptionsDialog, SeparatorLineSnapsBack)
+{
+    edit = [](TForm16& d) {
+        QComboBox* list = d.ComboBox(1);
+        int separator = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemText(i).toStdString() == TDeviceList::kSeparator) separator = i;
+        EXPECT_GE(separator, 0);
+        list->setCurrentIndex(5);
+        d.ShortcutChange(0, 5);
+        list->setCurrentIndex(separator);
+        d.ShortcutChange(0, separator);
+        EXPECT_EQ(list->currentIndex(), 5);
+        return int(QDialog::Accepted);
+    };
+    form->Options1Click();
+    EXPECT_EQ(Stored("Device1"), "5");
+}
+
+}  // namespace
+}  // namespace brennik
