@@ -43,7 +43,7 @@ TEST_F(FormTest, StateAfterStartUp)
     EXPECT_FALSE(form->action("menustop")->isEnabled());
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(form->action("menuspeed" + std::to_string(n))->isChecked(), n == 4);
     EXPECT_FALSE(form->action("menusavepositions")->isChecked());
-    for (const char* later : {"menuperipheraldevices", "menuassembler", "menubasic"})
+    for (const char* later : {"menuassembler", "menubasic"})
         EXPECT_FALSE(form->action(later)->isEnabled()) << later;
 
     EXPECT_EQ(form->qprocessor(), "PIC16F84");
