@@ -103,23 +103,17 @@ Rate windowed(int model, double duration, bool viewers, bool pins)
     if (form.failed()) std::exit(2);
     form.show();
     loadprogram(s);
-    if (viewers) {
+    if (viewers || pins) {
         lurvex::SimWindows& w = form.windows();
         w.menumemory();
         w.menueeprom();
         w.menustack();
-        w.menubreakpointsmanager();
+        if (viewers) w.menubreakpointsmanager();
+        if (pins) w.menuperipheraldevices();
         if (!s.isopen(lurvex::Window::Form4) || !s.isopen(lurvex::Window::Form6) ||
-            !s.isopen(lurvex::Window::Form7) || !s.isopen(lurvex::Window::Form11))
+            !s.isopen(lurvex::Window::Form7) || (viewers && !s.isopen(lurvex::Window::Form11)) ||
+            (pins && !w.pinview()))
             std::exit(4);
-    }
-    if (pins) {
-        lurvex::SimWindows& w = form.windows();
-        w.menumemory();
-        w.menueeprom();
-        w.menustack();
-        w.menuperipheraldevices();
-        if (!w.pinview() || !s.isopen(lurvex::Window::Form7)) std::exit(4);
     }
     QTimer::singleShot(static_cast<int>(duration * 1000), &form, [&] { form.action("menustop")->trigger(); });
     const auto t0 = steady::now();
