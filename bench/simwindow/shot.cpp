@@ -5,7 +5,8 @@
 // "viewers" the program memory, EEPROM and stack viewers and the breakpoints
 // manager (with two breakpoints) are open beside the main window; with
 // "texts" the disassembler window and Getting Started; with "pins <model>"
-// the pin view of that model (0..7) beside the main window.
+// the pin view of that model (0..7) beside the main window, and with a
+// further "panel" its analog panel opened for AN1.
 #include "platform/services.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -115,6 +117,7 @@ int main(int argc, char** argv)
         w.menuperipheraldevices();
         if (!w.pinview()) return 3;
         w.pinview()->move(form.frameGeometry().right() + 8, 0);
+        if (argc > 5 && std::string(argv[5]) == "panel" && w.pinview()->abutton(1)) w.pinview()->abutton(1)->click();
     }
     QTimer::singleShot(ms, &form, [&] {
         const bool saved = form.screen()->grabWindow(0).save(out);

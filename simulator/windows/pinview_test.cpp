@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <memory>
@@ -130,6 +132,23 @@ TEST_F(PinViewTest, SliderRangeAndSteps)
     EXPECT_EQ(v.slider()->maximum(), 1023);
     EXPECT_EQ(v.slider()->pageStep(), 100);
     EXPECT_TRUE(v.slider()->invertedAppearance());
+    // The handle sits at the bottom for 0 and at the top for 1023.
+    auto handle = [&](int value) {
+        v.slider()->setValue(value);
+        QStyleOptionSlider o;
+        o.initFrom(v.slider());
+        o.orientation = Qt::Vertical;
+        o.minimum = 0;
+        o.maximum = v.slider()->maximum();
+        o.sliderPosition = o.sliderValue = value;
+        o.pageStep = v.slider()->pageStep();
+        o.singleStep = 1;
+        o.upsideDown = v.slider()->invertedAppearance();
+        o.subControls = QStyle::SC_All;
+        return v.slider()->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, v.slider());
+    };
+    EXPECT_GT(handle(0).center().y(), v.slider()->height() / 2);
+    EXPECT_LT(handle(1023).center().y(), v.slider()->height() / 2);
     v.close();
     PinViewWindow& w = openview(7);
     EXPECT_EQ(w.slider()->maximum(), 500);
