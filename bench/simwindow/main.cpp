@@ -6,12 +6,14 @@
 // engine.  Prints instructions per second of both, per wall second and per
 // processor second of the running thread, and their ratios.  With "viewers"
 // as the fourth argument the program memory, EEPROM and stack viewers and
-// the breakpoints manager are open during the windowed run.
+// the breakpoints manager are open during the windowed run; with "pins" the
+// three viewers and the pin view of the model.
 #include "platform/services.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
 #include "simulator/engine/ui/form1.h"
 #include "simulator/engine/ui/uidialogs.h"
+#include "simulator/windows/pinview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +88,7 @@ Rate headless(int model, double duration)
     return {n / t, n / (threadseconds() - c0)};
 }
 
-Rate windowed(int model, double duration, bool viewers)
+Rate windowed(int model, double duration, bool viewers, bool pins)
 {
     lurvex::MemorySettings store;
     lurvex::setsettingsbackend(&store);
@@ -101,14 +103,16 @@ Rate windowed(int model, double duration, bool viewers)
     if (form.failed()) std::exit(2);
     form.show();
     loadprogram(s);
-    if (viewers) {
+    if (viewers || pins) {
         lurvex::SimWindows& w = form.windows();
         w.menumemory();
         w.menueeprom();
         w.menustack();
-        w.menubreakpointsmanager();
+        if (viewers) w.menubreakpointsmanager();
+        if (pins) w.menuperipheraldevices();
         if (!s.isopen(lurvex::Window::Form4) || !s.isopen(lurvex::Window::Form6) ||
-            !s.isopen(lurvex::Window::Form7) || !s.isopen(lurvex::Window::Form11))
+            !s.isopen(lurvex::Window::Form7) || (viewers && !s.isopen(lurvex::Window::Form11)) ||
+            (pins && !w.pinview()))
             std::exit(4);
     }
     QTimer::singleShot(static_cast<int>(duration * 1000), &form, [&] { form.action("menustop")->trigger(); });
@@ -134,15 +138,17 @@ int main(int argc, char** argv)
     const int model = argc > 2 ? std::atoi(argv[2]) : 1;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
     const bool viewers = argc > 4 && std::string(argv[4]) == "viewers";
+    const bool pins = argc > 4 && std::string(argv[4]) == "pins";
     // Alternating rounds, the best of each: other load on the machine only
     // ever slows a round down.
     Rate w, h;
     for (int r = 0; r < rounds; ++r) {
-        w.best(windowed(model, duration, viewers));
+        w.best(windowed(model, duration, viewers, pins));
         h.best(headless(model, duration));
     }
     std::printf("M instructions/s        per wall second  per processor second\n");
     if (viewers) std::printf("with the memory, EEPROM and stack viewers and the breakpoints manager open\n");
+    if (pins) std::printf("with the memory, EEPROM and stack viewers and the pin view open\n");
     std::printf("window (rate 5, %-9s %10.2f %16.2f\n", (QApplication::platformName() + "):").toLatin1().data(),
                 w.wall / 1e6, w.cpu / 1e6);
     std::printf("headless engine          %10.2f %16.2f\n", h.wall / 1e6, h.cpu / 1e6);

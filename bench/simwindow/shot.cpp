@@ -4,7 +4,9 @@
 // the given time (default 3000 ms); then stops the run and ends.  With
 // "viewers" the program memory, EEPROM and stack viewers and the breakpoints
 // manager (with two breakpoints) are open beside the main window; with
-// "texts" the disassembler window and Getting Started.
+// "texts" the disassembler window and Getting Started; with "pins <model>"
+// the pin view of that model (0..7) beside the main window, and with a
+// further "panel" its analog panel opened for AN1.
 #include "platform/services.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
@@ -13,12 +15,14 @@
 #include "simulator/engine/ui/uidialogs.h"
 #include "simulator/windows/breakpointsmanager.h"
 #include "simulator/windows/disassemblerwindow.h"
+#include "simulator/windows/pinview.h"
 #include "simulator/windows/viewers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -64,11 +68,13 @@ int main(int argc, char** argv)
     const int ms = argc > 2 ? std::atoi(argv[2]) : 3000;
     const bool viewers = argc > 3 && std::string(argv[3]) == "viewers";
     const bool texts = argc > 3 && std::string(argv[3]) == "texts";
+    const bool pins = argc > 3 && std::string(argv[3]) == "pins";
+    const std::string model = pins && argc > 4 ? argv[4] : "5";
 
     lurvex::MemorySettings store;
     lurvex::setsettingsbackend(&store);
     store.setvalue("Simulation Rate", "3");
-    store.setvalue("Microcontroller Model", "5");
+    store.setvalue("Microcontroller Model", model);
     platform::RecordingMessages messages;
     platform::setMessages(&messages);
     lurvex::Simulator s;
@@ -103,6 +109,15 @@ int main(int argc, char** argv)
         w.form9()->move(form.frameGeometry().right() + 8, 0);
         w.menuhelp(lurvex::HelpText::GettingStarted);
         w.help(lurvex::HelpText::GettingStarted)->move(form.frameGeometry().right() + 8, 500);
+    }
+    if (pins) {
+        form.move(0, 0);
+        QApplication::processEvents();
+        lurvex::SimWindows& w = form.windows();
+        w.menuperipheraldevices();
+        if (!w.pinview()) return 3;
+        w.pinview()->move(form.frameGeometry().right() + 8, 0);
+        if (argc > 5 && std::string(argv[5]) == "panel" && w.pinview()->abutton(1)) w.pinview()->abutton(1)->click();
     }
     QTimer::singleShot(ms, &form, [&] {
         const bool saved = form.screen()->grabWindow(0).save(out);

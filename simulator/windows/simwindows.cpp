@@ -3,6 +3,8 @@
 #include "platform/services.h"
 #include "simulator/windows/breakpointsmanager.h"
 #include "simulator/windows/disassemblerwindow.h"
+#include "simulator/windows/pinclick.h"
+#include "simulator/windows/pinview.h"
 #include "simulator/windows/viewers.h"
 
 namespace lurvex {
@@ -30,6 +32,7 @@ SimWindows::~SimWindows()
     delete form7_.data();
     delete form9_.data();
     delete form11_.data();
+    delete pinview_.data();
     for (auto& h : help_) delete h.data();
 }
 
@@ -51,6 +54,10 @@ Form6* SimWindows::form6() const { return live(Window::Form6, form6_) ? form6_.d
 Form7* SimWindows::form7() const { return live(Window::Form7, form7_) ? form7_.data() : nullptr; }
 Form9* SimWindows::form9() const { return live(Window::Form9, form9_) ? form9_.data() : nullptr; }
 Form11* SimWindows::form11() const { return live(Window::Form11, form11_) ? form11_.data() : nullptr; }
+PinViewWindow* SimWindows::pinview() const
+{
+    return pinview_ && live(pinview_->window(), pinview_) ? pinview_.data() : nullptr;
+}
 
 HelpWindow* SimWindows::help(HelpText t) const
 {
@@ -78,6 +85,19 @@ void SimWindows::menudisassembler()
 void SimWindows::menubreakpointsmanager()
 {
     if (!refusednoprogram()) open(form11_, program_());
+}
+
+void SimWindows::menuperipheraldevices()
+{
+    const PinView v = sim_.model().pinview;
+    if (pinview_ && sim_.isopen(pinview_->window())) {
+        tofront(*pinview_);
+        return;
+    }
+    pinview_ = new PinViewWindow(sim_, v);
+    const QPointer<PinViewWindow> view = pinview_;
+    view->load();
+    if (view) view->setWindowTitle(QString::fromStdString(pinviewcaption(sim_.mcumodel)));
 }
 
 void SimWindows::menuhelp(HelpText t)
@@ -108,6 +128,12 @@ void SimWindows::drawlines()
     if (live(Window::Form11, form11_)) form11_->drawlines();
 }
 
+void SimWindows::refreshpic(PinView v)
+{
+    if (pinview_ && &pinview_->layout() == &packagelayout(v) && sim_.isopen(pinview_->window()))
+        pinview_->refreshpic();
+}
+
 void SimWindows::listingprogress(const std::string& label1, const std::string& label2)
 {
     if (form9_) form9_->listingprogress(label1, label2);
@@ -116,7 +142,7 @@ void SimWindows::listingprogress(const std::string& label1, const std::string& l
 void SimWindows::closeviewers()
 {
     for (ViewerFrame* f : {static_cast<ViewerFrame*>(form4_), static_cast<ViewerFrame*>(form6_),
-                           static_cast<ViewerFrame*>(form7_)})
+                           static_cast<ViewerFrame*>(form7_), static_cast<ViewerFrame*>(pinview_)})
         if (f) f->close();
 }
 
@@ -124,7 +150,7 @@ void SimWindows::closeall()
 {
     for (ViewerFrame* f : {static_cast<ViewerFrame*>(form4_), static_cast<ViewerFrame*>(form6_),
                            static_cast<ViewerFrame*>(form7_), static_cast<ViewerFrame*>(form9_),
-                           static_cast<ViewerFrame*>(form11_)})
+                           static_cast<ViewerFrame*>(form11_), static_cast<ViewerFrame*>(pinview_)})
         if (f) f->close();
     for (auto& h : help_)
         if (h) h->close();

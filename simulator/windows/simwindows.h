@@ -19,6 +19,7 @@ class Form6;
 class Form7;
 class Form9;
 class Form11;
+class PinViewWindow;
 class ViewerFrame;
 
 class SimWindows {
@@ -36,6 +37,8 @@ public:
     void menustack();
     void menudisassembler();
     void menubreakpointsmanager();
+    // Microcontroller View: the pin view of the current model.
+    void menuperipheraldevices();
     void menuhelp(HelpText t);
 
     // The engine's refresh calls; only open windows draw.
@@ -43,9 +46,11 @@ public:
     void eepromprint();
     void stekprint();
     void drawlines();
+    void refreshpic(PinView v);
     void listingprogress(const std::string& label1, const std::string& label2);
 
-    // Select Microcontroller: the viewers close, each storing its position.
+    // Select Microcontroller: the viewers and the pin view close, each
+    // storing its position.
     void closeviewers();
     // The main window closes: every open window closes, in flag order.
     void closeall();
@@ -56,6 +61,7 @@ public:
     Form7* form7() const;
     Form9* form9() const;
     Form11* form11() const;
+    PinViewWindow* pinview() const;  // the open pin view, whichever it is
     HelpWindow* help(HelpText t) const;
 
 private:
@@ -71,6 +77,7 @@ private:
     QPointer<Form7> form7_;
     QPointer<Form9> form9_;
     QPointer<Form11> form11_;
+    QPointer<PinViewWindow> pinview_;
     std::array<QPointer<HelpWindow>, 4> help_;
 };
 

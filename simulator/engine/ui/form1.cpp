@@ -103,8 +103,6 @@ void Form1::buildmenus()
         speeds_[static_cast<size_t>(n - 1)] = a;
     }
 
-    // The pin views are not connected yet; their item stays disabled until
-    // it is.
     struct Item {
         const char* name;
         const char* text;
@@ -116,7 +114,7 @@ void Form1::buildmenus()
         {"menumemory", "Program &Memory Viewer", Qt::CTRL | Qt::Key_M, [&w] { w.menumemory(); }},
         {"menueeprom", "&EEPROM Memory Viewer", Qt::CTRL | Qt::Key_E, [&w] { w.menueeprom(); }},
         {"menustack", "Hardware &Stack Viewer", Qt::CTRL | Qt::Key_S, [&w] { w.menustack(); }},
-        {"menuperipheraldevices", "Microcontroller &View", Qt::CTRL | Qt::Key_V, {}},
+        {"menuperipheraldevices", "Microcontroller &View", Qt::CTRL | Qt::Key_V, [&w] { w.menuperipheraldevices(); }},
         {"menudisassembler", "&Disassembler", Qt::CTRL | Qt::Key_D, [&w] { w.menudisassembler(); }},
         {"menubreakpointsmanager", "&Breakpoints Manager", Qt::CTRL | Qt::Key_B, [&w] { w.menubreakpointsmanager(); }},
         {"menuassembler", "&Assembler", Qt::CTRL | Qt::Key_A, [this] { menuassembler(); }},
@@ -374,7 +372,10 @@ void Form1::listingprogress(const std::string& label1, const std::string& label2
 
 void Form1::refreshpic(PinView v)
 {
-    if (defer(Pins)) dirtypins_ |= 1u << static_cast<unsigned>(v);
+    if (defer(Pins))
+        dirtypins_ |= 1u << static_cast<unsigned>(v);
+    else
+        windows_->refreshpic(v);
 }
 
 void Form1::flushviews()

@@ -45,8 +45,8 @@ TEST_F(FormTest, StateAfterStartUp)
     EXPECT_FALSE(form->action("menustop")->isEnabled());
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(form->action("menuspeed" + std::to_string(n))->isChecked(), n == 4);
     EXPECT_FALSE(form->action("menusavepositions")->isChecked());
-    EXPECT_FALSE(form->action("menuperipheraldevices")->isEnabled());
-    for (const char* editor : {"menuassembler", "menubasic"}) EXPECT_TRUE(form->action(editor)->isEnabled()) << editor;
+    for (const char* item : {"menuperipheraldevices", "menuassembler", "menubasic"})
+        EXPECT_TRUE(form->action(item)->isEnabled()) << item;
 
     EXPECT_EQ(form->qprocessor(), "PIC16F84");
     EXPECT_EQ(form->qprogram(), "");

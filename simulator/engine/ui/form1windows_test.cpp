@@ -6,6 +6,7 @@
 #include "simulator/windows/breakpointsmanager.h"
 #include "simulator/windows/disassemblerwindow.h"
 #include "simulator/windows/helpwindows.h"
+#include "simulator/windows/pinview.h"
 #include "simulator/windows/viewers.h"
 #include "simulator/windows/windowdialogs.h"
 
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 
 namespace lurvex::test {
@@ -38,10 +40,10 @@ protected:
 TEST_F(Form1Windows, ToolsAndHelpItemsEnabledAsTheirWindowsExist)
 {
     open();
-    for (const char* item : {"menumemory", "menueeprom", "menustack", "menudisassembler", "menubreakpointsmanager",
-                             "menututorial", "menuhelp", "menuhelpcomp", "menuabout", "menuassembler", "menubasic"})
+    for (const char* item : {"menumemory", "menueeprom", "menustack", "menuperipheraldevices", "menudisassembler",
+                             "menubreakpointsmanager", "menututorial", "menuhelp", "menuhelpcomp", "menuabout",
+                             "menuassembler", "menubasic"})
         EXPECT_TRUE(form->action(item)->isEnabled()) << item;
-    EXPECT_FALSE(form->action("menuperipheraldevices")->isEnabled());
     trigger("menubreakpointsmanager");
     EXPECT_EQ(boxtexts(), std::vector<std::string>{"No program loaded."});
     EXPECT_FALSE(sim.isopen(Window::Form11));
@@ -95,6 +97,34 @@ TEST_F(Form1Windows, SelectClosesTheViewersWhateverTheOutcome)
     EXPECT_EQ(w().form6()->rowheadings(), "00h\r\n10h\r\n20h\r\n30h");
 }
 
+// The pin view follows every instruction at the rates below Extremely Fast
+// and closes with Select Microcontroller, storing its position.
+TEST_F(Form1Windows, PinViewFollowsEveryInstructionAndClosesOnSelect)
+{
+    store.setvalue("Microcontroller Model", "5");
+    open();
+    // PORTB as outputs, then counting up.
+    program({0x1683 /* BSF STATUS,RP0 */, 0x0186 /* CLRF TRISB */, 0x1283, incf(0x06), incf(0x06), gotoa(3)});
+    trigger("menuperipheraldevices");
+    PinViewWindow* v = w().pinview();
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(sim.isopen(Window::Form15));
+    EXPECT_EQ(v->windowTitle(), "Microcontroller View - PIC16F877");
+    EXPECT_TRUE(v->tbutton(1, 0)->isVisible());
+    std::vector<std::string> shown;
+    for (int i = 0; i < 5; ++i) {
+        sim.executestep();
+        shown.push_back(v->levellabel(1, 1)->text().toStdString() + v->levellabel(1, 0)->text().toStdString() +
+                        (v->tbutton(1, 0)->isVisible() ? "T" : "-"));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"OFFOFFT", "OFFOFF-", "OFFOFF-", "OFFON-", "ONOFF-"}));
+    dialogs.models = {std::nullopt};
+    trigger("menuselect");  // Cancel
+    EXPECT_FALSE(sim.isopen(Window::Form15));
+    EXPECT_EQ(w().pinview(), nullptr);
+    EXPECT_NE(setting("Window15 Left"), "<missing>");
+}
+
 // A program loaded while the viewers are closed shows when they open; a
 // closed viewer of the old model is never drawn for the new one.
 TEST_F(Form1Windows, LoadWithTheViewersClosed)
@@ -122,8 +152,10 @@ TEST_F(Form1Windows, ClosingTheMainWindowClosesEveryWindow)
     trigger("menudisassembler");
     trigger("menubreakpointsmanager");
     trigger("menuhelp");
+    trigger("menuperipheraldevices");
     form->close();
-    for (Window x : {Window::Form4, Window::Form9, Window::Form11}) EXPECT_FALSE(sim.isopen(x));
+    for (Window x : {Window::Form4, Window::Form9, Window::Form11, Window::Form12}) EXPECT_FALSE(sim.isopen(x));
+    EXPECT_NE(setting("Window12 Left"), "<missing>");
     EXPECT_NE(setting("Window9 Left"), "<missing>");
     EXPECT_NE(setting("Window11 Top"), "<missing>");
     EXPECT_EQ(w().help(HelpText::Topics), nullptr);

@@ -1,0 +1,208 @@
+#include "simulator/windows/pinview.h"
+
+#include "simulator/windows/pinclick.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace lurvex {
+
+namespace {
+
+// Geometry in pixels: one row per pin on each side of the body.
+constexpr int rowtop = 28, rowheight = 24, margin = 8;
+constexpr int buttonwidth = 24, levelwidth = 56, namewidth = 136, bodywidth = 150, gap = 4;
+constexpr int leftlevel = margin + buttonwidth + gap, leftname = leftlevel + levelwidth + gap;
+constexpr int bodyleft = leftname + namewidth + gap, rightname = bodyleft + bodywidth + gap;
+constexpr int rightlevel = rightname + namewidth + gap, rightbutton = rightlevel + levelwidth + gap;
+constexpr int windowwidth = rightbutton + buttonwidth + margin;
+
+const QColor portyellow(255, 255, 192), supplygrey(224, 224, 224), levelon(128, 255, 128), leveloff(128, 128, 128),
+    white(255, 255, 255), bodygrey(128, 128, 128), notchgrey(64, 64, 64), valueorange(255, 224, 192);
+
+void paint(QWidget* w, const QColor& c)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+}
+
+QLabel* label(QWidget* parent, const QString& text, QRect r, const QColor& c, Qt::Alignment align, bool border = true)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(r);
+    l->setAlignment(align | Qt::AlignVCenter);
+    if (border) l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    paint(l, c);
+    return l;
+}
+
+QString pinname(const PinRow& r) { return QChar('a' + r.port) + QString::number(r.bit); }
+
+}  // namespace
+
+PinViewWindow::PinViewWindow(Simulator& s, PinView v)
+    : ViewerFrame(s, packagelayout(v).window, "Microcontroller View"), layout_(packagelayout(v))
+{
+    const int half = layout_.pins / 2;
+    const int bodyheight = half * rowheight + 8;
+    const int controls = rowtop + bodyheight + 12;
+    setFixedSize(windowwidth, controls + 40);
+
+    auto* body = new QFrame(this);
+    body->setGeometry(bodyleft, rowtop - 4, bodywidth, bodyheight);
+    body->setFrameStyle(QFrame::Box | QFrame::Plain);
+    paint(body, bodygrey);
+    auto* notch = new QFrame(body);
+    notch->setGeometry(bodywidth / 2 - 14, 0, 28, 10);
+    paint(notch, notchgrey);
+
+    for (const PinRow& r : layout_.rows) {
+        const bool left = r.number <= half;
+        const int y = rowtop + (left ? r.number - 1 : layout_.pins - r.number) * rowheight;
+        const QRect name(left ? leftname : rightname, y, namewidth, rowheight - 2);
+        label(this, QString::fromUtf8(r.name.data(), static_cast<int>(r.name.size())), name,
+              r.port >= 0 ? portyellow : supplygrey, left ? Qt::AlignRight : Qt::AlignLeft);
+        auto* number = label(body, QString::number(r.number),
+                             QRect(left ? 4 : bodywidth - 28, y - rowtop + 4, 24, rowheight - 2), bodygrey,
+                             left ? Qt::AlignLeft : Qt::AlignRight, false);
+        number->setStyleSheet("color: white");
+        if (r.port < 0) continue;
+        PortPin pin{&r, nullptr, nullptr, nullptr};
+        pin.level = label(this, "OFF", QRect(left ? leftlevel : rightlevel, y, levelwidth, rowheight - 2), leveloff,
+                          Qt::AlignHCenter);
+        pin.level->setObjectName("r" + pinname(r) + "out");
+        const QRect button(left ? margin : rightbutton, y, buttonwidth, rowheight - 2);
+        pin.t = new QPushButton("T", this);
+        pin.t->setObjectName("r" + pinname(r) + "in");
+        pin.t->setGeometry(button);
+        const int port = r.port, bit = r.bit;
+        connect(pin.t, &QPushButton::clicked, this, [this, port, bit] {
+            tclick(sim_, port, bit);
+            refreshpic();
+            closebutton()->setFocus();
+        });
+        if (r.channel >= 0) {
+            pin.a = new QPushButton("A", this);
+            pin.a->setObjectName("an" + QString::number(r.channel) + "in");
+            pin.a->setGeometry(button);
+            pin.a->hide();
+            const int channel = r.channel;
+            connect(pin.a, &QPushButton::clicked, this, [this, channel] {
+                sim_.analogchannel = channel + 1;
+                analogpanel();
+            });
+        }
+        pins_.push_back(pin);
+    }
+
+    if (layout_.analogmax > 0) {
+        frame1_ = new QFrame(this);
+        frame1_->setObjectName("Frame1");
+        frame1_->setGeometry(bodyleft - 20, rowtop + 8, bodywidth + 40, 200);
+        frame1_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        paint(frame1_, white);
+        const int w = bodywidth + 40;
+        const char* captions[] = {"CHANGE", "ANALOG", "VALUE"};
+        for (int i = 0; i < 3; ++i) label(frame1_, captions[i], QRect(8, 8 + i * 20, w - 16, 18), supplygrey, Qt::AlignHCenter, false);
+        vscroll1_ = new QScrollBar(Qt::Vertical, frame1_);
+        vscroll1_->setObjectName("VScroll1");
+        vscroll1_->setGeometry(12, 72, 20, 118);
+        vscroll1_->setRange(0, layout_.analogmax);
+        vscroll1_->setInvertedAppearance(true);  // the largest value at the top
+        vscroll1_->setInvertedControls(true);
+        vscroll1_->setSingleStep(1);
+        vscroll1_->setPageStep(layout_.pagestep);
+        labela1_ = label(frame1_, "", QRect(44, 76, w - 56, 24), portyellow, Qt::AlignHCenter);
+        labela1_->setObjectName("labela1");
+        labela2_ = label(frame1_, "", QRect(44, 108, w - 56, 24), valueorange, Qt::AlignHCenter);
+        labela2_->setObjectName("labela2");
+        command2_ = new QPushButton("Accept", frame1_);
+        command2_->setObjectName("Command2");
+        command2_->setGeometry(44, 150, w - 56, 30);
+        connect(vscroll1_, &QScrollBar::valueChanged, this,
+                [this](int v) { labela2_->setText(QString::fromStdString(analogtext(layout_, v))); });
+        connect(command2_, &QPushButton::clicked, this, [this] { accept(); });
+        frame1_->hide();
+    }
+    addframecontrols(QRect(margin, controls + 8, 140, 24), QRect(windowwidth - margin - 90, controls + 4, 90, 30));
+}
+
+QPushButton* PinViewWindow::tbutton(int port, int bit) const
+{
+    for (const PortPin& p : pins_)
+        if (p.row->port == port && p.row->bit == bit) return p.t;
+    return nullptr;
+}
+
+QPushButton* PinViewWindow::abutton(int channel) const
+{
+    for (const PortPin& p : pins_)
+        if (p.row->channel == channel) return p.a;
+    return nullptr;
+}
+
+QLabel* PinViewWindow::levellabel(int port, int bit) const
+{
+    for (const PortPin& p : pins_)
+        if (p.row->port == port && p.row->bit == bit) return p.level;
+    return nullptr;
+}
+
+void PinViewWindow::setup()
+{
+    const QPointer<QWidget> alive(this);
+    show();
+    QCoreApplication::processEvents();
+    if (!alive || !isVisible()) return;
+    refreshpic();
+    closebutton()->setFocus();
+}
+
+// Every control is written on every call; there is no change tracking.
+void PinViewWindow::refreshpic()
+{
+    sim_.updateports();
+    for (const PortPin& p : pins_) {
+        const PinShow show = pinshow(sim_, layout_, *p.row);
+        p.t->setVisible(show.tbutton);
+        if (p.a) p.a->setVisible(show.abutton);
+        p.level->setText(QString::fromStdString(show.text));
+        paint(p.level, show.colour == LevelColour::On    ? levelon
+                       : show.colour == LevelColour::Off ? leveloff
+                                                         : white);
+    }
+}
+
+void PinViewWindow::analogpanel()
+{
+    if (!frame1_) return;
+    frame1_->show();
+    frame1_->raise();
+    const int channel = sim_.analogchannel - 1;
+    labela1_->setText("AN" + QString::number(channel));
+    bool ours = false;
+    for (const PinRow& r : layout_.rows) ours = ours || (r.port >= 0 && r.channel == channel);
+    if (ours) {
+        const int value = sim_.analogvalue[static_cast<size_t>(channel)];
+        vscroll1_->setValue(panelposition(value, layout_.analogmax));
+        labela2_->setText(QString::fromStdString(analogtext(layout_, vscroll1_->value())));
+    }
+    command2_->setFocus();
+}
+
+void PinViewWindow::accept()
+{
+    sim_.setanalogchannelvalue(vscroll1_->value());
+    frame1_->hide();
+    sim_.analogchannel = 0;
+    refreshpic();
+    closebutton()->setFocus();
+}
+
+}  // namespace lurvex

@@ -1,0 +1,180 @@
+#include "simulator/windows/pinview.h"
+
+#include "simulator/engine/hexloader.h"
+#include "simulator/windows/pinclick.h"
+#include "simulator/windows/simwindows.h"
+#include "simulator/windows/windowstest_support.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include <memory>
+
+namespace lurvex::test {
+namespace {
+
+class PinViewTest : public WindowsTest {
+protected:
+    void TearDown() override
+    {
+        windows.reset();  // stores positions while the settings double stands
+        WindowsTest::TearDown();
+    }
+    PinViewWindow& openview(int model)
+    {
+        setmodel(model);
+        windows->menuperipheraldevices();
+        PinViewWindow* v = windows->pinview();
+        EXPECT_NE(v, nullptr);
+        return *v;
+    }
+    static std::string level(PinViewWindow& v, int port, int bit) { return v.levellabel(port, bit)->text().toStdString(); }
+    std::unique_ptr<SimWindows> windows = std::make_unique<SimWindows>(sim, [] { return std::string(); });
+};
+
+// Each model opens the view of its package with its caption and flag.
+TEST_F(PinViewTest, OpensTheViewOfTheModel)
+{
+    struct Case {
+        int model;
+        Window flag;
+        int pins;
+    };
+    for (Case c : {Case{1, Window::Form12, 18}, Case{4, Window::Form14, 28}, Case{5, Window::Form15, 40},
+                   Case{7, Window::Form22, 18}}) {
+        PinViewWindow& v = openview(c.model);
+        SCOPED_TRACE(c.model);
+        EXPECT_TRUE(sim.isopen(c.flag));
+        EXPECT_EQ(v.layout().pins, c.pins);
+        EXPECT_EQ(v.windowTitle().toStdString(), pinviewcaption(c.model));
+        EXPECT_EQ(v.panel() != nullptr, c.model != 1);
+        v.close();
+        EXPECT_FALSE(sim.isopen(c.flag));
+        EXPECT_EQ(windows->pinview(), nullptr);
+    }
+}
+
+// After reset the 16F877's port A and E are analog inputs: A buttons with
+// their values; port B inputs have T buttons.  A T click shows at once.
+TEST_F(PinViewTest, ButtonsFollowTheChip)
+{
+    PinViewWindow& v = openview(5);
+    EXPECT_TRUE(v.abutton(0)->isVisible());
+    EXPECT_FALSE(v.tbutton(0, 0)->isVisible());
+    EXPECT_EQ(level(v, 0, 0), "0");
+    EXPECT_TRUE(v.tbutton(1, 0)->isVisible());
+    EXPECT_EQ(level(v, 1, 0), "OFF");
+    EXPECT_EQ(v.levellabel(1, 0)->objectName(), "rb0out");
+    EXPECT_EQ(v.tbutton(1, 0)->objectName(), "rb0in");
+    QTest::mouseClick(v.tbutton(1, 0), Qt::LeftButton);
+    EXPECT_EQ(level(v, 1, 0), "ON");
+    EXPECT_EQ(sim.pininput[1], 1);
+    EXPECT_TRUE(v.closebutton()->hasFocus() || !QApplication::focusWidget());
+    // Port B as outputs: the buttons go, the labels follow the latch.
+    sim.regfile[reg::trisa + 1] = 0x00;
+    sim.regfile[reg::porta + 1] = 0x80;
+    v.refreshpic();
+    EXPECT_FALSE(v.tbutton(1, 7)->isVisible());
+    EXPECT_EQ(level(v, 1, 7), "ON");
+    EXPECT_EQ(level(v, 1, 0), "OFF");
+}
+
+// The panel: Accept stores the slider's position, the top stores the
+// largest value and the bottom 0; a second A button drops the first
+// channel's unsaved position.
+TEST_F(PinViewTest, AnalogPanelStoresOnAccept)
+{
+    struct Case {
+        int model;
+        int top;
+        const char* toptext;
+    };
+    for (Case c : {Case{5, 1023, "1023"}, Case{2, 1023, "1023"}, Case{6, 500, "5.00V"}}) {
+        SCOPED_TRACE(c.model);
+        PinViewWindow& v = openview(c.model);
+        QTest::mouseClick(v.abutton(1), Qt::LeftButton);
+        EXPECT_TRUE(v.panel()->isVisible());
+        EXPECT_EQ(sim.analogchannel, 2);
+        EXPECT_EQ(v.channellabel()->text(), "AN1");
+        v.slider()->triggerAction(QAbstractSlider::SliderToMaximum);
+        EXPECT_EQ(v.valuelabel()->text().toStdString(), c.toptext);
+        EXPECT_EQ(sim.analogvalue[1], 0);  // nothing stored while it moves
+        QTest::mouseClick(v.acceptbutton(), Qt::LeftButton);
+        EXPECT_EQ(sim.analogvalue[1], c.top);
+        EXPECT_FALSE(v.panel()->isVisible());
+        EXPECT_EQ(sim.analogchannel, 0);
+        EXPECT_EQ(level(v, 0, 1), c.toptext);
+
+        QTest::mouseClick(v.abutton(1), Qt::LeftButton);
+        EXPECT_EQ(v.slider()->value(), c.top);  // opens at the stored value
+        v.slider()->setValue(c.top / 2);
+        QTest::mouseClick(v.abutton(0), Qt::LeftButton);
+        EXPECT_EQ(v.channellabel()->text(), "AN0");
+        EXPECT_EQ(v.slider()->value(), 0);
+        EXPECT_EQ(sim.analogvalue[1], c.top);
+        v.slider()->triggerAction(QAbstractSlider::SliderToMinimum);
+        QTest::mouseClick(v.acceptbutton(), Qt::LeftButton);
+        EXPECT_EQ(sim.analogvalue[0], 0);
+        EXPECT_EQ(sim.analogvalue[1], c.top);
+        v.close();
+    }
+}
+
+// The slider's top end is its largest value; the page step per view.
+TEST_F(PinViewTest, SliderRangeAndSteps)
+{
+    PinViewWindow& v = openview(5);
+    EXPECT_EQ(v.slider()->maximum(), 1023);
+    EXPECT_EQ(v.slider()->pageStep(), 100);
+    EXPECT_TRUE(v.slider()->invertedAppearance());
+    // The handle sits at the bottom for 0 and at the top for 1023.
+    auto handle = [&](int value) {
+        v.slider()->setValue(value);
+        QStyleOptionSlider o;
+        o.initFrom(v.slider());
+        o.orientation = Qt::Vertical;
+        o.minimum = 0;
+        o.maximum = v.slider()->maximum();
+        o.sliderPosition = o.sliderValue = value;
+        o.pageStep = v.slider()->pageStep();
+        o.singleStep = 1;
+        o.upsideDown = v.slider()->invertedAppearance();
+        o.subControls = QStyle::SC_All;
+        return v.slider()->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, v.slider());
+    };
+    EXPECT_GT(handle(0).center().y(), v.slider()->height() / 2);
+    EXPECT_LT(handle(1023).center().y(), v.slider()->height() / 2);
+    v.close();
+    PinViewWindow& w = openview(7);
+    EXPECT_EQ(w.slider()->maximum(), 500);
+    EXPECT_EQ(w.slider()->pageStep(), 50);
+}
+
+// rb0int on the 16F84, its RB0 driven through the view's T button between
+// instructions: each rising edge is counted on PORTA.
+TEST_F(PinViewTest, Rb0intDrivenThroughTheTButton)
+{
+    PinViewWindow& v = openview(1);
+    ASSERT_TRUE(sim.loadprogram(examplefolder() + "rb0int.hex").ok());
+    sim.clean();
+    sim.simrunning = true;
+    for (int i = 0; i < 200; ++i) sim.executestep();
+    std::vector<int> counts;
+    for (int click = 0; click < 5; ++click) {
+        QTest::mouseClick(v.tbutton(1, 0), Qt::LeftButton);
+        for (int i = 0; i < 200; ++i) sim.executestep();
+        counts.push_back(sim.regfile[reg::porta] & 0x1F);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 1, 2, 2, 3}));
+    v.refreshpic();
+    EXPECT_EQ(level(v, 0, 0), "ON");
+    EXPECT_EQ(level(v, 0, 1), "ON");
+}
+
+}  // namespace
+}  // namespace lurvex::test
