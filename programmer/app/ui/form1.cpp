@@ -8,6 +8,8 @@
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/about_form.h"
+#include "programmer/app/ui/asm_view_form.h"
+#include "programmer/app/ui/buffer_print_form.h"
 #include "programmer/app/ui/hardware_form.h"
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_adapter.h"
@@ -131,6 +133,8 @@ TForm1::TForm1(QWidget* parent)
     BuildToolBar();
     BuildViews();
     BuildPanel();
+    new TAsmView(*this);   // the assembler view and its two commands
+    new TBufferPrinter(*this);   // "Print..."
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName("StatusBar1");
