@@ -9,6 +9,8 @@
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/about_form.h"
+#include "programmer/app/ui/asm_view_form.h"
+#include "programmer/app/ui/buffer_print_form.h"
 #include "programmer/app/ui/hardware_check_form.h"
 #include "programmer/app/ui/hardware_form.h"
 #include "programmer/app/ui/language_apply.h"
@@ -134,6 +136,8 @@ TForm1::TForm1(QWidget* parent)
     BuildToolBar();
     BuildViews();
     BuildPanel();
+    new TAsmView(*this);   // the assembler view and its two commands
+    new TBufferPrinter(*this);   // "Print..."
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName("StatusBar1");

@@ -1,0 +1,127 @@
+#include "programmer/app/ui/buffer_print_form.h"
+
+#include "programmer/app/buffer_print.h"
+#include "programmer/app/main_form_rules.h"
+#include "programmer/app/ui/form1.h"
+#include "programmer/editor/ui/edit_widget.h"
+#include "programmer/lang/lang.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace brennik {
+
+namespace {
+
+std::string S(const QString& s) { return s.toLatin1().toStdString(); }
+
+std::vector<std::string> ViewLines(const TzqEditWidget* view)
+{
+    std::vector<std::string> lines;
+    const std::string text = view->Text();
+    size_t start = 0;
+    for (size_t p; (p = text.find("\r\n", start)) != std::string::npos; start = p + 2)
+        lines.push_back(text.substr(start, p - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::optional<std::string> Selection(const TzqEditWidget* view)
+{
+    if (!view->Editor().HasSelection()) return std::nullopt;
+    return view->Editor().SelectedText();
+}
+
+}  // namespace
+
+bool QtPrintDialogService::Run(QPrinter& printer, bool selectionOffered, bool& selection)
+{
+    QPrintDialog dialog(&printer);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, selectionOffered);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    selection = selectionOffered && dialog.printRange() == QAbstractPrintDialog::Selection;
+    return true;
+}
+
+TBufferPrinter::TBufferPrinter(TForm1& form) : QObject(&form), form_(form)
+{
+    setObjectName("BufferPrinter");
+    Memo1 = new TzqEditWidget(&form);
+    Memo1->setObjectName("Memo1");
+    Memo1->hide();
+    QAction* print = form.Action("Print1");
+    print->setEnabled(true);
+    connect(print, &QAction::triggered, this, [this] { Print1Click(); });
+}
+
+TBufferPrinter::~TBufferPrinter() = default;
+
+void TBufferPrinter::SetDialog(PrintDialogService* dialog) { dialog_ = dialog ? dialog : &standard_; }
+
+bool TBufferPrinter::Print1Click()
+{
+    TForm1& f = form_;
+    QPrinter printer;
+    bool selection = false;
+    const bool offered = f.RichEdit1->Editor().HasSelection() || f.Data1->Editor().HasSelection();
+    if (!dialog_->Run(printer, offered, selection)) return false;
+
+    const TDevice& device = f.CurrentDevice;
+    BufferPrintInput in;
+    in.fileLabel = LangText(137);
+    in.deviceLabel = LangText(71);
+    in.checksumLabel = S(f.Label2->text());
+    in.fileName = f.Buffers.BufferFileName[size_t(f.Buffers.ActiveBuffer)];
+    in.deviceName = device.Name;
+    in.checksum = S(f.Edit1->text());
+    in.printSelection = selection;
+    in.codeCaption = S(f.GroupBox2->title());
+    in.codeLines = ViewLines(f.RichEdit1);
+    in.codeSelection = Selection(f.RichEdit1);
+    in.hasData = device.DataSize > 0;
+    in.dataCaption = S(f.Label1->text());
+    in.dataLines = ViewLines(f.Data1);
+    in.dataSelection = Selection(f.Data1);
+    const int kind = DeviceKindCode(device.Family);
+    in.configSection = device.ConfigWords > 0 || kind == 4 || kind == 5 || kind == 6 || kind == 7;
+    in.configCaption = S(f.GroupBox1->title());
+    for (auto [label, list] : {std::pair{f.Label3, f.ComboBox1}, std::pair{f.Label6, f.ComboBox2},
+                               std::pair{f.Label7, f.ComboBox3}})
+        if (list->isVisibleTo(&f)) in.lists.emplace_back(S(label->text()), S(list->currentText()));
+    for (QCheckBox* box : f.CheckBoxes)
+        if (box->isVisibleTo(&f)) in.checkBoxes.emplace_back(S(box->text()), box->isChecked());
+    in.hasConfigWords = device.ConfigWords > 0;
+    in.idLabel = S(f.Label4->text());
+    in.idText = S(f.Edit3->text());
+    in.enabledText = LangText(139);
+    in.disabledText = LangText(140);
+    in.titleText = LangText(51);
+    in.pageText = LangText(138);
+    const BufferPrintJob job = BufferPrintText(in);
+
+    std::string text;
+    for (size_t i = 0; i < job.lines.size(); ++i) {
+        if (i) text += "\r\n";
+        text += job.lines[i];
+    }
+    Memo1->SetText(text);
+
+    TzqPrintOptions options;
+    options.Copies = printer.copyCount();
+    options.MarginUnits = 1;
+    options.Margins = {500, 500, 500, 500};
+    options.Title = job.title;
+    for (const auto& [t, a] : job.header) options.Header.push_back({t, a});
+    for (const auto& [t, a] : job.footer) options.Footer.push_back({t, a});
+    QFont font = f.RichEdit1->font();
+    return Memo1->Print(printer, options, &font);
+}
+
+}  // namespace brennik

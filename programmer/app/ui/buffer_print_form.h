@@ -1,0 +1,52 @@
+// "Print..." of the main window: the active buffer as the window shows it,
+// assembled in a hidden editor and printed through the editor's printing.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class QPrinter;
+
+namespace brennik {
+
+class TForm1;
+class TzqEditWidget;
+
+// The print dialog.  Run sets up the printer (device, copies, output file)
+// and returns false when the user cancels; selection is whether the
+// "Selection" range was chosen (offered only with selectionOffered).
+class PrintDialogService {
+public:
+    virtual ~PrintDialogService() = default;
+    virtual bool Run(QPrinter& printer, bool selectionOffered, bool& selection) = 0;
+};
+
+// The standard Qt print dialog.
+class QtPrintDialogService : public PrintDialogService {
+public:
+    bool Run(QPrinter& printer, bool selectionOffered, bool& selection) override;
+};
+
+class TBufferPrinter : public QObject {
+    Q_OBJECT
+public:
+    // Takes over the window's "Print..." item.
+    explicit TBufferPrinter(TForm1& form);
+    ~TBufferPrinter() override;
+
+    // The dialog in use (not owned); nullptr restores the standard one.
+    void SetDialog(PrintDialogService* dialog);
+
+    // False when the dialog was cancelled or the job aborted.
+    bool Print1Click();
+
+    TzqEditWidget* Memo1 = nullptr;   // hidden: holds the text while it prints
+
+private:
+    TForm1& form_;
+    QtPrintDialogService standard_;
+    PrintDialogService* dialog_ = &standard_;
+};
+
+}  // namespace brennik

@@ -1,0 +1,50 @@
+// A started main window for tests of the windows built on it: a settings
+// folder of its own, message and desktop doubles, dialogs rejected.
+#pragma once
+
+#include "platform/services.h"
+#include "platform/settings_store.h"
+#include "programmer/app/settings.h"
+#include "programmer/app/ui/form1.h"
+#include "programmer/lang/lang.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace brennik {
+
+class StartedWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::SettingsStore::setLocation(dir.path().toStdString());
+        platform::setMessages(&messages);
+        platform::setDesktop(&desktop);
+        SelectLanguage(LangEnglish);
+        Settings s;
+        s.WriteString("Programmer", "0");
+        form = std::make_unique<TForm1>();
+        form->ProbePort = [](const std::string&) { return true; };
+        form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        form->FormCreate();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::setMessages(nullptr);
+        platform::setDesktop(nullptr);
+        platform::SettingsStore::setLocation("");
+    }
+
+    QTemporaryDir dir;
+    platform::RecordingMessages messages;
+    platform::RecordingDesktop desktop;
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace brennik
