@@ -65,6 +65,12 @@ std::string assemblyfailedtext(int errors)
     return "Assembly was not successful.\r\nYour assembler source contains " + std::to_string(errors) + " errors.";
 }
 
+// The compiler's output: the BASIC file's name before its first "." + ".asm", in its folder.
+static std::string basicoutputpath(std::string_view folder, std::string_view filename)
+{
+    return std::string(folder) + std::string(filename.substr(0, filename.find('.'))) + ".asm";
+}
+
 BasicFileRun compilebasicfile(std::string_view folder, std::string_view basname, std::string_view text,
                               const BasicModel& model, double clockmhz)
 {

@@ -112,7 +112,7 @@ TEST_F(LanguageApplication, EveryLanguageOnEveryMappedControl)
     std::set<QString> windows;
     for (QObject* o : AllObjects(&f))
         if (qobject_cast<QDialog*>(o) || o == &f) windows.insert(o->objectName());
-    EXPECT_EQ(windows, (std::set<QString>{"Form1", "Form2", "Form3", "Form4", "Form19"}));
+    EXPECT_EQ(windows, (std::set<QString>{"Form1", "Form2", "Form3", "Form4", "Form8", "Form19"}));
 
     for (int language = 0; language < kLanguageCount; ++language) {
         f.InitLanguage(language);
