@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, running and testing need.
-# The test oracles (gputils, gpsim, srecord) are used by the tests only.
+# The test oracles (gputils, gpsim, srecord) are used by the tests only;
+# clang and its runtime (libFuzzer) build the fuzz targets (scripts/fuzz.sh).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   gputils gpsim srecord
   xvfb xauth
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do
