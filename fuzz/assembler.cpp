@@ -1,6 +1,7 @@
 // The assembler on any source, with the symbols of the largest model; the
 // HEX text it writes must load into the simulator without an error.
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string_view source(reinterpret_cast<const char*>(data), size);
     lurvex::AsmResult r = lurvex::assemble(source, predefined, 0x3FFF);
-    std::vector<uint16_t> progmem(0x8000, 0);
-    if (!lurvex::readhexrecords(r.hex, progmem, 0x8000).ok())
+    static std::vector<uint16_t> progmem(0x8000, 0);
+    lurvex::HexLoadResult loaded = lurvex::readhexrecords(r.hex, progmem, 0x8000);
+    if (!loaded.ok())
         std::abort();
+    std::fill(progmem.begin(), progmem.begin() + loaded.proglength, 0);
     return 0;
 }

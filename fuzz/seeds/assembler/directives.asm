@@ -9,7 +9,7 @@ loop	DECFSZ	count,F
 	BSF	STATUS,RP0
 	CALL	sub
 	DW	0x3FFF, 0x1234
-	ORG	0x7FFE
+	ORG	0x03FE
 	NOP
 	NOP
 	NOP
