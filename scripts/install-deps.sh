@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, running and testing need.
 # The test oracles (gputils, gpsim, srecord) and pdftotext (poppler-utils) are
-# used by the tests only.
+# used by the tests only; clang and its runtime (libFuzzer) build the fuzz
+# targets (scripts/fuzz.sh).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -11,6 +12,7 @@ packages=(
   xvfb xauth
   poppler-utils
   desktop-file-utils fonts-dejavu-core
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -187,10 +187,11 @@ void ParseMotorolaRecord(std::string_view line, ImageRecord& record)
 
 int FileImage::CountIn(uint32_t start, uint32_t count) const
 {
-    if (start >= kCells)
-        return 0;
-    uint32_t end = std::min<uint64_t>(uint64_t(start) + count, kCells);
-    return int(std::count(present_.begin() + start, present_.begin() + end, uint8_t(1)));
+    uint32_t end = uint32_t(std::min<uint64_t>(uint64_t(start) + count, kCells));
+    int n = 0;
+    for (uint32_t a = start; a < end; ++a)
+        n += Has(a);
+    return n;
 }
 
 FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages)

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,27 +72,45 @@ void ParseMotorolaRecord(std::string_view line, ImageRecord& record);
 // ---------------------------------------------------------------- images
 
 // A file's address space: 65536 cells (bytes, or words for INHX16), each
-// marked when the file gave it a value.
+// marked when the file gave it a value.  Cells are kept in pages of 256 that
+// exist only once the file writes into them, so a small file costs little.
 class FileImage {
 public:
     static constexpr uint32_t kCells = 0x10000;
 
-    explicit FileImage(uint16_t fill = 0xFF) : value_(kCells, fill), present_(kCells, 0) {}
+    explicit FileImage(uint16_t fill = 0xFF) : fill_(fill) {}
 
     void Set(uint32_t address, uint16_t v)
     {
-        value_[address] = v;
-        present_[address] = 1;
+        std::unique_ptr<Page>& page = pages_[address >> 8];
+        if (!page) {
+            page = std::make_unique<Page>();
+            page->value.fill(fill_);
+        }
+        page->value[address & 0xFF] = v;
+        page->present[address & 0xFF] = 1;
     }
-    uint16_t At(uint32_t address) const { return value_[address]; }
-    bool Has(uint32_t address) const { return present_[address] != 0; }
+    uint16_t At(uint32_t address) const
+    {
+        const Page* page = pages_[address >> 8].get();
+        return page ? page->value[address & 0xFF] : fill_;
+    }
+    bool Has(uint32_t address) const
+    {
+        const Page* page = pages_[address >> 8].get();
+        return page && page->present[address & 0xFF] != 0;
+    }
     // Cells of [start, start + count) that the file gave a value (cells
     // beyond the image count as empty).
     int CountIn(uint32_t start, uint32_t count) const;
 
 private:
-    std::vector<uint16_t> value_;
-    std::vector<uint8_t> present_;
+    struct Page {
+        std::array<uint16_t, 256> value;
+        std::array<uint8_t, 256> present{};
+    };
+    uint16_t fill_;
+    std::array<std::unique_ptr<Page>, kCells / 256> pages_{};
 };
 
 enum class TextFormat { IntelHex8, IntelHex16, Motorola };

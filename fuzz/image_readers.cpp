@@ -1,0 +1,58 @@
+// The programmer's image readers: kind detection, the Intel HEX, INHX16 and
+// S-record readers and the binary readers, on any bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "platform/services.h"
+#include "programmer/app/image_formats.h"
+
+namespace {
+
+// Counts the boxes instead of showing them.
+class CountingMessages final : public platform::MessageService {
+public:
+    int shown = 0;
+    platform::MessageAnswer show(platform::MessageKind, const std::string&, const std::string&,
+                                 platform::MessageButtons) override
+    {
+        ++shown;
+        return platform::MessageAnswer::Cancel;
+    }
+};
+
+size_t Lines(std::string_view file)
+{
+    size_t n = 1;
+    for (char c : file)
+        n += c == '\n';
+    return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace brennik;
+    std::string_view file(reinterpret_cast<const char*>(data), size);
+    GetHexFileKind(file);
+    IsIntelHex16(file);
+    for (TextFormat format : {TextFormat::IntelHex8, TextFormat::IntelHex16, TextFormat::Motorola}) {
+        CountingMessages messages;
+        FileImage image = LoadTextImage(file, format, messages);
+        // At most one bad-pair box per record and one checksum box.
+        if (size_t(messages.shown) > Lines(file) + 1)
+            std::abort();
+        std::vector<uint16_t> words(64);
+        ExtractWords(image, 0xFFF0, words);
+        ExtractWordsFromBytes(image, 0xFFF0, words);
+        std::vector<uint8_t> bytes(64);
+        ExtractBytes(image, 0xFFF0, bytes);
+    }
+    std::vector<uint16_t> dest(300, 0xFFFF);
+    ReadBinaryBytes(file, 152, dest);
+    ReadBinaryWords(file, 3, dest, size % 2 == 0);
+    return 0;
+}
