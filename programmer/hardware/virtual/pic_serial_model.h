@@ -10,10 +10,10 @@
 //                   MCUs", section 2.0: the counter starts at the
 //                   configuration word, one increment reaches 0x000, the ID
 //                   words follow the last user location.
-//   16F84, 16F84A   "PIC16F8X EEPROM Memory Programming Specification"
+//   16F84, 16F84A   the PIC16F8X EEPROM memory programming document
 //                   (document number not confirmed here; the 16F84A's 8 and
 //                   4 ms cycles could not be checked against it).
-//   16C622, 16C715  the PIC16C6XX/7XX EPROM programming specification
+//   16C622, 16C715  the PIC16C6XX/7XX EPROM memory programming document
 //                   (document number not confirmed here); 100 us pulses.
 //   Shared timing (entry hold, setup/hold, command gap, output delay):
 //                   the same documents' serial program/verify timing tables.

@@ -18,7 +18,7 @@
 //   status bit 3      1 on the plain board; 0 on the board whose register
 //                     bits reach the chip in the alternative order
 //
-// Chip source: Microchip PIC16C5X EPROM Memory Programming Specification,
+// Chip source: Microchip PIC16C5X EPROM memory programming document,
 // parallel program/verify mode (document number not confirmed here).
 #pragma once
 
