@@ -114,8 +114,9 @@ TEST(TextImage, FullAddressesAndNothingWraps)
         EXPECT_TRUE(m.Shown().empty());
         for (auto [address, value] : c.cells) {
             EXPECT_EQ(image.Has(address), value >= 0) << std::hex << address;
-            if (value >= 0)
+            if (value >= 0) {
                 EXPECT_EQ(image.At(address), value) << std::hex << address;
+            }
         }
         EXPECT_EQ(image.CountIn(0, FileImage::kCells),
                   std::count_if(c.cells.begin(), c.cells.end(), [](auto cell) { return cell.second >= 0; }));

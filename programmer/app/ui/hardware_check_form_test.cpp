@@ -40,7 +40,9 @@ TEST(HardwareCheckForm, BoxesSwitchTheBenchLinesAndDataInFollows)
         EXPECT_TRUE(form.Timer1->isActive());
         EXPECT_EQ(form.Timer1->interval(), 10);
         const bool vccSwitch = type != 0;   // the JDM circuit feeds the chip from the port itself
-        if (vccSwitch) EXPECT_FALSE(b.board().pins().vdd);
+        if (vccSwitch) {
+            EXPECT_FALSE(b.board().pins().vdd);
+        }
         form.CheckBox4->click();
         EXPECT_TRUE(b.board().pins().vdd);
         form.CheckBox3->click();
@@ -66,7 +68,9 @@ TEST(HardwareCheckForm, BoxesSwitchTheBenchLinesAndDataInFollows)
         EXPECT_FALSE(form.Timer1->isActive());
         EXPECT_EQ(form.result(), 1);
         EndHardwareCheck();
-        if (vccSwitch) EXPECT_FALSE(b.board().pins().vdd);
+        if (vccSwitch) {
+            EXPECT_FALSE(b.board().pins().vdd);
+        }
         EXPECT_FALSE(b.board().pins().vpp);
         EXPECT_FALSE(b.portOpen());
     }

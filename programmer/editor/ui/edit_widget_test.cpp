@@ -67,8 +67,9 @@ TEST(EditWidget, ScrollHintOnlyWithItsOption)
         bar->triggerAction(QAbstractSlider::SliderMove);
         EXPECT_EQ(w->Editor().TopLine(), 120);
         EXPECT_EQ(QToolTip::isVisible(), hint);
-        if (hint)
+        if (hint) {
             EXPECT_EQ(QToolTip::text(), "TopLine: 120");
+        }
         QToolTip::hideText();
     }
 }
@@ -263,7 +264,7 @@ TEST(EditWidget, ClipboardRoundTripBetweenTwoEditorsInEveryMode)
 
 TEST(EditWidget, MalformedBlockFromOutsidePastesThePlainText)
 {
-    for (QByteArray block : {QByteArray(), QByteArray("\x07whatever"), QByteArray("\x03abc")}) {
+    for (QByteArray block : {QByteArray(), QByteArray("\x07whatever"), QByteArray("\x03" "abc")}) {
         auto* mime = new QMimeData;
         mime->setData(kControlBlockMimeType, block);
         mime->setText("plain");
