@@ -10,6 +10,7 @@
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/about_form.h"
+#include "programmer/app/ui/window_fixture.h"
 #include "programmer/app/ui/hardware_form.h"
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_form.h"
@@ -49,24 +50,8 @@ int Number(const char* name) { return FindDeviceByName(name)->Number; }
 
 // A settings folder of its own, message and desktop doubles, and the
 // window created from the seeded values.
-class MainWindow : public ::testing::Test {
+class MainWindow : public WindowTestEnvironment {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        platform::SettingsStore::setLocation(dir.path().toStdString());
-        platform::setMessages(&messages);
-        platform::setDesktop(&desktop);
-        SelectLanguage(LangEnglish);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        platform::setMessages(nullptr);
-        platform::setDesktop(nullptr);
-        platform::SettingsStore::setLocation("");
-        SelectLanguage(LangEnglish);
-    }
 
     // Values written before the window starts (any value ends the first start).
     void Seed(const std::map<std::string, std::string>& values)
@@ -90,12 +75,8 @@ protected:
         return t;
     }
 
-    QTemporaryDir dir;
-    platform::RecordingMessages messages;
-    platform::RecordingDesktop desktop;
     std::set<std::string> freePorts{"Com1", "Com2", "LPT1"};
     std::function<int(QDialog&)> dialogs;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(MainWindow, DeviceListFollowsTheMenuWithMoreAfterItsGroup)

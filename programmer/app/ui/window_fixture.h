@@ -17,7 +17,9 @@
 
 namespace brennik {
 
-class StartedWindow : public ::testing::Test {
+// A settings folder of its own, message and desktop doubles, English texts;
+// the window itself is left to the test.
+class WindowTestEnvironment : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -26,12 +28,6 @@ protected:
         platform::setMessages(&messages);
         platform::setDesktop(&desktop);
         SelectLanguage(LangEnglish);
-        Settings s;
-        s.WriteString("Programmer", "0");
-        form = std::make_unique<TForm1>();
-        form->ProbePort = [](const std::string&) { return true; };
-        form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
-        form->FormCreate();
     }
     void TearDown() override
     {
@@ -39,12 +35,29 @@ protected:
         platform::setMessages(nullptr);
         platform::setDesktop(nullptr);
         platform::SettingsStore::setLocation("");
+        SelectLanguage(LangEnglish);
     }
 
     QTemporaryDir dir;
     platform::RecordingMessages messages;
     platform::RecordingDesktop desktop;
     std::unique_ptr<TForm1> form;
+};
+
+// The environment with the window started on the JDM programmer, every port
+// free and dialogs rejected.
+class StartedWindow : public WindowTestEnvironment {
+protected:
+    void SetUp() override
+    {
+        WindowTestEnvironment::SetUp();
+        Settings s;
+        s.WriteString("Programmer", "0");
+        form = std::make_unique<TForm1>();
+        form->ProbePort = [](const std::string&) { return true; };
+        form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        form->FormCreate();
+    }
 };
 
 }  // namespace brennik
