@@ -1,14 +1,19 @@
-// sourceeditor_shot <png>: shows the assembler editor (a source with an
-// error line, assembled, the listing in the output pane) and the BASIC
-// editor (a coloured program with a comment and quoted text) on the current
-// display and saves a grab of the screen.
+// sourceeditor_shot <png> [<png while assembling>]: shows the assembler
+// editor (a source with an error line, assembled, the listing in the output
+// pane) and the BASIC editor (a coloured program with a comment and quoted
+// text) on the current display and saves a grab of the screen.  The second
+// picture is taken while a long source is assembled, with the splitter
+// moved up and the progress frame showing.
 #include "bench/sourceeditor/environment.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <string>
@@ -34,6 +39,29 @@ int main(int argc, char** argv)
     as->load();
     as->move(20, 20);
     as->resize(560, 520);
+    if (argc > 2) {
+        std::ofstream big(folder + "long.asm", std::ios::binary);
+        big << "; a long source\r\n";
+        for (int i = 0; i < 20000; ++i) big << "loop" << i << "\tmovlw " << i % 256 << " ; step\r\n";
+        big << "\tend\r\n";
+        big.close();
+        dialogs.opens = {folder + "long.asm"};
+        as->menuopen();
+        as->splitter()->setValue(55);
+        QTest::qWait(300);
+        // Grab once the frame has shown a line count for a while.
+        QTimer watch;
+        watch.setInterval(0);
+        int ticks = 0;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!as->linelabel()->text().isEmpty() && ++ticks == 3)
+                QApplication::primaryScreen()->grabWindow(0).save(argv[2]);
+        });
+        watch.start();
+        as->menuassemble();
+        watch.stop();
+        as->splitter()->setValue(79);
+    }
     dialogs.opens = {folder + "blink.asm"};
     as->menuopen();
     as->menuassemble();  // movfw is no instruction: one error

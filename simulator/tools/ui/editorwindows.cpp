@@ -10,17 +10,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSplitter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -158,6 +161,12 @@ QAction* SourceEditor::addaction(QMenu* menu, const char* name, const char* text
     return a;
 }
 
+void SourceEditor::setcommandsenabled(bool on)
+{
+    menubar_->setEnabled(on);
+    for (QAction* a : actions_) a->setEnabled(on);  // their keys too
+}
+
 QAction* SourceEditor::action(const char* name) const
 {
     for (QAction* a : actions_)
@@ -273,13 +282,19 @@ bool SourceEditor::menusaveas()
     return writedocument();
 }
 
+void SourceEditor::printdocument(const std::string& title, const std::string& body, const QFont& font)
+{
+    QPrinter printer;
+    if (!windowdialogs().printdialog(printer)) return;
+    QtPageSurface surface(printer, font);
+    if (!surface.ok()) return;
+    printtext(surface, title, body);
+}
+
 void SourceEditor::menuprint()
 {
     if (refused(pane_->toPlainText().isEmpty())) return;
-    QPrinter printer;
-    if (!windowdialogs().printdialog(printer)) return;
-    QtPageSurface surface(printer, pane_->font());
-    printtext(surface, name_, pane_->sourcetext());
+    printdocument(name_, pane_->sourcetext(), pane_->font());
 }
 
 // ---- assembler ----------------------------------------------------------------
@@ -290,19 +305,41 @@ AsmEditor::AsmEditor(Simulator& s)
                     "Assembler ASM files (*.asm);;All files (*)"},
                    asmrewrite, asmspans)
 {
-    output_ = new QPlainTextEdit(this);
+    // The client area below the menu bar; its controls are placed by
+    // asmwindowlayout, and it is never smaller than at design.
+    client_ = new QWidget(this);
+    client_->setMinimumSize(asmclientwidth, asmclientheight);
+    client_->installEventFilter(this);
+    layout()->addWidget(client_);
+    pane_->setParent(client_);
+    output_ = new QPlainTextEdit(client_);
     output_->setObjectName("RichTextBox2");
     output_->setReadOnly(true);
     output_->setFont(pane_->font());
     output_->setLineWrapMode(QPlainTextEdit::NoWrap);
     output_->setFocusPolicy(Qt::ClickFocus);
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(pane_);
-    split->addWidget(output_);
-    split->setStretchFactor(0, 79);
-    split->setStretchFactor(1, 21);
-    layout()->addWidget(split);
-    resize(395, 400);
+    splitter_ = new QScrollBar(Qt::Vertical, client_);
+    splitter_->setObjectName("VScroll1");
+    splitter_->setRange(0, asmsplittermax);
+    splitter_->setPageStep(10);
+    splitter_->setValue(asmsplitterdesign);
+    splitter_->setFocusPolicy(Qt::NoFocus);
+    connect(splitter_, &QScrollBar::valueChanged, this, [this] { relayout(); });
+
+    frame_ = new QGroupBox("Assembling in progress...", client_);
+    frame_->setObjectName("Frame1");
+    frame_->setAutoFillBackground(true);
+    QPalette fp = frame_->palette();
+    fp.setColor(QPalette::Window, QColor(233, 233, 218));
+    frame_->setPalette(fp);
+    auto* fl = new QVBoxLayout(frame_);
+    label1_ = new QLabel(frame_);
+    label1_->setObjectName("Label1");
+    label2_ = new QLabel(frame_);
+    label2_->setObjectName("Label2");
+    fl->addWidget(label1_);
+    fl->addWidget(label2_);
+    frame_->hide();
 
     QMenu* file = menubar_->actions().first()->menu();
     addaction(file, "menuprint2", "Print Output", {}, [this] { menuprint2(); });
@@ -311,14 +348,45 @@ AsmEditor::AsmEditor(Simulator& s)
     QMenu* options = menubar_->addMenu("&Options");
     addaction(options, "menuconfig", "Configuration Bits", {}, [this] { menuconfig(); });
     addaction(options, "menunocolors", "Turn Off Colors", {}, [this] { menunocolors(); })->setCheckable(true);
+
+    layout()->activate();
+    resize(minimumSize());  // the design size
+    relayout();
+}
+
+AsmWindowSize AsmEditor::currentsize() const { return {width(), height(), splitter_->value()}; }
+
+void AsmEditor::relayout()
+{
+    const AsmWindowLayout l = asmwindowlayout(client_->width(), client_->height(), splitter_->value());
+    const auto place = [](QWidget* w, const PixelRect& r) { w->setGeometry(r.left, r.top, r.width, r.height); };
+    place(pane_, l.source);
+    place(output_, l.output);
+    place(splitter_, l.splitter);
+    place(frame_, l.progress);
+}
+
+bool AsmEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == client_ && event->type() == QEvent::Resize) relayout();
+    return SourceEditor::eventFilter(watched, event);
 }
 
 void AsmEditor::setup()
 {
+    const AsmWindowSize opening = asmopeningsize(sim_.savepositions, currentsize());
+    resize(opening.width, opening.height);  // never below the design size
+    splitter_->setValue(opening.splitter);
     sim_.nocolors = readsetting("Turn Off Colors", "OFF");
     action("menunocolors")->setChecked(sim_.nocolors == "ON");
     pane_->setcolors(sim_.nocolors != "ON");
     SourceEditor::setup();
+}
+
+void AsmEditor::closeEvent(QCloseEvent* event)
+{
+    ViewerFrame::closeEvent(event);  // back to the normal state, position stored
+    storeasmsize(currentsize());
 }
 
 void AsmEditor::cleared() { output_->clear(); }
@@ -343,12 +411,40 @@ void AsmEditor::menuassemble()
     if (refused(pane_->toPlainText().isEmpty())) return;
     output_->clear();
     if (!writedocument()) return;
-    menubar_->setEnabled(false);
+
+    // The window repaints during the run and takes the splitter's and its
+    // own events; menus and panes are off.  A close during the run takes
+    // effect (the window goes) but the window is deleted only after it.
+    setcommandsenabled(false);
+    label1_->clear();
+    label2_->clear();
+    frame_->show();
+    frame_->raise();
     pane_->setEnabled(false);
+    output_->setEnabled(false);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+
+    // Each step is shown as it begins; the line counter at most every 50 ms.
+    QElapsedTimer shown;
+    shown.start();
+    const AsmProgress progress = [&](std::string_view step, std::string_view line) {
+        const QString steptext = QString::fromUtf8(step.data(), static_cast<int>(step.size()));
+        if (steptext == label1_->text() && shown.elapsed() < 50) return;
+        label1_->setText(steptext);
+        label2_->setText(QString::fromUtf8(line.data(), static_cast<int>(line.size())));
+        QCoreApplication::processEvents();
+        shown.restart();
+    };
     const AsmSymbolLoad symbols = loadasmsymbols(sim_.tables.cfgsection2, modelfilename(sim_.model().name));
-    const AsmFileRun run = assemblefile(folder_, name_, symbols.symbols, sim_.configword);
+    const AsmFileRun run = assemblefile(folder_, name_, symbols.symbols, sim_.configword, progress);
+
+    frame_->hide();
     pane_->setEnabled(true);
-    menubar_->setEnabled(true);
+    output_->setEnabled(true);
+    setcommandsenabled(true);
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    if (!sim_.isopen(window())) deleteLater();  // closed during the run
     if (!run.ok) {
         error(run.message);
         return;
@@ -366,12 +462,8 @@ void AsmEditor::menuassemble()
 void AsmEditor::menuprint2()
 {
     if (refused(output_->toPlainText().isEmpty())) return;
-    QPrinter printer;
-    if (!windowdialogs().printdialog(printer)) return;
-    QtPageSurface surface(printer, output_->font());
-    std::string body;
-    for (const QString& l : output_->toPlainText().split('\n')) body += l.toStdString() + "\r\n";
-    printtext(surface, asmbasename(name_) + ".lst", body);
+    const std::string body = output_->toPlainText().replace('\n', QLatin1String("\r\n")).toStdString();
+    printdocument(asmbasename(name_) + ".lst", body, output_->font());
 }
 
 // ---- BASIC ---------------------------------------------------------------------
@@ -379,12 +471,14 @@ void AsmEditor::menuprint2()
 BasicEditor::BasicEditor(Simulator& s)
     : SourceEditor(s,
                    {Window::Form16, "BASIC Compiler - ", ".bas", "Open BASIC Source File", "Save BASIC Source As",
-                    "BASIC files (*.bas);;All files (*)"},
+                    "Basic BAS files (*.bas);;All files (*)"},
                    [this](std::string_view l) { return formatbasicline(l, keywords_); },
                    [this](std::string_view l) { return basicspans(l, keywords_); })
 {
+    // The window keeps its design size.
+    pane_->setFixedSize(basicclientwidth, basicclientheight);
     layout()->addWidget(pane_);
-    resize(560, 420);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     QMenu* tools = menubar_->addMenu("&Tools");
     addaction(tools, "menucompile", "&Compile", Qt::Key_F7, [this] { menucompile(); });
 }
@@ -402,7 +496,7 @@ void BasicEditor::setup()
 void BasicEditor::menucompile()
 {
     if (refused(pane_->toPlainText().isEmpty())) return;
-    menubar_->setEnabled(false);
+    setcommandsenabled(false);
     const bool saved = writedocument();
     pane_->setEnabled(false);
     if (saved) {
@@ -416,7 +510,7 @@ void BasicEditor::menucompile()
             message("The compilation process was successful.\r\nOutput saved as " + run.asmpath);
     }
     pane_->setEnabled(true);
-    menubar_->setEnabled(true);
+    setcommandsenabled(true);
 }
 
 }  // namespace lurvex

@@ -7,6 +7,7 @@
 
 #include "simulator/tools/basicformat.h"
 #include "simulator/tools/configbits.h"
+#include "simulator/tools/editorlayout.h"
 #include "simulator/tools/ui/sourcepane.h"
 #include "simulator/windows/windowframe.h"
 
@@ -18,8 +19,11 @@
 #include <vector>
 
 class QAction;
+class QGroupBox;
+class QLabel;
 class QMenuBar;
 class QRadioButton;
+class QScrollBar;
 
 namespace lurvex {
 
@@ -94,6 +98,11 @@ protected:
     void message(const std::string& text);
     void error(const std::string& text);
     QAction* addaction(QMenu* menu, const char* name, const char* text, QKeySequence key, std::function<void()> f);
+    // The menus and their keys, off while the assembler or compiler runs.
+    void setcommandsenabled(bool on);
+    // Prints `body` (CR LF lines) under `title` in `font`; a cancelled
+    // dialog or a printer that fails ends the command without a message.
+    void printdocument(const std::string& title, const std::string& body, const QFont& font);
     virtual void cleared() {}
 
     Kind kind_;
@@ -104,10 +113,18 @@ protected:
     std::vector<QAction*> actions_;
 };
 
+// The source pane above the output pane, split by a scroll bar at the right
+// edge whose value (0..100) is the source pane's share of the height.  The
+// size and the splitter value are kept between openings.
 class AsmEditor final : public SourceEditor {
 public:
     explicit AsmEditor(Simulator& s);
     QPlainTextEdit* output() const { return output_; }
+    QScrollBar* splitter() const { return splitter_; }
+    QWidget* client() const { return client_; }
+    QGroupBox* progressframe() const { return frame_; }
+    QLabel* steplabel() const { return label1_; }
+    QLabel* linelabel() const { return label2_; }
     void menuassemble();
     void menunocolors();
     void menuconfig();
@@ -116,9 +133,19 @@ public:
 protected:
     void setup() override;
     void cleared() override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void relayout();
+    AsmWindowSize currentsize() const;
+
+    QWidget* client_;
     QPlainTextEdit* output_;
+    QScrollBar* splitter_;
+    QGroupBox* frame_;
+    QLabel* label1_;
+    QLabel* label2_;
 };
 
 class BasicEditor final : public SourceEditor {

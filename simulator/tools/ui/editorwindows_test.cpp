@@ -10,12 +10,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -369,6 +380,217 @@ TEST_F(EditorTest, BasicLinesFormattedAndSymbolsOfTheModel)
     e->menucompile();
     EXPECT_EQ(boxes(), std::vector<std::string>{"Please save the file first."});
     e->close();
+}
+
+TEST_F(EditorTest, AssemblerWindowSizeSplitterKeptAndSmallestSize)
+{
+    sim.savepositions = "ON";
+    AsmEditor* e = open<AsmEditor>();
+    const QSize design = e->size();
+    EXPECT_EQ(e->client()->size(), QSize(395, 321));
+    EXPECT_EQ(e->splitter()->value(), 79);
+    EXPECT_EQ(e->pane()->geometry(), QRect(0, 8, 377, 234));
+    EXPECT_EQ(e->output()->geometry(), QRect(0, 245, 377, 76));
+
+    // Shrinking stops at the design size; the panes follow the splitter.
+    e->resize(200, 150);
+    EXPECT_EQ(e->size(), design);
+    e->splitter()->setValue(0);
+    EXPECT_EQ(e->pane()->height(), 17);
+    e->splitter()->setValue(100);
+    EXPECT_EQ(e->output()->height(), 18);
+    e->resize(design.width() + 205, design.height() + 279);
+    e->splitter()->setValue(50);
+    EXPECT_EQ(e->client()->size(), QSize(600, 600));
+    EXPECT_EQ(e->pane()->geometry(), QRect(0, 8, 582, 294));
+    EXPECT_EQ(e->output()->geometry(), QRect(0, 305, 582, 295));
+    EXPECT_EQ(e->splitter()->geometry(), QRect(585, 8, 13, 592));
+    const QSize grown = e->size();
+    e->close();
+    EXPECT_EQ(store.value("Window17 Width"), std::to_string(grown.width() * 15));
+    EXPECT_EQ(store.value("Window17 Height"), std::to_string(grown.height() * 15));
+    EXPECT_EQ(store.value("Window17 Position"), "50");
+
+    AsmEditor* again = open<AsmEditor>();
+    EXPECT_EQ(again->size(), grown);
+    EXPECT_EQ(again->splitter()->value(), 50);
+    EXPECT_EQ(again->pane()->height(), 294);
+    again->close();
+
+    // Positions not saved: design size and splitter, but the close still stores them.
+    sim.savepositions = "OFF";
+    store.setvalue("Window17 Height", "150");
+    AsmEditor* plain = open<AsmEditor>();
+    EXPECT_EQ(plain->size(), design);
+    EXPECT_EQ(plain->splitter()->value(), 79);
+    plain->close();
+    EXPECT_EQ(store.value("Window17 Height"), std::to_string(design.height() * 15));
+    EXPECT_EQ(store.value("Window17 Position"), "79");
+
+    // A stored size below the smallest opens at the smallest.
+    sim.savepositions = "ON";
+    AsmEditor* small = open<AsmEditor>();
+    store.setvalue("Window17 Height", "150");
+    store.setvalue("Window17 Width", "150");
+    small->close();
+    small = open<AsmEditor>();
+    EXPECT_EQ(small->client()->size(), QSize(395, 321));
+    small->close();
+}
+
+TEST_F(EditorTest, ProgressFrameWhileAssembling)
+{
+    AsmEditor* e = open<AsmEditor>();
+    std::string source;
+    for (int i = 0; i < 50; ++i) source += "\tnop\r\n";
+    e->pane()->setsource(source + "\tend\r\n");
+    dialogs.saves = {folder + "p.asm"};
+    ASSERT_TRUE(e->menusaveas());
+    EXPECT_TRUE(e->progressframe()->isHidden());
+    EXPECT_EQ(e->progressframe()->title(), "Assembling in progress...");
+
+    // What the window shows whenever events run during the assembly.
+    struct Seen {
+        bool frame, menus, assemble, pane, output;
+        QString step, line;
+    };
+    std::vector<Seen> seen;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        seen.push_back({e->progressframe()->isVisible(), e->findChild<QMenuBar*>()->isEnabled(),
+                        e->action("menuassemble")->isEnabled(), e->pane()->isEnabled(), e->output()->isEnabled(),
+                        e->steplabel()->text(), e->linelabel()->text()});
+    });
+    watch.start();
+    e->menuassemble();
+    watch.stop();
+
+    ASSERT_FALSE(seen.empty());
+    QStringList steps;
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.frame);
+        EXPECT_FALSE(s.menus || s.assemble || s.pane || s.output);
+        if (!s.step.isEmpty() && (steps.isEmpty() || steps.back() != s.step)) steps << s.step;
+    }
+    EXPECT_EQ(steps, (QStringList{"Loading source file.", "Performing pass 1.", "Performing pass 2.",
+                                  "Performing pass 3.", "Performing pass 4.", "Writing LST file.", "Writing HEX file."}));
+    const auto pass1 = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.step == "Performing pass 1."; });
+    ASSERT_NE(pass1, seen.end());
+    EXPECT_EQ(pass1->line, "Line  1");
+    EXPECT_EQ(seen.back().line, "");
+
+    // Afterwards: frame gone, everything back on, the listing shown.
+    EXPECT_TRUE(e->progressframe()->isHidden());
+    EXPECT_TRUE(e->findChild<QMenuBar*>()->isEnabled());
+    EXPECT_TRUE(e->action("menuassemble")->isEnabled());
+    EXPECT_TRUE(e->pane()->isEnabled() && e->output()->isEnabled());
+    EXPECT_TRUE(e->output()->toPlainText().contains("Number of errors = 0"));
+    e->close();
+}
+
+// The user closes the window while the assembler runs (events run during
+// it): the window goes at once but is deleted only after the run.
+TEST_F(EditorTest, ClosedWhileAssembling)
+{
+    AsmEditor* e = open<AsmEditor>();
+    e->pane()->setsource("\tfoo\r\n\tend\r\n");
+    dialogs.saves = {folder + "c.asm"};
+    ASSERT_TRUE(e->menusaveas());
+    const QPointer<AsmEditor> alive(e);
+    bool survived = false;
+    QEventLoop loop;  // as in the program, the command runs from the event loop
+    QTimer::singleShot(0, &loop, [&] {
+        QTimer::singleShot(0, e, [e] { e->close(); });
+        e->menuassemble();
+        survived = !alive.isNull();
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(survived);
+    EXPECT_FALSE(sim.isopen(Window::Form17));
+    EXPECT_NE(store.value("Window17 Position"), std::nullopt);
+    // The run finished: one error reported, its outputs removed.
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Assembly was not successful.\r\nYour assembler source contains 1 errors."});
+    EXPECT_FALSE(exists("c.lst"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+std::string pdftext(const std::string& pdf)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", QString::fromStdString(pdf), "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).toStdString();
+}
+
+TEST_F(EditorTest, PrintAndPrintOutput)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const auto topdf = [&](const std::string& name) {
+        printers.printers = {true};
+        printers.setupprinter = [pdf = folder + name](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(pdf));
+        };
+    };
+    // Prints through `command` into a PDF; its text, or "" without the first page's header.
+    const auto printed = [&](const char* title, const std::function<void()>& command) {
+        const std::string pdf = std::string(title) + ".pdf";
+        topdf(pdf);
+        command();
+        const std::string text = pdftext(folder + pdf);
+        const QRegularExpression header(QString("Page 1 +%1\\n").arg(QRegularExpression::escape(title)));
+        EXPECT_TRUE(QString::fromStdString(text).contains(header)) << title << ":\n" << text;
+        return text;
+    };
+    AsmEditor* e = open<AsmEditor>();
+    // Refusals before the printer dialog: untitled, then an empty pane.
+    e->pane()->setsource("\tmovlw 0x2A ; answer\r\n\tend\r\n");
+    e->menuprint();
+    e->menuprint2();
+    dialogs.saves = {folder + "prog.asm"};
+    ASSERT_TRUE(e->menusaveas());
+    e->menuprint2();
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Please save the file first.", "Please save the file first.",
+                                                 "The editor is empty."}));
+    messages.boxes.clear();
+
+    // A cancelled dialog and a printer that cannot start end silently.
+    printers.printers = {false};
+    e->menuprint();
+    topdf("nofolder/x.pdf");
+    e->menuprint();
+    EXPECT_TRUE(printers.printers.empty());
+
+    const std::string source = printed("prog.asm", [&] { e->menuprint(); });
+    EXPECT_NE(source.find("movlw 0x2A ; answer"), std::string::npos) << source;
+
+    e->menuassemble();
+    const std::string listing = printed("prog.lst", [&] { e->menuprint2(); });
+    EXPECT_NE(listing.find("Number of errors = 0"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("302A"), std::string::npos) << listing;
+    EXPECT_EQ(boxes(), std::vector<std::string>{});
+    e->close();
+
+    BasicEditor* b = open<BasicEditor>();
+    b->pane()->setsource("dim x as byte\r\n");
+    dialogs.saves = {folder + "count.bas"};
+    ASSERT_TRUE(b->menusaveas());
+    const std::string basic = printed("count.bas", [&] { b->menuprint(); });
+    EXPECT_NE(basic.find("Dim x As Byte"), std::string::npos) << basic;
+    b->close();
+}
+
+TEST_F(EditorTest, BasicWindowKeepsItsSize)
+{
+    BasicEditor* b = open<BasicEditor>();
+    const QSize size = b->size();
+    EXPECT_EQ(b->pane()->size(), QSize(385, 285));
+    b->resize(size.width() + 300, size.height() + 200);
+    EXPECT_EQ(b->size(), size);
+    b->close();
 }
 
 }  // namespace
