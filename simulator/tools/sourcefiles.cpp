@@ -4,7 +4,9 @@
 
 #include <QSaveFile>
 #include <QString>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <cctype>
 
 namespace lurvex {
@@ -34,6 +36,23 @@ std::string opentextfile(const std::string& path, std::string* error)
     }
     error->clear();
     return *text;
+}
+
+SourceText decodesource(std::string_view bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!utf8.hasError()) return {std::string(bytes), false};
+    const QByteArray converted = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8();
+    return {converted.toStdString(), true};
+}
+
+std::string encodesource(std::string_view text, bool latin1)
+{
+    if (!latin1) return std::string(text);
+    const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() > 0xFF; })) return std::string(text);
+    return t.toLatin1().toStdString();
 }
 
 std::string sourcesavename(std::string_view chosen, std::string_view extension)

@@ -20,6 +20,18 @@ std::string savetextfile(const std::string& path, std::string_view text);
 // "The file <path> could not be read: <reason>."
 std::string opentextfile(const std::string& path, std::string* error);
 
+// A source file's bytes as the editor's (UTF-8) text: as they are when
+// they are valid UTF-8, otherwise read as Latin-1 (one character per byte),
+// so that a file written in a single-byte code page survives a save.
+struct SourceText {
+    std::string text;
+    bool latin1 = false;
+};
+SourceText decodesource(std::string_view bytes);
+// The editor's text back in its file's encoding: Latin-1 when the file was
+// read so and every character fits, otherwise UTF-8.
+std::string encodesource(std::string_view text, bool latin1);
+
 // A chosen save name: cut before its first "." and given `extension`
 // (".asm", ".bas"): "test.one.txt" -> "test.asm".
 std::string sourcesavename(std::string_view chosen, std::string_view extension);

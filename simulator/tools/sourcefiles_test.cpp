@@ -71,6 +71,33 @@ TEST(SourceFiles, Names)
     EXPECT_EQ(splitpath("prog.asm").folder, "");
 }
 
+// A file in a single-byte code page is shown as its characters and written
+// back byte for byte; UTF-8 stays as it is.
+TEST(SourceFiles, EncodingOfTheFileKept)
+{
+    struct Case {
+        const char* what;
+        std::string bytes, text;
+        bool latin1;
+    };
+    const Case cases[] = {
+        {"ASCII", "\tnop ; plain\r\n", "\tnop ; plain\r\n", false},
+        {"UTF-8", "; caf\xC3\xA9\r\n", "; caf\xC3\xA9\r\n", false},
+        {"Latin-1", "; caf\xE9 \xB5s\r\n", "; caf\xC3\xA9 \xC2\xB5s\r\n", true},
+        {"UTF-8 cut short", "; x\xC3", "; x\xC3\x83", true},
+        {"bytes 80-FF", "\x80\x9F\xFF", "\xC2\x80\xC2\x9F\xC3\xBF", true},
+    };
+    for (const Case& c : cases) {
+        const SourceText t = decodesource(c.bytes);
+        EXPECT_EQ(t.text, c.text) << c.what;
+        EXPECT_EQ(t.latin1, c.latin1) << c.what;
+        EXPECT_EQ(encodesource(t.text, t.latin1), c.bytes) << c.what;
+    }
+    // A character the code page does not have: the file becomes UTF-8
+    // rather than lose it.
+    EXPECT_EQ(encodesource("caf\xC3\xA9 \xE2\x82\xAC", true), "caf\xC3\xA9 \xE2\x82\xAC");
+}
+
 TEST(SourceFiles, ListingErrorCount)
 {
     struct Case {

@@ -225,6 +225,7 @@ bool SourceEditor::refused(bool empty)
 void SourceEditor::menunew()
 {
     name_.clear();
+    latin1_ = false;
     setWindowTitle(QString::fromStdString(caption()));
     cleared();
     pane_->clearpane();
@@ -235,7 +236,7 @@ void SourceEditor::menuopen()
     const auto chosen = editordialogs().openfile(kind_.opentitle, kind_.filter, sim_.lastpath);
     if (!chosen) return;
     std::string problem;
-    const std::string text = opentextfile(*chosen, &problem);
+    const SourceText text = decodesource(opentextfile(*chosen, &problem));
     if (!problem.empty()) {
         error(problem);
         return;
@@ -244,16 +245,17 @@ void SourceEditor::menuopen()
     folder_ = sim_.lastpath = fn.folder;
     writesetting("Last Path", sim_.lastpath);
     name_ = fn.name;
+    latin1_ = text.latin1;
     setWindowTitle(QString::fromStdString(caption()));
     cleared();
     pane_->clearpane();
-    pane_->colortext(text);
+    pane_->colortext(text.text);
 }
 
 bool SourceEditor::writedocument()
 {
     pane_->colortext();
-    const std::string problem = savetextfile(path(), pane_->sourcetext());
+    const std::string problem = savetextfile(path(), encodesource(pane_->sourcetext(), latin1_));
     if (!problem.empty()) error(problem);
     return problem.empty();
 }
@@ -449,7 +451,7 @@ void AsmEditor::menuassemble()
         error(run.message);
         return;
     }
-    output_->setPlainText(QString::fromStdString(run.result.listing).remove('\r'));
+    output_->setPlainText(QString::fromStdString(decodesource(run.result.listing).text).remove('\r'));
     output_->moveCursor(QTextCursor::End);
     const int errors = listingerrorcount(run.result.listing);
     if (errors != 0) {

@@ -110,6 +110,7 @@ protected:
     SourcePane* pane_;
     std::string folder_;  // this document's own folder, with its final '/'
     std::string name_;    // "" when untitled
+    bool latin1_ = false;  // the file was not UTF-8: it is written back as it was read
     std::vector<QAction*> actions_;
 };
 

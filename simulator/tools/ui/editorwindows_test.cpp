@@ -191,6 +191,24 @@ TEST_F(EditorTest, UnreadableAndUnwritableFilesAreReported)
     e->close();
 }
 
+TEST_F(EditorTest, ASingleByteFileIsWrittenBackAsItWasRead)
+{
+    std::ofstream(folder + "old.asm", std::ios::binary) << "; Z\xE4hler   \r\n\tnop\r\n\tend\r\n";
+    AsmEditor* e = open<AsmEditor>();
+    dialogs.opens = {folder + "old.asm"};
+    e->menuopen();
+    EXPECT_EQ(e->pane()->document()->firstBlock().text(), QString::fromUtf8("; Z\u00e4hler"));
+    e->menuassemble();
+    EXPECT_EQ(read(folder + "old.asm"), "; Z\xE4hler\r\n\tnop\r\n\tend\r\n");
+    EXPECT_TRUE(e->output()->toPlainText().contains(QString::fromUtf8("Z\u00e4hler")));
+    e->menunew();
+    e->pane()->setsource("; Z\xC3\xA4hler\r\n");
+    dialogs.saves = {folder + "new.asm"};
+    ASSERT_TRUE(e->menusaveas());
+    EXPECT_EQ(read(folder + "new.asm"), "; Z\xC3\xA4hler\r\n");  // a new file is UTF-8
+    e->close();
+}
+
 TEST_F(EditorTest, OverwriteQuestion)
 {
     std::ofstream(folder + "prog.asm") << "old";
