@@ -3,7 +3,8 @@
 // pane) and the BASIC editor (a coloured program with a comment and quoted
 // text) on the current display and saves a grab of the screen.  The second
 // picture is taken while a long source is assembled, with the splitter
-// moved up and the progress frame showing.
+// moved up and the progress frame showing.  With a third name, the three
+// configuration-bits dialogs are shown side by side and grabbed into it.
 #include "bench/sourceeditor/environment.h"
 
 #include <QApplication>
@@ -16,7 +17,9 @@
 #include <QTimer>
 
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -74,5 +77,19 @@ int main(int argc, char** argv)
     QApplication::primaryScreen()->grabWindow(0).save(argv[1]);
     as->close();
     basic->close();
+    if (argc > 3) {
+        int left = 10;
+        std::vector<std::unique_ptr<lurvex::ConfigDialog>> shown;
+        for (int model : {0, 2, 6}) {
+            sim.mcumodel = model;
+            shown.push_back(std::make_unique<lurvex::ConfigDialog>(lurvex::configtable(model), 0x3F81));
+            shown.back()->move(left, 10);
+            shown.back()->show();
+            QTest::qWait(100);
+            left += shown.back()->frameGeometry().width() + 10;
+        }
+        QTest::qWait(500);
+        QApplication::primaryScreen()->grabWindow(0).save(argv[3]);
+    }
     return 0;
 }

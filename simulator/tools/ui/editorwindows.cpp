@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -89,9 +89,12 @@ ConfigDialog::ConfigDialog(const ConfigDialogTable& table, int32_t configword, Q
     : QDialog(parent), table_(table)
 {
     setWindowTitle("Configuration Bits");
-    auto* grid = new QGridLayout(this);
+    // Each column stacks its groups at their own heights; Close at the bottom right.
+    auto* outer = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row);
+    QVBoxLayout* columns[2] = {new QVBoxLayout, new QVBoxLayout};
     const std::vector<int> selected = configselection(table, configword);
-    int rows[2] = {0, 0};
     for (size_t g = 0; g < table.groups.size(); ++g) {
         const ConfigGroup& group = table.groups[g];
         auto* box = new QGroupBox(QString::fromUtf8(group.caption.data(), static_cast<int>(group.caption.size())), this);
@@ -105,11 +108,19 @@ ConfigDialog::ConfigDialog(const ConfigDialogTable& table, int32_t configword, Q
             lay->addWidget(b);
             options_.back().push_back(b);
         }
-        grid->addWidget(box, rows[group.column]++, group.column);
+        columns[group.column]->addWidget(box);
+    }
+    for (QVBoxLayout* c : columns) {
+        if (c->isEmpty()) {
+            delete c;
+            continue;
+        }
+        c->addStretch();
+        row->addLayout(c);
     }
     close_ = new QPushButton("Close", this);
     close_->setObjectName("Command1");
-    grid->addWidget(close_, std::max(rows[0], rows[1]), 1, Qt::AlignRight);
+    outer->addWidget(close_, 0, Qt::AlignRight);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
