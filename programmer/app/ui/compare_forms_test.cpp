@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -156,6 +157,26 @@ TEST_F(CompareWindow, TwoDifferencesSteppedWithNext)
     EXPECT_FALSE(f.Panel1->isVisible());
     EXPECT_FALSE(f.CompareStepForm->isVisible());
     EXPECT_FALSE(f.RichEdit1->Editor().HasSelection());
+}
+
+TEST_F(CompareWindow, BufferKeysDoNothingWhileStepping)
+{
+    TForm1& f = *form;
+    // The key reaches the window offscreen: Ctrl+3 switches to buffer 3.
+    QTest::keyClick(f.RichEdit1, Qt::Key_3, Qt::ControlModifier);
+    ASSERT_EQ(f.Buffers.ActiveBuffer, 2);
+    QTest::keyClick(f.RichEdit1, Qt::Key_1, Qt::ControlModifier);
+    ASSERT_EQ(f.Buffers.ActiveBuffer, 0);
+
+    Code(1)[0] = 0;
+    ChooseBuffer(1);
+    int activeWhileStepping = -1;
+    QObject::connect(f.CompareStepForm, &TForm26::waiting, &f, [&] {
+        QTest::keyClick(f.RichEdit1, Qt::Key_3, Qt::ControlModifier);
+        activeWhileStepping = f.Buffers.ActiveBuffer;
+    });
+    EXPECT_EQ(Run({}).size(), 1u);
+    EXPECT_EQ(activeWhileStepping, 0);
 }
 
 TEST_F(CompareWindow, RunsEndAsTheirAnswersAndDevicesSay)
