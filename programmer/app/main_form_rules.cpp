@@ -236,6 +236,17 @@ std::string DeviceInformationText(const TDevice& d)
            std::to_string(CoreWidth(d.BlankValue)) + " bit\n" + "Pin Count: " + std::to_string(d.PinCount);
 }
 
+std::string CodeDumpLine(int address, std::span<const uint16_t> words)
+{
+    std::string text = Hex(address, 4) + ": ";
+    std::string chars;
+    for (size_t k = 0; k < 8 && k < words.size(); ++k) {
+        text += Hex(words[k], 4) + ' ';
+        chars += Printable(uint8_t(words[k]), 0x21);
+    }
+    return text + ' ' + chars;
+}
+
 std::string CodeDumpText(std::span<const uint16_t> words, int count)
 {
     count = std::clamp(count, 0, int(words.size()));
@@ -243,14 +254,7 @@ std::string CodeDumpText(std::span<const uint16_t> words, int count)
     text.reserve(size_t(count / 8) * 56);
     for (int line = 0; line + 8 <= count; line += 8) {
         if (line) text += '\n';
-        std::string chars;
-        text += Hex(line, 4) + ": ";
-        for (int k = 0; k < 8; ++k) {
-            const uint16_t w = words[size_t(line + k)];
-            text += Hex(w, 4) + ' ';
-            chars += Printable(uint8_t(w), 0x21);
-        }
-        text += ' ' + chars;
+        text += CodeDumpLine(line, words.subspan(size_t(line), 8));
     }
     return text;
 }

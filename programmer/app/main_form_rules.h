@@ -100,6 +100,8 @@ int CoreWidth(uint16_t blank);
 // Code view: lines of 8 words "0000: 3FFF 3FFF ... ........"; data view:
 // lines of 8 bytes "0000: FF FF ... ........".  Only whole lines are shown.
 std::string CodeDumpText(std::span<const uint16_t> words, int count);
+// One code line: the address, then the first eight of the words given.
+std::string CodeDumpLine(int address, std::span<const uint16_t> words);
 std::string DataDumpText(std::span<const uint16_t> words, int count);
 
 }  // namespace brennik

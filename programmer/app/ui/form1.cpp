@@ -11,6 +11,7 @@
 #include "programmer/app/ui/about_form.h"
 #include "programmer/app/ui/asm_view_form.h"
 #include "programmer/app/ui/buffer_print_form.h"
+#include "programmer/app/ui/compare_forms.h"
 #include "programmer/app/ui/hardware_check_form.h"
 #include "programmer/app/ui/hardware_form.h"
 #include "programmer/app/ui/language_apply.h"
@@ -230,7 +231,7 @@ void TForm1::BuildMenus()
         a->setCheckable(true);
         a->setChecked(i == 1);
     }
-    AddItem(buffer, "Compare1", "&Compare");
+    AddItem(buffer, "Compare1", "&Compare", {}, [this] { Compare1Click(); });
 
     QMenu* settings = top("Settings2", "&Settings");
     QMenu* device = settings->addMenu("&Device");
@@ -609,6 +610,7 @@ void TForm1::FormCreate()
     PositionWindow->OnUserClose = [this] {
         if (Action("DevicePosition1")->isChecked()) DevicePosition1Click();
     };
+    BuildCompare();
 
     BitDelay = 20;
     VccDelay = 3500;
@@ -798,6 +800,7 @@ void TForm1::paintEvent(QPaintEvent* e)
 void TForm1::closeEvent(QCloseEvent* e)
 {
     // Nothing to store: every setting was stored when it changed.
+    if (CompareStepForm) CompareStepForm->RequestStop();   // a compare waiting for Next ends
     QMainWindow::closeEvent(e);
     if (e->isAccepted()) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -46,6 +46,8 @@ class TForm3;
 class TForm4;
 class TForm8;
 class TForm19;
+class TForm25;
+class TForm26;
 class TzqEditWidget;
 
 // The selected programmer: type, port name and the selected device number.
@@ -134,6 +136,9 @@ public:
     bool EraseAll1Click();
     bool BlankCheck1Click();
     bool Verify1Click();
+    // "Compare" (Buffer menu): steps through the code words that differ
+    // from another buffer's (form1_compare.cpp).
+    void Compare1Click();
 
     // ---- file commands -------------------------------------------------------------
     // The open or save dialog: the chosen path ("" for Cancel); type is the
@@ -240,6 +245,10 @@ public:
     TForm4* AboutBox = nullptr;
     TForm8* ValueDialog = nullptr;
     TForm19* PositionWindow = nullptr;
+    TForm25* CompareForm = nullptr;       // which buffer to compare with
+    TForm26* CompareStepForm = nullptr;   // Next / Cancel while stepping
+    QWidget* Panel1 = nullptr;            // the strip: the other buffer's line
+    QLineEdit* Edit4 = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -266,6 +275,9 @@ private:
     void PlaceCodeView(bool withData);
     void SetUpView(TzqEditWidget* view);
     void FillCommand(bool code, bool range);
+    void BuildCompare();
+    // Shows one difference and waits; true for Next.
+    bool ShowDifference(int word, int other);
     void ApplyCommandLine();
     bool LoadFromCommandLine(const std::string& name, int type);
     void SaveFromCommandLine();

@@ -374,7 +374,7 @@ TEST_F(MainWindow, ItemsOfLaterWindowsArePresentButDisabled)
         EXPECT_FALSE(f.Action(name)->isEnabled()) << name;
     }
     for (const char* name : {"Read1", "Write1", "Verify1", "BlankCheck1", "Programmer1", "HardwareCheck1", "Options1",
-                             "Exit1", "Contents2", "Print1", "Assembler1"})
+                             "Exit1", "Contents2", "Print1", "Assembler1", "Compare1"})
         EXPECT_TRUE(f.Action(name)->isEnabled()) << name;
     EXPECT_EQ(f.Action("Read1")->shortcut(), QKeySequence("F8"));
     EXPECT_EQ(f.Action("Write1")->shortcut(), QKeySequence("F5"));

@@ -112,7 +112,7 @@ TEST_F(LanguageApplication, EveryLanguageOnEveryMappedControl)
     std::set<QString> windows;
     for (QObject* o : AllObjects(&f))
         if (qobject_cast<QDialog*>(o) || o == &f) windows.insert(o->objectName());
-    EXPECT_EQ(windows, (std::set<QString>{"Form1", "Form2", "Form3", "Form4", "Form8", "Form19"}));
+    EXPECT_EQ(windows, (std::set<QString>{"Form1", "Form2", "Form3", "Form4", "Form8", "Form19", "Form25", "Form26"}));
 
     for (int language = 0; language < kLanguageCount; ++language) {
         f.InitLanguage(language);
@@ -154,6 +154,7 @@ bool Exempt(QObject* o, const QString& window)
         {"Form19", "GroupBox1"},        {"Form19", "Label1"},
     };
     if (names.count({window, o->objectName()})) return true;
+    if (window == "Form25" || window == "Form26") return true;   // the compare windows speak English only
     if (window == "Form1" && o->objectName().startsWith("Buffer") && o->objectName() != "Buffer1") return true;
     if (window == "Form1" && qobject_cast<QCheckBox*>(o)) return true;  // configuration panel boxes
     // Everything under the device menu except "More".
