@@ -16,11 +16,13 @@
 //   16C622, 16C715  the PIC16C6XX/7XX EPROM memory programming document
 //                   (document number not confirmed here); 100 us pulses.
 //   16F627, 16F628  DS30034 "PIC16F62X EEPROM Memory Programming
-//                   Specification" (revision D) and, where it is silent
-//                   or could not be read here, the PIC16F62X data sheet
-//                   DS40300 (revision C):
+//                   Specification" (revision D) and the PIC16F62X data sheet
+//                   DS40300 (revision C).  Only page 1 of DS30034 could be
+//                   read here; its tables and sections below were read from
+//                   a public transcription and are not confirmed against
+//                   the document itself.
 //                   - command set and codes, with Begin Programming Only
-//                     (0x18): DS30034 section 2 command mapping table;
+//                     (0x18): DS30034 command mapping table (2-1);
 //                   - the bulk erases of program and data memory run on the
 //                     Begin Programming that follows them, and neither
 //                     works on a protected part (CP pairs for program
@@ -30,37 +32,33 @@
 //                     Begin Erase Programming at the configuration word
 //                     (0x2007), which erases program, data, ID and
 //                     configuration memory: DS30034 section 3.3;
-//                   - configuration memory 0x2000-0x2007: ID words
-//                     0x2000-0x2003, device ID at 0x2006 (read only;
-//                     0x07A0 on the 16F627, 0x07C0 on the 16F628, revision
-//                     bits 0), configuration word at 0x2007: DS30034
-//                     section 3 device ID table;
-//                   - 128 bytes of data memory (DS40300 section 13.0),
-//                     addressed by the low bits of the address counter;
-//                     ID locations 0x2000-0x2003 (section 14.11);
-//                   - the CP pairs (configuration bits 13:12 and 11:10)
-//                     protect from 0x0000, 0x0200 or (16F628 only) 0x0400,
-//                     CPD (bit 8) the data memory, and a programmer can no
-//                     longer reach protected memory; protection is turned
-//                     off only together with erasing the whole chip (so a
-//                     configuration word write cannot set a programmed CP
-//                     or CPD bit again): DS40300 sections 13.0, 14.1 and
-//                     14.10.  How protected cells read is not
-//                     given; the bench reads them as 0, as on its other
-//                     flash parts;
+//                   - device ID at 0x2006, read only: 0x07A0 on the 16F627,
+//                     0x07C0 on the 16F628 (revision bits taken as 0):
+//                     DS30034 device ID table (3-1);
 //                   - cycle times: DS30034's timing table gives TERA 2 ms
-//                     and TPROG 4 ms; Begin Erase Programming takes both
-//                     (6 ms), Begin Programming Only TPROG, the bulk and
-//                     protection erases TERA + TPROG (the longer figure,
-//                     taken for both).  Those two figures could not be
-//                     checked against the document itself here (they come
-//                     from a transcription), and no maxima were found.
-//                     TDPROG, the data memory cycle, could not be read: the
-//                     data sheet's data EEPROM erase/write maximum, TDEW
-//                     8 ms (DS40300 parameter D122), is taken instead.
-//                   - whether the bulk erase commands are followed by a
-//                     data frame could not be read; the bench takes the
-//                     16F84's rule (an all-ones frame).
+//                     and TPROG 4 ms, typical, and no maxima.  Begin Erase
+//                     Programming takes both (6 ms), Begin Programming Only
+//                     TPROG, the bulk and protection erases TERA + TPROG
+//                     (the protection erase's figure, taken for both);
+//                   - taken from the data sheet: TDPROG, the data memory
+//                     cycle, could not be read, so the data EEPROM
+//                     erase/write maximum TDEW, 8 ms (DS40300 parameter
+//                     D122, likewise read from a transcription), is used;
+//                   - data sheet: 128 bytes of data memory (section 13.0),
+//                     addressed by the low bits of the address counter; ID
+//                     locations 0x2000-0x2003 (section 14.11); the CP pairs
+//                     (configuration bits 13:12 and 11:10) protect from
+//                     0x0000, 0x0200 or (16F628 only) 0x0400, CPD (bit 8)
+//                     the data memory, and a programmer can no longer reach
+//                     protected memory; protection is turned off only
+//                     together with erasing the chip, so a configuration
+//                     word write cannot set a programmed CP or CPD bit
+//                     again (sections 13.0, 14.1 and 14.10).  How protected
+//                     cells read is not given; the bench reads them as 0,
+//                     as on its other flash parts;
+//                   - not found: whether the bulk erase commands are
+//                     followed by a data frame; the bench takes the 16F84's
+//                     rule (an all-ones frame).
 //                   A command that arrives while a cycle runs is not
 //                   carried out, and the word or erase of that cycle is
 //                   lost (reported as a violation).
