@@ -203,11 +203,6 @@ void PicSerialModel::leave(int64_t now)
     ignoring_ = false;
 }
 
-void PicSerialModel::busyFor(int64_t now, int64_t ns)
-{
-    busyUntil_ = now + ns;
-}
-
 void PicSerialModel::breakCycle(int64_t now, const char* how)
 {
     violate(now, text("%s (%lld ns early): the cycle is lost", how, (long long)(busyUntil_ - now)));

@@ -176,7 +176,7 @@ private:
     void executeLoad(uint8_t cmd, uint32_t frame, int64_t now);
     void beginProgramming(int64_t now, bool programOnly);
     void endProgramming(int64_t now);
-    void busyFor(int64_t now, int64_t ns);
+    void busyFor(int64_t now, int64_t ns) { busyUntil_ = now + ns; }
     // A guarded part: the cycle running at `now` is broken off and its
     // change undone.
     void breakCycle(int64_t now, const char* how);
