@@ -729,6 +729,11 @@ DeviceCommands::ConfigResult DeviceCommands::ProgramConf(int& failAddress)
     if (ReadPicConf(back) == Transfer::Failed) return ConfigResult::Failed;
     const uint16_t mask = device_.BlankValue;
     for (int i = 0; i < count; ++i) {
+        // Words 4 to 6 of a 14-bit part's configuration memory (0x2004 to
+        // 0x2006) are reserved or hold the chip's read-only device ID
+        // (0x2006 on the 16F627/628): they keep their value whatever the
+        // buffer says, so only the ID words and the configuration word count.
+        if (count == 8 && i >= 4 && i != device_.ConfigIndex) continue;
         if ((back[size_t(i)] & mask) != (config[size_t(i)] & mask)) {
             failAddress = device_.ConfigAddress - device_.ConfigIndex + i;
             return ConfigResult::Mismatch;

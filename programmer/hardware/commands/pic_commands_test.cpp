@@ -214,8 +214,7 @@ TEST(ProgramAll, FlashRoundTripWithVerifyOnEveryProgrammerThatTakesPics)
     }
 }
 
-// Erase first, then code, data and configuration; the 2 ms cycle only for
-// parts of configuration layout 7, and 10 ms again afterwards.
+// The sleeps of a command, in order.
 class SleepLog final : public platform::Clock {
 public:
     explicit SleepLog(platform::VirtualClock& inner) : inner_(inner) { platform::setClock(this); }
@@ -240,42 +239,71 @@ private:
     platform::VirtualClock& inner_;
 };
 
-constexpr int64_t kMs = 1'000'000;
-// A 16F628-sized flash part whose write cycle is 2 ms.
-const bench::PicChip k16F628{"16F628", 14, bench::PicMemory::Flash, 2048, 128, 0x2007, false, false, false,
-                             true,     2 * kMs, 0, 10 * kMs, 0, 0x3C30};
-
-TEST(ProgramAll, FlashRoadOrderAndProgramDelayByConfigurationLayout)
+// The flash road on chips that enforce their own cycle times: a host that
+// waits less than a cycle loses words.  Erase first (20 ms cycles), then
+// code, data and the configuration word, each in a 10 ms cycle.
+TEST(ProgramAll, FlashRoadOrderAndItsCyclesOnChipsThatTimeThemselves)
 {
-    struct Case {
-        const char* device;
-        const bench::PicChip* chip;
-        int cycleMs;
-    };
-    for (const Case& c : {Case{"PIC 16F628", &k16F628, 2}, Case{"PIC 16F84", &bench::picChip("16F84"), 10}}) {
-        PicStation s(c.device, *c.chip);
+    for (const char* name : {"16F627", "16F628", "16F84"}) {
+        PicStation s((std::string("PIC ") + name).c_str(), name);
         const int words = s.desk.device.CodeSize;
         std::vector<uint16_t> code(size_t(words), 0x3FFF);
         for (int i = 0; i < 40; ++i) code[size_t(i)] = uint16_t(i);
         s.loadImage(code, std::vector<uint16_t>(8, 0x11));
-        s.desk.config()[7] = 0x3FF1 & c.chip->protectMask ? 0x3FF1 : 0x3FFF;
+        s.desk.config()[7] = 0x3FF1;
+        s.desk.config()[6] = s.chip.chip().deviceId ? s.chip.chip().deviceId : 0x3FFF;
         SleepLog log(s.bench.clock);
         s.desk.commands.ProgramAll();
-        EXPECT_EQ(ProgramDelay, 10) << c.device;
+        EXPECT_EQ(ProgramDelay, 10) << name;
         EXPECT_EQ(s.desk.progress.labels,
                   (std::vector<std::string>{"Programming Code (" + std::to_string(words) + ") bytes",
                                             "Programming Code (" + std::to_string(words) + ") bytes",
                                             "Programming Data (" + std::to_string(s.desk.device.DataSize) + ") bytes",
                                             "Programming Configuration"}))
-            << c.device;
-        // Bulk erase (20 ms cycles) before the first programming cycle.
-        EXPECT_LT(log.first(EraseDelay), log.first(c.cycleMs)) << c.device;
+            << name;
+        // The erase (20 ms cycles) before the code worker's power-up.
+        EXPECT_LT(log.first(EraseDelay), log.first(400)) << name;
         // After the erase (the code worker's 400 ms power-up on): 40 code
         // words, 8 data bytes and one configuration word programmed.
-        EXPECT_EQ(log.countAfter(400, c.cycleMs), 40 + 8 + 1) << c.device;
-        EXPECT_EQ(log.countAfter(400, c.cycleMs == 2 ? 10 : 2), 0) << c.device;
-        EXPECT_EQ(s.chip.code(), code) << c.device;
-        EXPECT_EQ(s.chip.data()[7], 0x11) << c.device;
+        EXPECT_EQ(log.countAfter(400, ProgramDelay), 40 + 8 + 1) << name;
+        EXPECT_EQ(s.chip.code(), code) << name;
+        EXPECT_EQ(s.chip.data()[7], 0x11) << name;
+        EXPECT_EQ(s.chip.configWord(), s.desk.config()[7]) << name;
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{}) << name;
+    }
+}
+
+// Program All with verify on a 16F627/628, then Read All into another set:
+// code, data, ID words and configuration word come back as written.
+TEST(ProgramAll, F62xRoundTripProgramVerifyAndReadBack)
+{
+    for (const char* name : {"16F627", "16F628"}) {
+        PicStation s((std::string("PIC ") + name).c_str(), name);
+        const int words = s.desk.device.CodeSize;
+        s.chip.code()[5] = 0;   // an old program and old data to erase
+        s.chip.data()[5] = 0;
+        const auto code = RandomWords(size_t(words), 0x3FFF, 3);
+        const auto data = RandomWords(128, 0xFF, 4);
+        s.loadImage(code, data);
+        const std::vector<uint16_t> config{1, 2, 3, 4, 0x3FFF, 0x3FFF, 0x3FFF, 0x3F50};
+        std::copy(config.begin(), config.end(), s.desk.config().begin());
+        s.desk.options.Verify = true;
+        s.desk.options.VerDurProg = true;
+        s.desk.commands.ProgramAll();
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{kVerified}) << name;
+        EXPECT_EQ(s.chip.code(), code) << name;
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), s.chip.data().begin())) << name;
+        EXPECT_EQ(s.chip.configWord(), 0x3F50) << name;
+        EXPECT_EQ(s.chip.config()[3], 4) << name;
+
+        s.desk.buffers.ActiveBuffer = 3;
+        EXPECT_TRUE(s.desk.commands.ReadAll());
+        EXPECT_TRUE(std::equal(code.begin(), code.end(), s.desk.code().begin())) << name;
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), s.desk.data().begin())) << name;
+        const std::vector<uint16_t> read(s.desk.config().begin(), s.desk.config().begin() + 8);
+        auto expected = config;
+        expected[6] = s.chip.chip().deviceId;   // the chip's own, read only
+        EXPECT_EQ(read, expected) << name;
     }
 }
 
@@ -478,6 +506,34 @@ TEST(EraseAll, AsksWhenTheOptionIsSetAndErasesTheChip)
     EXPECT_FALSE(s.bench.portOpen());
 }
 
+// Erase All on a 16F627/628 with and without code and data protection: the
+// bulk erases alone do nothing on a protected chip, so the protection erase
+// at the configuration word must come first.
+TEST(EraseAll, F62xErasesWithAndWithoutProtection)
+{
+    struct Case {
+        const char* name;
+        uint16_t config;
+    };
+    for (const Case& c : {Case{"16F627", 0x3F50}, Case{"16F628", 0x3F50}, Case{"16F627", 0x0250},
+                          Case{"16F628", 0x0250}, Case{"16F628", 0x2B50}, Case{"16F628", 0x3E50}}) {
+        PicStation s((std::string("PIC ") + c.name).c_str(), c.name);
+        std::fill(s.chip.code().begin(), s.chip.code().end(), uint16_t(0x0123));
+        std::fill(s.chip.data().begin(), s.chip.data().end(), uint8_t(0x45));
+        s.chip.config()[0] = 0x0006;
+        s.chip.configWord() = c.config;
+        s.desk.commands.EraseAll();
+        const std::string at = std::string(c.name) + " " + std::to_string(c.config);
+        EXPECT_EQ(s.desk.lastText(), "Device is erased.") << at;
+        EXPECT_TRUE(std::all_of(s.chip.code().begin(), s.chip.code().end(), [](uint16_t w) { return w == 0x3FFF; }))
+            << at;
+        EXPECT_TRUE(std::all_of(s.chip.data().begin(), s.chip.data().end(), [](uint8_t b) { return b == 0xFF; }))
+            << at;
+        EXPECT_EQ(s.chip.configWord(), 0x3FFF) << at;
+        EXPECT_EQ(s.chip.config()[0], 0x3FFF) << at;
+    }
+}
+
 TEST(ProgramConfig, ReportedOnlyWhenTheWordsReadBackRight)
 {
     PicStation s("PIC 16F84", "16F84");
@@ -498,6 +554,29 @@ TEST(ProgramConfig, ReportedOnlyWhenTheWordsReadBackRight)
     bad.desk.commands.ProgramConfig();
     EXPECT_EQ(bad.desk.texts(), std::vector<std::string>{"Verify failed at address 2007h !"});
     EXPECT_EQ(bad.desk.host.beeps, 1);
+}
+
+// The 16F627/628 keep their device ID at 0x2006, read only: a buffer that
+// holds something else there (as after loading a file) still programs fine,
+// while a configuration word that does not take its value is reported.
+TEST(ProgramConfig, F62xDeviceIdWordIsNotComparedButTheConfigurationWordIs)
+{
+    for (const char* name : {"16F627", "16F628"}) {
+        PicStation s((std::string("PIC ") + name).c_str(), name);
+        s.desk.config()[0] = 9;
+        s.desk.config()[7] = 0x3F50;
+        s.desk.commands.ProgramConfig();
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{"Configuration programmed!"}) << name;
+        EXPECT_EQ(s.chip.configWord(), 0x3F50) << name;
+        EXPECT_EQ(s.chip.config()[0], 9) << name;
+
+        PicStation bad((std::string("PIC ") + name).c_str(), name);
+        bad.chip.stuckLow = 0x0008;   // PWRTE will not stay set
+        std::fill_n(bad.desk.config().begin(), 7, uint16_t(0));
+        bad.desk.config()[7] = 0x3FFF;
+        bad.desk.commands.ProgramConfig();
+        EXPECT_EQ(bad.desk.texts(), std::vector<std::string>{"Verify failed at address 2007h !"}) << name;
+    }
 }
 
 TEST(ProgramConfig, OtpConfigurationWordGetsItsHundredPulses)

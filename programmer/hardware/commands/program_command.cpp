@@ -22,21 +22,6 @@
 
 namespace brennik {
 
-namespace {
-
-// ProgramDelay is 2 ms only while a part of configuration layout 7 is
-// programmed; it is 10 ms again however the road ends.
-class ProgramDelayScope {
-public:
-    explicit ProgramDelayScope(bool shortCycle)
-    {
-        if (shortCycle) ProgramDelay = 2;
-    }
-    ~ProgramDelayScope() { ProgramDelay = 10; }
-};
-
-}  // namespace
-
 bool DeviceCommands::ProgramAll()
 {
     bool verifyAfter = false;
@@ -223,7 +208,10 @@ void DeviceCommands::ProgramPicFlash()
         HideProgramForm();
         return;
     }
-    const ProgramDelayScope delay(device_.Variant == 7 && !device_.Parity);
+    // Every flash part waits ProgramDelay (10 ms) per cycle.  The 16F627/628
+    // (configuration layout 7) are not given a shorter one: their erase and
+    // programming cycle (6 ms) and data byte cycle (up to 8 ms) outlast 2 ms,
+    // and a command inside a cycle loses the word.
     const TBufferRegions active = buffers_.Active();
 
     PicProgramJob job;

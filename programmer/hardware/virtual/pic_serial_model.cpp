@@ -13,7 +13,8 @@ namespace {
 constexpr int64_t kMs = 1'000'000;
 constexpr int64_t kUs = 1'000;
 
-// Cycle times are the maxima of the chips' programming documents.
+// Cycle times are the maxima of the chips' programming documents; the
+// 16F62x rows take the figures the header names.
 const PicChip kChips[] = {
     // name      bits mem               code   data cfg     start  parity prgOnly bulk  program   progOnly  erase     pulse     protect
     {"16F84",    14, PicMemory::Flash, 1024,  64,  0x2007, false, false, false,  true, 10 * kMs, 0,        10 * kMs, 0,        0x3FF0},
@@ -21,6 +22,12 @@ const PicChip kChips[] = {
     {"16C622",   14, PicMemory::Otp,   2048,  0,   0x2007, false, false, false,  false, 0,       0,        0,        100 * kUs, 0x3F30},
     {"12C508",   12, PicMemory::Otp,   512,   0,   0x0FFF, true,  false, false,  false, 0,       0,        0,        100 * kUs, 0x0008},
     {"16C715",   14, PicMemory::Otp,   2048,  0,   0x2007, false, true,  false,  false, 0,       0,        0,        100 * kUs, 0x3F30},
+    // name      bits mem               code   data cfg     start  parity prgOnly bulk  program   progOnly  erase     pulse     protect
+    //           dataCycle  deviceId cpPairs guarded
+    {"16F627",   14, PicMemory::Flash, 1024,  128, 0x2007, false, false, true,   true, 6 * kMs,  4 * kMs,  6 * kMs,  0,        0x3C00,
+                 8 * kMs,   0x07A0,  true,   true},
+    {"16F628",   14, PicMemory::Flash, 2048,  128, 0x2007, false, false, true,   true, 6 * kMs,  4 * kMs,  6 * kMs,  0,        0x3C00,
+                 8 * kMs,   0x07C0,  true,   true},
 };
 
 enum : uint8_t {
@@ -31,6 +38,8 @@ enum : uint8_t {
 };
 
 constexpr uint32_t kConfigBase = 0x2000;
+constexpr uint32_t kDeviceIdIndex = 6;   // 0x2006
+constexpr uint16_t kCpAndCpdBits = 0x3D00;   // 16F62x: CP pairs (13:10), CPD (8)
 
 template <typename... Args>
 std::string text(const char* f, Args... args)
@@ -92,8 +101,30 @@ uint16_t& PicSerialModel::configWord()
 
 bool PicSerialModel::isProtected() const
 {
-    uint16_t cfg = chip_.wordBits == 12 ? config_[0] : config_[chip_.configAddress - kConfigBase];
-    return (cfg & chip_.protectMask) != chip_.protectMask;
+    return protectedFrom() < uint32_t(chip_.codeWords);
+}
+
+uint32_t PicSerialModel::protectedFrom() const
+{
+    const uint16_t cfg = chip_.wordBits == 12 ? config_[0] : config_[chip_.configAddress - kConfigBase];
+    const auto none = uint32_t(chip_.codeWords);
+    if (!chip_.cpPairs) return (cfg & chip_.protectMask) != chip_.protectMask ? 0 : none;
+    // Each pair: 11 none, 10 from 0x400 (where the part reaches it), 01
+    // from 0x200, 00 everything.  Differing pairs: the wider protection.
+    auto from = [&](int pair) -> uint32_t {
+        switch (pair) {
+        case 3: return none;
+        case 2: return std::min(none, 0x400u);
+        case 1: return 0x200;
+        default: return 0;
+        }
+    };
+    return std::min(from((cfg >> 12) & 3), from((cfg >> 10) & 3));
+}
+
+bool PicSerialModel::dataProtected() const
+{
+    return chip_.cpPairs && (config_[chip_.configAddress - kConfigBase] & 0x0100) == 0;
 }
 
 bool PicSerialModel::takesData(uint8_t cmd) const
@@ -161,11 +192,24 @@ void PicSerialModel::enter(int64_t now)
 
 void PicSerialModel::leave(int64_t now)
 {
-    if (now < busyUntil_) violate(now, "programming mode left during a programming cycle");
+    if (now < busyUntil_) {
+        if (chip_.guardedCycles) breakCycle(now, "programming mode left during a programming cycle");
+        else violate(now, "programming mode left during a programming cycle");
+    }
     if (pulseOpen_) violate(now, "programming mode left during a programming pulse");
     progMode_ = false;
     driving_ = false;
     pulseOpen_ = false;
+    ignoring_ = false;
+}
+
+void PicSerialModel::breakCycle(int64_t now, const char* how)
+{
+    violate(now, text("%s (%lld ns early): the cycle is lost", how, (long long)(busyUntil_ - now)));
+    code_ = before_.code;
+    config_ = before_.config;
+    data_ = before_.data;
+    busyUntil_ = 0;
 }
 
 void PicSerialModel::risingEdge(int64_t now)
@@ -174,7 +218,14 @@ void PicSerialModel::risingEdge(int64_t now)
         clockedSinceEntry_ = true;
         if (now - vppRiseNs_ < kEntryHoldNs) violate(now, "clock started before the entry hold time");
     }
-    if (now < busyUntil_) violate(now, text("clock during a programming cycle (%lld ns early)", (long long)(busyUntil_ - now)));
+    if (now < busyUntil_) {
+        if (chip_.guardedCycles && phase_ == Phase::Command && bits_ == 0) {
+            breakCycle(now, "command during a programming cycle");
+            ignoring_ = true;
+        } else {
+            violate(now, text("clock during a programming cycle (%lld ns early)", (long long)(busyUntil_ - now)));
+        }
+    }
     if (bits_ == 0 && now - phaseEndNs_ < kCommandGapNs)
         violate(now, "no gap between command and data or next command");
     if (phase_ == Phase::Command && bits_ == 0) commandStartNs_ = now;
@@ -183,7 +234,7 @@ void PicSerialModel::risingEdge(int64_t now)
         // Clock 1 of the frame is the start bit, the payload follows least
         // significant bit first, the last clock is the stop bit.
         const int k = bits_ + 1;
-        driving_ = k >= 2 && k <= payloadBits() + 1;
+        driving_ = !ignoring_ && k >= 2 && k <= payloadBits() + 1;
         driveLevel_ = driving_ ? ((readValue_ >> (k - 2)) & 1) != 0 : true;
         driveSince_ = now;
     }
@@ -208,7 +259,8 @@ void PicSerialModel::fallingEdge(int64_t now, bool data)
             frame_ = 0;
             if (cmd_ == kReadProgram || cmd_ == kReadData) readValue_ = readWord();
         } else {
-            execute(cmd_, now);
+            if (!ignoring_) execute(cmd_, now);
+            ignoring_ = false;
             cmd_ = 0;
         }
         return;
@@ -218,7 +270,8 @@ void PicSerialModel::fallingEdge(int64_t now, bool data)
     if (!reading && data) frame_ |= 1u << (k - 1);
     if (k < payloadBits() + 2) return;
     if (reading) driving_ = false;
-    else executeLoad(cmd_, (frame_ >> 1) & ((1u << payloadBits()) - 1), now);
+    else if (!ignoring_) executeLoad(cmd_, (frame_ >> 1) & ((1u << payloadBits()) - 1), now);
+    ignoring_ = false;
     phase_ = Phase::Command;
     bits_ = 0;
     cmd_ = 0;
@@ -245,14 +298,19 @@ uint16_t PicSerialModel::readMemoryWord(uint32_t addr) const
     uint16_t v;
     if (chip_.wordBits == 12 && addr == chip_.configAddress) v = config_[0];
     else if (const uint16_t* id = idCell(addr)) v = *id;   // readable also when protected
-    else if (chip_.wordBits == 14 && addr >= kConfigBase) v = config_[(addr - kConfigBase) & 7];
-    else v = isProtected() ? 0 : code_[addr % code_.size()];
+    else if (chip_.wordBits == 14 && addr >= kConfigBase) {
+        const uint32_t index = (addr - kConfigBase) & 7;
+        v = chip_.deviceId && index == kDeviceIdIndex ? chip_.deviceId : config_[index];
+    } else {
+        const uint32_t at = addr % code_.size();
+        v = at >= protectedFrom() ? 0 : code_[at];
+    }
     return uint16_t(((v | stuckHigh) & ~stuckLow) & wordMask());
 }
 
 uint16_t PicSerialModel::readWord() const
 {
-    if (cmd_ == kReadData) return data_.empty() ? 0 : data_[pc_ % data_.size()];
+    if (cmd_ == kReadData) return data_.empty() || dataProtected() ? 0 : data_[pc_ % data_.size()];
     const uint16_t w = readMemoryWord(pc_);
     if (!chip_.parityFrames) return w;
     return uint16_t((w << 2) | storedParity(pc_));
@@ -276,10 +334,15 @@ void PicSerialModel::storeWord(uint32_t addr, uint16_t value, bool andIn)
     value &= wordMask();
     uint16_t* cell;
     if (chip_.wordBits == 12 && addr == chip_.configAddress) cell = &config_[0];
-    else if (chip_.wordBits == 14 && addr >= kConfigBase) cell = &config_[(addr - kConfigBase) & 7];
-    else if (const uint16_t* id = idCell(addr)) cell = &ids_[size_t(id - ids_.data())];
+    else if (chip_.wordBits == 14 && addr >= kConfigBase) {
+        const uint32_t index = (addr - kConfigBase) & 7;
+        if (chip_.deviceId && index == kDeviceIdIndex) return;   // read only
+        cell = &config_[index];
+        // Programmed CP and CPD bits come back only with the protection erase.
+        if (chip_.cpPairs && addr == chip_.configAddress) value &= uint16_t(*cell | ~kCpAndCpdBits);
+    } else if (const uint16_t* id = idCell(addr)) cell = &ids_[size_t(id - ids_.data())];
     else {
-        if (isProtected() || (deadAddress && *deadAddress == addr)) return;
+        if (addr % code_.size() >= protectedFrom() || (deadAddress && *deadAddress == addr)) return;
         cell = &code_[addr % code_.size()];
     }
     *cell = andIn ? uint16_t(*cell & value) : value;
@@ -359,21 +422,31 @@ void PicSerialModel::beginProgramming(int64_t now, bool programOnly)
         pulseStartNs_ = now;
         return;
     }
-    if (protectErase_ == ProtectErase::Armed) {
+    if (chip_.guardedCycles) before_ = {code_, config_, data_};
+    // The 16F62x lifts its protection only at the configuration word.
+    if (protectErase_ == ProtectErase::Armed && (!chip_.cpPairs || pc_ == chip_.configAddress)) {
         blank();
         protectErase_ = ProtectErase::Done;
         busyFor(now, chip_.eraseCycleNs);
         return;
     }
     if (pendingErase_) {
-        if (pendingErase_ == kBulkEraseProgram) std::fill(code_.begin(), code_.end(), wordMask());
-        else std::fill(data_.begin(), data_.end(), uint8_t(0xFF));
+        // On the 16F62x neither bulk erase touches protected memory.
+        if (pendingErase_ == kBulkEraseProgram) {
+            if (!chip_.cpPairs || !isProtected()) std::fill(code_.begin(), code_.end(), wordMask());
+        } else if (!dataProtected()) {
+            std::fill(data_.begin(), data_.end(), uint8_t(0xFF));
+        }
         pendingErase_ = 0;
         busyFor(now, chip_.eraseCycleNs);
         return;
     }
     if (latchTarget_ == Target::DataMemory) {
-        if (!data_.empty()) data_[pc_ % data_.size()] = uint8_t(latch_);
+        if (!data_.empty() && !dataProtected()) data_[pc_ % data_.size()] = uint8_t(latch_);
+        if (chip_.dataCycleNs) {
+            busyFor(now, chip_.dataCycleNs);
+            return;
+        }
     } else {
         storeWord(pc_, latch_, programOnly);
     }

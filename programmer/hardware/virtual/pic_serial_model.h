@@ -15,6 +15,53 @@
 //                   4 ms cycles could not be checked against it).
 //   16C622, 16C715  the PIC16C6XX/7XX EPROM memory programming document
 //                   (document number not confirmed here); 100 us pulses.
+//   16F627, 16F628  DS30034 "PIC16F62X EEPROM Memory Programming
+//                   Specification" (revision D) and the PIC16F62X data sheet
+//                   DS40300 (revision C).  Only page 1 of DS30034 could be
+//                   read here; its tables and sections below were read from
+//                   a public transcription and are not confirmed against
+//                   the document itself.
+//                   - command set and codes, with Begin Programming Only
+//                     (0x18): DS30034 command mapping table (2-1);
+//                   - the bulk erases of program and data memory run on the
+//                     Begin Programming that follows them, and neither
+//                     works on a protected part (CP pairs for program
+//                     memory, CPD for data memory): DS30034 sections 3.1
+//                     and 3.2;
+//                   - protection lifted only by commands 1 and 7 and
+//                     Begin Erase Programming at the configuration word
+//                     (0x2007), which erases program, data, ID and
+//                     configuration memory: DS30034 section 3.3;
+//                   - device ID at 0x2006, read only: 0x07A0 on the 16F627,
+//                     0x07C0 on the 16F628 (revision bits taken as 0):
+//                     DS30034 device ID table (3-1);
+//                   - cycle times: DS30034's timing table gives TERA 2 ms
+//                     and TPROG 4 ms, typical, and no maxima.  Begin Erase
+//                     Programming takes both (6 ms), Begin Programming Only
+//                     TPROG, the bulk and protection erases TERA + TPROG
+//                     (the protection erase's figure, taken for both);
+//                   - taken from the data sheet: TDPROG, the data memory
+//                     cycle, could not be read, so the data EEPROM
+//                     erase/write maximum TDEW, 8 ms (DS40300 parameter
+//                     D122, likewise read from a transcription), is used;
+//                   - data sheet: 128 bytes of data memory (section 13.0),
+//                     addressed by the low bits of the address counter; ID
+//                     locations 0x2000-0x2003 (section 14.11); the CP pairs
+//                     (configuration bits 13:12 and 11:10) protect from
+//                     0x0000, 0x0200 or (16F628 only) 0x0400, CPD (bit 8)
+//                     the data memory, and a programmer can no longer reach
+//                     protected memory; protection is turned off only
+//                     together with erasing the chip, so a configuration
+//                     word write cannot set a programmed CP or CPD bit
+//                     again (sections 13.0, 14.1 and 14.10).  How protected
+//                     cells read is not given; the bench reads them as 0,
+//                     as on its other flash parts;
+//                   - not found: whether the bulk erase commands are
+//                     followed by a data frame; the bench takes the 16F84's
+//                     rule (an all-ones frame).
+//                   A command that arrives while a cycle runs is not
+//                   carried out, and the word or erase of that cycle is
+//                   lost (reported as a violation).
 //   Shared timing (entry hold, setup/hold, command gap, output delay):
 //                   the same documents' serial program/verify timing tables.
 #pragma once
@@ -48,10 +95,16 @@ struct PicChip {
     int64_t eraseCycleNs;       // flash: bulk or protection erase
     int64_t minPulseNs;         // OTP: begin to end programming
     uint16_t protectMask;       // configuration bits that read 1 on an unprotected chip
+    // The 16F62x rules (see the header comment); zero or false elsewhere.
+    int64_t dataCycleNs = 0;    // flash: one data memory byte (0: programCycleNs)
+    uint16_t deviceId = 0;      // read-only word at 0x2006 (0: an ordinary cell)
+    bool cpPairs = false;       // CP pairs and CPD; protected bulk erases do nothing;
+                                // the protection erase only at the configuration word
+    bool guardedCycles = false; // a command during a cycle is ignored and the cycle lost
 };
 
 // The chip types of the bench, by name ("16F84", "16F84A", "16C622",
-// "12C508", "16C715").
+// "12C508", "16C715", "16F627", "16F628").
 const PicChip& picChip(const char* name);
 
 // Timing rules shared by the serial programming documents.
@@ -99,6 +152,9 @@ public:
     int commandCount(uint8_t command) const { return commandCounts_[command & 0x3F]; }
     const std::map<uint32_t, int>& pulsesGiven() const { return pulsesGiven_; }
     bool isProtected() const;
+    // First program address that code protection hides (codeWords: none).
+    uint32_t protectedFrom() const;
+    bool dataProtected() const;
 
 private:
     enum class Phase { Command, Data };
@@ -121,6 +177,9 @@ private:
     void beginProgramming(int64_t now, bool programOnly);
     void endProgramming(int64_t now);
     void busyFor(int64_t now, int64_t ns) { busyUntil_ = now + ns; }
+    // A guarded part: the cycle running at `now` is broken off and its
+    // change undone.
+    void breakCycle(int64_t now, const char* how);
     void enter(int64_t now);
     void leave(int64_t now);
 
@@ -161,6 +220,14 @@ private:
     int64_t commandStartNs_ = 0;
     uint8_t pendingErase_ = 0;   // 0x09 or 0x0B waiting for Begin Programming
     ProtectErase protectErase_ = ProtectErase::Idle;
+
+    bool ignoring_ = false;      // the command being shifted in came during a cycle
+    // The memories before the running cycle (guarded parts).
+    struct Snapshot {
+        std::vector<uint16_t> code;
+        std::array<uint16_t, 8> config;
+        std::vector<uint8_t> data;
+    } before_;
 
     std::array<int, 64> commandCounts_{};
     std::map<uint32_t, int> pulsesGiven_;
