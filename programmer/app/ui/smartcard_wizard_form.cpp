@@ -82,19 +82,19 @@ TForm24::TForm24(WizardActions& actions, bool pic16c84, QWidget* parent)
     setObjectName("Form24");
     setWindowTitle(QString::fromStdString(LangText(288)));
     setFont(FormFont());
-    setFixedSize(520, 300);
+    setFixedSize(640, 300);
 
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(16, 16, 96, 96);
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(128, 16, 376, 168);
+    Label1->setGeometry(128, 16, 496, 168);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setWordWrap(true);
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(16, 204, 488, 40);
+    Label2->setGeometry(16, 204, 608, 40);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
     for (int i = 0; i < 3; ++i) {
@@ -104,8 +104,8 @@ TForm24::TForm24(WizardActions& actions, bool pic16c84, QWidget* parent)
         bevels_[i]->setFrameShadow(QFrame::Sunken);
     }
     bevels_[0]->setGeometry(16, 120, 96, 2);
-    bevels_[1]->setGeometry(8, 194, 504, 2);
-    bevels_[2]->setGeometry(8, 250, 504, 2);
+    bevels_[1]->setGeometry(8, 194, 624, 2);
+    bevels_[2]->setGeometry(8, 250, 624, 2);
 
     auto speed = [this](const char* name, const char* hint, QIcon icon, int x) {
         auto* b = new QToolButton(this);
@@ -122,11 +122,11 @@ TForm24::TForm24(WizardActions& actions, bool pic16c84, QWidget* parent)
 
     Button1 = new QPushButton(this);
     Button1->setObjectName("Button1");
-    Button1->setGeometry(348, 262, 75, 25);
+    Button1->setGeometry(468, 262, 75, 25);
     Button1->setDefault(true);
     Button2 = new QPushButton(QString::fromStdString(LangText(195)), this);
     Button2->setObjectName("Button2");
-    Button2->setGeometry(429, 262, 75, 25);
+    Button2->setGeometry(549, 262, 75, 25);
 
     connect(Button1, &QPushButton::clicked, this, &TForm24::Button1Click);
     connect(Button2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
