@@ -106,31 +106,45 @@ protected:
     std::vector<std::pair<std::string, int>> files;   // the open dialog's answers: path, filter index
 };
 
+// Step 0 for both card PICs (the bench's chip answers as a 16F84 either
+// way): the loader and its configuration word in the chip, read back through
+// the programmer.
 TEST_F(SmartcardWindows, StepZeroProgramsTheLoaderAndItReadsBackEqual)
 {
-    form->Options.SmartWiz = false;
-    TMainWizardActions actions(*form);
-    TForm24 w(actions, false);
-    EXPECT_EQ(w.Label1->text().toStdString().substr(0, 20), LangText(141).substr(0, 20));
-    EXPECT_FALSE(w.SpeedButton2->isVisibleTo(&w));
-    w.Button1->click();
-    EXPECT_EQ(Texts(), std::vector<std::string>{});
-    EXPECT_EQ(w.Wizard().Step(), 1);
-    EXPECT_EQ(form->CurrentDevice.Name, "24C16");
-    EXPECT_FALSE(form->ProgressWindow->isVisible());
+    const struct {
+        bool pic16c84;
+        const char* device;
+        uint16_t config;
+    } cases[] = {{false, "PIC 16F84", 0x3FF9}, {true, "PIC 16C84", 0x3FF1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        std::fill(chip.code().begin(), chip.code().end(), 0x3FFF);
+        chip.config()[7] = 0x3FFF;
+        messages.boxes.clear();
+        form->SelectDeviceByName("24C02");
+        TMainWizardActions actions(*form);
+        TForm24 w(actions, c.pic16c84);
+        EXPECT_EQ(w.Label1->text().toStdString().substr(0, 20), LangText(141).substr(0, 20));
+        EXPECT_FALSE(w.SpeedButton2->isVisibleTo(&w));
+        w.Button1->click();
+        EXPECT_EQ(Texts(), std::vector<std::string>{});
+        EXPECT_EQ(w.Wizard().Step(), 1);
+        EXPECT_EQ(form->CurrentDevice.Name, "24C16");
+        EXPECT_FALSE(form->ProgressWindow->isVisible());
 
-    // In the chip's memories, and read back through the programmer.
-    ASSERT_EQ(chip.code().size(), LoaderCode.size());
-    EXPECT_TRUE(std::equal(LoaderCode.begin(), LoaderCode.end(), chip.code().begin()));
-    EXPECT_EQ(chip.config()[7], 0x3FF9);
-    form->SelectDeviceByName("PIC 16F84");
-    ASSERT_EQ(form->CurrentDevice.Name, "PIC 16F84");
-    form->Read1Click();
-    EXPECT_EQ(Texts(), std::vector<std::string>{});
-    const auto code = form->Buffers.CodeBuffer(0);
-    for (size_t i = 0; i < LoaderCode.size(); ++i) ASSERT_EQ(code[i], LoaderCode[i]) << "word " << i;
-    EXPECT_EQ(form->Buffers.ConfigBuffer(0)[7], 0x3FF9);
-    EXPECT_TRUE(chip.violations().empty());
+        // In the chip's memories, and read back through the programmer.
+        ASSERT_EQ(chip.code().size(), LoaderCode.size());
+        EXPECT_TRUE(std::equal(LoaderCode.begin(), LoaderCode.end(), chip.code().begin()));
+        EXPECT_EQ(chip.config()[7], c.config);
+        form->SelectDeviceByName(c.device);
+        ASSERT_EQ(form->CurrentDevice.Name, c.device);
+        form->Read1Click();
+        EXPECT_EQ(Texts(), std::vector<std::string>{});
+        const auto code = form->Buffers.CodeBuffer(0);
+        for (size_t i = 0; i < LoaderCode.size(); ++i) ASSERT_EQ(code[i], LoaderCode[i]) << "word " << i;
+        EXPECT_EQ(form->Buffers.ConfigBuffer(0)[7], c.config);
+        EXPECT_TRUE(chip.violations().empty());
+    }
 }
 
 // The five steps from the menu item, the wizard driven through its window
@@ -332,6 +346,17 @@ TEST_F(CrdWindow, FailuresShowTheirTexts)
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_NE(Texts()[0].find("Is a directory"), std::string::npos);
     EXPECT_EQ(crd->Lines(), std::vector<std::string>{"C0 A4 00"});
+}
+
+// A file of comments only: the card is reset and nothing is sent.
+TEST_F(CrdWindow, CommentsOnlySendNothing)
+{
+    ASSERT_TRUE(crd->LoadFile(Write("f.crd", "/ nothing\n\nC0\n")));
+    crd->Button2->click();
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_EQ(card->resets(), 1);
+    EXPECT_TRUE(card->crdFrames().empty());
+    EXPECT_EQ(form->ProgressWindow->ProgressBar1->maximum(), 0);
 }
 
 // Cancel in the progress window is seen between two lines.
