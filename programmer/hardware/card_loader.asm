@@ -265,10 +265,13 @@ DLOOP   DECFSZ DCNT,F
         GOTO DLOOP
         RETURN
 
-; RXBYTE: waits for a start bit and returns the byte in W.  The first data bit
-; is sampled 139 to 142 cycles after the falling edge (mid-bit: 139.5), the
-; others 93 cycles apart; returns half a bit after the last one is sampled.
-RXBYTE
+; RXBYTE: waits for the line to be released (the last data bit of the byte
+; before may still be on it), then for a start bit, and returns the byte in W.
+; The first data bit is sampled 139 to 142 cycles after the falling edge
+; (mid-bit: 139.5), the others 93 cycles apart; returns just after the last
+; one is sampled.
+RXBYTE  BTFSS PORTB,IO
+        GOTO RXBYTE
 RXWAIT  BTFSC PORTB,IO
         GOTO RXWAIT
         MOVLW 8
