@@ -7,6 +7,7 @@
 #include "programmer/app/ui/wizard_actions.h"
 
 #include "programmer/app/settings.h"
+#include "programmer/app/ui/hardware_form.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/window_fixture.h"
 #include "programmer/devices/catalogue.h"
@@ -157,19 +158,29 @@ TEST_F(SmartcardWindows, FiveStepsThroughTheWindow)
     const std::string pic = Write("pic.hex", HexRecord(0, {0x83, 0x16, 0x85, 0x01, 0x0A, 0x28}) +
                                                  HexRecord(0x4200, {0x11, 0x00, 0x22, 0x00, 0x33, 0x00}) +
                                                  HexRecord(0x400E, {0xF2, 0x3F}) + ":00000001FF\n");
-    files = {{card1, 3}, {pic, 1}};
+    files = {{card1, 3}, {"", 0}, {pic, 1}};   // "Open File..." in step 2 cancelled
     form->Options.SmartWiz = false;
 
     std::vector<std::string> seen;
     bool closed = false;
+    int hardware = 0;   // the hardware dialog shown by the wizard's "Hardware" button
     dialogs = [&](QDialog& d) {
         auto* w = dynamic_cast<TForm24*>(&d);
-        if (!w) return int(QDialog::Rejected);
+        if (!w) {
+            hardware += dynamic_cast<TForm3*>(&d) != nullptr;
+            return int(QDialog::Rejected);
+        }
+        w->SpeedButton1->click();
         QObject::connect(w, &QDialog::finished, [&closed] { closed = true; });
         EXPECT_EQ(w->windowTitle().toStdString(), LangText(288));
         for (int i = 0; i < 6 && !closed; ++i) {
             seen.push_back(std::to_string(w->Wizard().Step()) + " " + form->CurrentDevice.Name + " " +
                            (w->SpeedButton2->isVisibleTo(w) ? "open" : "-") + " " + w->Button1->text().toStdString());
+            if (w->Wizard().Step() == 2) {
+                w->SpeedButton2->click();
+                EXPECT_EQ(w->Wizard().Step(), 2);
+                EXPECT_TRUE(w->Label1->text().endsWith("with file card.bin")) << w->Label1->text().toStdString();
+            }
             w->Button1->click();
             if (w->Wizard().Step() == 5 && !closed) {
                 EXPECT_EQ(w->Label1->text(), QString::fromStdString(LangText(150)).replace('\r', '\n'));
@@ -180,6 +191,7 @@ TEST_F(SmartcardWindows, FiveStepsThroughTheWindow)
     };
     form->Action("Wizard1")->trigger();
     EXPECT_TRUE(closed);
+    EXPECT_EQ(hardware, 1);
     const std::vector<std::string> want = {"0 24C02 - Continue",    "1 24C16 - Continue",
                                            "2 24C16 open Continue", "3 PIC 16F84 - Continue",
                                            "4 PIC 16F84 open Continue", "5 PIC 16F84 - OK"};
