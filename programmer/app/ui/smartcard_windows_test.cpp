@@ -6,6 +6,7 @@
 #include "programmer/app/ui/smartcard_wizard_form.h"
 #include "programmer/app/ui/wizard_actions.h"
 
+#include "programmer/app/language_map.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/hardware_form.h"
 #include "programmer/app/ui/progress_form.h"
@@ -18,6 +19,7 @@
 #include "programmer/hardware/virtual/card_peer.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -382,16 +384,40 @@ TEST_F(CrdWindow, CancelStopsBetweenLines)
     EXPECT_FALSE(form->ProgressWindow->isVisible());
 }
 
+// Every mapped caption of both windows in every language.
 TEST_F(CrdWindow, CaptionsFollowTheLanguage)
 {
-    SelectLanguage(LangFrench);
-    TForm20 french(*form->ProgressWindow);
-    EXPECT_EQ(french.windowTitle().toStdString(), "CRD " + std::string(LanguageTable(LangFrench)[287]));
-    EXPECT_EQ(french.Button1->text().toStdString(), std::string(LanguageTable(LangFrench)[163]));
-    TMainWizardActions actions(*form);
-    TForm24 w(actions, false);
-    EXPECT_EQ(w.windowTitle().toStdString(), std::string(LanguageTable(LangFrench)[288]));
-    EXPECT_EQ(w.Button1->text().toStdString(), std::string(LanguageTable(LangFrench)[152]));
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SelectLanguage(language);
+        TForm20 upload(*form->ProgressWindow);
+        TMainWizardActions actions(*form);
+        TForm24 wizard(actions, false);
+        int checked = 0;
+        for (const TextMapping& m : LanguageMap()) {
+            QDialog* window = m.window == std::string("Form20") ? static_cast<QDialog*>(&upload)
+                              : m.window == std::string("Form24") ? static_cast<QDialog*>(&wizard)
+                                                                  : nullptr;
+            if (!window) continue;
+            SCOPED_TRACE(std::to_string(language) + " " + m.window + "." + m.object);
+            QString shown;
+            bool mnemonic = true;
+            if (window->objectName() == m.object) {
+                shown = window->windowTitle();
+                mnemonic = false;
+            } else if (auto* b = window->findChild<QAbstractButton*>(m.object)) {
+                shown = b->text();
+            } else if (auto* g = window->findChild<QGroupBox*>(m.object)) {
+                shown = g->title();
+            } else {
+                ADD_FAILURE() << "no such control";
+                continue;
+            }
+            EXPECT_EQ(shown.toStdString(), MappedText(m, language, mnemonic));
+            ++checked;
+        }
+        EXPECT_EQ(checked, 6);
+        EXPECT_EQ(wizard.Button1->text().toStdString(), std::string(LanguageTable(language)[152]));
+    }
 }
 
 }  // namespace
