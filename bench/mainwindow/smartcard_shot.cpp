@@ -1,6 +1,7 @@
-// mainwindow_smartcard_shot <wizard.png> <crd.png> [language 0..6]: the
-// Smartcard Wizard at its first step and the CRD Upload window with a small
-// CRD file loaded, each grabbed and saved.  No hardware is touched.
+// mainwindow_smartcard_shot <wizard.png> <crd.png> <failed.png> [language 0..6]:
+// the Smartcard Wizard at its first step, the CRD Upload window with a small
+// CRD file loaded, and the wizard after a failed upload in step 2, each
+// grabbed and saved.  No hardware is touched.
 #include "programmer/app/ui/crd_upload_form.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/smartcard_wizard_form.h"
@@ -18,11 +19,11 @@ namespace {
 // The wizard's steps doing nothing: only the window is wanted.
 struct NoActions final : brennik::WizardActions {
     void SelectDevice(const std::string&) override {}
-    std::string OpenFile() override { return ""; }
+    std::string OpenFile() override { return "card.bin"; }
     bool Erase() override { return true; }
     bool ProgramLoaderCode() override { return true; }
     bool ProgramLoaderConfig(bool) override { return true; }
-    bool UploadEeprom() override { return true; }
+    bool UploadEeprom() override { return false; }
     bool ProgramCode() override { return true; }
     bool ProgramData() override { return true; }
     bool ProgramConfig() override { return true; }
@@ -35,8 +36,8 @@ struct NoActions final : brennik::WizardActions {
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 3) return 2;
-    if (argc > 3) brennik::SelectLanguage(std::atoi(argv[3]));
+    if (argc < 4) return 2;
+    if (argc > 4) brennik::SelectLanguage(std::atoi(argv[4]));
     QTemporaryDir dir;
     const std::string crdFile = dir.filePath("select.crd").toStdString();
     std::ofstream(crdFile) << "/ Select the master file, then read 9 bytes\r\n"
@@ -51,9 +52,13 @@ int main(int argc, char** argv)
     brennik::TForm20 crd(progress);
     crd.LoadFile(crdFile);
     crd.show();
+    brennik::TForm24 failed(actions, false);
+    for (int i = 0; i < 3; ++i) failed.Button1Click();   // loader, file, the upload that fails
+    failed.show();
     QTimer::singleShot(300, [&] {
         const bool ok = wizard.grab().save(QString::fromLocal8Bit(argv[1])) &&
-                        crd.grab().save(QString::fromLocal8Bit(argv[2]));
+                        crd.grab().save(QString::fromLocal8Bit(argv[2])) &&
+                        failed.grab().save(QString::fromLocal8Bit(argv[3]));
         app.exit(ok ? 0 : 1);
     });
     return app.exec();
