@@ -14,6 +14,7 @@
 #include "programmer/devices/catalogue.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/hardware/card_loader.h"
+#include "programmer/hardware/cardsim/simulated_card.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/card_peer.h"
@@ -208,6 +209,34 @@ TEST_F(SmartcardWindows, FiveStepsThroughTheWindow)
     EXPECT_EQ(chip.code()[3], 0x3FFF);   // the loader was erased first
     EXPECT_EQ(chip.data()[1], 0x22);
     EXPECT_EQ(chip.config()[7], 0x3FF2);
+}
+
+// The loader as step 0 left it in the chip, read out of the chip and run in
+// the simulator as the card's program, carries step 2's upload into the
+// card's 24C16.
+TEST_F(SmartcardWindows, TheProgrammedLoaderCarriesTheUpload)
+{
+    TMainWizardActions actions(*form);
+    TForm24 w(actions, false);
+    w.Button1->click();
+    ASSERT_EQ(w.Wizard().Step(), 1);
+
+    auto loaded = std::make_shared<bench::SimulatedCard>(6e6, false, bench.clock);
+    std::copy(chip.code().begin(), chip.code().end(), loaded->sim.progmem.begin());
+    loaded->sim.configword = chip.config()[7];
+    bench.ports.attachSerial("COM2", loaded);
+    std::string eeprom(2048, '\0');
+    for (size_t i = 0; i < eeprom.size(); ++i) eeprom[i] = char((i * 29 + 3) & 0xFF);
+    files = {{Write("card.bin", eeprom), 3}};
+    w.Button1->click();
+    ASSERT_EQ(w.Wizard().Step(), 2);
+    w.Button1->click();
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_EQ(w.Wizard().Step(), 3);
+    EXPECT_EQ(loaded->framingErrors, 0);
+    const std::vector<uint8_t>& memory = loaded->eeprom.memory();
+    ASSERT_EQ(memory.size(), eeprom.size());
+    for (size_t i = 0; i < eeprom.size(); ++i) ASSERT_EQ(memory[i], uint8_t(eeprom[i])) << "byte " << i;
 }
 
 // A failing stage stops its step there, the window says which stage, and
