@@ -6,7 +6,6 @@
 #include "programmer/app/ui/language_apply.h"
 #include "programmer/app/ui/progress_adapter.h"
 #include "programmer/app/ui/progress_form.h"
-#include "programmer/app/ui/smartcard_wizard_form.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/hardware/commands/crd_upload.h"
 #include "programmer/lang/lang.h"

@@ -64,16 +64,6 @@ QPixmap WizardImage(int index)
     return pixmap;
 }
 
-ProgressOverModal::ProgressOverModal(QWidget* progress) : progress_(progress)
-{
-    if (progress_) progress_->setWindowModality(Qt::ApplicationModal);
-}
-
-ProgressOverModal::~ProgressOverModal()
-{
-    if (progress_) progress_->setWindowModality(Qt::NonModal);
-}
-
 TForm24::TForm24(WizardActions& actions, bool pic16c84, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),

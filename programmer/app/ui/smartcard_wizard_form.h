@@ -14,7 +14,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QWidget;
 
 namespace brennik {
 
@@ -46,20 +45,6 @@ private:
 
     SmartcardWizard wizard_;
     QFrame* bevels_[3];
-};
-
-// While an operation of a modal window runs: the program's progress window
-// is shown above it and takes input (its Cancel) although the modal window
-// blocks the rest.
-class ProgressOverModal {
-public:
-    explicit ProgressOverModal(QWidget* progress);
-    ~ProgressOverModal();
-    ProgressOverModal(const ProgressOverModal&) = delete;
-    ProgressOverModal& operator=(const ProgressOverModal&) = delete;
-
-private:
-    QWidget* progress_;
 };
 
 // The wizard's pictures (ImageList1): 0 a PIC programmer, 1 a smartcard.
