@@ -246,6 +246,7 @@ CardResult UploadCrd(const SmartcardOptions& options, const std::vector<CrdComma
         if (!link.portFailed(result)) result.Outcome = CardOutcome::ResetFailed;
         return result;
     }
+    ui.CardReset();
     for (const CrdCommand& command : commands) {
         std::vector<uint8_t> frame = command.Bytes;
         frame.push_back(CrdChecksum(command.Bytes));

@@ -173,6 +173,8 @@ TEST_F(Reader, CardFaultsEndTheTransferWithoutHanging)
         {CardPeerPort::Fault::ForeignProcedure, 0, CardOutcome::Refused, 0},
         {CardPeerPort::Fault::WrongStatus, 0, CardOutcome::Complete, 8},   // status bytes are not examined
         {CardPeerPort::Fault::Removed, 3, CardOutcome::Refused, 3},
+        // Half of the fourth block's data: the blocks before it stay read.
+        {CardPeerPort::Fault::StopsMidReply, 3, CardOutcome::NoReply, 3},
     };
     for (const auto& c : cases) {
         attach(false);
@@ -341,6 +343,17 @@ TEST_F(Reader, CrdUploadStopsAtNoReplyAndAtCancel)
     EXPECT_EQ(r.Outcome, CardOutcome::Cancelled);
     EXPECT_EQ(r.Blocks, 2);
     EXPECT_EQ(card->crdFrames().size(), 2u);
+
+    ui.cancelAfter = -1;
+    // The card stops halfway through its third reply.
+    attach(false);
+    card->crdMode = true;
+    card->fault = CardPeerPort::Fault::StopsMidReply;
+    card->removeAfterBlocks = 2;
+    r = UploadCrd(options, p.Commands, ui);
+    EXPECT_EQ(r.Outcome, CardOutcome::NoReply);
+    EXPECT_EQ(r.Blocks, 2);
+    EXPECT_EQ(card->crdFrames().size(), 3u);
 }
 
 }  // namespace

@@ -295,10 +295,10 @@ void TForm1::BuildMenus()
     AddItem(command, "BlankCheck1", "&Blank Check", {}, [this] { BlankCheck1Click(); });
     AddItem(command, "Verify1", "&Verify", QKeySequence("F6"), [this] { Verify1Click(); });
     command->addSeparator();
-    AddItem(command, "Wizard1", "Smartcard &Wizard");
+    AddItem(command, "Wizard1", "Smartcard &Wizard", {}, [this] { Wizard1Click(); });
 
     QMenu* tools = top("Tools1", "&Tools");
-    AddItem(tools, "CrdUpload1", "&CRD Upload");
+    AddItem(tools, "CrdUpload1", "&CRD Upload", {}, [this] { CrdUpload1Click(); });
 
     QMenu* view = top("View1", "&View");
     auto* views = new QActionGroup(this);
@@ -1003,7 +1003,9 @@ void TForm1::Refresh1Click()
 
 // ---- device commands -----------------------------------------------------------
 
-bool TForm1::RunCommand(bool (DeviceCommands::*command)())
+bool TForm1::RunCommand(bool (DeviceCommands::*command)()) { return (Commands().*command)(); }
+
+DeviceCommands& TForm1::Commands()
 {
     commandOptions_.Progging = Options.Progging;
     commandOptions_.Erasing = Options.Erasing;
@@ -1018,7 +1020,7 @@ bool TForm1::RunCommand(bool (DeviceCommands::*command)())
     commandOptions_.CmdAction = CmdAction;
     commandProgrammer_.Kind = ProgrammerSetup.Kind;
     commandProgrammer_.Port = ProgrammerSetup.Port;
-    return ((*commands_).*command)();
+    return *commands_;
 }
 
 bool TForm1::Read1Click() { return RunCommand(&DeviceCommands::ReadAll); }

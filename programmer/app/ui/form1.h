@@ -139,6 +139,13 @@ public:
     // "Compare" (Buffer menu): steps through the code words that differ
     // from another buffer's (form1_compare.cpp).
     void Compare1Click();
+    // The device commands with the current options and programmer.
+    DeviceCommands& Commands();
+    // Selects every device list item whose text is `name` exactly, through
+    // the list's change handler.
+    void SelectDeviceByName(const std::string& name);
+    void Wizard1Click();      // also the tool bar's "Smartcard Wizard"
+    void CrdUpload1Click();
 
     // ---- file commands -------------------------------------------------------------
     // The open or save dialog: the chosen path ("" for Cancel); type is the

@@ -39,6 +39,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <map>
 #include <set>
@@ -366,16 +367,13 @@ TEST_F(MainWindow, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
     EXPECT_EQ(mail->Target().size(), 255u);
 }
 
-TEST_F(MainWindow, ItemsOfLaterWindowsArePresentButDisabled)
+TEST_F(MainWindow, CommandItemsAreEnabledWithTheirShortcuts)
 {
     TForm1& f = Start();
-    for (const char* name : {"Wizard1", "CrdUpload1"}) {
-        ASSERT_NE(f.Action(name), nullptr) << name;
-        EXPECT_FALSE(f.Action(name)->isEnabled()) << name;
-    }
     for (const char* name : {"Read1", "Write1", "Verify1", "BlankCheck1", "Programmer1", "HardwareCheck1", "Options1",
-                             "Exit1", "Contents2", "Print1", "Assembler1", "Compare1"})
+                             "Exit1", "Contents2", "Print1", "Assembler1", "Compare1", "Wizard1", "CrdUpload1"})
         EXPECT_TRUE(f.Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(f.findChild<QToolButton*>("ToolButton18")->isEnabled());
     EXPECT_EQ(f.Action("Read1")->shortcut(), QKeySequence("F8"));
     EXPECT_EQ(f.Action("Write1")->shortcut(), QKeySequence("F5"));
     EXPECT_EQ(f.Action("WriteConfig1")->shortcut(), QKeySequence("F4"));

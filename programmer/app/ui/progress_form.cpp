@@ -50,4 +50,14 @@ void TForm2::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+ProgressOverModal::ProgressOverModal(QWidget* progress) : progress_(progress)
+{
+    if (progress_) progress_->setWindowModality(Qt::ApplicationModal);
+}
+
+ProgressOverModal::~ProgressOverModal()
+{
+    if (progress_) progress_->setWindowModality(Qt::NonModal);
+}
+
 }  // namespace brennik

@@ -47,6 +47,20 @@ protected:
 // The windows' font: Arial of 11 pixels.
 QFont FormFont();
 
+// While an operation of a modal window runs: the program's progress window
+// is shown above it and takes input (its Cancel) although the modal window
+// blocks the rest.
+class ProgressOverModal {
+public:
+    explicit ProgressOverModal(QWidget* progress);
+    ~ProgressOverModal();
+    ProgressOverModal(const ProgressOverModal&) = delete;
+    ProgressOverModal& operator=(const ProgressOverModal&) = delete;
+
+private:
+    QWidget* progress_;
+};
+
 // The program's progress window (created with the main window).
 inline TForm2* ProgressForm = nullptr;
 

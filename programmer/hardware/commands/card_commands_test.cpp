@@ -86,6 +86,10 @@ TEST(CardCommands, CardFailuresShowTheirTextsAndNoVerdict)
         {CardPeerPort::Fault::ForeignProcedure, Command::Verify, 68},
         {CardPeerPort::Fault::ForeignProcedure, Command::Program, 98},
         {CardPeerPort::Fault::Removed, Command::Program, 98},
+        // The card stops in the middle of a block's data.
+        {CardPeerPort::Fault::StopsMidReply, Command::Read, 135},
+        {CardPeerPort::Fault::StopsMidReply, Command::Blank, 135},
+        {CardPeerPort::Fault::StopsMidReply, Command::Program, 98},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.fault) * 10 + int(c.command));

@@ -62,6 +62,13 @@ public:
     // onto the card through the reader.  False when it failed (its text has
     // been shown).
     bool UploadCardEeprom();
+    // The wizard's programming of the card's PIC: words into one memory of
+    // the selected PIC through a program worker (no verify during
+    // programming), with the progress window; Cancel ends the worker early.
+    // Code goes from CodeStartCmd, data from 0, configuration from
+    // ConfigStartCmd.  False when it failed (its text has been shown).
+    enum class PicMemory { Code, Data, Config };
+    bool ProgramPicMemory(PicMemory memory, std::span<const uint16_t> words);
 
     // How the last transfer ended.
     enum class Transfer { Complete, Cancelled, Failed };

@@ -260,6 +260,47 @@ void DeviceCommands::ProgramPicFlash()
     HideProgramForm();
 }
 
+bool DeviceCommands::ProgramPicMemory(PicMemory memory, std::span<const uint16_t> words)
+{
+    Busy busy(*this);
+    if (!busy) return false;
+    ClearCancelled();
+    failed_ = false;
+    if (!Accepts(kindSerial)) return false;
+    ShowProgramForm();
+    const int count = int(std::min(words.size(), size_t(kWorkerBufferWords)));
+    PicProgramJob job;
+    switch (memory) {
+    case PicMemory::Code:
+        progress_.SetLabel(CountLabel(89, count));
+        job.StartCmd = uint16_t(device_.CodeStartCmd);
+        job.WordMask = device_.BlankValue;
+        break;
+    case PicMemory::Data:
+        progress_.SetLabel(CountLabel(90, count));
+        job.StartCmd = 0;
+        job.LoadCmd = pic::LoadData;
+        job.ReadCmd = pic::ReadData;
+        job.WordMask = 0xFF;
+        break;
+    case PicMemory::Config:
+        progress_.SetLabel(LangText(91));
+        job.StartCmd = uint16_t(device_.ConfigStartCmd);
+        job.WordMask = 0xFFFF;
+        break;
+    }
+    progress_.Repaint();
+    job.Count = count;
+    job.VerifyDuring = false;
+    job.PortName = programmer_.Port;
+    std::copy_n(words.begin(), count, job.Buffer.begin());
+    int reached = 0;
+    const PicProgramJob done = RunWorker<ProgramThread>(std::move(job), reached);
+    const bool ok = Outcome(done) != Transfer::Failed;
+    HideProgramForm();
+    return ok;
+}
+
 // --- microcontrollers ------------------------------------------------------
 
 void DeviceCommands::ProgramAvr()

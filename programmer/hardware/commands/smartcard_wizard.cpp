@@ -24,6 +24,13 @@ SmartcardWizard::SmartcardWizard(WizardActions& actions, bool pic16c84)
 {
 }
 
+std::string SmartcardWizard::FailureReport() const
+{
+    if (failed_ == WizardStage::None) return "";
+    return std::string("This step stopped: ") + WizardStageName(failed_) + " failed.\rClick \"" + LangText(152) +
+           "\" to try it again or close the window to cancel.";
+}
+
 std::string SmartcardWizard::ButtonCaption() const { return LangText(step_ == 5 ? 153 : 152); }
 
 bool SmartcardWizard::RunStages(const std::vector<Stage>& stages)

@@ -48,6 +48,9 @@ public:
     // "Open File..." in steps 2 and 4: the file choice again.
     void OpenFileAgain();
     WizardStage Failed() const { return failed_; }   // of the last Continue
+    // The line that reports the failed stage of the last Continue ("" when
+    // it did not fail).
+    std::string FailureReport() const;
 
     // What the window shows.
     std::string Text() const { return text_; }

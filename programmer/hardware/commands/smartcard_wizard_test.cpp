@@ -102,12 +102,16 @@ TEST(SmartcardWizard, FirstFailedStageStopsTheStep)
         EXPECT_EQ(w.Failed(), c.stage);
         EXPECT_EQ(a.calls, c.stepCalls);
         EXPECT_EQ(w.Text(), textBefore);
+        EXPECT_EQ(w.FailureReport().rfind(std::string("This step stopped: ") + WizardStageName(c.stage) + " failed.", 0),
+                  0u)
+            << w.FailureReport();
         // Mended (the card reconnected): the same step runs again, whole.
         a.failing.clear();
         a.calls.clear();
         w.Continue();
         EXPECT_EQ(w.Step(), c.step == 4 ? 5 : c.step + 1);
         EXPECT_EQ(w.Failed(), WizardStage::None);
+        EXPECT_EQ(w.FailureReport(), "");
     }
 }
 

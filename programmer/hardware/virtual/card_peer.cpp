@@ -12,8 +12,15 @@ uint8_t CardPeerPort::encode(uint8_t value)
 
 bool CardPeerPort::answering() const
 {
-    if (!powered_ || inReset_ || fault == Fault::Silent) return false;
+    if (!powered_ || inReset_ || fault == Fault::Silent || stopped_) return false;
     return !(fault == Fault::Removed && blocks_ >= removeAfterBlocks);
+}
+
+bool CardPeerPort::stopsNow(int answered)
+{
+    if (fault != Fault::StopsMidReply || answered < removeAfterBlocks) return false;
+    stopped_ = true;
+    return true;
 }
 
 bool CardPeerPort::setDtr(bool on)
@@ -37,6 +44,7 @@ void CardPeerPort::reset()
     ++resets_;
     header_.clear();
     writeLeft_ = 0;
+    stopped_ = false;
     if (fault == Fault::Silent) return;
     for (uint8_t b : answerToReset) answer(b);
 }
@@ -49,6 +57,10 @@ int CardPeerPort::write(const uint8_t* data, int n)
     if (!answering()) return written;
     if (crdMode) {
         crdFrames_.emplace_back(data, data + n);
+        if (stopsNow(int(crdFrames_.size()) - 1)) {
+            queueInput(std::vector<uint8_t>(crdReply.begin(), crdReply.begin() + long(crdReply.size() / 2)));
+            return written;
+        }
         queueInput(crdReply);
         return written;
     }
@@ -83,6 +95,11 @@ void CardPeerPort::take(uint8_t decoded)
     }
     answer(fault == Fault::ForeignProcedure ? uint8_t(ins ^ 0xFF) : ins);
     if (fault == Fault::ForeignProcedure) return;
+    if (stopsNow(blocks_)) {
+        if (ins == 0x21)
+            for (int i = 0; i < 4; ++i) answer(eeprom[size_t((address + i) % int(eeprom.size()))]);
+        return;
+    }
     if (ins == 0x21) {
         for (int i = 0; i < 8; ++i) answer(eeprom[size_t((address + i) % int(eeprom.size()))]);
         status();

@@ -33,6 +33,11 @@ public:
         ForeignProcedure,  // answers a header with another procedure byte
         WrongStatus,       // status bytes 6F 00 instead of 90 00
         Removed,           // answers nothing after removeAfterBlocks blocks
+        // After removeAfterBlocks blocks (or CRD commands) the card stops in
+        // the middle of its next answer: a read block's procedure byte and
+        // half its data, a write block's procedure byte, or half a CRD
+        // reply; then it answers nothing.
+        StopsMidReply,
     };
 
     explicit CardPeerPort(bool smartMouse = false) : smartMouse_(smartMouse) {}
@@ -61,6 +66,9 @@ private:
     void answer(uint8_t decoded) { queueInput({encode(decoded)}); }
     void status();
     bool answering() const;
+    // StopsMidReply: true (and the card stopped) when the answer after
+    // `answered` complete ones is the one to cut.
+    bool stopsNow(int answered);
     static uint8_t encode(uint8_t value);
 
     bool smartMouse_;
@@ -72,6 +80,7 @@ private:
     std::vector<uint8_t> header_;
     int writeLeft_ = 0;     // data bytes of a write still to come
     int writeAddress_ = 0;
+    bool stopped_ = false;  // StopsMidReply has cut an answer
     std::vector<std::vector<uint8_t>> crdFrames_;
 };
 

@@ -1,0 +1,96 @@
+// The main window's smartcard windows: the wizard with the actions behind its
+// steps, and the CRD upload.
+#include "programmer/app/ui/crd_upload_form.h"
+#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/smartcard_wizard_form.h"
+#include "programmer/app/ui/wizard_actions.h"
+
+#include "programmer/hardware/card_loader.h"
+#include "programmer/hardware/commands/device_commands.h"
+
+#include <QComboBox>
+
+#include <algorithm>
+
+namespace brennik {
+
+void TForm1::SelectDeviceByName(const std::string& name)
+{
+    const QString text = QString::fromStdString(name);
+    for (int i = 0; i < ComboBox4->count(); ++i) {
+        if (ComboBox4->itemText(i) != text) continue;
+        ComboBox4->setCurrentIndex(i);
+        ComboBox4Change(i);
+    }
+}
+
+void TForm1::Wizard1Click()
+{
+    TMainWizardActions actions(*this);
+    TForm24 wizard(actions, Options.SmartWiz, this);
+    wizard.OnHardware = [this] { Programmer1Click(); };
+    ExecDialog(wizard);
+}
+
+void TForm1::CrdUpload1Click()
+{
+    TForm20 form(*ProgressWindow, this);
+    form.Card = {Options.SmartPort, Options.Freq, Options.SmartMouse};
+    ExecDialog(form);
+}
+
+// ---- the wizard's actions -------------------------------------------------------
+
+void TMainWizardActions::SelectDevice(const std::string& name)
+{
+    form_.SelectDeviceByName(name);
+    for (int i = 0; i < 3; ++i) form_.ProcessMessages();
+}
+
+std::string TMainWizardActions::OpenFile()
+{
+    int type = 1;
+    const std::string path = form_.RunFileDialog(false, type);
+    if (path.empty() || !form_.Files().OpenFile(path, type)) return "";
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+bool TMainWizardActions::Erase() { return form_.Commands().EraseDevice(); }
+
+bool TMainWizardActions::ProgramLoaderCode()
+{
+    const size_t words = std::min(LoaderCode.size(), size_t(std::max(form_.CurrentDevice.CodeSize, 0)));
+    return form_.Commands().ProgramPicMemory(DeviceCommands::PicMemory::Code, std::span(LoaderCode).first(words));
+}
+
+bool TMainWizardActions::ProgramLoaderConfig(bool pic16c84)
+{
+    const std::array<uint16_t, 8> config = LoaderConfig(pic16c84);
+    return form_.Commands().ProgramPicMemory(DeviceCommands::PicMemory::Config, config);
+}
+
+bool TMainWizardActions::UploadEeprom() { return form_.Commands().UploadCardEeprom(); }
+
+bool TMainWizardActions::ProgramCode()
+{
+    return form_.Commands().ProgramPicMemory(DeviceCommands::PicMemory::Code,
+                                             form_.Buffers.Active().Code.first(size_t(form_.CurrentDevice.CodeSize)));
+}
+
+bool TMainWizardActions::ProgramData()
+{
+    return form_.Commands().ProgramPicMemory(DeviceCommands::PicMemory::Data,
+                                             form_.Buffers.Active().Data.first(size_t(form_.CurrentDevice.DataSize)));
+}
+
+bool TMainWizardActions::ProgramConfig()
+{
+    return form_.Commands().ProgramPicMemory(
+        DeviceCommands::PicMemory::Config, form_.Buffers.Active().Config.first(size_t(form_.CurrentDevice.ConfigWords)));
+}
+
+bool TMainWizardActions::Erasable() { return form_.CurrentDevice.Erasable; }
+
+bool TMainWizardActions::HasData() { return form_.CurrentDevice.DataSize > 0; }
+
+}  // namespace brennik

@@ -1,0 +1,79 @@
+#include "programmer/hardware/commands/crd_upload.h"
+
+#include "platform/services.h"
+#include "programmer/lang/lang.h"
+
+namespace brennik {
+
+std::string CrdUploadMessage(const CardResult& result)
+{
+    switch (result.Outcome) {
+    case CardOutcome::Complete:
+    case CardOutcome::Cancelled:
+        return "";
+    case CardOutcome::ResetFailed:
+        return LangText(69);
+    case CardOutcome::NoReply:
+        return LangText(135);
+    case CardOutcome::Refused:
+        return LangText(98);
+    case CardOutcome::BadFile:
+        return LangText(128) + "\r" + result.PortMessage;
+    case CardOutcome::PortFailed:
+        return LangText(86) + result.PortMessage;
+    }
+    return "";
+}
+
+CardResult RunCrdUpload(const SmartcardOptions& options, const std::vector<std::string>& lines,
+                        CommandProgress& progress, const std::function<void()>& processMessages)
+{
+    const CrdParse parse = ParseCrd(lines);
+    if (!parse.ok()) {
+        CardResult bad;
+        bad.Outcome = CardOutcome::BadFile;
+        bad.PortMessage = "Line " + std::to_string(parse.ErrorLine) + ": " + parse.Error;
+        platform::showError(CrdUploadMessage(bad));
+        return bad;
+    }
+
+    // The bar counts lines until the card has answered, then commands.
+    class Ui final : public CardUi {
+    public:
+        Ui(CommandProgress& p, const std::function<void()>& m, int commands)
+            : progress_(p), messages_(m), commands_(commands)
+        {
+        }
+        void SetPosition(int position) override { progress_.SetPosition(position); }
+        void ProcessMessages() override
+        {
+            if (messages_) messages_();
+        }
+        bool Cancelled() override { return progress_.Cancelled().load(); }
+        void CardReset() override
+        {
+            progress_.SetLabel("Programming CRD Data");
+            progress_.SetRange(commands_);
+            progress_.Repaint();
+        }
+
+    private:
+        CommandProgress& progress_;
+        const std::function<void()>& messages_;
+        int commands_;
+    } ui(progress, processMessages, int(parse.Commands.size()));
+
+    progress.Cancelled().store(false);
+    progress.SetLabel(LangText(66));
+    progress.SetRange(int(lines.size()));
+    progress.SetPosition(0);
+    progress.Show();
+    progress.Repaint();
+    const CardResult result = UploadCrd(options, parse.Commands, ui);
+    progress.Hide();
+    progress.SetPosition(0);
+    if (const std::string text = CrdUploadMessage(result); !text.empty()) platform::showError(text);
+    return result;
+}
+
+}  // namespace brennik
