@@ -65,7 +65,8 @@ std::string violations(const bench::TargetDevice& chip)
 }
 
 // The two card clocks of the reader: Freq 0 is 6 MHz at 16100 baud, Freq 1
-// 3.58 MHz at 9600 baud.
+// 3.58 MHz at 9600 baud.  Freq 1 runs with SmartMouse set, so the card is
+// reset with both polarities of RTS.
 struct CardClock {
     int freq;
     double hz;
@@ -182,8 +183,9 @@ TEST_P(LoaderRun, BlocksThatCrossAPageOrTheEndOfTheEeprom)
         EXPECT_EQ(card->eeprom.writeCycles() - cycles, (c.first % 16) > 8 ? 2 : 1) << int(c.p1) << ":" << int(c.p2);
 
         std::vector<uint8_t> answer{0x21};
-        answer.insert(answer.end(), data.begin(), data.end());
-        answer.insert(answer.end(), {0x90, 0x00});
+        for (uint8_t d : data) answer.push_back(d);
+        answer.push_back(0x90);
+        answer.push_back(0x00);
         EXPECT_EQ(command({0xCA, 0x21, c.p1, c.p2, 0x08}, 11), answer) << int(c.p1) << ":" << int(c.p2);
     }
     EXPECT_EQ(violations(card->eeprom), "");
