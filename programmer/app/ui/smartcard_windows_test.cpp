@@ -377,7 +377,9 @@ TEST_F(CrdWindow, FailuresShowTheirTexts)
         crd->Button2->click();
         EXPECT_EQ(Texts(), std::vector<std::string>{c.text});
         EXPECT_EQ(card->crdFrames().size(), c.frames);
-        if (c.frames == 0 && c.atrBytes == 11) EXPECT_TRUE(card->records().empty());
+        if (c.frames == 0 && c.atrBytes == 11) {
+            EXPECT_TRUE(card->records().empty());
+        }
         EXPECT_FALSE(form->ProgressWindow->isVisible());
         EXPECT_TRUE(crd->isEnabled());
     }
