@@ -519,7 +519,7 @@ LURVEX_STEP_INLINE void Simulator::stepfor()
     }
     if (Full || attention_) [[unlikely]] peripheralsfor<M, Full>();
     if (observer_ != &nullobserver_) {
-        syncprescaler();
+        if (!Full && timerperiod_ > 1) prescount = timerfrom_ - timerleft_;  // as `syncprescaler`
         observer_->ekran();
         if (anyviewopen()) refreshopenviews(true);
     }
