@@ -29,6 +29,10 @@
 // - the data EEPROM and the A/D converter are stepped only while busy or
 //   after a write to their control register (or the first instruction of the
 //   unlock sequence); with the port work they are one test per step;
+// - Timer0 counts down the cycles to its next count, and the prescaler's
+//   count is written out only where something outside the step can see it;
+//   whether an interrupt is pending is read again only when its registers
+//   change (writes, RETFIE, a TMR0 overflow, a unit's flag);
 // - the stops at the end of the program and the breakpoints are one table
 //   test per step;
 // - a full-speed run takes its steps in blocks (`executesteps`), so they share
