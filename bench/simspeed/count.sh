@@ -3,18 +3,39 @@
 # runs simspeed under callgrind for N and for 1 instruction and divides the
 # difference by the steps (simspeed runs each program three times).  Each
 # model runs the tight loop and the mixed program of its family.
-#   bench/simspeed/count.sh [build dir] [instructions] [models...]
+#
+# With --gpsim, gpsim runs under callgrind too, headless, on the same HEX file
+# for the cycle count simspeed reached in N instructions and in 1000; the
+# difference over N - 1000 is gpsim's count per simulated instruction (its
+# start-up falls out).  The ratio gpsim/lurvex of those counts is the figure
+# to compare; wall-clock figures come from run.sh.
+#   bench/simspeed/count.sh [--gpsim] [build dir] [instructions] [models...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+withgpsim=0
+if [[ ${1:-} == --gpsim ]]; then
+  withgpsim=1
+  shift
+fi
 build=${1:-build}
 n=${2:-300000}
 shift $(($# < 2 ? $# : 2))
 models=${*:-1 5 7}
+chips=(16f83 16f84 16f873 16f874 16f876 16f877 16f627 16f628)
+short=1000
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-refs() {
-  valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.out" "$build/bench/simspeed/simspeed" "$1" "$2" "$3" 2>&1 \
-    | sed -n 's/.*I *refs: *//p' | tr -d ,
+simspeed=$build/bench/simspeed/simspeed
+irefs() {
+  valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.out" "$@" 2>&1 | sed -n 's/.*I *refs: *//p' | tr -d ,
+}
+# The cycles simspeed's run of $3 instructions takes.
+cycles() {
+  "$simspeed" "$1" "$2" "$3" | sed -n 's/.* instructions, \([0-9]*\) cycles.*/\1/p'
+}
+gpsimrefs() {
+  printf 'break c %s\nrun\nquit\n' "$3" >"$tmp/run.stc"
+  irefs gpsim -i -p "p${chips[$1]}" "$2" -c "$tmp/run.stc"
 }
 for prog in tight mixed mixed628; do
   gpasm -q -o "$tmp/$prog.hex" "$here/$prog.asm" >/dev/null
@@ -23,8 +44,18 @@ for model in $models; do
   mixed=mixed
   [[ $model == 6 || $model == 7 ]] && mixed=mixed628
   for prog in tight $mixed; do
-    full=$(refs "$model" "$tmp/$prog.hex" "$n")
-    base=$(refs "$model" "$tmp/$prog.hex" 1)
-    echo "model $model $prog: $(( (full - base) / (3 * n) )) instructions per step"
+    hex=$tmp/$prog.hex
+    full=$(irefs "$simspeed" "$model" "$hex" "$n")
+    base=$(irefs "$simspeed" "$model" "$hex" 1)
+    ours=$(( (full - base) / (3 * (n - 1)) ))
+    if (( ! withgpsim )); then
+      echo "model $model $prog: $ours instructions per step"
+      continue
+    fi
+    gfull=$(gpsimrefs "$model" "$hex" "$(cycles "$model" "$hex" "$n")")
+    gbase=$(gpsimrefs "$model" "$hex" "$(cycles "$model" "$hex" "$short")")
+    theirs=$(( (gfull - gbase) / (n - short) ))
+    ratio=$(awk -v a="$theirs" -v b="$ours" 'BEGIN { printf "%.2f", a / b }')
+    echo "model $model (${chips[$model]}) $prog: lurvex $ours, gpsim $theirs instructions per step; gpsim/lurvex $ratio"
   done
 done

@@ -14,9 +14,9 @@ namespace {
 constexpr int rd = 0x01, wr = 0x02, wren = 0x04, wrerr = 0x08, eepgd = 0x80;
 }
 
-void Simulator::eepromstep84() { eepromstep({0x08, 0x09, 0x88, "MOVWF 0x09", 0x88, 0x10, false}); }
-void Simulator::eepromstep87x() { eepromstep({0x10C, 0x10D, 0x18C, "MOVWF 0x0D", reg::pir2, 0x10, true}); }
-void Simulator::eepromstep62x() { eepromstep({0x9A, 0x9B, 0x9C, "MOVWF 0x1D", reg::pir1, 0x80, false}); }
+void Simulator::eepromstep84() { eepromstep({0x08, 0x09, reg::eecon1f8x, "MOVWF 0x09", 0x88, 0x10, false}); }
+void Simulator::eepromstep87x() { eepromstep({0x10C, 0x10D, reg::eecon1f87x, "MOVWF 0x0D", reg::pir2, 0x10, true}); }
+void Simulator::eepromstep62x() { eepromstep({0x9A, 0x9B, reg::eecon1f62x, "MOVWF 0x1D", reg::pir1, 0x80, false}); }
 
 void Simulator::eepromstep(const EepromUnit& u)
 {

@@ -3,22 +3,38 @@
 //
 // The step does only the work that can change something in it, and is made
 // fast by its layout:
-// - one table entry per program word value holds the operation, operands,
-//   text and EEPROM-unlock mark, so fetching is two loads and no text is
-//   built or compared per step;
+// - one table entry per program word value holds the dispatch code (the
+//   operation, and for the file-register operations the destination), the
+//   operands, the bit mask of the bit operations and the text, so fetching is
+//   two loads and no text is built or compared per step;
 // - the step is instantiated per port layout (which fixes the model group),
 //   so the port update and the peripheral units are inlined without tests of
 //   the model, and the function is chosen once at model setup;
 // - a file-register instruction maps its operand once for read and write;
+//   a write to an ordinary register is a store (a per-register table names
+//   the registers with a rule of their own: PCL, STATUS, TMR0, and those
+//   whose writes owe the step work);
+// - the flags are set in STATUS by the instructions that set them, from the
+//   flags the instruction found (a result stored into STATUS itself does not
+//   change the flags the instruction sets); TO and PD change only at CLRWDT
+//   and SLEEP, as a write to STATUS keeps them;
 // - the port and analog state (pin levels, masked user levels, analog values
 //   of digital pins, pin roles, reference, comparator outputs) is brought up
 //   to date only when an input of it changed: a write to a port latch, a TRIS
-//   register or a pin-role register (a table marks them per model), or a user
-//   level or analog value changed between steps (compared with what the last
-//   update left).  As the update gives the same result when repeated, the
-//   state after every step is the one a recomputation in every step gives;
+//   register or a pin-role register, and at the start of each call (the
+//   windows change user levels, analog values and registers between calls).
+//   As the update gives the same result when repeated, the state after every
+//   step is the one a recomputation in every step gives;
 //   `setfullportupdates` runs that recomputation for the tests;
-// - units with nothing to do (EEPROM idle, no view open) cost one test;
+// - the data EEPROM and the A/D converter are stepped only while busy or
+//   after a write to their control register (or the first instruction of the
+//   unlock sequence); with the port work they are one test per step;
+// - Timer0 counts down the cycles to its next count, and the prescaler's
+//   count is written out only where something outside the step can see it;
+//   whether an interrupt is pending is read again only when its registers
+//   change (writes, RETFIE, a TMR0 overflow, a unit's flag);
+// - the stops at the end of the program and the breakpoints are one table
+//   test per step;
 // - a full-speed run takes its steps in blocks (`executesteps`), so they share
 //   one entry into the step function instead of a call each.
 #include "simulator/engine/simulator.h"
@@ -33,14 +49,12 @@
 
 namespace lurvex {
 
-// The step's view of a program word value: the decoded form, the text and
-// whether the text begins the EEPROM unlock sequence, in 16 bytes.
+// The step's view of a program word value: the dispatch code, the operands
+// and the text, in 16 bytes.
 struct Simulator::StepOp {
-    Op op = Op::Unrecognized;
+    uint8_t code = 0;
     uint8_t f = 0;
-    uint8_t d = 0;
-    bool beginsunlock = false;
-    uint16_t k = 0;
+    uint16_t k = 0;  // literal, code address, or the bit mask of a bit operation
     uint16_t textlength = 0;
     const char* text = nullptr;
 
@@ -50,7 +64,25 @@ struct Simulator::StepOp {
 namespace {
 constexpr std::string_view interrupttext = "INTERRUPT!";
 constexpr std::string_view unlockfirst = "MOVLW 0x55";  // the first instruction of the EEPROM unlock sequence
+
+// The dispatch code: the operation, and for the operations on f with a
+// destination, the destination (0 W, 1 f).  MOVLW 0x55 has a code of its own
+// (the free destination slot of MOVLW), as it wakes the EEPROM unit.
+constexpr uint8_t code(Op op, int d = 0) { return static_cast<uint8_t>(static_cast<int>(op) * 2 + d); }
+constexpr uint8_t unlockcode = code(Op::Movlw, 1);
+
+constexpr bool hasdestination(Op op)
+{
+    switch (op) {
+    case Op::Subwf: case Op::Decf: case Op::Iorwf: case Op::Andwf: case Op::Xorwf: case Op::Addwf: case Op::Movf:
+    case Op::Comf: case Op::Incf: case Op::Decfsz: case Op::Rrf: case Op::Rlf: case Op::Swapf: case Op::Incfsz:
+        return true;
+    default: return false;
+    }
 }
+
+constexpr bool isbitop(Op op) { return op == Op::Bcf || op == Op::Bsf || op == Op::Btfsc || op == Op::Btfss; }
+}  // namespace
 
 // Built once per process from the decoding and text tables.  Being indexed
 // by the word value rather than by address, it never goes stale: a program
@@ -63,8 +95,9 @@ const Simulator::StepOp* Simulator::steptable()
             // The extra last entry stands for every word above 3FFFh.
             const Decoded& dec = decode(w);
             const std::string_view text = instructiontext(w);
-            t[static_cast<size_t>(w)] = {dec.op, dec.f, dec.d, text == unlockfirst, dec.k,
-                                         static_cast<uint16_t>(text.size()), text.data()};
+            const uint8_t c = text == unlockfirst ? unlockcode : code(dec.op, hasdestination(dec.op) ? dec.d : 0);
+            const uint16_t k = isbitop(dec.op) ? static_cast<uint16_t>(1u << dec.d) : dec.k;
+            t[static_cast<size_t>(w)] = {c, dec.f, k, static_cast<uint16_t>(text.size()), text.data()};
         }
         return t;
     }();
@@ -79,7 +112,7 @@ inline bool Simulator::interruptpending() const
     // T0IF/T0IE, INTF/INTE, RBIF/RBIE: flag bits 2, 1, 0 under enables 5, 4, 3.
     if (intcon & (intcon >> 3) & 0x07) return true;
     if constexpr (G == ModelGroup::F8x)
-        return (regfile[0x88] & 0x10) && (intcon & 0x40);
+        return (intcon & 0x40) && (regfile[reg::eecon1f8x] & 0x10);
     else if constexpr (G == ModelGroup::F87x)
         return (intcon & 0x40) &&
                ((regfile[reg::pir1] & regfile[reg::pie1]) || (regfile[reg::pir2] & regfile[reg::pie2] & 0x59));
@@ -87,7 +120,8 @@ inline bool Simulator::interruptpending() const
         return (intcon & 0x40) && (regfile[reg::pir1] & regfile[reg::pie1] & 0xF7);
 }
 
-void Simulator::enterinterrupt()
+template <bool Full>
+LURVEX_STEP_INLINE void Simulator::enterinterrupt()
 {
     lastinst = interrupttext;
     regfile[reg::intcon] &= ~0x80;
@@ -95,22 +129,119 @@ void Simulator::enterinterrupt()
     hwstack[static_cast<size_t>(stackptr)] = pcreg;
     pcreg = 4;
     updatepcl();
-    cycletick();
+    steptick<Full>();
+}
+
+bool Simulator::interruptpendingnow() const
+{
+    switch (group_) {
+    case ModelGroup::F8x: return interruptpending<ModelGroup::F8x>();
+    case ModelGroup::F87x: return interruptpending<ModelGroup::F87x>();
+    case ModelGroup::F62x: return interruptpending<ModelGroup::F62x>();
+    }
+    return false;
+}
+
+// One instruction cycle of the step: as `cycletick`, with Timer0 counted
+// down to its next count.  `Full` steps as `cycletick` does.
+template <bool Full>
+LURVEX_STEP_INLINE void Simulator::steptick()
+{
+    if constexpr (Full) {
+        cycletick();
+    } else {
+        cyclecount += 4;
+        if (--timerleft_ == 0) [[unlikely]] timer0due();
+    }
+}
+
+// The cycle at which Timer0 counts: TMR0 up, the prescaler from 0.
+void Simulator::timer0due()
+{
+    if (timerperiod_ == 0) {
+        timerleft_ = 1 << 30;
+        return;
+    }
+    if (timerperiod_ > 1) prescount = 0;
+    timerfrom_ = timerleft_ = timerperiod_;
+    if (++regfile[reg::tmr0] == 256) {
+        regfile[reg::tmr0] = 0;
+        regfile[reg::intcon] |= 0x04;
+        interrupting_ = interruptpendingnow();
+    }
+}
+
+// Timer0's clock from OPTION, counting on from `prescount` as `cycletick`
+// would: with the prescaler at or beyond its period, the next cycle counts.
+void Simulator::settimer0()
+{
+    const int option = regfile[reg::option];
+    timerperiod_ = (option & 0x20) ? 0 : (option & 0x08) ? 1 : 2 << (option & 7);
+    if (timerperiod_ == 0) {
+        timerleft_ = 1 << 30;
+    } else if (timerperiod_ == 1) {
+        timerleft_ = 1;
+    } else {
+        timerfrom_ = std::max(timerperiod_, prescount + 1);
+        timerleft_ = timerfrom_ - prescount;
+    }
+}
+
+void Simulator::syncprescaler()
+{
+    if (timerperiod_ > 1 && !fullports_) prescount = timerfrom_ - timerleft_;
+}
+
+// A write of the step.  An ordinary register takes the value under its
+// write mask; the others follow their rule.
+LURVEX_STEP_INLINE void Simulator::stepwrite(int phys, int value)
+{
+    const uint16_t effects = writeeffects_[static_cast<size_t>(phys)];
+    if (effects == 0) [[likely]] {
+        regfile[static_cast<size_t>(phys)] = value & tables.writemask[static_cast<size_t>(phys)];
+        return;
+    }
+    stepwritespecial(phys, value, effects);
+}
+
+void Simulator::stepwritespecial(int phys, int value, uint16_t effects)
+{
+    if (effects & writespcl) {
+        pcreg = regfile[reg::pclath] * 256 + value;
+        updatepcl();
+        if (fullports_)
+            steptick<true>();  // a computed jump costs an extra cycle
+        else
+            steptick<false>();
+        return;
+    }
+    int v = value & tables.writemask[static_cast<size_t>(phys)];
+    if (effects & writesstatus) v = (v & ~0x18) | (regfile[reg::status] & 0x18);  // TO and PD stay
+    regfile[static_cast<size_t>(phys)] = v;
+    attention_ |= static_cast<uint8_t>(effects & (needports | needeeprom | needadc));
+    if (effects & (writestmr0 | writesoption)) {
+        syncprescaler();
+        if ((effects & writestmr0) && !(regfile[reg::option] & 0x08)) prescount = 0;
+        settimer0();
+    }
+    if (effects & writesinterrupt) interrupting_ = interruptpendingnow();
 }
 
 // Stores x into f (the operand's register) or W.
-LURVEX_STEP_INLINE void Simulator::store(const StepOp& op, const Operand& r, int x)
+template <bool D>
+LURVEX_STEP_INLINE void Simulator::store(const Operand& r, int x)
 {
-    if (op.d)
-        writephys(r.phys, x);
+    if constexpr (D)
+        stepwrite(r.phys, x);
     else
         wreg = x;
 }
 
+template <bool Full>
 LURVEX_STEP_INLINE void Simulator::skip()
 {
     incrementpc();
-    cycletick();
+    steptick<Full>();
 }
 
 LURVEX_STEP_INLINE void Simulator::popintopc()
@@ -118,6 +249,15 @@ LURVEX_STEP_INLINE void Simulator::popintopc()
     pcreg = hwstack[static_cast<size_t>(stackptr)];
     updatepcl();
     stackpop();
+}
+
+// A port register of the layout reads its pin levels, any other its cell.
+template <Simulator::PortMode M>
+LURVEX_STEP_INLINE int Simulator::readphysfor(int phys) const
+{
+    const unsigned port = static_cast<unsigned>(phys - reg::porta);
+    if (port < static_cast<unsigned>(portsof(M))) return pinlevel[port];
+    return regfile[static_cast<size_t>(phys)];
 }
 
 // The operand of an instruction on a file register: the program counter
@@ -128,22 +268,63 @@ template <Simulator::PortMode M, bool Full>
 LURVEX_STEP_INLINE Simulator::Operand Simulator::operand(int f)
 {
     incrementpc();
-    if (Full || portsdirty_) updateportsfor<M>();
+    if (Full || (attention_ & needports)) updateportsfor<M>();
     const int phys = mapped(f);
-    return {phys, readphys(phys)};
+    return {phys, readphysfor<M>(phys)};
 }
 
-LURVEX_STEP_INLINE void Simulator::storewithz(const StepOp& op, const Operand& r, int x)
+// The operations on f.  Each reads its operand, stores the result and sets
+// its flags from the flags the instruction found: bits the operation does
+// not set keep their value from before the store, so a result stored into
+// STATUS gives way to the flags.
+
+// Z from the result.
+template <Simulator::PortMode M, bool Full, bool D, class F>
+LURVEX_STEP_INLINE void Simulator::zeroflagop(const StepOp& op, F result)
 {
-    store(op, r, x);
-    setzeroflag(x);
+    const Operand r = operand<M, Full>(op.f);
+    const int x = result(r.value, wreg);
+    const int kept = regfile[reg::status] & 0x03;
+    store<D>(r, x);
+    regfile[reg::status] = (regfile[reg::status] & 0xF8) | kept | zeroflag(x);
 }
 
-LURVEX_STEP_INLINE void Simulator::storeskipzero(const StepOp& op, const Operand& r, int x)
+// No flags; the next instruction is skipped on a zero result.
+template <Simulator::PortMode M, bool Full, bool D, class F>
+LURVEX_STEP_INLINE void Simulator::skipzeroop(const StepOp& op, F result)
 {
-    store(op, r, x);
-    if (x == 0) skip();
+    const Operand r = operand<M, Full>(op.f);
+    const int x = result(r.value);
+    store<D>(r, x);
+    if (x == 0) skip<Full>();
 }
+
+// C, DC and Z: `result` gives the 8-bit result and the carries.
+template <Simulator::PortMode M, bool Full, bool D, class F>
+LURVEX_STEP_INLINE void Simulator::carryop(const StepOp& op, F result)
+{
+    const Operand r = operand<M, Full>(op.f);
+    const int w = wreg;
+    const auto [x, carries] = result(r.value, w);
+    store<D>(r, x);
+    regfile[reg::status] = (regfile[reg::status] & 0xF8) | carries | zeroflag(x);
+}
+
+// RRF and RLF: C in and out.
+template <Simulator::PortMode M, bool Full, bool D>
+LURVEX_STEP_INLINE void Simulator::rotateop(const StepOp& op, bool left)
+{
+    const Operand r = operand<M, Full>(op.f);
+    const int flags = regfile[reg::status] & 0x07;
+    const int c = flags & 1;
+    store<D>(r, left ? ((r.value << 1) & 0xFF) | c : (r.value >> 1) | (c << 7));
+    regfile[reg::status] = (regfile[reg::status] & 0xF8) | (flags & 0x06) | (left ? r.value >> 7 : r.value & 1);
+}
+
+// The operations on f with a destination, one case per destination.
+#define LURVEX_BOTH_DESTINATIONS(name, operation, ...) \
+    case code(Op::name, 0): operation<M, Full, false>(__VA_ARGS__); return; \
+    case code(Op::name, 1): operation<M, Full, true>(__VA_ARGS__); return;
 
 // One instruction.  The instructions on a file register f advance the
 // program counter first, then read f once (so a read of PCL sees the next
@@ -151,141 +332,153 @@ LURVEX_STEP_INLINE void Simulator::storeskipzero(const StepOp& op, const Operand
 template <Simulator::PortMode M, bool Full>
 LURVEX_STEP_INLINE void Simulator::executeop(const StepOp& op)
 {
-    switch (op.op) {
-    case Op::Nop: incrementpc(); return;
-    case Op::Return: cycletick(); popintopc(); return;
-    case Op::Retfie: cycletick(); popintopc(); regfile[reg::intcon] |= 0x80; return;
-    case Op::Sleep: statustopd = 0x10; stoprequest = true; return;
-    case Op::Clrwdt: statustopd = 0x18; incrementpc(); return;
-    case Op::Movwf: incrementpc(); writeregister(op.f, wreg); return;
-    case Op::Clrw: incrementpc(); wreg = 0; setzeroflag(0); return;
-    case Op::Clrf: incrementpc(); writeregister(op.f, 0); setzeroflag(0); return;
-    case Op::Subwf: {
-        const Operand r = operand<M, Full>(op.f);
-        const int w = wreg, x = (r.value - w) & 0xFF;
-        store(op, r, x);
-        setsubflags(r.value, w);
-        setzeroflag(x);
+    const auto dec = [](int v, int = 0) { return (v - 1) & 0xFF; };
+    const auto inc = [](int v, int = 0) { return (v + 1) & 0xFF; };
+    const auto sub = [](int v, int w) { return std::pair{(v - w) & 0xFF, subflags(v, w)}; };
+    const auto add = [](int v, int w) { return std::pair{(v + w) & 0xFF, addflags(v, w)}; };
+    const auto ior = [](int v, int w) { return v | w; };
+    const auto andw = [](int v, int w) { return v & w; };
+    const auto xorw = [](int v, int w) { return v ^ w; };
+    const auto mov = [](int v, int) { return v; };
+    const auto com = [](int v, int) { return 255 - v; };
+    const auto swap = [](int v) { return ((v >> 4) | (v << 4)) & 0xFF; };
+    switch (op.code) {
+    case code(Op::Nop): incrementpc(); return;
+    case code(Op::Return): steptick<Full>(); popintopc(); return;
+    case code(Op::Retfie):
+        steptick<Full>();
+        popintopc();
+        regfile[reg::intcon] |= 0x80;
+        interrupting_ = interruptpending<groupof(M)>();
+        return;
+    case code(Op::Sleep):
+        regfile[reg::status] = (regfile[reg::status] & 0xE7) | 0x10;  // TO 1, PD 0
+        stoprequest = true;
+        return;
+    case code(Op::Clrwdt): regfile[reg::status] |= 0x18; incrementpc(); return;
+    case code(Op::Movwf): incrementpc(); stepwrite(mapped(op.f), wreg); return;
+    case code(Op::Clrw): incrementpc(); wreg = 0; regfile[reg::status] |= 0x04; return;
+    case code(Op::Clrf): {
+        incrementpc();
+        const int kept = regfile[reg::status] & 0x03;
+        stepwrite(mapped(op.f), 0);
+        regfile[reg::status] = (regfile[reg::status] & 0xF8) | kept | 0x04;
         return;
     }
-    case Op::Addwf: {
-        const Operand r = operand<M, Full>(op.f);
-        const int w = wreg, x = (r.value + w) & 0xFF;
-        store(op, r, x);
-        setaddflags(r.value, w);
-        setzeroflag(x);
+    LURVEX_BOTH_DESTINATIONS(Subwf, carryop, op, sub)
+    LURVEX_BOTH_DESTINATIONS(Addwf, carryop, op, add)
+    LURVEX_BOTH_DESTINATIONS(Decf, zeroflagop, op, dec)
+    LURVEX_BOTH_DESTINATIONS(Iorwf, zeroflagop, op, ior)
+    LURVEX_BOTH_DESTINATIONS(Andwf, zeroflagop, op, andw)
+    LURVEX_BOTH_DESTINATIONS(Xorwf, zeroflagop, op, xorw)
+    LURVEX_BOTH_DESTINATIONS(Movf, zeroflagop, op, mov)
+    LURVEX_BOTH_DESTINATIONS(Comf, zeroflagop, op, com)
+    LURVEX_BOTH_DESTINATIONS(Incf, zeroflagop, op, inc)
+    LURVEX_BOTH_DESTINATIONS(Decfsz, skipzeroop, op, dec)
+    LURVEX_BOTH_DESTINATIONS(Incfsz, skipzeroop, op, inc)
+    LURVEX_BOTH_DESTINATIONS(Rrf, rotateop, op, false)
+    LURVEX_BOTH_DESTINATIONS(Rlf, rotateop, op, true)
+    case code(Op::Swapf, 0): { const Operand r = operand<M, Full>(op.f); store<false>(r, swap(r.value)); return; }
+    case code(Op::Swapf, 1): { const Operand r = operand<M, Full>(op.f); store<true>(r, swap(r.value)); return; }
+    case code(Op::Bcf): { const Operand r = operand<M, Full>(op.f); stepwrite(r.phys, r.value & ~op.k & 0xFF); return; }
+    case code(Op::Bsf): { const Operand r = operand<M, Full>(op.f); stepwrite(r.phys, r.value | op.k); return; }
+    case code(Op::Btfsc):
+        if (!(operand<M, Full>(op.f).value & op.k)) skip<Full>();
         return;
-    }
-    case Op::Decf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, (r.value - 1) & 0xFF); return; }
-    case Op::Iorwf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, r.value | wreg); return; }
-    case Op::Andwf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, r.value & wreg); return; }
-    case Op::Xorwf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, r.value ^ wreg); return; }
-    case Op::Movf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, r.value); return; }
-    case Op::Comf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, 255 - r.value); return; }
-    case Op::Incf: { const Operand r = operand<M, Full>(op.f); storewithz(op, r, (r.value + 1) & 0xFF); return; }
-    case Op::Decfsz: { const Operand r = operand<M, Full>(op.f); storeskipzero(op, r, (r.value - 1) & 0xFF); return; }
-    case Op::Incfsz: { const Operand r = operand<M, Full>(op.f); storeskipzero(op, r, (r.value + 1) & 0xFF); return; }
-    case Op::Rrf: {
-        const Operand r = operand<M, Full>(op.f);
-        const int oldc = statusflags & 1;
-        store(op, r, (r.value >> 1) | (oldc << 7));
-        statusflags = (statusflags & ~1) | (r.value & 1);
-        storestatusflags();
+    case code(Op::Btfss):
+        if (operand<M, Full>(op.f).value & op.k) skip<Full>();
         return;
-    }
-    case Op::Rlf: {
-        const Operand r = operand<M, Full>(op.f);
-        const int oldc = statusflags & 1;
-        store(op, r, ((r.value << 1) & 0xFF) | oldc);
-        statusflags = (statusflags & ~1) | (r.value >> 7);
-        storestatusflags();
-        return;
-    }
-    case Op::Swapf: {
-        const Operand r = operand<M, Full>(op.f);
-        store(op, r, ((r.value >> 4) | (r.value << 4)) & 0xFF);
-        return;
-    }
-    case Op::Bcf: { const Operand r = operand<M, Full>(op.f); writephys(r.phys, r.value & ~(1 << op.d) & 0xFF); return; }
-    case Op::Bsf: { const Operand r = operand<M, Full>(op.f); writephys(r.phys, r.value | (1 << op.d)); return; }
-    case Op::Btfsc:
-        if (!((operand<M, Full>(op.f).value >> op.d) & 1)) skip();
-        return;
-    case Op::Btfss:
-        if ((operand<M, Full>(op.f).value >> op.d) & 1) skip();
-        return;
-    case Op::Call:
-        cycletick();
+    case code(Op::Call):
+        steptick<Full>();
         incrementpc();
         stackpush();
         hwstack[static_cast<size_t>(stackptr)] = pcreg;
         pcreg = (regfile[reg::pclath] & 0x18) * 256 + op.k;
         updatepcl();
         return;
-    case Op::Goto:
-        cycletick();
+    case code(Op::Goto):
+        steptick<Full>();
         pcreg = (regfile[reg::pclath] & 0x18) * 256 + op.k;
         updatepcl();
         return;
-    case Op::Movlw: incrementpc(); wreg = op.k; return;
-    case Op::Retlw: cycletick(); popintopc(); wreg = op.k; return;
-    case Op::Iorlw: incrementpc(); wreg |= op.k; setzeroflag(wreg); return;
-    case Op::Andlw: incrementpc(); wreg &= op.k; setzeroflag(wreg); return;
-    case Op::Xorlw: incrementpc(); wreg ^= op.k; setzeroflag(wreg); return;
-    case Op::Addlw: {
+    case code(Op::Movlw): incrementpc(); wreg = op.k; return;
+    case unlockcode: incrementpc(); wreg = op.k; attention_ |= needeeprom; return;
+    case code(Op::Retlw): steptick<Full>(); popintopc(); wreg = op.k; return;
+    case code(Op::Iorlw): incrementpc(); wreg |= op.k; regfile[reg::status] = (regfile[reg::status] & ~0x04) | zeroflag(wreg); return;
+    case code(Op::Andlw): incrementpc(); wreg &= op.k; regfile[reg::status] = (regfile[reg::status] & ~0x04) | zeroflag(wreg); return;
+    case code(Op::Xorlw): incrementpc(); wreg ^= op.k; regfile[reg::status] = (regfile[reg::status] & ~0x04) | zeroflag(wreg); return;
+    case code(Op::Addlw): {
         incrementpc();
         const int old = wreg;
         wreg = (old + op.k) & 0xFF;
-        setaddflags(op.k, old);
-        setzeroflag(wreg);
+        regfile[reg::status] = (regfile[reg::status] & 0xF8) | addflags(op.k, old) | zeroflag(wreg);
         return;
     }
-    case Op::Sublw: {
+    case code(Op::Sublw): {
         incrementpc();
         const int old = wreg;
         wreg = (op.k - old) & 0xFF;
-        setsubflags(op.k, old);
-        setzeroflag(wreg);
+        regfile[reg::status] = (regfile[reg::status] & 0xF8) | subflags(op.k, old) | zeroflag(wreg);
         return;
     }
-    case Op::Unrecognized: stoprequest = true; return;  // nothing else happens
+    case code(Op::Unrecognized): stoprequest = true; return;  // nothing else happens
+    default: __builtin_unreachable();
     }
-    return;
 }
+
+#undef LURVEX_BOTH_DESTINATIONS
 
 // The EEPROM unit has nothing to do: no read request, no write running and
-// no unlock sequence begun or beginning.
+// no unlock sequence begun.
 template <int eecon1>
-inline bool Simulator::eepromidle(bool beginsunlock) const
+inline bool Simulator::eepromidle() const
 {
-    return (static_cast<int>(eewriting) | eeunlockstate | (regfile[eecon1] & 0x01) | static_cast<int>(beginsunlock)) == 0;
+    return (static_cast<int>(eewriting) | eeunlockstate | (regfile[eecon1] & 0x01)) == 0;
 }
 
-// The model's peripheral units; a unit with nothing to do is passed over
-// after a test of its own state.  The pin roles and the comparators depend
-// only on registers that mark the port state dirty when written and on the
-// analog values that an update may change, so the everyday step (not `Full`)
-// recomputes them only then; the order of the units stays.
-template <Simulator::PortMode M, bool Full>
-LURVEX_STEP_INLINE void Simulator::peripheralsfor(bool beginsunlock)
+// The units of the layout that have work of their own in the next step: the
+// EEPROM unit, and the A/D converter while it converts or its timer runs.
+template <Simulator::PortMode M>
+LURVEX_STEP_INLINE uint8_t Simulator::unitsbusy() const
 {
     constexpr ModelGroup G = groupof(M);
-    if constexpr (G == ModelGroup::F8x) {
-        if (!eepromidle<0x88>(beginsunlock)) eepromstep84();
-    } else if constexpr (G == ModelGroup::F87x) {
-        if (Full || portsdirty_) analogpins87x();
-        // A converter that is off with its timer at 0 has nothing to do.
-        if ((regfile[reg::adcon0] & 0x05) == 0x05 || adtimer != 0) adcstep();
-        if (!eepromidle<0x18C>(beginsunlock)) eepromstep87x();
-    } else {
-        if (Full || portsdirty_ || cmpagain_) {
+    constexpr int eecon1 = G == ModelGroup::F8x ? reg::eecon1f8x : G == ModelGroup::F87x ? reg::eecon1f87x : reg::eecon1f62x;
+    uint8_t busy = eepromidle<eecon1>() ? 0 : needeeprom;
+    if constexpr (G == ModelGroup::F87x)
+        if ((regfile[reg::adcon0] & 0x05) == 0x05 || adtimer != 0) busy |= needadc;
+    return busy;
+}
+
+// The work the step owes after the instruction, in the order of the units:
+// the pin roles (87x), the A/D converter, the comparators and reference
+// (62x), the EEPROM unit, then the port update.  A unit called with nothing
+// to do leaves everything as it is, so a bit raised by a write that changed
+// nothing costs only the call.  The comparators run again in the step after
+// an update (they see the new analog values one step later).  `Full` does
+// all of it in every step, the units on their own state alone.
+template <Simulator::PortMode M, bool Full>
+LURVEX_STEP_INLINE void Simulator::peripheralsfor()
+{
+    constexpr ModelGroup G = groupof(M);
+    uint8_t a = attention_;
+    if constexpr (Full) a = needports | needcmp | unitsbusy<M>() | (a & needeeprom);
+    if constexpr (G == ModelGroup::F87x) {
+        if (a & needports) analogpins87x();
+        if (a & needadc) adcstep();
+        if (a & needeeprom) eepromstep87x();
+    } else if constexpr (G == ModelGroup::F62x) {
+        if (a & (needports | needcmp)) {
             vref62x();
             comparatorpins62x();
             comparatorstep62x();
-            cmpagain_ = false;
         }
-        if (!eepromidle<0x9C>(beginsunlock)) eepromstep62x();
+        if (a & needeeprom) eepromstep62x();
+    } else {
+        if (a & needeeprom) eepromstep84();
     }
+    if (a & needports) updateportsfor<M>();
+    attention_ = static_cast<uint8_t>(((a & needports) ? needcmp : 0) | unitsbusy<M>());
+    interrupting_ = interruptpending<G>();  // a unit may have raised its flag
 }
 
 // Whether any view that follows the machine is open: one test instead of
@@ -316,50 +509,50 @@ void Simulator::refreshopenviews(bool breakpointsview)
 template <Simulator::PortMode M, bool Full>
 LURVEX_STEP_INLINE void Simulator::stepfor()
 {
-    constexpr ModelGroup group = groupof(M);
-    statustopd = regfile[reg::status] & 0x18;
-    statusflags = regfile[reg::status] & 0x07;
-    if (userinputschanged<M>()) portsdirty_ = true;
-
-    bool beginsunlock = false;
-    if (interruptpending<group>()) {
-        enterinterrupt();
+    if (Full ? interruptpending<groupof(M)>() : interrupting_) [[unlikely]] {
+        enterinterrupt<Full>();
+        interrupting_ = false;  // GIE is clear
     } else {
         ++instcount;
-        cycletick();
+        steptick<Full>();
         const unsigned word = progmem[static_cast<size_t>(pcreg & (progsize - 1))];
         const StepOp& op = steptable_[std::min(word, static_cast<unsigned>(wordcount))];
         // Every instruction shows its text before any register changes.
         lastinst = op.textview();
-        beginsunlock = op.beginsunlock;
         executeop<M, Full>(op);
-        regfile[reg::status] = (regfile[reg::status] & 0xE7) | statustopd;
     }
-
-    peripheralsfor<M, Full>(beginsunlock);
-    if (Full || portsdirty_) {
-        updateportsfor<M>();
-        portsdirty_ = false;
-        cmpagain_ = true;  // the comparators see the new analog values in the next step
+    if (Full || attention_) [[unlikely]] peripheralsfor<M, Full>();
+    if (observer_ != &nullobserver_) {
+        if (!Full && timerperiod_ > 1) prescount = timerfrom_ - timerleft_;  // as `syncprescaler`
+        observer_->ekran();
+        if (anyviewopen()) refreshopenviews(true);
     }
-    observer_->ekran();
-    if (anyviewopen()) refreshopenviews(true);
-    if (pcreg >= progsize) stoprequest = true;
-    if (breakpointmap_[static_cast<size_t>(pcreg)]) observer_->menuspeed1_Click();
 }
 
 // Up to `count` steps in one function, so the steps of a run share one
 // entry; it ends after a step that asked to stop or handed over at a
-// breakpoint.
+// breakpoint.  The windows change user levels, analog values and registers
+// between calls, so each call begins with the port state and the units'
+// work taken as owed, and Timer0's clock and the pending interrupt read anew.
 template <Simulator::PortMode M, bool Full>
 int64_t Simulator::runfor(int64_t count)
 {
+    attention_ |= needports | unitsbusy<M>();
+    settimer0();
+    interrupting_ = interruptpending<groupof(M)>();
+    if (stopsfor_ != progsize) markstops();
     int64_t done = 0;
     while (done < count) {
         stepfor<M, Full>();
         ++done;
-        if (stoprequest || breakpointmap_[static_cast<size_t>(pcreg)]) break;
+        if (const uint8_t stop = stopat_[static_cast<size_t>(pcreg)]) [[unlikely]] {
+            if (stop & stopbeyond) stoprequest = true;
+            if (stop & stopbreakpoint) observer_->menuspeed1_Click();
+            break;
+        }
+        if (stoprequest) break;
     }
+    syncprescaler();
     return done;
 }
 

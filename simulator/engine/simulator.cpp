@@ -27,7 +27,7 @@ CfgResult Simulator::setupmodel()
               : m.portcount == 3          ? PortMode::Analog3
                                           : PortMode::Analog5;
     step_ = stepfunction(portmode_, fullports_);
-    setupportfeeds();
+    setupwriteeffects();
     observer_->showprocessor(std::string(m.name));
 
     // The model's own setup: memories, register lists, model file.
@@ -62,6 +62,7 @@ void Simulator::clean()
     }
     stackptr = 8;
     prescount = 0;
+    settimer0();
     pininput.fill(0);
     pinlevel.fill(0);
     analogvalue.fill(0);
@@ -74,21 +75,40 @@ void Simulator::clean()
     eewriteaddr = eewritedata = eeunlockstate = 0;
     adtimer = 0;
     adsample = 0;
-    portsdirty_ = cmpagain_ = true;
+    attention_ = needports | needcmp;
     if (isopen(Window::Form4)) observer_->memorijaprint();
     refreshopenviews(true);
     observer_->ekran();
 }
 
-// The registers whose writes change the port and analog state: the latches
-// and TRIS registers of the model's ports and the pin-role registers (ADCON1;
-// CMCON and VRCON).
-void Simulator::setupportfeeds()
+// What the writes of the step do besides storing: PCL jumps, STATUS keeps
+// TO and PD, TMR0 clears the prescaler; the latches and TRIS registers of
+// the model's ports and the pin-role registers (ADCON1; CMCON and VRCON)
+// change the port and analog state; EECON1 and ADCON0 wake their units;
+// OPTION sets Timer0's clock; INTCON and the interrupt enable and flag
+// registers may make an interrupt pending.
+void Simulator::setupwriteeffects()
 {
-    feedsports_.fill(0);
-    for (int p = 0; p < portcount_; ++p) feedsports_[static_cast<size_t>(reg::porta + p)] = feedsports_[static_cast<size_t>(reg::trisa + p)] = 1;
-    if (group_ == ModelGroup::F87x) feedsports_[reg::adcon1] = 1;
-    if (group_ == ModelGroup::F62x) feedsports_[reg::cmcon] = feedsports_[reg::vrcon] = 1;
+    writeeffects_.fill(0);
+    writeeffects_[reg::pcl] = writespcl;
+    writeeffects_[reg::status] = writesstatus;
+    writeeffects_[reg::tmr0] = writestmr0;
+    writeeffects_[reg::option] = writesoption;
+    writeeffects_[reg::intcon] = writesinterrupt;
+    for (int p = 0; p < portcount_; ++p)
+        writeeffects_[static_cast<size_t>(reg::porta + p)] = writeeffects_[static_cast<size_t>(reg::trisa + p)] = needports;
+    if (group_ == ModelGroup::F8x) writeeffects_[reg::eecon1f8x] = needeeprom | writesinterrupt;  // EEIF
+    if (group_ == ModelGroup::F87x) {
+        writeeffects_[reg::adcon1] = needports;
+        writeeffects_[reg::adcon0] = needadc;
+        writeeffects_[reg::eecon1f87x] = needeeprom;
+        for (int r : {reg::pir1, reg::pir2, reg::pie1, reg::pie2}) writeeffects_[static_cast<size_t>(r)] = writesinterrupt;
+    }
+    if (group_ == ModelGroup::F62x) {
+        writeeffects_[reg::cmcon] = writeeffects_[reg::vrcon] = needports;
+        writeeffects_[reg::eecon1f62x] = needeeprom;
+        for (int r : {reg::pir1, reg::pie1}) writeeffects_[static_cast<size_t>(r)] = writesinterrupt;
+    }
 }
 
 // --- breakpoints ---
@@ -97,11 +117,18 @@ void Simulator::setbreakpoint(int slot, const std::string& text)
 {
     if (slot < 0 || slot >= breakpointcount) return;
     breakpoints_[static_cast<size_t>(slot)] = text;
-    // A text that is not 4 upper-case hex digits never equals an address.
-    breakpointmap_.reset();
+    markstops();
+}
+
+// The step's map of the addresses where a run stops or hands over.  A
+// breakpoint text that is not 4 upper-case hex digits never equals an address.
+void Simulator::markstops()
+{
+    stopsfor_ = progsize;
+    for (size_t a = 0; a < stopat_.size(); ++a) stopat_[a] = static_cast<int>(a) >= progsize ? stopbeyond : 0;
     for (const std::string& b : breakpoints_) {
         const int a = hexwordvalue(b);
-        if (a >= 0 && a < static_cast<int>(breakpointmap_.size())) breakpointmap_.set(static_cast<size_t>(a));
+        if (a >= 0 && a < static_cast<int>(stopat_.size())) stopat_[static_cast<size_t>(a)] |= stopbreakpoint;
     }
 }
 

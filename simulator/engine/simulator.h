@@ -9,7 +9,6 @@
 #include "simulator/engine/observer.h"
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +22,8 @@ inline constexpr int tmr0 = 0x01, pcl = 0x02, status = 0x03, fsr = 0x04, porta =
                      intcon = 0x0B, pir1 = 0x0C, pir2 = 0x0D, adresh = 0x1E, adcon0 = 0x1F,
                      cmcon = 0x1F, option = 0x81, trisa = 0x85, pie1 = 0x8C, pie2 = 0x8D,
                      adresl = 0x9E, adcon1 = 0x9F, vrcon = 0x9F;
+// EECON1 of the 16F8x, 16F87x and 16F62x.
+inline constexpr int eecon1f8x = 0x88, eecon1f87x = 0x18C, eecon1f62x = 0x9C;
 }
 
 inline constexpr int portcountmax = 5;
@@ -46,8 +47,6 @@ public:
     int eesize = 0;
     std::array<int, 9> hwstack{};
     int stackptr = 8;
-    int statusflags = 0;
-    int statustopd = 0;
     int prescount = 0;
     int64_t instcount = 0;
     std::string_view lastinst;
@@ -123,15 +122,16 @@ public:
     void stackpop();
     void cycletick();
     void tmr0increment();
-    void setzeroflag(int r);
-    void setaddflags(int a, int b);
-    void setsubflags(int a, int b);
-    void storestatusflags();
+    // Timer0's clock as the step keeps it, read anew from OPTION and
+    // `prescount` (the calls above and `writeregister` do it themselves).
+    void settimer0();
 
     // Ports and analog peripherals.  The step brings the port and analog
     // state up to date only when something it depends on changed: a write to
-    // a port latch, a TRIS register or a pin-role register, or a user level or
-    // analog value changed between steps.  `updateports` recomputes it at once.
+    // a port latch, a TRIS register or a pin-role register; and at the start
+    // of every `executestep`/`executesteps` call, for user levels, analog
+    // values or registers changed between calls.  `updateports` recomputes it
+    // at once.
     void updateports();
     void analogpins87x();
     void comparatorpins62x();
@@ -152,10 +152,14 @@ public:
     // Up to `count` steps, each exactly as `executestep`, ending early after a
     // step that set `stoprequest` or reached a breakpoint (the hand-off call
     // made); returns the steps run.  For full-speed runs, whose steps then
-    // share one entry.
+    // share one entry.  What the windows change (user levels, analog values,
+    // registers, program words) is seen from the next call on; the observer's
+    // calls inside a block must not change the machine's inputs (the window's
+    // full-speed pass defers its drawing and events to between blocks).
     int64_t executesteps(int64_t count);
     // For tests: recompute the port and analog state at every register read
-    // and in every step, the reference the everyday step is compared with.
+    // and in every step, and test every peripheral unit's own state in every
+    // step: the reference the everyday step is compared with.
     // Takes effect at once and lasts until the next call.
     void setfullportupdates(bool on);
 
@@ -190,7 +194,13 @@ private:
     void eepromstep(const EepromUnit& unit);
     template <ModelGroup G>
     bool interruptpending() const;
+    bool interruptpendingnow() const;
+    template <bool Full>
     void enterinterrupt();
+    template <bool Full>
+    void steptick();
+    void timer0due();
+    void syncprescaler();
     template <PortMode M, bool Full>
     void stepfor();
     template <PortMode M, bool Full>
@@ -204,24 +214,37 @@ private:
     Operand operand(int f);
     int mapped(int f) const;
     int readphys(int phys) const;
+    template <PortMode M>
+    int readphysfor(int phys) const;
     void writephys(int phys, int value);
-    void store(const StepOp& op, const Operand& r, int x);
-    void storewithz(const StepOp& op, const Operand& r, int x);
-    void storeskipzero(const StepOp& op, const Operand& r, int x);
+    void stepwrite(int phys, int value);
+    void stepwritespecial(int phys, int value, uint16_t effects);
+    template <bool D>
+    void store(const Operand& r, int x);
+    template <PortMode M, bool Full, bool D, class F>
+    void zeroflagop(const StepOp& op, F result);
+    template <PortMode M, bool Full, bool D, class F>
+    void skipzeroop(const StepOp& op, F result);
+    template <PortMode M, bool Full, bool D, class F>
+    void carryop(const StepOp& op, F result);
+    template <PortMode M, bool Full, bool D>
+    void rotateop(const StepOp& op, bool left);
+    template <bool Full>
     void skip();
     void popintopc();
     template <PortMode M, bool Full>
-    void peripheralsfor(bool beginsunlock);
+    void peripheralsfor();
+    template <PortMode M>
+    uint8_t unitsbusy() const;
     template <int eecon1>
-    bool eepromidle(bool beginsunlock) const;
+    bool eepromidle() const;
     bool anyviewopen() const;
     void refreshopenviews(bool breakpointsview);
+    void markstops();
 
     template <PortMode M>
     void updateportsfor();
-    template <PortMode M>
-    bool userinputschanged() const;
-    void setupportfeeds();
+    void setupwriteeffects();
     int analogroles() const;
     void analogclear(int roles);
     void analogfollow(int roles);
@@ -229,20 +252,40 @@ private:
     SimObserver nullobserver_;
     SimObserver* observer_ = &nullobserver_;
     std::array<std::string, breakpointcount> breakpoints_;
-    std::bitset<8192> breakpointmap_;  // the breakpoint addresses, compared as numbers
     ModelGroup group_ = ModelGroup::F8x;
     int portcount_ = 2;
     PortMode portmode_ = PortMode::Digital2;
-    // The lazy port state: `portsdirty_` until the next update when an input
-    // of the port update changed; `cmpagain_` when the comparators' inputs may
-    // have changed; the registers that feed the update (1 = feeds); the user's
-    // levels and analog values as the last update left them.
-    bool portsdirty_ = true;
-    bool cmpagain_ = true;
+    // The work the step owes after an instruction, one bit per kind: the port
+    // and analog state (an input of it changed), the comparators (their
+    // inputs may have changed with the last update), the data EEPROM unit
+    // and the A/D converter (busy, or a register of theirs written).  A step
+    // with none of it set passes all of it over with one test.
+    static constexpr uint8_t needports = 0x01, needcmp = 0x02, needeeprom = 0x04, needadc = 0x08;
+    uint8_t attention_ = needports | needcmp;
     bool fullports_ = false;
-    std::array<uint8_t, regcount> feedsports_{};
-    std::array<int, portcountmax> inputseen_{};
-    std::array<int, 8> analogseen_{};
+    // What a write to each physical register does beyond storing the value:
+    // the `need` bits it raises, and the registers with a rule of their own
+    // (those an interrupt depends on: INTCON, the enable and flag registers).
+    static constexpr uint16_t writespcl = 0x10, writesstatus = 0x20, writestmr0 = 0x40, writesoption = 0x80,
+                              writesinterrupt = 0x100;
+    std::array<uint16_t, regcount> writeeffects_{};
+    // Timer0 as the step keeps it: the cycles left until TMR0 next counts
+    // (never, in effect, while it counts the RA4 pin, which no pin drives);
+    // the prescaler's period (0 off, 1 not assigned to Timer0); and the period
+    // the count runs down from, so `prescount` = `timerfrom_` - `timerleft_`
+    // while the prescaler is assigned.  `syncprescaler` writes `prescount`
+    // before anything outside the step can see it.
+    int timerleft_ = 1;
+    int timerperiod_ = 0;
+    int timerfrom_ = 0;
+    // Whether an interrupt is pending, brought up to date by everything that
+    // changes its registers within the step.
+    bool interrupting_ = false;
+    // Per program address: a breakpoint there, or the address beyond the
+    // program (the run stops); built for `stopsfor_` words of program.
+    static constexpr uint8_t stopbreakpoint = 0x01, stopbeyond = 0x02;
+    std::array<uint8_t, 8192> stopat_{};
+    int stopsfor_ = -1;
     using StepFunction = int64_t (Simulator::*)(int64_t);
     static StepFunction stepfunction(PortMode mode, bool full);
     StepFunction step_ = stepfunction(PortMode::Digital2, false);

@@ -2,8 +2,6 @@
 // times per simulated instruction.
 #pragma once
 
-#include <cstring>
-
 namespace lurvex {
 
 inline int Simulator::bankedindex(int f) const
@@ -41,8 +39,9 @@ inline void Simulator::writephys(int phys, int value)
         return;
     }
     regfile[static_cast<size_t>(phys)] = value & tables.writemask[static_cast<size_t>(phys)];
-    portsdirty_ |= feedsports_[static_cast<size_t>(phys)];
+    attention_ |= static_cast<uint8_t>(writeeffects_[static_cast<size_t>(phys)] & (needports | needeeprom | needadc));
     if (phys == reg::tmr0 && !(regfile[reg::option] & 0x08)) prescount = 0;
+    settimer0();
 }
 
 inline void Simulator::updatepcl() { regfile[reg::pcl] = pcreg & 0xFF; }
@@ -60,14 +59,15 @@ inline void Simulator::stackpop() { stackptr = stackptr == 1 ? 8 : stackptr - 1;
 inline void Simulator::tmr0increment()
 {
     const int option = regfile[reg::option];
-    if (!(option & 0x08)) {
-        if (++prescount < (2 << (option & 7))) return;
-        prescount = 0;
+    const bool counts = (option & 0x08) || ++prescount >= (2 << (option & 7));
+    if (counts) {
+        if (!(option & 0x08)) prescount = 0;
+        if (++regfile[reg::tmr0] == 256) {
+            regfile[reg::tmr0] = 0;
+            regfile[reg::intcon] |= 0x04;
+        }
     }
-    if (++regfile[reg::tmr0] == 256) {
-        regfile[reg::tmr0] = 0;
-        regfile[reg::intcon] |= 0x04;
-    }
+    settimer0();
 }
 
 inline void Simulator::cycletick()
@@ -76,32 +76,12 @@ inline void Simulator::cycletick()
     if (!(regfile[reg::option] & 0x20)) tmr0increment();
 }
 
-inline void Simulator::storestatusflags()
-{
-    regfile[reg::status] = (regfile[reg::status] & 0xF8) | statusflags;
-}
-
-inline void Simulator::setzeroflag(int r)
-{
-    statusflags = r == 0 ? statusflags | 0x04 : statusflags & ~0x04;
-    storestatusflags();
-}
-
-inline void Simulator::setaddflags(int a, int b)
-{
-    statusflags &= ~0x03;
-    if (a + b > 255) statusflags |= 0x01;
-    if ((a & 15) + (b & 15) > 15) statusflags |= 0x02;
-    storestatusflags();
-}
-
-inline void Simulator::setsubflags(int a, int b)
-{
-    statusflags &= ~0x03;
-    if (a >= b) statusflags |= 0x01;
-    if ((a & 15) >= (b & 15)) statusflags |= 0x02;
-    storestatusflags();
-}
+// The carry (bit 0) and digit carry (bit 1) of a + b and of a - b, as
+// STATUS holds them.
+constexpr int addflags(int a, int b) { return (a + b > 255 ? 0x01 : 0) | ((a & 15) + (b & 15) > 15 ? 0x02 : 0); }
+constexpr int subflags(int a, int b) { return (a >= b ? 0x01 : 0) | ((a & 15) >= (b & 15) ? 0x02 : 0); }
+// The zero flag (bit 2) of a result.
+constexpr int zeroflag(int x) { return x == 0 ? 0x04 : 0; }
 
 template <Simulator::PortMode M>
 inline void Simulator::updateportsfor()
@@ -120,42 +100,11 @@ inline void Simulator::updateportsfor()
             (regfile[static_cast<size_t>(reg::porta + p)] & ~tris & 0xFF) | (tris & pininput[static_cast<size_t>(p)]);
     }
     if constexpr (analog) analogfollow(roles);
-    inputseen_ = pininput;
-    if constexpr (analog) analogseen_ = analogvalue;
-}
-
-namespace detail {
-// Whether the first n ints of a and b differ, compared 8 bytes at a time.
-template <size_t n>
-inline uint64_t intsdiffer(const int* a, const int* b)
-{
-    uint64_t diff = 0;
-    for (size_t i = 0; i + 2 <= n; i += 2) {
-        uint64_t x, y;
-        std::memcpy(&x, a + i, sizeof x);
-        std::memcpy(&y, b + i, sizeof y);
-        diff |= x ^ y;
-    }
-    if constexpr (n % 2 != 0) diff |= static_cast<uint32_t>(a[n - 1] ^ b[n - 1]);
-    return diff;
-}
-}  // namespace detail
-
-// A user level or analog value changed since the last update (the pin views
-// write them between steps).  Only the slots the update reads count.
-template <Simulator::PortMode M>
-inline bool Simulator::userinputschanged() const
-{
-    constexpr size_t ports = portsof(M);
-    constexpr size_t channels = M == PortMode::Digital2 ? 0 : M == PortMode::Analog2 ? 4 : M == PortMode::Analog3 ? 5 : 8;
-    uint64_t diff = detail::intsdiffer<ports>(pininput.data(), inputseen_.data());
-    if constexpr (channels > 0) diff |= detail::intsdiffer<channels>(analogvalue.data(), analogseen_.data());
-    return diff != 0;
 }
 
 inline void Simulator::updateports()
 {
-    cmpagain_ = true;
+    attention_ |= needcmp;
     switch (portmode_) {
     case PortMode::Digital2: updateportsfor<PortMode::Digital2>(); break;
     case PortMode::Analog2: updateportsfor<PortMode::Analog2>(); break;

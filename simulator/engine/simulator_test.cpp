@@ -170,20 +170,10 @@ TEST(Registers, FlagHelpers)
         {'s', 5, 5, 0x03}, {'s', 4, 5, 0x00}, {'a', 8, 8, 0x02}, {'a', 0x3C, 0xC4, 0x03},
         {'a', 0xF0, 0x10, 0x01}, {'s', 0x10, 0x01, 0x01}, {'s', 0x01, 0x10, 0x02},
     };
-    for (const auto& t : table) {
-        auto s = makesim(1);
-        s->statusflags = 0x04;  // Z kept by the carry helpers
-        if (t.op == 's') s->setsubflags(t.a, t.b);
-        else s->setaddflags(t.a, t.b);
-        EXPECT_EQ(s->regfile[reg::status] & 0x07, t.flags | 0x04) << t.op << t.a << "," << t.b;
-        EXPECT_EQ(s->regfile[reg::status] & 0xF8, 0x18);
-    }
-    auto s = makesim(1);
-    s->statusflags = 0x03;
-    s->setzeroflag(0);
-    EXPECT_EQ(s->regfile[reg::status] & 0x07, 0x07);
-    s->setzeroflag(1);
-    EXPECT_EQ(s->regfile[reg::status] & 0x07, 0x03);
+    for (const auto& t : table)
+        EXPECT_EQ(t.op == 's' ? subflags(t.a, t.b) : addflags(t.a, t.b), t.flags) << t.op << t.a << "," << t.b;
+    EXPECT_EQ(zeroflag(0), 0x04);
+    EXPECT_EQ(zeroflag(1), 0x00);
 }
 
 TEST(Listing, DisassemblerWindowFollowsTheOption)
