@@ -542,6 +542,17 @@ void TForm1::BuildPanel()
         Panel.TypeId(S(text.toUpper()));
         SyncPanel();
     });
+    // The ID field's own pop-up menu: paste (within its four characters, as
+    // its Ctrl+V does) and the checksum taken as the ID.
+    PopupMenu3 = new QMenu(Edit3);
+    PopupMenu3->setObjectName("PopupMenu3");
+    AddItem(PopupMenu3, "Paste1", "&Paste", QKeySequence("Ctrl+V"), [this] { Paste1Click(); });
+    AddItem(PopupMenu3, "UseChecksum1", "&Use Checksum", {}, [this] { UseChecksum1Click(); });
+    Edit3->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Edit3, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        Action("Paste1")->setEnabled(ClipboardHasText());
+        PopupMenu3->popup(Edit3->mapToGlobal(at));
+    });
     PlaceCodeView(false);
 }
 
@@ -1181,6 +1192,18 @@ void TForm1::TypeKey(TzqEditWidget* view, char key)
     }
     if (out.ShowConfig) ShowConfig(Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)]);
     SetCaret(view, out.Caret);
+}
+
+void TForm1::Paste1Click()
+{
+    Edit3->paste();   // the field's length and hex filter apply; its edit signal stores the ID
+}
+
+void TForm1::UseChecksum1Click()
+{
+    Edit3->setText(Edit1->text());
+    Panel.TypeId(S(Edit1->text()));
+    SyncPanel();
 }
 
 bool TForm1::ClipboardHasText() const

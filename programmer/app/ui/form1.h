@@ -180,6 +180,8 @@ public:
     void CopySelection(TzqEditWidget* view);
     void Edit2Click();
     bool ClipboardHasText() const;
+    void Paste1Click();         // the ID field's pop-up menu
+    void UseChecksum1Click();
     TViewCaret Caret(TzqEditWidget* view) const;
     void SetCaret(TzqEditWidget* view, TViewCaret caret);
     int FirstVisibleLine(TzqEditWidget* view) const;
@@ -222,6 +224,7 @@ public:
     QMenu* PopupMenu4 = nullptr;
     QMenu* PopupMenu1 = nullptr;          // code view
     QMenu* PopupMenu2 = nullptr;          // data view
+    QMenu* PopupMenu3 = nullptr;          // ID field
     QComboBox* ComboBox4 = nullptr;
     QTabBar* TabControl1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;       // frame of the views

@@ -447,6 +447,41 @@ TEST_F(MainWindow, TypingIntoBothViewsChangesTheBufferAndTheLine)
     EXPECT_EQ(f.Buffers.CodeBuffer(0)[16], 0x1234);
 }
 
+TEST_F(MainWindow, IdFieldMenuPastesAndTakesTheChecksum)
+{
+    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    f.FormActivate();
+    auto ids = [&f] {
+        std::string digits;
+        for (int i = 0; i < 4; ++i)
+            digits += "0123456789ABCDEF"[f.Buffers.ConfigBuffer(0)[size_t(f.CurrentDevice.IdOffset + i)] & 0xF];
+        return digits;
+    };
+    f.Buffers.CodeBuffer(0)[0] = 0x1234;
+    f.ShowConfig(f.Buffers.ConfigBuffer(0)[size_t(f.CurrentDevice.ConfigIndex)]);
+    const QString checksum = f.Edit1->text();
+    ASSERT_NE(checksum, "0000");
+
+    f.Action("UseChecksum1")->trigger();
+    EXPECT_EQ(f.Edit3->text(), checksum);
+    EXPECT_EQ(ids(), checksum.toStdString());
+    EXPECT_EQ(f.Edit1->text(), checksum);   // the ID words are not part of it
+
+    // Paste replaces the selection, within the field's four hex digits.
+    const struct {
+        const char* clip;
+        const char* shown;
+    } cases[] = {{"12ab", "12AB"}, {"9876543", "9876"}, {"xyz", "9876"}};
+    for (const auto& c : cases) {
+        QGuiApplication::clipboard()->setText(c.clip);
+        f.Edit3->selectAll();
+        f.Action("Paste1")->trigger();
+        EXPECT_EQ(f.Edit3->text().toStdString(), c.shown) << c.clip;
+        EXPECT_EQ(ids(), c.shown) << c.clip;
+    }
+    EXPECT_EQ(f.Edit3->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
 TEST_F(MainWindow, EditMenuEnablingFollowsSelectionClipboardAndDataMemory)
 {
     TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});

@@ -103,8 +103,6 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
-// Mapped controls whose windows or menus come later.
-const std::set<QString> kNotYetBuilt = {"Paste1", "UseChecksum1"};
 
 TEST_F(LanguageApplication, EveryLanguageOnEveryMappedControl)
 {
@@ -120,7 +118,6 @@ TEST_F(LanguageApplication, EveryLanguageOnEveryMappedControl)
         for (const TextMapping& m : LanguageMap()) {
             if (!windows.count(m.window)) continue;
             QObject* o = Find(m.window, m.object);
-            if (kNotYetBuilt.count(m.object)) continue;
             ASSERT_TRUE(o) << m.window << "." << m.object;
             const Shown shown = Read(o, m);
             ASSERT_TRUE(shown.found) << m.window << "." << m.object;
