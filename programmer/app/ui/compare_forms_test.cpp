@@ -297,16 +297,24 @@ TEST_F(CompareWindow, AWaitingCompareLeavesTheProcessorIdle)
     Code(1)[0] = 0;
     ChooseBuffer(1);
     TForm26* step = form->CompareStepForm;
-    QObject::connect(step, &TForm26::waiting, step, [step] {
-        QTimer::singleShot(400, step, [step] { step->Button2->click(); });
+    // Measured over 400 ms of the wait, from 100 ms after it began, so the
+    // chooser and the first painting (slow under the sanitizers) stay out of it.
+    double wall0 = 0, cpu0 = 0, wall = 0, cpu = 0;
+    QObject::connect(step, &TForm26::waiting, step, [&, step] {
+        QTimer::singleShot(100, step, [&, step] {
+            wall0 = Seconds(CLOCK_MONOTONIC);
+            cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+            QTimer::singleShot(400, step, [&, step] {
+                wall = Seconds(CLOCK_MONOTONIC) - wall0;
+                cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+                step->Button2->click();
+            });
+        });
     });
-    const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     form->Compare1Click();
-    const double wall = Seconds(CLOCK_MONOTONIC) - wall0, cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
     std::printf("waiting compare: processor %.4f s in %.4f s\n", cpu, wall);
     EXPECT_GE(wall, 0.39);
-    // Painting and the chooser take a few milliseconds; a busy wait would
-    // take most of the 400 ms.
+    // A busy wait would take nearly all of the 400 ms.
     EXPECT_LT(cpu, 0.2 * wall) << "processor " << cpu << " s in " << wall << " s";
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Buffer compare done!"});
 }
