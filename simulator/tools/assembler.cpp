@@ -107,6 +107,8 @@ public:
     Run(const std::vector<AsmSymbol>& predefined, const AsmProgress& progress) : progress_(progress)
     {
         // Predefined symbols have no defining line, whatever the caller says.
+        symbols_.reserve(predefined.size());
+        index_.reserve(predefined.size());
         for (const AsmSymbol& s : predefined) addsymbol({s.name, 0, s.value});
     }
 
@@ -364,14 +366,22 @@ private:
 
     std::string writehex(int32_t configword) const
     {
-        std::vector<int32_t> image(lastcodeaddress + 1, 0);
+        // The image reaches only as far as the highest word written, so a
+        // small program costs little; later lines win at the same address.
+        auto written = [](const AsmLine& l) {
+            return !l.opcode.empty() && l.address >= 0 && l.address <= lastcodeaddress;
+        };
+        int32_t highest = -1;
         for (const AsmLine& l : lines_)
-            if (!l.opcode.empty() && l.address >= 0 && l.address <= lastcodeaddress)
-                image[static_cast<size_t>(l.address)] = hexwordvalue(l.opcode);
-        int32_t last = lastcodeaddress;
+            if (written(l)) highest = std::max(highest, l.address);
+        std::vector<int32_t> image(static_cast<size_t>(highest + 1), 0);
+        for (const AsmLine& l : lines_)
+            if (written(l)) image[static_cast<size_t>(l.address)] = hexwordvalue(l.opcode);
+        int32_t last = highest;
         while (last >= 0 && image[static_cast<size_t>(last)] == 0) --last;
 
         std::string out;
+        out.reserve(static_cast<size_t>(last / 8 + 3) * 45);  // full records of 8 words are 43 characters
         auto record = [&out](int32_t byteAddress, std::string_view type, std::string_view data) {
             std::string body = hex2(static_cast<int32_t>(data.size() / 2)) + hex4(byteAddress);
             body += type;

@@ -191,6 +191,7 @@ private:
     void pass1();
     bool ramfits(int bits, const std::vector<BasicVarType>& declared) const;
     void pass2();
+    std::string commentline(size_t n) const;
     void compileline();
     std::string newlabel();
     const Symbol* findsymbol(std::string_view name) const;
@@ -346,6 +347,8 @@ void Compiler::pass1()
             linelabels_[n] = newlabel();
             userlabels_[n] = label;
             line = line.size() > label.size() + 2 ? line.substr(label.size() + 2) : "";
+            // A label alone gets a blank after its colon in the comment.
+            if (commentline(n).size() > basicoutputwidth) fail(": Line too long.");
             splittokens(line);
         }
         if (isdeclaration()) {
@@ -481,12 +484,17 @@ void Compiler::emitroutine(Routine r)
 
 // ---------------------------------------------------------------- pass 2
 
+// The output's comment that repeats source line n (0-based).
+std::string Compiler::commentline(size_t n) const
+{
+    return "; " + std::to_string(n + 1) + ": " + (userlabels_[n].empty() ? "" : userlabels_[n] + ": ") + lines_[n];
+}
+
 void Compiler::pass2()
 {
     for (size_t n = 0; n < lines_.size(); ++n) {
         currentline_ = static_cast<int>(n) + 1;
-        asmoutput_ += "; " + std::to_string(currentline_) + ": " +
-                      (userlabels_[n].empty() ? "" : userlabels_[n] + ": ") + lines_[n] + std::string(crlf);
+        asmoutput_ += commentline(n) + std::string(crlf);
         if (!linelabels_[n].empty()) asmoutput_ += linelabels_[n] + ":  NOP" + std::string(crlf);
         asmblock_.clear();
         splittokens(lines_[n]);

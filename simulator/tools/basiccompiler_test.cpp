@@ -367,5 +367,16 @@ TEST(BasicCompiler, OverlongLineIsRefusedNotCut)
     for (const std::string& line : splitsourcelines(fits.assembler)) EXPECT_LE(line.size(), basicoutputwidth);
 }
 
+TEST(BasicCompiler, LabelAloneOnItsLineCountsTheBlankItsCommentGets)
+{
+    // The comment of a label alone on its line is "; 1: name: ", one
+    // character longer than the line.
+    const BasicCompileResult over = compile(std::string(92, 'n') + "_t:", basictest::model(f84), 4);
+    EXPECT_EQ(over.message(), "Error in line 1: Line too long.");
+    const BasicCompileResult fits = compile(std::string(91, 'n') + "_t:", basictest::model(f84), 4);
+    ASSERT_TRUE(fits.ok) << fits.message();
+    for (const std::string& line : splitsourcelines(fits.assembler)) EXPECT_LE(line.size(), basicoutputwidth);
+}
+
 }  // namespace
 }  // namespace lurvex
