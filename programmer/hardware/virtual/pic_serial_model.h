@@ -15,8 +15,8 @@
 //                   4 ms cycles could not be checked against it).
 //   16C622, 16C715  the PIC16C6XX/7XX EPROM memory programming document
 //                   (document number not confirmed here); 100 us pulses.
-//   16F627, 16F628  DS30034 "PIC16F62X EEPROM Memory Programming
-//                   Specification" (revision D) and the PIC16F62X data sheet
+//   16F627, 16F628  DS30034, the PIC16F62X EEPROM memory programming
+//                   document (revision D), and the PIC16F62X data sheet
 //                   DS40300 (revision C).  Only page 1 of DS30034 could be
 //                   read here; its tables and sections below were read from
 //                   a public transcription and are not confirmed against
