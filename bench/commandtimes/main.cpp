@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "programmer/hardware/virtual/wait_counter.h"
 #include "platform/services.h"
-#include "programmer/app/buffer_set.h"
+#include "programmer/devices/buffer_set.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/devices/selection.h"
 #include "programmer/hardware/commands/device_commands.h"

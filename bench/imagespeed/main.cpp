@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/services.h"
-#include "programmer/app/buffer_set.h"
+#include "programmer/devices/buffer_set.h"
 #include "programmer/app/file_commands.h"
 #include "programmer/app/image_formats.h"
 #include "programmer/devices/catalogue.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <span>
 
-#include "programmer/app/buffer_set.h"
+#include "programmer/devices/buffer_set.h"
 #include "programmer/app/file_messages.h"
 #include "programmer/app/image_formats.h"
 #include "programmer/devices/device.h"

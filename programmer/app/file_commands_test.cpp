@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "programmer/app/buffer_set.h"
+#include "programmer/devices/buffer_set.h"
 #include "programmer/app/image_formats.h"
 #include "programmer/app/image_test_support.h"
 #include "programmer/devices/catalogue.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/services.h"
-#include "programmer/app/buffer_set.h"
+#include "programmer/devices/buffer_set.h"
 #include "programmer/app/file_commands.h"
 #include "programmer/devices/selection.h"
 

@@ -6,7 +6,7 @@
 // programmer/app (main_form_rules, selection, config_panel, device_list).
 #pragma once
 
-#include "programmer/app/buffer_set.h"
+#include "programmer/devices/buffer_set.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/file_commands.h"
 #include "programmer/app/recent_files.h"

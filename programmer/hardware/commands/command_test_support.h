@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/services.h"
-#include "programmer/app/buffer_set.h"
+#include "programmer/devices/buffer_set.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/devices/selection.h"
 #include "programmer/hardware/commands/device_commands.h"

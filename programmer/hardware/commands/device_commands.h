@@ -9,7 +9,7 @@
 // and returns false.
 #pragma once
 
-#include "programmer/app/buffer_set.h"
+#include "programmer/devices/buffer_set.h"
 #include "programmer/devices/device.h"
 #include "programmer/hardware/commands/command_interfaces.h"
 #include "programmer/hardware/micro_workers.h"

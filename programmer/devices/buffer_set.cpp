@@ -1,4 +1,4 @@
-#include "programmer/app/buffer_set.h"
+#include "programmer/devices/buffer_set.h"
 
 #include <algorithm>
 #include <cassert>
