@@ -1,8 +1,9 @@
-// mainwindow_view_shot <png> asm|compare: the main window with a small 16F84
+// mainwindow_view_shot <png> asm|compare|idmenu: the main window with a small 16F84
 // program in buffer 1 (a port B blinker with a delay loop, configuration and
 // a few EEPROM bytes), either switched to the assembler view or stepping
 // through a compare with buffer 2 (waiting at a difference on line 12, the
-// strip and the stepping window shown).  Saves a grab of the whole screen.
+// strip and the stepping window shown), or with the ID field's pop-up menu
+// open.  Saves a grab of the whole screen.
 #include "platform/services.h"
 #include "programmer/app/ui/compare_forms.h"
 #include "programmer/app/ui/form1.h"
@@ -11,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -82,6 +85,11 @@ int main(int argc, char** argv)
             });
         });
         QTimer::singleShot(100, &form, [&] { form.Compare1Click(); });
+    } else if (std::strcmp(argv[2], "idmenu") == 0) {
+        QTimer::singleShot(300, &form, [&] {
+            emit form.Edit3->customContextMenuRequested(QPoint(10, 10));
+            QTimer::singleShot(500, &form, save);
+        });
     } else {
         form.Action("Assembler1")->trigger();
         QTimer::singleShot(800, &form, save);
