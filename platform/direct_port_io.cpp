@@ -38,12 +38,17 @@ SystemError DirectPortIo::grant(uint16_t first, uint16_t count)
 #endif
 }
 
-void DirectPortIo::revokeAll()
+void DirectPortIo::revoke()
 {
 #if BRK_HAVE_PORT_IO
     if (granted_.any()) ::ioperm(0, 65536, 0);
 #endif
     granted_.reset();
+}
+
+void DirectPortIo::revokeAll()
+{
+    revoke();
     chosen_ = false;
 }
 

@@ -18,6 +18,9 @@ class DirectPortIo final : public PortIo {
 public:
     // Asks the kernel for first .. first + count - 1 for the calling thread.
     SystemError grant(uint16_t first, uint16_t count);
+    // Gives back every grant of the calling thread; chosen() stays.
+    void revoke();
+    // revoke(), and direct I/O is no longer chosen.
     void revokeAll();
     bool granted(uint16_t address) const;
     // True from a successful grant on any thread until revokeAll(): the user

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -31,7 +33,17 @@ TEST(Ppdev, RegistersOfTheLptBaseMapToDataStatusControl)
 class RecordingPpdev : public PpdevPort {
 public:
     RecordingPpdev() : PpdevPort(::open("/dev/null", O_RDWR)) {}
-    using PpdevPort::claim;
+    ~RecordingPpdev() override
+    {
+        if (holdsClaim()) ++releases;   // the base's destructor releases it
+        ++destroyed;
+    }
+    using PpdevPort::claimed;
+    // Another holder keeps the port: PPCLAIM waits while this is set (3 s at
+    // most, so a claim without a time-out fails its test instead of hanging).
+    static inline std::atomic<bool> held{false};
+    static inline std::atomic<int> destroyed{0};
+    static inline std::atomic<int> releases{0};
     struct Call {
         unsigned long request;
         int value;
@@ -48,6 +60,8 @@ protected:
         if (request == PPWCONTROL || request == PPWDATA) value = *static_cast<unsigned char*>(arg);
         if (request == PPDATADIR || request == PPSETMODE) value = *static_cast<int*>(arg);
         calls.push_back({request, value});
+        if (request == PPCLAIM)
+            for (int i = 0; i < 3000 && held; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (failWith) {
             errno = failWith;
             return -1;
@@ -59,53 +73,84 @@ protected:
 };
 using PpCall = RecordingPpdev::Call;
 
+// A recording port after its claim (nullptr, with error, when it failed).
+std::unique_ptr<RecordingPpdev> claimedPort(int idleControl, int timeoutMs = 2000, SystemError* error = nullptr)
+{
+    auto port = std::make_unique<RecordingPpdev>();
+    RecordingPpdev* raw = port.get();
+    std::unique_ptr<PpdevPort> got = RecordingPpdev::claimed(std::move(port), idleControl, timeoutMs, error);
+    if (!got) return nullptr;
+    got.release();
+    return std::unique_ptr<RecordingPpdev>(raw);
+}
+
 TEST(Ppdev, ClaimPutsTheProgrammersIdleControlValueStraightAfter)
 {
-    RecordingPpdev port;
-    ASSERT_FALSE(port.claim(0x01).failed());
-    EXPECT_EQ(port.calls, (std::vector<PpCall>{{PPCLAIM, -1}, {PPWCONTROL, 0x01}}));
+    auto port = claimedPort(0x01);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->calls, (std::vector<PpCall>{{PPCLAIM, -1}, {PPWCONTROL, 0x01}}));
 
-    RecordingPpdev untouched;
-    ASSERT_FALSE(untouched.claim(-1).failed());
-    EXPECT_EQ(untouched.calls, (std::vector<PpCall>{{PPCLAIM, -1}}));
+    auto untouched = claimedPort(-1);
+    ASSERT_NE(untouched, nullptr);
+    EXPECT_EQ(untouched->calls, (std::vector<PpCall>{{PPCLAIM, -1}}));
+}
+
+// Another ppdev program, or the printer driver while it prints, keeps the
+// port: the claim gives up after its time-out with "busy", and the port is
+// let go once the late claim returns.
+TEST(Ppdev, AClaimAnotherHolderKeepsIsBusyAfterTheTimeOut)
+{
+    RecordingPpdev::held = true;
+    const int destroyedBefore = RecordingPpdev::destroyed, releasesBefore = RecordingPpdev::releases;
+    SystemError error;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(claimedPort(-1, 100, &error), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1500));
+    EXPECT_EQ(error.code, EBUSY);
+    EXPECT_NE(error.text.find("busy"), std::string::npos) << error.text;
+    RecordingPpdev::held = false;
+    for (int i = 0; i < 2000 && RecordingPpdev::destroyed == destroyedBefore; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(RecordingPpdev::destroyed, destroyedBefore + 1);
+    EXPECT_EQ(RecordingPpdev::releases, releasesBefore + 1) << "the late claim is released";
 }
 
 TEST(Ppdev, ExtendedControlIsKeptHereNeverSentAsAMode)
 {
-    RecordingPpdev port;
-    port.claim(-1);
-    port.calls.clear();
-    EXPECT_EQ(port.read(kExtendedControlOffset), PpdevPort::kClaimedEcr);
-    port.write(kExtendedControlOffset, 0x35);   // byte mode, as the TAFE read asks
-    EXPECT_EQ(port.read(kExtendedControlOffset), 0x35);
-    EXPECT_TRUE(port.calls.empty());
+    auto port = claimedPort(-1);
+    ASSERT_NE(port, nullptr);
+    port->calls.clear();
+    EXPECT_EQ(port->read(kExtendedControlOffset), PpdevPort::kClaimedEcr);
+    port->write(kExtendedControlOffset, 0x35);   // byte mode, as the TAFE read asks
+    EXPECT_EQ(port->read(kExtendedControlOffset), 0x35);
+    EXPECT_TRUE(port->calls.empty());
 }
 
 TEST(Ppdev, DirectionGoesThroughItsOwnCallNotTheControlWrite)
 {
-    RecordingPpdev port;
-    port.claim(-1);
-    port.calls.clear();
-    port.write(2, 0x24);   // data lines in, nInit high
-    port.write(2, 0x25);
-    port.write(2, 0x01);   // data lines out again
-    EXPECT_EQ(port.calls, (std::vector<PpCall>{{PPDATADIR, 1}, {PPWCONTROL, 0x04}, {PPWCONTROL, 0x05},
-                                               {PPDATADIR, 0}, {PPWCONTROL, 0x01}}));
-    port.write(2, 0x20);
-    EXPECT_EQ(port.read(2), 0x20);   // the direction bit reads back as set
+    auto port = claimedPort(-1);
+    ASSERT_NE(port, nullptr);
+    port->calls.clear();
+    port->write(2, 0x24);   // data lines in, nInit high
+    port->write(2, 0x25);
+    port->write(2, 0x01);   // data lines out again
+    EXPECT_EQ(port->calls, (std::vector<PpCall>{{PPDATADIR, 1}, {PPWCONTROL, 0x04}, {PPWCONTROL, 0x05},
+                                                {PPDATADIR, 0}, {PPWCONTROL, 0x01}}));
+    port->write(2, 0x20);
+    EXPECT_EQ(port->read(2), 0x20);   // the direction bit reads back as set
 }
 
 TEST(Ppdev, FailedCallsLeaveTheFirstFault)
 {
-    RecordingPpdev port;
-    port.claim(-1);
-    port.failWith = ENODEV;   // a USB parallel adapter pulled out
-    port.write(0, 0x55);
-    EXPECT_EQ(port.read(1), 0xFF);
-    EXPECT_EQ(port.fault().code, ENODEV);
-    port.failWith = EIO;
-    port.write(2, 0x01);
-    EXPECT_EQ(port.fault().code, ENODEV);
+    auto port = claimedPort(-1);
+    ASSERT_NE(port, nullptr);
+    port->failWith = ENODEV;   // a USB parallel adapter pulled out
+    port->write(0, 0x55);
+    EXPECT_EQ(port->read(1), 0xFF);
+    EXPECT_EQ(port->fault().code, ENODEV);
+    port->failWith = EIO;
+    port->write(2, 0x01);
+    EXPECT_EQ(port->fault().code, ENODEV);
 }
 
 TEST(Ppdev, PortLockedByAnotherProgramIsBusyAtOnce)
@@ -118,6 +163,7 @@ TEST(Ppdev, PortLockedByAnotherProgramIsBusyAtOnce)
     SystemError error;
     EXPECT_EQ(PpdevPort::open(path, -1, &error), nullptr);
     EXPECT_EQ(error.code, ENOTTY);
+    EXPECT_NE(error.text.find("not a parallel port"), std::string::npos) << error.text;
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     EXPECT_EQ(PpdevPort::open(path, -1, &error), nullptr);
     EXPECT_EQ(error.code, EBUSY);
@@ -142,6 +188,48 @@ TEST(Ppdev, MissingDeviceReportsTheSystemReason)
     EXPECT_EQ(open.code, ENOENT);
 }
 
+// A bus that records what reaches it.
+struct RecordingBus final : PortIo {
+    std::vector<uint16_t> reached;
+    uint8_t in(uint16_t address) override
+    {
+        reached.push_back(address);
+        return 0x5A;
+    }
+    void out(uint16_t address, uint8_t) override { reached.push_back(address); }
+};
+
+TEST(ClaimedRegisters, OnlyTheClaimedRangesReachTheirBackend)
+{
+    RecordingBus direct;
+    ClaimedRegisters io;
+    io.allow(0x2F8, 8, &direct);
+    io.out(0x2F8 + 4, 0x01);
+    EXPECT_EQ(io.in(0x2FF), 0x5A);
+    io.out(0x3F8 + 4, 0x01);   // Com1's UART was never claimed
+    EXPECT_EQ(io.in(0x3F8), 0xFF);
+    EXPECT_EQ(io.in(0x2F7), 0xFF);
+    EXPECT_EQ(direct.reached, (std::vector<uint16_t>{0x2FC, 0x2FF}));
+    io.clear();
+    io.out(0x2FC, 0x00);
+    EXPECT_EQ(io.in(0x2F8), 0xFF);
+    EXPECT_EQ(direct.reached.size(), 2u);
+}
+
+// Between operations no register answers: a line call made then (the lines
+// put at rest at start-up or after the options) reaches nothing.
+TEST(ClaimedRegisters, TheLinuxSystemLeavesNoBackendInstalledAfterARelease)
+{
+    RecordingBus bus;
+    setPortIo(&bus);
+    setPortSystem(nullptr);
+    portSystem().releaseRegisters();
+    portIo().out(0x3FC, 0x03);
+    EXPECT_EQ(portIo().in(0x3FE), 0xFF);
+    EXPECT_TRUE(bus.reached.empty());
+    setPortIo(nullptr);
+}
+
 TEST(DirectPortIo, UngrantedAddressesReadAsAnEmptyBus)
 {
     DirectPortIo io;
@@ -163,8 +251,11 @@ TEST(DirectPortIo, UngrantedAddressesReadAsAnEmptyBus)
         bool other = true;
         std::thread([&] { other = io.granted(0x2E8); }).join();
         EXPECT_FALSE(other);
-        io.revokeAll();
+        io.revoke();
         EXPECT_FALSE(io.granted(0x2E8));
+        EXPECT_TRUE(DirectPortIo::chosen());
+        io.revokeAll();
+        EXPECT_FALSE(DirectPortIo::chosen());
     }
 }
 

@@ -20,39 +20,58 @@ std::string portKey(const std::string& name)
 
 bool isParallelPath(const std::string& path) { return path.rfind("/dev/parport", 0) == 0; }
 
-// Registers of the claimed parallel port go to ppdev, all others to direct
-// I/O (which answers only for what this thread was granted).
-class SystemPortIo final : public PortIo {
-public:
-    void attach(std::unique_ptr<PpdevPort> port, uint16_t base)
-    {
-        parallel_ = std::move(port);
-        base_ = base;
-    }
-    void detach() { parallel_.reset(); }
-    SystemError fault() const { return parallel_ ? parallel_->fault() : SystemError{}; }
+}  // namespace
 
-    uint8_t in(uint16_t address) override
-    {
-        if (parallel_ && inParallel(address)) return parallel_->read(uint16_t(address - base_));
-        return directPortIo().in(address);
-    }
-    void out(uint16_t address, uint8_t value) override
-    {
-        if (parallel_ && inParallel(address))
-            parallel_->write(uint16_t(address - base_), value);
-        else
-            directPortIo().out(address, value);
-    }
+ClaimedRegisters::ClaimedRegisters() = default;
+ClaimedRegisters::~ClaimedRegisters() = default;
 
-private:
-    bool inParallel(uint16_t address) const
-    {
-        return address >= base_ && (address - base_ < 3 || address - base_ == kExtendedControlOffset);
-    }
-    std::unique_ptr<PpdevPort> parallel_;
-    uint16_t base_ = 0;
-};
+void ClaimedRegisters::attach(std::unique_ptr<PpdevPort> port, uint16_t base)
+{
+    parallel_ = std::move(port);
+    base_ = base;
+}
+
+void ClaimedRegisters::allow(uint16_t first, uint16_t count, PortIo* backend)
+{
+    ranges_.push_back({first, count, backend});
+}
+
+void ClaimedRegisters::clear()
+{
+    parallel_.reset();
+    ranges_.clear();
+}
+
+SystemError ClaimedRegisters::fault() const { return parallel_ ? parallel_->fault() : SystemError{}; }
+
+PortIo* ClaimedRegisters::backendOf(uint16_t address) const
+{
+    for (const Range& r : ranges_)
+        if (address >= r.first && address - r.first < r.count) return r.backend;
+    return nullptr;
+}
+
+bool ClaimedRegisters::inParallel(uint16_t address) const
+{
+    return parallel_ && address >= base_ && (address - base_ < 3 || address - base_ == kExtendedControlOffset);
+}
+
+uint8_t ClaimedRegisters::in(uint16_t address)
+{
+    if (inParallel(address)) return parallel_->read(uint16_t(address - base_));
+    PortIo* io = backendOf(address);
+    return io ? io->in(address) : 0xFF;
+}
+
+void ClaimedRegisters::out(uint16_t address, uint8_t value)
+{
+    if (inParallel(address))
+        parallel_->write(uint16_t(address - base_), value);
+    else if (PortIo* io = backendOf(address))
+        io->out(address, value);
+}
+
+namespace {
 
 class LinuxPortSystem final : public PortSystem {
 public:
@@ -80,17 +99,28 @@ public:
                 // Without ppdev only direct I/O, once chosen through the
                 // port-access option, reaches the registers.
                 return error;
+            } else {
+                io_.allow(base, span, &directPortIo());
+                io_.allow(uint16_t(base + kExtendedControlOffset), 1, &directPortIo());
             }
         } else {
             if (SystemError error = checkSerialAddress(path, base); error.failed()) return error;
             if (SystemError error = directPortIo().grant(base, span); error.failed())
                 return directAccessRefused(error);
+            io_.allow(base, span, &directPortIo());
         }
         setPortIo(&io_);
         return {};
     }
 
-    void releaseRegisters() override { io_.detach(); }
+    // Nothing stays reachable between operations: the registers answer as an
+    // empty bus again and this thread's direct-I/O grant goes back.
+    void releaseRegisters() override
+    {
+        setPortIo(nullptr);
+        io_.clear();
+        directPortIo().revoke();
+    }
     SystemError registerFault() const override { return io_.fault(); }
 
 private:
@@ -118,7 +148,7 @@ private:
         return error;
     }
 
-    SystemPortIo io_;
+    ClaimedRegisters io_;
     std::weak_ptr<TermiosSerialPort> lastSerial_;
     std::string lastSerialPath_;
 };

@@ -5,6 +5,7 @@
 // tests install a VirtualPortSystem.
 #pragma once
 
+#include "platform/port_io.h"
 #include "platform/serial_port.h"
 #include "platform/system_error.h"
 
@@ -15,6 +16,37 @@
 #include <vector>
 
 namespace platform {
+
+class PpdevPort;
+
+// The registers an operation has claimed, and nothing else: the claimed
+// parallel port's registers through ppdev, the ranges granted for direct
+// I/O through their backend; any other address reads as an empty bus (0xFF)
+// and ignores writes, so a line call can never reach a device the check
+// refused.
+class ClaimedRegisters final : public PortIo {
+public:
+    ClaimedRegisters();
+    ~ClaimedRegisters() override;
+    void attach(std::unique_ptr<PpdevPort> port, uint16_t base);
+    void allow(uint16_t first, uint16_t count, PortIo* backend);
+    void clear();
+    SystemError fault() const;
+
+    uint8_t in(uint16_t address) override;
+    void out(uint16_t address, uint8_t value) override;
+
+private:
+    struct Range {
+        uint16_t first, count;
+        PortIo* backend;
+    };
+    PortIo* backendOf(uint16_t address) const;
+    bool inParallel(uint16_t address) const;
+    std::unique_ptr<PpdevPort> parallel_;
+    uint16_t base_ = 0;
+    std::vector<Range> ranges_;
+};
 
 class PortSystem {
 public:
@@ -30,6 +62,7 @@ public:
     // adapter, another UART) is refused, as writes at base would reach some
     // other device.
     virtual SystemError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) = 0;
+    // Ends the claim: no register answers through portIo() until the next.
     virtual void releaseRegisters() = 0;
     // The first failure of a register access since the claim (a parallel
     // port that went away); no error for direct I/O, which cannot fail.

@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 
@@ -40,20 +44,66 @@ std::unique_ptr<PpdevPort> PpdevPort::open(const std::string& path, int idleCont
         ::close(fd);
         return nullptr;
     }
-    std::unique_ptr<PpdevPort> port(new PpdevPort(fd));
-    if (SystemError e = port->claim(idleControl); e.failed()) {
-        if (error) *error = e;
+    return claimed(std::unique_ptr<PpdevPort>(new PpdevPort(fd)), idleControl, kClaimTimeoutMs, error);
+}
+
+// The claim waits in the kernel for as long as the holder keeps the port, and
+// nothing interrupts it but a signal; it runs on a thread of its own.  When
+// the time is up that thread is left to finish: it takes the port over and
+// lets it go (release and close) once its claim returns.
+std::unique_ptr<PpdevPort> PpdevPort::claimed(std::unique_ptr<PpdevPort> port, int idleControl, int timeoutMs,
+                                              SystemError* error)
+{
+    struct Claim {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        int result = 0;
+        int code = 0;
+        std::unique_ptr<PpdevPort> abandoned;
+    };
+    auto claim = std::make_shared<Claim>();
+    PpdevPort* p = port.get();
+    std::thread([claim, p] {
+        const int result = p->control(PPCLAIM, nullptr);
+        const int code = errno;
+        std::unique_lock lock(claim->mutex);
+        if (claim->abandoned) {
+            p->claimed_ = result == 0;
+            std::unique_ptr<PpdevPort> late = std::move(claim->abandoned);
+            lock.unlock();
+            return;   // late goes here: released and closed
+        }
+        claim->result = result;
+        claim->code = code;
+        claim->finished = true;
+        claim->done.notify_all();
+    }).detach();
+
+    std::unique_lock lock(claim->mutex);
+    if (!claim->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return claim->finished; })) {
+        claim->abandoned = std::move(port);
+        if (error)
+            *error = {EBUSY, "busy: another program or driver (the printer driver while printing?) holds the "
+                             "port and did not let it go within " +
+                                 std::to_string(timeoutMs) + " ms"};
+        return nullptr;
+    }
+    if (claim->result != 0) {
+        const int code = claim->code;
+        if (error)
+            *error = code == ENOTTY || code == EINVAL
+                         ? SystemError{code, "not a parallel port (" + systemErrorText(code) + ")"}
+                         : systemError(code);
+        return nullptr;
+    }
+    port->claimed_ = true;
+    if (idleControl >= 0) port->write(2, uint8_t(idleControl));
+    if (port->fault_.failed()) {
+        if (error) *error = port->fault_;
         return nullptr;
     }
     return port;
-}
-
-SystemError PpdevPort::claim(int idleControl)
-{
-    if (control(PPCLAIM, nullptr) != 0) return lastSystemError();
-    claimed_ = true;
-    if (idleControl >= 0) write(2, uint8_t(idleControl));
-    return fault_;
 }
 
 PpdevPort::~PpdevPort()

@@ -26,8 +26,11 @@ public:
     // Opens the device, takes its lock without waiting (another program of
     // ours holding the port gives EBUSY at once) and claims it; then writes
     // idleControl (0..255; -1 leaves the control register as the claim set
-    // it).  nullptr with error filled on failure.
+    // it).  nullptr with error filled on failure: a claim another holder
+    // keeps past kClaimTimeoutMs is EBUSY, a device that is no parallel port
+    // says so.
     static std::unique_ptr<PpdevPort> open(const std::string& path, int idleControl, SystemError* error);
+    static constexpr int kClaimTimeoutMs = 2000;
     virtual ~PpdevPort();
     PpdevPort(const PpdevPort&) = delete;
     PpdevPort& operator=(const PpdevPort&) = delete;
@@ -47,8 +50,11 @@ public:
 protected:
     // Takes an open descriptor (closed by the destructor).
     explicit PpdevPort(int fd) : fd_(fd) {}
-    // PPCLAIM, then the idle control value.
-    SystemError claim(int idleControl);
+    // PPCLAIM within timeoutMs, then the idle control value: the port
+    // claimed, or nullptr with error filled.
+    static std::unique_ptr<PpdevPort> claimed(std::unique_ptr<PpdevPort> port, int idleControl, int timeoutMs,
+                                              SystemError* error);
+    bool holdsClaim() const { return claimed_; }   // PPRELEASE goes out on destruction
     // Every ioctl of this class goes through here (tests record them).
     virtual int control(unsigned long request, void* arg);
 

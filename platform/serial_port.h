@@ -93,14 +93,16 @@ bool probePort(const std::string& name);
 // ioctl (TIOCMBIS/TIOCMBIC for the one line), and a call that changes nothing
 // costs none; a line whose state is not known for sure is always set.
 // A rate change re-issues break when it is on (the UART drops it with any
-// termios change) and re-reads the lines; a rate the driver sets more than 2%
-// away from the one asked for is refused.  A hang-up (the device unplugged)
+// termios change) and re-reads the lines; a rate the port runs at more than
+// 2% away from the one asked for is refused (for a UART whose driver reports
+// its clock, the rate its divisor gives).  A hang-up (the device unplugged)
 // makes reads fail instead of reporting nothing arrived.  Closing restores
-// the termios settings found at open.
+// the termios settings found at open and clears the exclusive flag.
 class TermiosSerialPort : public SerialPort {
 public:
     // Opens path for reading and writing, exclusively.  Returns nullptr and
-    // fills error when the system refuses.
+    // fills error when the system refuses, or when path is no tty ("not a
+    // serial port").
     static std::unique_ptr<TermiosSerialPort> open(const std::string& path, SystemError* error);
     ~TermiosSerialPort() override;
 
@@ -131,6 +133,13 @@ protected:
     virtual int control(unsigned long request, void* arg);
     // Reads the modem lines into the cache (valid only when that worked).
     void readLineState();
+    // Waits until the port is ready for events or timeoutMs passes (-1: no
+    // limit): 1 ready, 0 time-out, -1 failed (errno set).
+    virtual int waitFor(short events, int timeoutMs);
+    // The rate the port runs at when its termios says rate: the one its
+    // divisor gives where the driver reports its UART's clock (TIOCGSERIAL's
+    // baud_base, and its custom divisor for 38400), else rate itself.
+    int uartRate(int rate);
     // Keeps the first failure; returns false for the caller to pass on.
     bool fail(SystemError error);
 
@@ -138,8 +147,11 @@ private:
     // Raw mode; remembers the settings found for the close.
     SystemError makeRaw();
     bool setModemLine(int bit, bool on);
+    void watchForTermination();
 
     int fd_;
+    bool clearExclusive_ = false;  // this port set the tty's exclusive flag
+    int slot_ = -1;                // in the table the termination handler reads
     int modemLines_ = 0;      // TIOCM_* bits last set or read
     int knownLines_ = 0;      // the bits of modemLines_ that are known for sure
     bool breakOn_ = false;
@@ -182,8 +194,9 @@ public:
     size_t pendingInput() const { return input_.size(); }
     // The device is unplugged: from now on every call fails with EIO.
     void hangUp();
-    // The driver sets this rate instead of any other asked for (0: the one
-    // asked for).
+    // The port runs at this rate whatever is asked for (0: the one asked
+    // for), as a PC UART does whose divisor cannot give the rate: 16100 baud
+    // from a 115200 baud clock runs at 115200 / 7 = 16457.
     void forceRate(int baud) { forcedRate_ = baud; }
 
     bool getParams(SerialParams& params) override;
@@ -213,6 +226,11 @@ private:
     int forcedRate_ = 0;
     SystemError fault_;
 };
+
+// Lets SIGTERM, SIGINT and SIGHUP give every open TermiosSerialPort back as it
+// was found (termios settings, DTR and RTS, the exclusive flag) before the
+// signal ends the process as it would have.
+void restorePortsOnTermination();
 
 // Whether the rate a driver set is close enough to the one asked for.
 bool rateAcceptable(int asked, int set);

@@ -5,9 +5,14 @@
 
 #include <asm/termbits.h>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <chrono>
@@ -98,9 +103,17 @@ public:
     int lines = TIOCM_CTS | TIOCM_DSR;  // what the device reports
     termios2 settings{};                // what the driver holds
     int driverRate = 0;                 // the rate the driver sets (0: the one asked)
+    serial_struct uart{};               // TIOCGSERIAL's answer (baud_base 0: the call fails)
     std::map<unsigned long, int> failing;  // request -> errno
+    int pollError = 0;                  // errno of a failing poll (0: the port is ready)
 
 protected:
+    int waitFor(short, int) override
+    {
+        if (!pollError) return 1;
+        errno = pollError;
+        return -1;
+    }
     int control(unsigned long request, void* arg) override
     {
         const bool lineCall = request == TIOCMBIS || request == TIOCMBIC;
@@ -113,6 +126,13 @@ protected:
         if (request == TIOCMBIS) lines |= *static_cast<int*>(arg);
         if (request == TIOCMBIC) lines &= ~*static_cast<int*>(arg);
         if (request == TCGETS2) *static_cast<termios2*>(arg) = settings;
+        if (request == TIOCGSERIAL) {
+            if (!uart.baud_base) {
+                errno = ENOTTY;
+                return -1;
+            }
+            *static_cast<serial_struct*>(arg) = uart;
+        }
         if (request == TCSETS2) {
             settings = *static_cast<termios2*>(arg);
             if (driverRate) settings.c_ospeed = settings.c_ispeed = speed_t(driverRate);
@@ -180,13 +200,14 @@ TEST(TermiosSerialPort, RateChangeKeepsBreakOnAndRereadsTheLines)
     SerialParams p;
     p.baud = 115200;
     ASSERT_TRUE(port.setParams(p));
-    EXPECT_EQ(port.requests(), (std::vector<unsigned long>{TCGETS2, TCSETS2, TCGETS2, TIOCSBRK, TIOCMGET}));
+    EXPECT_EQ(port.requests(),
+              (std::vector<unsigned long>{TCGETS2, TCSETS2, TCGETS2, TIOCGSERIAL, TIOCSBRK, TIOCMGET}));
 
     // Without break nothing is re-issued.
     port.setBreak(false);
     port.calls.clear();
     ASSERT_TRUE(port.setParams(p));
-    EXPECT_EQ(port.requests(), (std::vector<unsigned long>{TCGETS2, TCSETS2, TCGETS2, TIOCMGET}));
+    EXPECT_EQ(port.requests(), (std::vector<unsigned long>{TCGETS2, TCSETS2, TCGETS2, TIOCGSERIAL, TIOCMGET}));
 }
 
 TEST(TermiosSerialPort, RateTheDriverMovedIsRefused)
@@ -211,6 +232,49 @@ TEST(TermiosSerialPort, RateTheDriverMovedIsRefused)
                 << port.fault().text;
         }
     }
+}
+
+// The 8250 driver writes the rate asked for back into the termios and runs at
+// baud_base / divisor: the check must see the divisor's rate.
+TEST(TermiosSerialPort, RateOfAPcUartComesFromItsDivisor)
+{
+    const struct {
+        int asked, baudBase, flags, customDivisor;
+        bool accepted;
+        int reported;   // the rate a refusal names
+    } cases[] = {
+        {16100, 115200, 0, 0, false, 16457},   // divisor 7
+        {9600, 115200, 0, 0, true, 0},         // divisor 12 exactly
+        {5720, 115200, 0, 0, true, 0},         // divisor 20: 5760, 0.7% off
+        {16100, 1500000, 0, 0, true, 0},       // a fast clock: 16129
+        {16100, 0, 0, 0, true, 0},             // no UART reported (a USB adapter, a pty)
+        {38400, 115200, ASYNC_SPD_CUST, 7, false, 16457},   // setserial spd_cust divisor 7
+        {38400, 115200, 0, 7, true, 0},        // a custom divisor not in force
+    };
+    for (const auto& c : cases) {
+        CountingPort port;
+        port.uart.baud_base = c.baudBase;
+        port.uart.flags = c.flags;
+        port.uart.custom_divisor = c.customDivisor;
+        SerialParams p;
+        p.baud = c.asked;
+        EXPECT_EQ(port.setParams(p), c.accepted) << c.asked << " from " << c.baudBase;
+        if (!c.accepted) {
+            EXPECT_NE(port.fault().text.find("it would set " + std::to_string(c.reported)), std::string::npos)
+                << port.fault().text;
+        }
+    }
+}
+
+TEST(TermiosSerialPort, APollFailureIsAPortFailureWithItsReason)
+{
+    CountingPort port;
+    port.setTimeouts({0, 50, 0});
+    port.pollError = ENOMEM;
+    uint8_t b[4];
+    EXPECT_EQ(port.read(b, 4), -1);
+    EXPECT_EQ(port.fault().code, ENOMEM);
+    EXPECT_EQ(port.fault().text, systemErrorText(ENOMEM));
 }
 
 TEST(TermiosSerialPort, FailuresAreKeptAsTheFirstFault)
@@ -247,8 +311,21 @@ TEST(TermiosSerialPort, OpenFailuresCarryTheSystemReason)
     EXPECT_EQ(error.text, systemErrorText(ENOENT));
     EXPECT_FALSE(error.text.empty());
 
-    EXPECT_EQ(TermiosSerialPort::open("/dev/null", &error), nullptr);  // not a tty
-    EXPECT_EQ(error.code, ENOTTY);
+    // Files that are no tty say so, not only "Inappropriate ioctl".
+    char file[] = "/tmp/brk-notty-XXXXXX";
+    const int fd = ::mkstemp(file);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::string fifo = std::string(file) + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/null"), std::string(file), fifo}) {
+        error = {};
+        EXPECT_EQ(TermiosSerialPort::open(path, &error), nullptr) << path;
+        EXPECT_EQ(error.code, ENOTTY) << path;
+        EXPECT_NE(error.text.find("not a serial port"), std::string::npos) << path << ": " << error.text;
+    }
+    ::unlink(file);
+    ::unlink(fifo.c_str());
 }
 
 // A pseudo-terminal stands in for a serial device.
@@ -337,6 +414,86 @@ TEST(TermiosSerialPort, CloseRestoresTheSettingsFoundAtOpen)
     EXPECT_EQ(after.c_cflag, before.c_cflag);
     EXPECT_EQ(after.c_ospeed, before.c_ospeed);
     ::close(watcher);
+}
+
+int exclusiveFlag(int fd)
+{
+    int on = -1;
+    ::ioctl(fd, TIOCGEXCL, &on);
+    return on;
+}
+
+// A pty (or a port another program keeps open) stays allocated after the
+// close: the exclusive flag must not stay behind, or the next open is "busy".
+TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSet)
+{
+    Pty pty;
+    const int watcher = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(watcher, 0);
+    for (int run = 0; run < 2; ++run) {
+        SystemError error;
+        auto port = TermiosSerialPort::open(pty.slave, &error);
+        ASSERT_NE(port, nullptr) << "run " << run << ": " << error.text;
+        EXPECT_EQ(exclusiveFlag(watcher), 1);
+        port.reset();
+        EXPECT_EQ(exclusiveFlag(watcher), 0) << "run " << run;
+    }
+    // A flag another holder set is theirs: it stays.  (Only a privileged
+    // user gets past it to open the port at all.)
+    ASSERT_EQ(::ioctl(watcher, TIOCEXCL), 0);
+    SystemError error;
+    if (auto port = TermiosSerialPort::open(pty.slave, &error)) {
+        port.reset();
+        EXPECT_EQ(exclusiveFlag(watcher), 1);
+    } else {
+        EXPECT_EQ(error.code, EBUSY);
+    }
+    ::close(watcher);
+}
+
+// A process ended by SIGTERM, SIGINT or SIGHUP while it holds a port gives
+// the port back raw settings and exclusive flag undone.  The port is held by
+// a child process, so the signal never reaches the test runner.
+TEST(TermiosSerialPort, TerminationSignalRestoresTheOpenPort)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        Pty pty;
+        const int watcher = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(watcher, 0);
+        const termios2 before = settingsOf(watcher);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            restorePortsOnTermination();
+            SystemError error;
+            auto port = TermiosSerialPort::open(pty.slave, &error);
+            SerialParams p;
+            p.baud = 16100;
+            const char ok = port && port->setParams(p) ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            for (int i = 0; i < 500; ++i) ::usleep(10000);   // ended by the signal long before
+            ::_exit(3);
+        }
+        char ok = 0;
+        ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+        EXPECT_EQ(ok, 'y');
+        EXPECT_EQ(settingsOf(watcher).c_lflag & ECHO, 0u);
+        EXPECT_EQ(exclusiveFlag(watcher), 1);
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal;
+        const termios2 after = settingsOf(watcher);
+        EXPECT_EQ(after.c_lflag, before.c_lflag) << "signal " << signal;
+        EXPECT_EQ(after.c_cflag, before.c_cflag) << "signal " << signal;
+        EXPECT_EQ(after.c_ospeed, before.c_ospeed) << "signal " << signal;
+        EXPECT_EQ(exclusiveFlag(watcher), 0) << "signal " << signal;
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ::close(watcher);
+    }
 }
 
 // Unplugging a USB adapter hangs its tty up: reads see end of file at once,

@@ -9,31 +9,87 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <linux/serial.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 namespace platform {
 
 namespace {
 
-// Waits until fd is ready for events or timeoutMs passes (-1: no limit).
-bool waitFor(int fd, short events, int timeoutMs)
+int64_t nowMs() { return RealClock().nowNs() / 1'000'000; }
+
+// What a device file that is no tty (/dev/null, a regular file, a FIFO, a
+// parallel port) gives instead of the driver's "Inappropriate ioctl".
+SystemError notASerialPort(int code)
 {
-    pollfd p{fd, events, 0};
+    return {code, "not a serial port (" + systemErrorText(code) + ")"};
+}
+
+// The ports open now, for the termination handler: what each one must be
+// given back.  Slots are claimed and freed with atomics only, so the handler
+// may read them at any moment.
+struct OpenPortSlot {
+    std::atomic<bool> taken{false};
+    std::atomic<int> fd{-1};
+    termios2 original{};
+    int lines = 0;           // DTR and RTS as found at open
+    bool linesKnown = false;
+    bool clearExclusive = false;
+};
+constexpr int kPortSlots = 16;
+OpenPortSlot openPorts[kPortSlots];
+
+// Puts one port back as it was found (async-signal-safe: ioctls only).
+void restorePort(int fd, const termios2& original, int lines, bool linesKnown, bool clearExclusive)
+{
+    ::ioctl(fd, TCSETS2, &original);
+    if (linesKnown) {
+        int on = lines & (TIOCM_DTR | TIOCM_RTS), off = ~lines & (TIOCM_DTR | TIOCM_RTS);
+        if (on) ::ioctl(fd, TIOCMBIS, &on);
+        if (off) ::ioctl(fd, TIOCMBIC, &off);
+    }
+    if (clearExclusive) ::ioctl(fd, TIOCNXCL);
+}
+
+void restoreOnTermination(int signal)
+{
+    for (OpenPortSlot& slot : openPorts) {
+        const int fd = slot.fd.exchange(-1);
+        if (fd >= 0) restorePort(fd, slot.original, slot.lines, slot.linesKnown, slot.clearExclusive);
+    }
+    // The default action ends the process with this signal, as it would have.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+}  // namespace
+
+void restorePortsOnTermination()
+{
+    struct sigaction action {};
+    action.sa_handler = restoreOnTermination;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, s);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
+}
+
+int TermiosSerialPort::waitFor(short events, int timeoutMs)
+{
+    pollfd p{fd_, events, 0};
     int r;
     do {
         r = ::poll(&p, 1, timeoutMs);
     } while (r < 0 && errno == EINTR);
-    return r > 0;
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
-
-int64_t nowMs() { return RealClock().nowNs() / 1'000'000; }
-
-}  // namespace
 
 std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& path, SystemError* error)
 {
@@ -42,28 +98,64 @@ std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& pa
         if (error) *error = lastSystemError();
         return nullptr;
     }
-    // Exclusive use, as an operation owns its port: the tty's own flag (which
-    // also refuses a device that is no tty) and a lock that binds root too.
-    if (::ioctl(fd, TIOCEXCL) < 0 || ::flock(fd, LOCK_EX | LOCK_NB) < 0) {
-        if (error) *error = systemError(errno == EWOULDBLOCK ? EBUSY : errno);
+    auto refuse = [&](SystemError e) -> std::unique_ptr<TermiosSerialPort> {
+        if (error) *error = std::move(e);
         ::close(fd);
         return nullptr;
-    }
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return refuse(lastSystemError());
+    if (!S_ISCHR(st.st_mode)) return refuse(notASerialPort(ENOTTY));
+    // Exclusive use, as an operation owns its port: a lock that binds root
+    // too, then the tty's own flag.  The flag outlives this descriptor when
+    // another one keeps the tty (a pseudo-terminal, a port another program
+    // holds open), so it is set here only when it was clear, and cleared
+    // again on every way out.
+    int wasExclusive = 0;
+    if (::ioctl(fd, TIOCGEXCL, &wasExclusive) != 0)
+        return refuse(errno == ENOTTY || errno == EINVAL ? notASerialPort(errno) : lastSystemError());
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return refuse(systemError(errno == EWOULDBLOCK ? EBUSY : errno));
+    if (!wasExclusive && ::ioctl(fd, TIOCEXCL) != 0) return refuse(lastSystemError());
     std::unique_ptr<TermiosSerialPort> port(new TermiosSerialPort(fd));
+    port->clearExclusive_ = !wasExclusive;
     if (SystemError e = port->makeRaw(); e.failed()) {
         if (error) *error = e;
         return nullptr;
     }
     port->readLineState();
+    port->watchForTermination();
     return port;
 }
 
 TermiosSerialPort::TermiosSerialPort(int fd) : fd_(fd) {}
 
+// A signal that ends the process while the port is open finds here what to
+// give back.
+void TermiosSerialPort::watchForTermination()
+{
+    for (int i = 0; i < kPortSlots; ++i) {
+        OpenPortSlot& slot = openPorts[i];
+        bool free = false;
+        if (!slot.taken.compare_exchange_strong(free, true)) continue;
+        slot.original = *original_;
+        slot.lines = modemLines_;
+        slot.linesKnown = knownLines_ != 0;
+        slot.clearExclusive = clearExclusive_;
+        slot.fd.store(fd_);
+        slot_ = i;
+        return;
+    }
+}
+
 TermiosSerialPort::~TermiosSerialPort()
 {
     if (fd_ < 0) return;
+    if (slot_ >= 0) {
+        openPorts[slot_].fd.store(-1);
+        openPorts[slot_].taken.store(false);
+    }
     if (original_) ::ioctl(fd_, TCSETS2, original_.get());
+    if (clearExclusive_) ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
 }
 
@@ -112,6 +204,19 @@ bool TermiosSerialPort::ioAddress(unsigned long& address)
     return true;
 }
 
+int TermiosSerialPort::uartRate(int rate)
+{
+    serial_struct info{};
+    if (rate <= 0 || control(TIOCGSERIAL, &info) != 0 || info.baud_base <= 0) return rate;
+    int divisor = 0;
+    if ((info.flags & ASYNC_SPD_MASK) == ASYNC_SPD_CUST && rate == 38400 && info.custom_divisor > 0)
+        divisor = info.custom_divisor;
+    else
+        divisor = int((int64_t(info.baud_base) + rate / 2) / rate);
+    divisor = std::max(divisor, 1);
+    return int((int64_t(info.baud_base) + divisor / 2) / divisor);
+}
+
 bool TermiosSerialPort::getParams(SerialParams& params)
 {
     termios2 t{};
@@ -156,10 +261,12 @@ bool TermiosSerialPort::setParams(const SerialParams& params)
     if (control(TCSETS2, &t) != 0) return fail(lastSystemError());
 
     // The driver may have set another rate than the one asked for, without
-    // saying so.
+    // saying so; a PC UART's driver writes back the rate asked for and runs
+    // at the one its divisor gives.
     termios2 set{};
     if (control(TCGETS2, &set) != 0) return fail(lastSystemError());
-    if (!rateAcceptable(params.baud, int(set.c_ospeed))) return fail(rateRefused(params.baud, int(set.c_ospeed)));
+    const int rate = uartRate(int(set.c_ospeed));
+    if (!rateAcceptable(params.baud, rate)) return fail(rateRefused(params.baud, rate));
 
     // A standard UART ends break with any change of its settings, and a
     // driver may move the modem lines: put break back, read the lines again.
@@ -227,7 +334,12 @@ int TermiosSerialPort::read(uint8_t* data, int n)
         if (totalLimit) wait = int(std::max<int64_t>(0, deadline - nowMs()));
         if (count > 0 && timeouts_.intervalMs > 0 && (wait < 0 || timeouts_.intervalMs < wait))
             wait = timeouts_.intervalMs;
-        if (!waitFor(fd_, POLLIN, wait)) break;
+        const int ready = waitFor(POLLIN, wait);
+        if (ready < 0) {
+            fail(lastSystemError());
+            return -1;
+        }
+        if (ready == 0) break;
         const ssize_t r = ::read(fd_, data + count, size_t(n - count));
         if (r < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         // End of file on a tty is a hang-up: the device is gone, nothing more
@@ -248,8 +360,13 @@ int TermiosSerialPort::write(const uint8_t* data, int n)
         const ssize_t r = ::write(fd_, data + count, size_t(n - count));
         if (r < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN && waitFor(fd_, POLLOUT, 1000)) continue;
-            fail(errno == EAGAIN ? systemError(ETIMEDOUT) : lastSystemError());
+            if (errno == EAGAIN) {
+                const int ready = waitFor(POLLOUT, 1000);
+                if (ready > 0) continue;
+                fail(ready == 0 ? systemError(ETIMEDOUT) : lastSystemError());
+                return -1;
+            }
+            fail(lastSystemError());
             return -1;
         }
         count += int(r);

@@ -37,11 +37,22 @@ int StopDriverService()
 
 int RemoveDriverService() { return 0; }
 
+// The grants only show that the kernel allows direct access; they go back at
+// once, and an operation is granted its own port's registers when its table
+// address has passed the check (OpenPort).
 int OpenDriverDevice()
 {
+    int code = 0;
     for (const PortRange& r : kStandardPorts)
-        if (auto error = platform::directPortIo().grant(r.first, r.count); error.failed()) return error.code;
-    return 0;
+        if (auto error = platform::directPortIo().grant(r.first, r.count); error.failed()) {
+            code = error.code;
+            break;
+        }
+    if (code)
+        platform::directPortIo().revokeAll();
+    else
+        platform::directPortIo().revoke();
+    return code;
 }
 
 bool IsWindowsNT() { return true; }

@@ -1,8 +1,8 @@
 // Port access granted by the system.  The kernel plays the part of a
 // port-access driver here: the "service" is always present, "opening the
-// driver's device" asks the kernel for direct access to the standard serial
-// and parallel port registers (ioperm), and stopping it gives that access
-// back.  Access to the ppdev and tty device nodes is checked when an
+// driver's device" asks the kernel whether it grants direct access to the
+// standard serial and parallel port registers (ioperm), and stopping it
+// gives that access back.  Access to the ppdev and tty device nodes is checked when an
 // operation opens its port (OpenPort, port_access.h).  Results are 0 or the
 // system's error code (errno).
 #pragma once
@@ -20,7 +20,7 @@ int InstallDriverService();   // nothing to install: 0
 int StartDriverService();     // 0 where direct port access exists, else ENOSYS
 int StopDriverService();      // gives direct access back: 0
 int RemoveDriverService();    // nothing to remove: 0
-int OpenDriverDevice();       // grants direct access to the standard port ranges
+int OpenDriverDevice();       // checks that the kernel grants direct access (given back at once)
 // True: the system protects its ports and its interrupt flag.
 bool IsWindowsNT();
 // The system's text for an error code.  Like the caller expects, it first

@@ -1,9 +1,11 @@
 #include "programmer/hardware/smartcard.h"
 
+#include "platform/clock.h"
 #include "programmer/hardware/port_access.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace brennik {
 
@@ -14,8 +16,20 @@ constexpr uint8_t kInsWrite = 0x20;
 constexpr uint8_t kInsRead = 0x21;
 constexpr int kBlockBytes = 8;
 // Answer-to-reset bytes beyond the eleventh follow back to back; a gap this
-// long means the card has finished.
+// long means the card has finished.  A card that goes on past these bounds
+// will not stop talking.
 constexpr int kDrainGapMs = 50;
+constexpr int kDrainMaxBytes = 256;
+constexpr int64_t kDrainMaxNs = 2'000'000'000;
+// The status our card loader gives a block it has moved.
+constexpr uint8_t kStatusGood[2] = {0x90, 0x00};
+
+std::string hexByte(uint8_t b)
+{
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", b);
+    return text;
+}
 
 uint8_t converted(uint8_t b)
 {
@@ -71,39 +85,68 @@ private:
 // The answer to reset: one byte at a time, up to 11, until a read brings
 // nothing; good with all 11.  A card that answers with more bytes than that
 // has them read and dropped here, so they cannot pass for the echo of the
-// first header.
-bool answerToReset(const CardLink& link)
+// first header; Cancel is seen between them, and a card that does not stop
+// within the drain's bounds is a card error.  Complete when the reset was
+// good, else the outcome it ends with.
+CardOutcome answerToReset(const CardLink& link, CardUi& ui, CardResult& result)
 {
     uint8_t b = 0;
     int count = 0;
     while (count < kAnswerToResetBytes && link.read(&b, 1) == 1) ++count;
-    if (count < kAnswerToResetBytes) return false;
+    if (count < kAnswerToResetBytes) return CardOutcome::ResetFailed;
     CommHandle->setTimeouts({0, kDrainGapMs, 0});
+    const int64_t start = platform::clock().nowNs();
+    int drained = 0;
+    CardOutcome outcome = CardOutcome::Complete;
     while (link.read(&b, 1) == 1) {
+        ui.ProcessMessages();
+        if (ui.Cancelled()) {
+            outcome = CardOutcome::Cancelled;
+            break;
+        }
+        if (++drained >= kDrainMaxBytes || platform::clock().nowNs() - start >= kDrainMaxNs) {
+            outcome = CardOutcome::CardError;
+            result.PortMessage = "the card does not stop sending its answer to reset (" +
+                                 std::to_string(kAnswerToResetBytes + drained) + " bytes)";
+            break;
+        }
     }
     CommHandle->setTimeouts({0, kCardReadTimeoutMs, 0});
-    return true;
+    return outcome;
 }
 
-// Sends one converted byte and takes its echo.
-void sendByte(const CardLink& link, uint8_t value)
+std::string blockName(int block)
+{
+    char address[8];
+    std::snprintf(address, sizeof address, "%04Xh", block * 8);
+    return "Block " + std::to_string(block) + " (address " + address + ")";
+}
+
+// Sends one converted byte and takes its echo; false, with the card error
+// in result, when the echo is not the byte sent.
+bool sendByte(const CardLink& link, uint8_t value, int block, CardResult& result)
 {
     const uint8_t wire = converted(value);
     link.write(&wire, 1);
     uint8_t echo = 0;
-    link.read(&echo, 1);
+    const bool echoed = link.read(&echo, 1) == 1;
+    if (echoed && echo == wire) return true;
+    result.Outcome = CardOutcome::CardError;
+    result.PortMessage = blockName(block) + ": " + hexByte(value) + " sent, " +
+                         (echoed ? hexByte(converted(echo)) + " came back" : "no echo");
+    return false;
 }
 
 // The block transfers of ReadCard and WriteCard.  block(b) moves the data of
 // block b after the procedure byte; false when the card stopped answering.
 CardResult transferBlocks(const SmartcardOptions& options, uint8_t ins, size_t words, CardUi& ui,
-                          const std::function<bool(const CardLink&, int)>& block)
+                          const std::function<bool(const CardLink&, int, CardResult&)>& block)
 {
     CardResult result;
     CardLink link(options);
     if (!link.open(CardLinkParams(options), kCardReadTimeoutMs, options.SmartMouse, result)) return result;
-    if (!answerToReset(link)) {
-        if (!link.portFailed(result)) result.Outcome = CardOutcome::ResetFailed;
+    if (const CardOutcome reset = answerToReset(link, ui, result); reset != CardOutcome::Complete) {
+        if (!link.portFailed(result)) result.Outcome = reset;
         return result;
     }
     ui.CardReset();
@@ -111,7 +154,10 @@ CardResult transferBlocks(const SmartcardOptions& options, uint8_t ins, size_t w
     for (int b = 0; b < blocks; ++b) {
         const int address = b * kBlockBytes;
         for (uint8_t h : {kCla, ins, uint8_t(address >> 8), uint8_t(address & 0xFF), uint8_t(kBlockBytes)})
-            sendByte(link, h);
+            if (!sendByte(link, h, b, result)) {
+                link.portFailed(result);
+                return result;
+            }
         uint8_t procedure = 0;
         const bool answered = link.read(&procedure, 1) == 1;
         if (link.portFailed(result)) return result;
@@ -119,13 +165,24 @@ CardResult transferBlocks(const SmartcardOptions& options, uint8_t ins, size_t w
             result.Outcome = CardOutcome::Refused;
             return result;
         }
-        if (!block(link, b)) {
-            if (!link.portFailed(result)) result.Outcome = CardOutcome::NoReply;
+        if (!block(link, b, result)) {
+            if (!link.portFailed(result) && result.Outcome == CardOutcome::Complete)
+                result.Outcome = CardOutcome::NoReply;
             return result;
         }
-        uint8_t status[2];
-        link.read(status, 2);
+        // Our loader states the block's outcome: 90 00, or why it failed
+        // (65 81: the EEPROM did not acknowledge).
+        uint8_t status[2] = {};
+        const int got = link.read(status, 2);
         if (link.portFailed(result)) return result;
+        for (uint8_t& s : status) s = converted(s);
+        if (got != 2 || status[0] != kStatusGood[0] || status[1] != kStatusGood[1]) {
+            result.Outcome = CardOutcome::CardError;
+            result.PortMessage = blockName(b) + ": " +
+                                 (got == 2 ? "status " + hexByte(status[0]) + " " + hexByte(status[1])
+                                           : std::string("no status"));
+            return result;
+        }
         result.Blocks = b + 1;
         ui.ProcessMessages();
         if (ui.Cancelled()) {
@@ -169,7 +226,7 @@ platform::SerialParams CrdLinkParams(const SmartcardOptions& options)
 
 CardResult ReadCard(const SmartcardOptions& options, std::span<uint16_t> dest, CardUi& ui)
 {
-    return transferBlocks(options, kInsRead, dest.size(), ui, [&](const CardLink& link, int b) {
+    return transferBlocks(options, kInsRead, dest.size(), ui, [&](const CardLink& link, int b, CardResult&) {
         uint8_t data[kBlockBytes];
         if (link.read(data, kBlockBytes) != kBlockBytes) return false;
         for (int i = 0; i < kBlockBytes; ++i) {
@@ -182,9 +239,9 @@ CardResult ReadCard(const SmartcardOptions& options, std::span<uint16_t> dest, C
 
 CardResult WriteCard(const SmartcardOptions& options, std::span<const uint16_t> src, CardUi& ui)
 {
-    return transferBlocks(options, kInsWrite, src.size(), ui, [&](const CardLink& link, int b) {
+    return transferBlocks(options, kInsWrite, src.size(), ui, [&](const CardLink& link, int b, CardResult& result) {
         for (int i = 0; i < kBlockBytes; ++i) {
-            sendByte(link, uint8_t(src[size_t(b * kBlockBytes + i)] & 0xFF));
+            if (!sendByte(link, uint8_t(src[size_t(b * kBlockBytes + i)] & 0xFF), b, result)) return false;
             ui.SetPosition(b * kBlockBytes + i);
         }
         return true;

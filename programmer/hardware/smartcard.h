@@ -36,6 +36,9 @@ struct SmartcardOptions {
 };
 
 // The link's settings for the EEPROM transfers and for the CRD upload.
+// Every echo is compared with the byte sent, and the two status bytes after
+// each block must be 90 00 (our card loader's "done"); anything else ends
+// the transfer as a CardError naming the block.
 platform::SerialParams CardLinkParams(const SmartcardOptions& options);
 platform::SerialParams CrdLinkParams(const SmartcardOptions& options);
 
@@ -63,6 +66,8 @@ enum class CardOutcome {
     ResetFailed,   // fewer answer-to-reset bytes than needed ("Resetting card failed!")
     Refused,       // another procedure byte ("... is NOT supported!")
     NoReply,       // a CRD command without its reply ("Smartcard did not reply!")
+    CardError,     // a block's status other than 90 00, an echo not as sent, or an
+                   // answer to reset that does not end: PortMessage says which
     BadFile,       // a CRD line that is no command: Message says which and why
     PortFailed,    // the port could not be opened or failed: PortMessage says why
 };

@@ -171,7 +171,9 @@ TEST_F(Reader, CardFaultsEndTheTransferWithoutHanging)
     } cases[] = {
         {CardPeerPort::Fault::Silent, 0, CardOutcome::ResetFailed, 0},
         {CardPeerPort::Fault::ForeignProcedure, 0, CardOutcome::Refused, 0},
-        {CardPeerPort::Fault::WrongStatus, 0, CardOutcome::Complete, 8},   // status bytes are not examined
+        // 65 81 in the fourth block's status: that block failed.
+        {CardPeerPort::Fault::WrongStatus, 3, CardOutcome::CardError, 3},
+        {CardPeerPort::Fault::GarbledEcho, 5, CardOutcome::CardError, 5},
         {CardPeerPort::Fault::Removed, 3, CardOutcome::Refused, 3},
         // Half of the fourth block's data: the blocks before it stay read.
         {CardPeerPort::Fault::StopsMidReply, 3, CardOutcome::NoReply, 3},
@@ -185,10 +187,66 @@ TEST_F(Reader, CardFaultsEndTheTransferWithoutHanging)
         const CardResult r = ReadCard(options, dest, ui);
         EXPECT_EQ(r.Outcome, c.outcome) << int(c.fault);
         EXPECT_EQ(r.Blocks, c.blocks) << int(c.fault);
-        EXPECT_EQ(dest[size_t(8 * c.blocks) % 64], c.blocks == 8 ? card->eeprom[0] : 0xAAAA) << int(c.fault);
+        if (c.outcome != CardOutcome::CardError)
+            EXPECT_EQ(dest[size_t(8 * c.blocks) % 64], c.blocks == 8 ? card->eeprom[0] : 0xAAAA) << int(c.fault);
         EXPECT_FALSE(card->dtr());
         EXPECT_FALSE(ports.isOpen("COM1"));
     }
+}
+
+// Our loader reports each block in its status bytes, and every byte it gets
+// comes back as an echo: a status other than 90 00 or an echo that is not the
+// byte sent fails the transfer at that block, reading and writing.
+TEST_F(Reader, CardErrorsNameTheBlockAndAreNoSuccess)
+{
+    const struct {
+        CardPeerPort::Fault fault;
+        bool write;
+        const char* message;
+    } cases[] = {
+        {CardPeerPort::Fault::WrongStatus, false, "Block 3 (address 0018h): status 65 81"},
+        {CardPeerPort::Fault::WrongStatus, true, "Block 3 (address 0018h): status 65 81"},
+        {CardPeerPort::Fault::GarbledEcho, false, "Block 3 (address 0018h): CA sent, FF came back"},
+        {CardPeerPort::Fault::GarbledEcho, true, "Block 3 (address 0018h): CA sent, FF came back"},
+    };
+    for (const auto& c : cases) {
+        attach(false);
+        card->fault = c.fault;
+        card->removeAfterBlocks = 3;
+        std::vector<uint16_t> words(64, 0x55);
+        const CardResult r = c.write ? WriteCard(options, words, ui) : ReadCard(options, words, ui);
+        EXPECT_EQ(r.Outcome, CardOutcome::CardError) << c.message;
+        EXPECT_EQ(r.PortMessage, c.message);
+        EXPECT_EQ(r.Blocks, 3) << c.message;
+        EXPECT_FALSE(card->dtr());
+        if (c.write) {
+            EXPECT_EQ(card->eeprom[23], 0x55);
+            EXPECT_EQ(card->eeprom[24], 0x00) << "the failed block is not written";
+        }
+    }
+}
+
+// A card that keeps sending after its answer to reset is drained within
+// bounds, with Cancel seen between the bytes.
+TEST_F(Reader, AnswerToResetThatDoesNotEndIsBoundedAndSeesCancel)
+{
+    card->answerToReset.assign(3000, 0x3B);
+    std::vector<uint16_t> dest(16, 0xAAAA);
+    CardResult r = ReadCard(options, dest, ui);
+    EXPECT_EQ(r.Outcome, CardOutcome::CardError);
+    EXPECT_NE(r.PortMessage.find("does not stop"), std::string::npos) << r.PortMessage;
+    EXPECT_TRUE(card->written().empty());
+    EXPECT_GT(card->pendingInput(), 2000u) << "the drain stops long before the card does";
+
+    attach(false);
+    card->answerToReset.assign(3000, 0x3B);
+    ui.cancelAfter = 5;
+    ui.messages = 0;
+    r = ReadCard(options, dest, ui);
+    EXPECT_EQ(r.Outcome, CardOutcome::Cancelled);
+    EXPECT_EQ(ui.messages, 5);
+    EXPECT_TRUE(card->written().empty());
+    EXPECT_EQ(dest[0], 0xAAAA);
 }
 
 TEST_F(Reader, CancelStopsAfterTheCurrentBlock)

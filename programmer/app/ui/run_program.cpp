@@ -1,6 +1,7 @@
 #include "programmer/app/ui/run_program.h"
 
 #include "platform/qt/qt_services.h"
+#include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/ui/form1.h"
@@ -33,6 +34,9 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
     QApplication app(argc, argv);
     QApplication::setApplicationName("brennik");
     platform::installQtServices();
+    // Killed while a port is open (SIGTERM, Ctrl+C, a closed terminal): the
+    // port's settings and exclusive flag are given back before the end.
+    platform::restorePortsOnTermination();
     platform::setMessageTitle("Brennik");
     platform::UnattendedMessages unattended;
     if (line.Hidden()) {

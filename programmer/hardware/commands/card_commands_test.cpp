@@ -78,6 +78,7 @@ TEST(CardCommands, CardFailuresShowTheirTextsAndNoVerdict)
         CardPeerPort::Fault fault;
         Command command;
         int text;
+        const char* detail = nullptr;   // the card error's line after the text
     } cases[] = {
         {CardPeerPort::Fault::Silent, Command::Read, 69},
         {CardPeerPort::Fault::Silent, Command::Program, 69},
@@ -89,7 +90,12 @@ TEST(CardCommands, CardFailuresShowTheirTextsAndNoVerdict)
         // The card stops in the middle of a block's data.
         {CardPeerPort::Fault::StopsMidReply, Command::Read, 135},
         {CardPeerPort::Fault::StopsMidReply, Command::Blank, 135},
-        {CardPeerPort::Fault::StopsMidReply, Command::Program, 98},
+        // The fourth block written, its status never came.
+        {CardPeerPort::Fault::StopsMidReply, Command::Program, 135, "Block 3 (address 0018h): no status"},
+        // Our loader's "the EEPROM did not acknowledge" is no success.
+        {CardPeerPort::Fault::WrongStatus, Command::Read, 135, "Block 3 (address 0018h): status 65 81"},
+        {CardPeerPort::Fault::WrongStatus, Command::Program, 135, "Block 3 (address 0018h): status 65 81"},
+        {CardPeerPort::Fault::GarbledEcho, Command::Program, 135, "Block 3 (address 0018h): CA sent, FF came back"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.fault) * 10 + int(c.command));
@@ -103,7 +109,8 @@ TEST(CardCommands, CardFailuresShowTheirTextsAndNoVerdict)
         case Command::Verify: s.desk.commands.Verify(); break;
         case Command::Blank: s.desk.commands.BlankCheck(); break;
         }
-        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{LangText(c.text)});
+        const std::string text = LangText(c.text) + (c.detail ? std::string("\r") + c.detail : "");
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{text});
         EXPECT_FALSE(s.ports.isOpen("COM1"));
     }
 }

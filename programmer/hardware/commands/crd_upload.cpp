@@ -5,6 +5,8 @@
 
 namespace brennik {
 
+std::string CardErrorMessage(const CardResult& result) { return LangText(135) + "\r" + result.PortMessage; }
+
 std::string CrdUploadMessage(const CardResult& result)
 {
     switch (result.Outcome) {
@@ -15,6 +17,8 @@ std::string CrdUploadMessage(const CardResult& result)
         return LangText(69);
     case CardOutcome::NoReply:
         return LangText(135);
+    case CardOutcome::CardError:
+        return CardErrorMessage(result);
     case CardOutcome::Refused:
         return LangText(98);
     case CardOutcome::BadFile:

@@ -12,6 +12,10 @@
 
 namespace brennik {
 
+// What a card error shows: "Smartcard did not reply!" and, on its own line,
+// the block and what the card gave ("Block 3 (address 0018h): status 65 81").
+std::string CardErrorMessage(const CardResult& result);
+
 // The message a finished upload shows ("" when it has nothing to say: done,
 // or stopped by Cancel).
 std::string CrdUploadMessage(const CardResult& result);

@@ -2,6 +2,7 @@
 // Check: I2C, MicroWire, 4-wire, SPI and IM-Bus.  All of them need the
 // serial programmer check (kind 0).
 #include "programmer/hardware/commands/device_commands.h"
+#include "programmer/hardware/commands/crd_upload.h"
 #include "programmer/hardware/commands/worker_runner.h"
 
 #include "platform/services.h"
@@ -219,6 +220,10 @@ DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words,
         return fail(write ? 98 : 68);
     case CardOutcome::NoReply:
         return fail(135);
+    case CardOutcome::CardError:
+        failed_ = true;
+        platform::showError(CardErrorMessage(r));
+        return Transfer::Failed;
     default:
         ReportPortError(r.PortMessage);
         return Transfer::Failed;

@@ -53,7 +53,10 @@ int CardPeerPort::write(const uint8_t* data, int n)
 {
     const int written = VirtualSerialPort::write(data, n);
     if (written < 0) return written;
-    queueInput(std::vector<uint8_t>(data, data + n));   // the I/O line's echo
+    if (fault == Fault::GarbledEcho && blocks_ >= removeAfterBlocks)
+        queueInput(std::vector<uint8_t>(size_t(n), 0x00));
+    else
+        queueInput(std::vector<uint8_t>(data, data + n));   // the I/O line's echo
     if (!answering()) return written;
     if (crdMode) {
         crdFrames_.emplace_back(data, data + n);
@@ -68,17 +71,21 @@ int CardPeerPort::write(const uint8_t* data, int n)
     return written;
 }
 
+bool CardPeerPort::eepromFails() const { return fault == Fault::WrongStatus && blocks_ >= removeAfterBlocks; }
+
 void CardPeerPort::status()
 {
+    const bool fails = eepromFails();
     ++blocks_;
-    answer(fault == Fault::WrongStatus ? 0x6F : 0x90);
-    answer(0x00);
+    answer(fails ? 0x65 : 0x90);
+    answer(fails ? 0x81 : 0x00);
 }
 
 void CardPeerPort::take(uint8_t decoded)
 {
     if (writeLeft_ > 0) {
-        eeprom[size_t(writeAddress_++ % eeprom.size())] = decoded;
+        const size_t at = size_t(writeAddress_++ % int(eeprom.size()));
+        if (!eepromFails()) eeprom[at] = decoded;
         if (--writeLeft_ == 0) status();
         return;
     }

@@ -31,7 +31,12 @@ public:
         None,
         Silent,            // no answer to reset, no answers at all (echo only)
         ForeignProcedure,  // answers a header with another procedure byte
-        WrongStatus,       // status bytes 6F 00 instead of 90 00
+        // From block removeAfterBlocks on, status 65 81 instead of 90 00 (our
+        // loader's "the EEPROM did not acknowledge"); the block is not written.
+        WrongStatus,
+        // From block removeAfterBlocks on, every echo comes back as 00 (a
+        // framing error on the line).
+        GarbledEcho,
         Removed,           // answers nothing after removeAfterBlocks blocks
         // After removeAfterBlocks blocks (or CRD commands) the card stops in
         // the middle of its next answer: a read block's procedure byte and
@@ -65,6 +70,7 @@ private:
     void take(uint8_t decoded);
     void answer(uint8_t decoded) { queueInput({encode(decoded)}); }
     void status();
+    bool eepromFails() const;
     bool answering() const;
     // StopsMidReply: true (and the card stopped) when the answer after
     // `answered` complete ones is the one to cut.
