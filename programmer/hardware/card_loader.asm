@@ -5,6 +5,8 @@
 ;   build/tools/cardloader/cardloader programmer/hardware/card_loader.asm \
 ;       programmer/hardware/card_loader_words.inc
 ; The test CardLoader.TableIsTheAssembledSource fails while the two differ.
+; Constants are hexadecimal with 0x, or a single decimal digit, so that every
+; assembler reads them alike whatever its default radix.
 ;
 ; Pins
 ;   RB7  card I/O line, open drain: the latch stays 0 and TRISB bit 7 drives
@@ -118,7 +120,7 @@ ATRNEXT MOVF IDX,W
         CALL TXBYTE
         INCF IDX,F
         MOVF IDX,W
-        XORLW 11
+        XORLW 0x0B
         BTFSS STATUS,Z
         GOTO ATRNEXT
 
@@ -276,7 +278,7 @@ RXWAIT  BTFSC PORTB,IO
         GOTO RXWAIT
         MOVLW 8
         MOVWF BITCNT
-        MOVLW 43
+        MOVLW 0x2B
         CALL DELAYW
 RXBIT   BSF STATUS,C
         BTFSC PORTB,IO
@@ -287,21 +289,21 @@ RXBIT   BSF STATUS,C
         MOVF RXD,W
         RETURN
 RXNEXT  NOP
-        MOVLW 26
+        MOVLW 0x1A
         CALL DELAYW
         GOTO RXBIT
 
 ; TXBYTE: sends W after 2 bits of released line.  Every edge is 93 cycles
 ; after the one before; the line is released after the eighth data bit.
 TXBYTE  MOVWF TXD
-        MOVLW 60
+        MOVLW 0x3C
         CALL DELAYW
         BSF STATUS,RP0
         MOVLW TRISIOL
         MOVWF TRISB
         MOVLW 8
         MOVWF BITCNT
-        MOVLW 27
+        MOVLW 0x1B
         CALL DELAYW
 TXBIT   MOVLW TRISIDL
         RLF TXD,F
@@ -310,13 +312,13 @@ TXBIT   MOVLW TRISIDL
         MOVWF TRISB
         DECFSZ BITCNT,F
         GOTO TXNEXT
-        MOVLW 28
+        MOVLW 0x1C
         CALL DELAYW
         MOVLW TRISIDL
         MOVWF TRISB
         BCF STATUS,RP0
         RETURN
-TXNEXT  MOVLW 26
+TXNEXT  MOVLW 0x1A
         CALL DELAYW
         GOTO TXBIT
 

@@ -20,8 +20,10 @@ extern const std::array<std::uint16_t, kLoaderWords> LoaderCode;
 
 // The loader's configuration memory: four ID words 0xFFFF, three words
 // 0x0000 and the configuration word: XT oscillator, watchdog off, code not
-// protected; the power-up timer on for a 16C84 card (0x3FF1), off for a 16F84
-// card (0x3FF9).
+// protected, power-up timer off, for either card PIC.  Bit 3 has opposite
+// senses on the two: on the 16C84 it is PWRTE (1 turns the timer on), so its
+// word 0x3FF1 clears it; on the 16F84 it is /PWRTE (0 turns the timer on), so
+// its word 0x3FF9 sets it.
 std::array<std::uint16_t, 8> LoaderConfig(bool pic16c84);
 
 }  // namespace brennik

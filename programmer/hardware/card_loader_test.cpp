@@ -9,8 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -37,6 +43,49 @@ TEST(CardLoader, TableIsTheAssembledSource)
             << "word " << i << ": run tools/cardloader (see card_loader.asm) after changing the source";
     for (int i = table.programWords; i < kLoaderWords - 1; ++i) EXPECT_EQ(LoaderCode[size_t(i)], 0x3FFF) << i;
     EXPECT_EQ(LoaderCode[kLoaderWords - 1], 0x0000);
+}
+
+// The program words of an Intel HEX file (word address -> word).
+std::map<int, uint16_t> hexProgramWords(const std::string& path)
+{
+    std::map<int, uint16_t> words;
+    std::ifstream in(path);
+    int upper = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 11 || line[0] != ':') continue;
+        auto byte = [&](size_t i) { return int(std::strtol(line.substr(1 + 2 * i, 2).c_str(), nullptr, 16)); };
+        const int count = byte(0), address = (byte(1) << 8) | byte(2), type = byte(3);
+        if (type == 4) upper = (byte(4) << 8) | byte(5);
+        if (type != 0 || upper != 0) continue;
+        for (int i = 0; i + 1 < count; i += 2) words[(address + i) / 2] = uint16_t(byte(4 + size_t(i)) | (byte(5 + size_t(i)) << 8));
+    }
+    return words;
+}
+
+// Another assembler, with its own default radix (hexadecimal), reads the
+// source as ours does: no constant depends on the radix.
+TEST(CardLoader, GpasmWithItsDefaultRadixGivesTheTable)
+{
+    char dir[] = "/tmp/brk-loader-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string hex = std::string(dir) + "/loader.hex", source = std::string(BRK_TEST_DIR) + "/card_loader.asm";
+    std::vector<std::string> args = {"gpasm", "-q", "-p", "p16f84", "-a", "inhx8m", "-o", hex, source};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = -1;
+    ASSERT_EQ(::posix_spawnp(&pid, "gpasm", nullptr, nullptr, argv.data(), environ), 0) << "gpasm not found";
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(status, 0);
+    const std::map<int, uint16_t> words = hexProgramWords(hex);
+    ASSERT_FALSE(words.empty());
+    for (int i = 0; i < kLoaderWords - 1; ++i) {
+        const auto w = words.find(i);
+        EXPECT_EQ(LoaderCode[size_t(i)], w == words.end() ? 0x3FFF : w->second) << "word " << i;
+    }
+    for (const char* f : {"loader.hex", "loader.lst", "loader.cod"}) ::unlink((std::string(dir) + "/" + f).c_str());
+    ::rmdir(dir);
 }
 
 TEST(CardLoader, GeneratorRefusesABadSourceAndAProgramBeyondItsRoom)
