@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,6 +39,11 @@ TForm18::TForm18(QWidget* parent) : QDialog(parent)
     CheckBox6 = box("CheckBox6", 285);
     CheckBox6->setAttribute(Qt::WA_TransparentForMouseEvents);   // shows data in only
     CheckBox6->setFocusPolicy(Qt::NoFocus);
+    PortProblem = new QLabel(this);
+    PortProblem->setObjectName("PortProblem");
+    PortProblem->setWordWrap(true);
+    PortProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PortProblem->hide();
     auto* outLayout = new QVBoxLayout(out);
     for (QCheckBox* b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5}) outLayout->addWidget(b);
     auto* inLayout = new QVBoxLayout(in);
@@ -50,24 +56,55 @@ TForm18::TForm18(QWidget* parent) : QDialog(parent)
     row->addWidget(out);
     row->addWidget(in);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PortProblem);
     layout->addLayout(row);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(10);
     connect(Timer1, &QTimer::timeout, this, &TForm18::Timer1Timer);
-    auto lines = [this] { CheckDataAndClock(CheckBox1->isChecked(), CheckBox2->isChecked()); };
+    auto lines = [this] {
+        RetryPort();
+        CheckDataAndClock(CheckBox1->isChecked(), CheckBox2->isChecked());
+    };
     connect(CheckBox1, &QCheckBox::clicked, this, lines);
     connect(CheckBox2, &QCheckBox::clicked, this, lines);
-    connect(CheckBox3, &QCheckBox::clicked, this, [this] { CheckMclr(CheckBox3->isChecked()); });
-    connect(CheckBox4, &QCheckBox::clicked, this, [this] { CheckVcc(CheckBox4->isChecked()); });
+    connect(CheckBox3, &QCheckBox::clicked, this, [this] {
+        RetryPort();
+        CheckMclr(CheckBox3->isChecked());
+    });
+    connect(CheckBox4, &QCheckBox::clicked, this, [this] {
+        RetryPort();
+        CheckVcc(CheckBox4->isChecked());
+    });
     connect(Button1, &QPushButton::clicked, this, [this] { done(1); });
 }
 
 void TForm18::Start()
 {
     for (QCheckBox* b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6}) b->setChecked(false);
-    Timer1->start();
+    ShowPortState();
+}
+
+void TForm18::ShowPortState()
+{
+    const QString problem = QString::fromStdString(HardwareCheckProblem());
+    PortProblem->setText(problem);
+    PortProblem->setVisible(!problem.isEmpty());
+    if (HardwareCheckPortOpen())
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+void TForm18::RetryPort()
+{
+    if (HardwareCheckPortOpen() || !RetryHardwareCheckPort()) return;
+    ShowPortState();
+    // The port has just opened: the other boxes' lines follow their boxes.
+    CheckDataAndClock(CheckBox1->isChecked(), CheckBox2->isChecked());
+    CheckMclr(CheckBox3->isChecked());
+    CheckVcc(CheckBox4->isChecked());
 }
 
 void TForm18::showEvent(QShowEvent* event)

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
+#include <cerrno>
+
 namespace brennik {
 namespace {
 
@@ -89,6 +93,42 @@ TEST(HardwareCheckForm, ClosingTheWindowStopsTheTimerAndReopeningClearsTheBoxes)
     form.Start();
     EXPECT_FALSE(form.CheckBox4->isChecked());
     EndHardwareCheck();
+}
+
+// A port that does not open is named once in the window and not sampled;
+// a box clicked after the cause has gone opens it, and the check goes on.
+TEST(HardwareCheckForm, APortThatDoesNotOpenIsShownOnceAndNotSampled)
+{
+    for (int type : {0, 3}) {   // serial (JDM) and parallel
+        SCOPED_TRACE(type);
+        VirtualBench b(BenchSetup{type});
+        b.board().tracing = false;
+        b.ports.refuse(b.portName(), EACCES);
+        ASSERT_TRUE(BeginHardwareCheck(type, b.portName()));
+        EXPECT_FALSE(HardwareCheckPortOpen());
+        TForm18 form;
+        form.Start();
+        form.show();
+        EXPECT_FALSE(form.Timer1->isActive()) << "no sampling of a port that is not open";
+        EXPECT_TRUE(form.PortProblem->isVisible());
+        const QString text = form.PortProblem->text();
+        EXPECT_TRUE(text.contains(QString::fromStdString(b.portName()))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdString(platform::systemErrorText(EACCES)))) << text.toStdString();
+
+        form.CheckBox4->click();   // still refused: nothing changes
+        EXPECT_FALSE(form.Timer1->isActive());
+        EXPECT_FALSE(b.portOpen());
+
+        b.ports.refuse(b.portName(), 0);
+        form.CheckBox3->click();
+        EXPECT_TRUE(b.portOpen());
+        EXPECT_TRUE(form.Timer1->isActive());
+        EXPECT_FALSE(form.PortProblem->isVisible());
+        EXPECT_TRUE(b.board().pins().vpp);
+        form.Button1->click();
+        EndHardwareCheck();
+        EXPECT_FALSE(b.portOpen());
+    }
 }
 
 TEST(HardwareCheckForm, ProgrammersWithoutTheSerialAlgorithmsAreRefused)

@@ -8,7 +8,24 @@
 
 namespace brennik {
 
+namespace {
+std::string checkPort;
+std::string problem;   // the last open failure, "" while the port is open
+}  // namespace
+
 bool HardwareCheckSupported(int programmerType) { return IsProgrammerType(kindSerial, programmerType); }
+
+bool RetryHardwareCheckPort()
+{
+    if (problem.empty()) return true;
+    const PortError error = OpenPort(checkPort);
+    problem = error.failed() ? error.message() : "";
+    return !error.failed();
+}
+
+std::string HardwareCheckProblem() { return problem; }
+
+bool HardwareCheckPortOpen() { return problem.empty(); }
 
 bool BeginHardwareCheck(int programmerType, const std::string& port)
 {
@@ -16,7 +33,9 @@ bool BeginHardwareCheck(int programmerType, const std::string& port)
         platform::showInformation(LangText(122) + ProgrammerTypeCaption(programmerType));
         return false;
     }
-    OpenPort(port);
+    checkPort = port;
+    problem = "?";
+    RetryHardwareCheckPort();
     return true;
 }
 
@@ -25,6 +44,7 @@ void EndHardwareCheck()
     VppOff();
     VccOff();
     ClosePort();
+    problem.clear();
 }
 
 void CheckDataAndClock(bool dataOut, bool clock) { SetLines(uint8_t((dataOut ? 1 : 0) | (clock ? 2 : 0))); }

@@ -10,9 +10,17 @@ namespace brennik {
 // Only the programmers driven by the serial algorithms can be checked.
 bool HardwareCheckSupported(int programmerType);
 // Opens the programmer's port for the check; false (with the message shown)
-// for a programmer that cannot be checked.  A port that does not open is
-// not reported: the boxes then change nothing.
+// for a programmer that cannot be checked.  A port that does not open leaves
+// its reason in HardwareCheckProblem() for the window to show.
 bool BeginHardwareCheck(int programmerType, const std::string& port);
+// Why the port is not open ("" while it is): the port's name and the
+// system's reason.
+std::string HardwareCheckProblem();
+// Data in is sampled only while the port is open.
+bool HardwareCheckPortOpen();
+// The user touched a box while the port was not open: one more attempt to
+// open it.  True when it is open now.
+bool RetryHardwareCheckPort();
 // The lines to idle and the port closed.
 void EndHardwareCheck();
 
