@@ -216,7 +216,7 @@ TEST(TermiosSerialPort, RateTheDriverMovedIsRefused)
         int asked, set;
         bool accepted;
     } cases[] = {
-        {16100, 16100, true}, {16100, 16457, false},  // an 8250 divisor of 7
+        {16100, 16100, true}, {16100, 16457, false},  // a driver that reports the rate it set
         {16100, 16422, true}, {16100, 9600, false},   // 2% off, a fall-back
         {9600, 9600, true},   {115200, 117000, true}, {115200, 112800, false},
     };

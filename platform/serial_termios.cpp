@@ -112,8 +112,13 @@ std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& pa
     // holds open), so it is set here only when it was clear, and cleared
     // again on every way out.
     int wasExclusive = 0;
-    if (::ioctl(fd, TIOCGEXCL, &wasExclusive) != 0)
-        return refuse(errno == ENOTTY || errno == EINVAL ? notASerialPort(errno) : lastSystemError());
+    if (::ioctl(fd, TIOCGEXCL, &wasExclusive) != 0) {
+        // A kernel before 3.8 cannot tell; a tty still answers TCGETS2.
+        termios2 t{};
+        if (::ioctl(fd, TCGETS2, &t) != 0)
+            return refuse(errno == ENOTTY || errno == EINVAL ? notASerialPort(errno) : lastSystemError());
+        wasExclusive = 0;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return refuse(systemError(errno == EWOULDBLOCK ? EBUSY : errno));
     if (!wasExclusive && ::ioctl(fd, TIOCEXCL) != 0) return refuse(lastSystemError());
     std::unique_ptr<TermiosSerialPort> port(new TermiosSerialPort(fd));
