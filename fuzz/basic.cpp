@@ -2,8 +2,8 @@
 // compile; the formatter is left out here, as it takes nine tenths of the
 // time, and the seeds are in its form.  The model (one of the eight) and the clock follow from the text's length, so
 // every model is reached.  A program that compiles gives output lines the
-// assembler reads in full and that assemble without an error; a refused one
-// names a line of the text.
+// assembler reads in full and that assemble without an error within the
+// model's program memory; a refused one names a line of the text.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,7 @@ struct Model {
     std::vector<lurvex::BasicKeyword> keywords;
     std::vector<lurvex::AsmSymbol> asmsymbols;
     int32_t configword = 0;
+    int32_t progsize = 0;
 };
 
 std::vector<Model> models;
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         models.push_back({{static_cast<int>(i), tables.gpraddrs, symbols.symbols},
                           symbols.keywords,
                           loadasmsymbols(tables.cfgsection2, name).symbols,
-                          hexwordvalue(mcumodels[i].configword)});
+                          hexwordvalue(mcumodels[i].configword), mcumodels[i].progsize});
     }
     return 0;
 }
@@ -66,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const std::string& line : splitsourcelines(r.assembler))
         if (line.size() > basicoutputwidth) std::abort();
-    if (assemble(r.assembler, model.asmsymbols, model.configword).errors != 0) std::abort();
+    if (assemble(r.assembler, model.asmsymbols, model.configword, {}, model.progsize).errors != 0) std::abort();
     return 0;
 }

@@ -25,7 +25,8 @@ std::string cannotwrite(const std::filesystem::path& path)
 std::string asmbasename(std::string_view sourcename) { return std::string(sourcename.substr(0, sourcename.find('.'))); }
 
 AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view sourcename,
-                        const std::vector<AsmSymbol>& predefined, int32_t configword, const AsmProgress& progress)
+                        const std::vector<AsmSymbol>& predefined, int32_t configword, const AsmProgress& progress,
+                        int32_t progsize)
 {
     AsmFileRun run;
     const std::filesystem::path sourcepath = folder / std::string(sourcename);
@@ -49,7 +50,7 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
             return run;
         }
     }
-    run.result = assemble(*source, predefined, configword, progress);
+    run.result = assemble(*source, predefined, configword, progress, progsize);
 
     // Both texts go to temporary files first; only when both are complete
     // are they renamed into place.

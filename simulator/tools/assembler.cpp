@@ -104,7 +104,8 @@ std::string lineNumber4(size_t n)
 
 class Run {
 public:
-    Run(const std::vector<AsmSymbol>& predefined, const AsmProgress& progress) : progress_(progress)
+    Run(const std::vector<AsmSymbol>& predefined, const AsmProgress& progress, int32_t progsize)
+        : progress_(progress), lastaddress_(std::min(progsize, lastcodeaddress + 1) - 1)
     {
         // Predefined symbols have no defining line, whatever the caller says.
         symbols_.reserve(predefined.size());
@@ -143,6 +144,7 @@ public:
 
 private:
     const AsmProgress& progress_;
+    int32_t lastaddress_;  // the highest word address code may occupy
     std::vector<AsmLine> lines_;
     std::vector<AsmSymbol> symbols_;
     std::unordered_map<std::string, size_t> index_;  // name -> first symbol of that name
@@ -291,7 +293,7 @@ private:
         const Instruction& ins = *findinstruction(l.mnemonic);
         const int32_t v1 = l.value1, v2 = l.value2;
         auto range = [](int32_t v, int32_t hi) { return v >= 0 && v <= hi; };
-        if (ins.form != Form::End) check(l, range(l.address, lastcodeaddress), msgCodeAddress);
+        if (ins.form != Form::End) check(l, range(l.address, lastaddress_), msgCodeAddress);
         int32_t code = ins.base;
         switch (ins.form) {
         case Form::FileDest:
@@ -449,9 +451,9 @@ AsmSymbolLoad loadasmsymbols(const std::vector<std::string>& section2, std::stri
 }
 
 AsmResult assemble(std::string_view source, const std::vector<AsmSymbol>& predefined, int32_t configword,
-                   const AsmProgress& progress)
+                   const AsmProgress& progress, int32_t progsize)
 {
-    return Run(predefined, progress).run(source, configword);
+    return Run(predefined, progress, progsize).run(source, configword);
 }
 
 }  // namespace lurvex

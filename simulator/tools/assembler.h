@@ -62,7 +62,9 @@ inline constexpr int32_t lastcodeaddress = 0x7FFF;
 // without an ending counts, an empty text has no lines.
 std::vector<std::string> splitsourcelines(std::string_view source);
 
+// Code at or above progsize words (the model's program memory) is a line
+// error, as is code above lastcodeaddress whatever the size.
 AsmResult assemble(std::string_view source, const std::vector<AsmSymbol>& predefined, int32_t configword,
-                   const AsmProgress& progress = {});
+                   const AsmProgress& progress = {}, int32_t progsize = lastcodeaddress + 1);
 
 }  // namespace lurvex

@@ -286,6 +286,30 @@ TEST(Assembler, CodeAbove7FFFIsALineError)
     EXPECT_EQ(run("\tORG 0x8000\r\n\tMOVLW 256,1\r\n").errors, 3);
 }
 
+TEST(Assembler, CodeBeyondTheModelsMemoryIsALineError)
+{
+    // 16F84: 1024 words.  The last word takes code; the words after it do
+    // not, neither does a DW there; an ORG or EQU beyond is no code.
+    const std::string source = "\tORG 0x3FF\r\n\tMOVLW 1\r\n\tMOVLW 2\r\n\tDW 3\r\nX\tEQU 5\r\n"
+                               "\tORG 0x400\r\n\tEND\r\n";
+    const AsmResult r = assemble(source, symbols(), 0x3FF1, {}, 1024);
+    EXPECT_EQ(r.errors, 2);
+    EXPECT_EQ(r.lines[1].opcode, "3001");
+    for (size_t i : {2u, 3u}) {
+        EXPECT_EQ(r.lines[i].errortext, msgRange) << i;
+        EXPECT_EQ(r.lines[i].opcode, "") << i;
+    }
+    EXPECT_EQ(asmtest::hexwords(r.hex)->count(0x400), 0u);
+    // Without a model size only the image's end limits the code.
+    EXPECT_EQ(run(source).errors, 0);
+    // Every model's size, at its last word and one past it.
+    for (const McuModel& m : mcumodels) {
+        const std::string at = "\tORG " + std::to_string(m.progsize - 1) + "\r\n\tNOP\r\n";
+        EXPECT_EQ(assemble(at, symbols(), 0x3FF1, {}, m.progsize).errors, 0) << m.name;
+        EXPECT_EQ(assemble(at + "\tNOP\r\n", symbols(), 0x3FF1, {}, m.progsize).errors, 1) << m.name;
+    }
+}
+
 TEST(Assembler, LaterLineAtTheSameAddressWins)
 {
     AsmResult r = run("\tMOVLW 1\r\n\tORG 0\r\n\tMOVLW 2\r\n");

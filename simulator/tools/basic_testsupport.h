@@ -20,12 +20,25 @@ inline constexpr int f84 = 1, f877 = 5, f628 = 7;
 
 inline std::string modelsfolder() { return std::string(BRK_TEST_DIR) + "/../engine/models/"; }
 
-inline BasicModel model(int index)
+inline std::string modelname(int index) { return modelfilename(mcumodels[static_cast<size_t>(index)].name); }
+
+inline RegisterTables modeltables(int index)
 {
     RegisterTables tables;
-    const std::string name = modelfilename(mcumodels[static_cast<size_t>(index)].name);
-    EXPECT_EQ(loadcfgfile(modelsfolder(), name, tables).status, CfgStatus::Ok);
-    return {index, tables.gpraddrs, loadbasicsymbols(tables.cfgsection3, name).symbols};
+    EXPECT_EQ(loadcfgfile(modelsfolder(), modelname(index), tables).status, CfgStatus::Ok);
+    return tables;
+}
+
+inline BasicModel model(int index)
+{
+    const RegisterTables tables = modeltables(index);
+    return {index, tables.gpraddrs, loadbasicsymbols(tables.cfgsection3, modelname(index)).symbols};
+}
+
+// The assembler's predefined symbols of a model.
+inline std::vector<AsmSymbol> asmsymbols(int index)
+{
+    return loadasmsymbols(modeltables(index).cfgsection2, modelname(index)).symbols;
 }
 
 inline BasicRun run(const std::string& text, int index, double clockmhz = 4, int64_t maxsteps = 10'000'000)

@@ -1,5 +1,6 @@
 #include "simulator/tools/basiccompiler.h"
 
+#include "simulator/engine/models.h"
 #include "simulator/engine/texthelpers.h"
 #include "simulator/tools/assembler.h"
 #include "simulator/tools/parsenumber.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr std::string_view crlf = "\r\n";
 constexpr int maxtokens = 10;
 constexpr int systemregisters = 10;
+// CALL and GOTO carry 11 address bits and the compiler never sets PCLATH, so
+// every jump and call target must lie in the first page.
+constexpr int pagewords = 2048;
 constexpr std::array<std::string_view, systemregisters> systemnames = {"R0L", "R0H", "R1L", "R1H", "R2L",
                                                                         "R2H", "R3L", "R3H", "R4L", "R4H"};
 
@@ -49,6 +53,30 @@ bool validbasicname(std::string_view name)
     for (char c : name)
         if (!(c == '_' || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
     return true;
+}
+
+// A comment line of the output cut to the assembler's line width, never
+// inside a UTF-8 sequence.  The assembler would drop the rest anyway.
+std::string fitted(std::string comment)
+{
+    if (comment.size() <= basicoutputwidth) return comment;
+    size_t end = basicoutputwidth;
+    while (end > 0 && (static_cast<unsigned char>(comment[end]) & 0xC0) == 0x80) --end;
+    comment.resize(end);
+    return comment;
+}
+
+// The program words of a piece of output: every line but the comments.
+int codelines(std::string_view text)
+{
+    int n = 0;
+    for (size_t p = 0; p < text.size();) {
+        size_t e = text.find(crlf, p);
+        if (e == std::string_view::npos) e = text.size();
+        if (e > p && text[p] != ';') ++n;
+        p = e + crlf.size();
+    }
+    return n;
 }
 
 int bitbytes(int n) { return (n + 7) / 8; }
@@ -192,6 +220,7 @@ private:
     bool ramfits(int bits, const std::vector<BasicVarType>& declared) const;
     void pass2();
     std::string commentline(size_t n) const;
+    void addcode(std::string_view text);
     void compileline();
     std::string newlabel();
     const Symbol* findsymbol(std::string_view name) const;
@@ -246,6 +275,7 @@ private:
     RamPlan plan_;
     int labelcounter_ = 0;
     int currentbank_ = 0;
+    int codewords_ = 0;  // program words of the output so far
     std::array<bool, RoutineCount> routineused_{};
     std::string asmoutput_, asmblock_;
     struct WhileEntry {
@@ -336,8 +366,6 @@ void Compiler::pass1()
     for (size_t n = 0; n < lines_.size(); ++n) {
         currentline_ = static_cast<int>(n) + 1;
         std::string& line = lines_[n];
-        // The line's comment in the output must fit the assembler's line.
-        if (2 + std::to_string(currentline_).size() + 2 + line.size() > basicoutputwidth) fail(": Line too long.");
         splittokens(line);
         if (!isdeclaration() && tokens_[1].ends_with(':')) {
             const std::string label = tokens_[1].substr(0, tokens_[1].size() - 1);
@@ -347,8 +375,6 @@ void Compiler::pass1()
             linelabels_[n] = newlabel();
             userlabels_[n] = label;
             line = line.size() > label.size() + 2 ? line.substr(label.size() + 2) : "";
-            // A label alone gets a blank after its colon in the comment.
-            if (commentline(n).size() > basicoutputwidth) fail(": Line too long.");
             splittokens(line);
         }
         if (isdeclaration()) {
@@ -428,6 +454,8 @@ void Compiler::checkconst(Operand& k, int maximum) const
 
 void Compiler::instruction(std::string_view text)
 {
+    // The assembler would cut a longer line and assemble what is left.
+    if (8 + text.size() > basicoutputwidth) fail(": Line too long.");
     asmblock_ += "        ";
     asmblock_ += text;
     asmblock_ += crlf;
@@ -435,6 +463,7 @@ void Compiler::instruction(std::string_view text)
 
 void Compiler::labelline(const std::string& label, std::string_view text)
 {
+    if (label.size() + 3 + text.size() > basicoutputwidth) fail(": Line too long.");
     asmblock_ += label + ":  " + std::string(text) + std::string(crlf);
 }
 
@@ -479,7 +508,7 @@ void Compiler::emitroutine(Routine r)
         asmblock_ += line->text;
         asmblock_ += crlf;
     }
-    asmoutput_ += asmblock_;
+    addcode(asmblock_);
 }
 
 // ---------------------------------------------------------------- pass 2
@@ -487,7 +516,20 @@ void Compiler::emitroutine(Routine r)
 // The output's comment that repeats source line n (0-based).
 std::string Compiler::commentline(size_t n) const
 {
-    return "; " + std::to_string(n + 1) + ": " + (userlabels_[n].empty() ? "" : userlabels_[n] + ": ") + lines_[n];
+    return fitted("; " + std::to_string(n + 1) + ": " + (userlabels_[n].empty() ? "" : userlabels_[n] + ": ") +
+                  lines_[n]);
+}
+
+// Appends output text and refuses the current line when the program's code
+// no longer fits the model's memory or the first page.
+void Compiler::addcode(std::string_view text)
+{
+    asmoutput_ += text;
+    codewords_ += codelines(text);
+    const int memory = mcumodels[static_cast<size_t>(validmodel(model_.mcumodel))].progsize;
+    if (codewords_ <= std::min(memory, pagewords)) return;
+    fail(memory <= pagewords ? ": Not enough program memory available."
+                             : ": The program does not fit in the first 2K page of program memory.");
 }
 
 void Compiler::pass2()
@@ -495,12 +537,12 @@ void Compiler::pass2()
     for (size_t n = 0; n < lines_.size(); ++n) {
         currentline_ = static_cast<int>(n) + 1;
         asmoutput_ += commentline(n) + std::string(crlf);
-        if (!linelabels_[n].empty()) asmoutput_ += linelabels_[n] + ":  NOP" + std::string(crlf);
+        if (!linelabels_[n].empty()) addcode(linelabels_[n] + ":  NOP" + std::string(crlf));
         asmblock_.clear();
         splittokens(lines_[n]);
         compileline();
         bank0();
-        asmoutput_ += asmblock_;
+        addcode(asmblock_);
     }
     currentline_ = static_cast<int>(lines_.size()) + 1;
     if (!whiles_.empty()) fail(": Wend is missing.");
@@ -513,7 +555,7 @@ void Compiler::pass2()
                   hexnozeros(model_.gpraddrs[static_cast<size_t>(i)]) + std::string(crlf);
     asmoutput_ = header + asmoutput_;
     const std::string end = newlabel();
-    asmoutput_ += "; End" + std::string(crlf) + end + ":  GOTO " + end + std::string(crlf);
+    addcode("; End" + std::string(crlf) + end + ":  GOTO " + end + std::string(crlf));
     for (int r = 0; r < RoutineCount; ++r)
         if (routineused_[static_cast<size_t>(r)]) emitroutine(static_cast<Routine>(r));
     asmoutput_ += "; End of listing" + std::string(crlf) + "        END";
@@ -565,8 +607,7 @@ void Compiler::declaration()
     variables_.push_back(v);
     const std::string comment = ";       The address of '" + name + "' is 0x" + hexnozeros(v.address) +
                                 (type == BasicVarType::Bit ? "," + std::to_string(v.bit) : "");
-    if (comment.size() > basicoutputwidth) fail(": Line too long.");
-    asmblock_ = comment + std::string(crlf);
+    asmblock_ = fitted(comment) + std::string(crlf);
 }
 
 void Compiler::assignment()

@@ -263,13 +263,15 @@ TEST(BasicCompiler, SymbolAddressing)
     }
 }
 
-TEST(BasicCompiler, LabelCounterWrapsAfter9999)
+TEST(BasicCompiler, LabelsTakeAWordEach)
 {
+    // Every label stands on a NOP, so the label counter's wrap after L9999
+    // is never reached by a program that fits: 9999 labels on the 16F877
+    // end at the first page, on the line of the 2049th label.
     std::string text;
     for (int i = 0; i < 9999; ++i) text += "l" + std::to_string(i) + ":\n";
-    const std::string out = compiled(text);
-    EXPECT_NE(out.find("L9999:  NOP\r\n"), std::string::npos);
-    EXPECT_NE(out.find("L0000:  GOTO L0000\r\n"), std::string::npos);
+    const BasicCompileResult r = compile(text, basictest::model(f877), 4);
+    EXPECT_EQ(r.message(), "Error in line 2049: The program does not fit in the first 2K page of program memory.");
 }
 
 // Faults mended.
@@ -353,29 +355,78 @@ TEST(BasicCompiler, WordNeverSplitsOverTheEndOfARamBlock)
     EXPECT_EQ(over.errortext, ": Not enough RAM memory available for this variable.");
 }
 
-TEST(BasicCompiler, OverlongLineIsRefusedNotCut)
+TEST(BasicCompiler, LongLinesCompileWithTheirCommentsCut)
 {
-    // Every output line must fit the assembler's 100 characters.
-    const std::string name(70, 'a');
-    const BasicCompileResult r = compile("Dim x As Byte\nDim " + name + " As Byte", basictest::model(f84), 4);
-    EXPECT_EQ(r.message(), "Error in line 2: Line too long.");
-    const BasicCompileResult l = compile("Dim x As Byte\n\n\nx = " + std::string(95, '1'), basictest::model(f84), 4);
-    EXPECT_EQ(l.message(), "Error in line 4: Line too long.");
-    // The longest line that fits: "; 2: " + 95 characters.
-    const BasicCompileResult fits = compile("Dim x As Byte\nx = " + std::string(91, '0'), basictest::model(f84), 4);
-    EXPECT_TRUE(fits.ok) << fits.message();
-    for (const std::string& line : splitsourcelines(fits.assembler)) EXPECT_LE(line.size(), basicoutputwidth);
+    // The comments that repeat a long line or name a long variable would
+    // pass the assembler's 100 characters; they are cut, the code is whole.
+    const std::string name(68, 'v');
+    const std::string label = "check_the_long_names";
+    const std::string ifline = label + ": If " + name + " = b Then";
+    const std::string text = "Dim " + name + " As Byte\nDim b As Byte\n" + name + " = 3\nb = 3\n" + ifline +
+                             "\nb = 9\nEndif\n" + std::string(92, 'n') + "_t:";
+    const BasicRun r = basictest::run(text, f84);
+    ASSERT_EQ(r.outcome, BasicRun::Outcome::Finished) << r.message;
+    EXPECT_EQ(r.value("b"), 9);
+    const std::vector<std::string> out = splitsourcelines(r.compiled.assembler);
+    for (const std::string& line : out) EXPECT_LE(line.size(), basicoutputwidth) << line;
+    for (const std::string& full : {";       The address of '" + name + "' is 0x16", "; 5: " + ifline,
+                                   "; 8: " + std::string(92, 'n') + "_t: "}) {
+        ASSERT_GT(full.size(), basicoutputwidth);
+        EXPECT_NE(std::find(out.begin(), out.end(), full.substr(0, basicoutputwidth)), out.end()) << full;
+    }
+    // A line of eleven words is still too long.
+    EXPECT_EQ(compile("Dim b As Byte\nb = 1 + 1 + 1 + 1 + 1 + 1", basictest::model(f84), 4).message(),
+              "Error in line 2: Line too long.");
 }
 
-TEST(BasicCompiler, LabelAloneOnItsLineCountsTheBlankItsCommentGets)
+// Programs of "Dim a As Byte", `pairs` lines "a = 5" (two words each) and
+// the lines of `tail`.
+std::string filled(int pairs, const std::string& tail)
 {
-    // The comment of a label alone on its line is "; 1: name: ", one
-    // character longer than the line.
-    const BasicCompileResult over = compile(std::string(92, 'n') + "_t:", basictest::model(f84), 4);
-    EXPECT_EQ(over.message(), "Error in line 1: Line too long.");
-    const BasicCompileResult fits = compile(std::string(91, 'n') + "_t:", basictest::model(f84), 4);
-    ASSERT_TRUE(fits.ok) << fits.message();
-    for (const std::string& line : splitsourcelines(fits.assembler)) EXPECT_LE(line.size(), basicoutputwidth);
+    std::string text = "Dim a As Byte\n";
+    for (int i = 0; i < pairs; ++i) text += "a = 5\n";
+    return text + tail;
+}
+
+TEST(BasicCompiler, ProgramMustFitTheMemoryAndTheFirstPage)
+{
+    const std::string memory = ": Not enough program memory available.";
+    const std::string page = ": The program does not fit in the first 2K page of program memory.";
+    struct Case {
+        int model;
+        int words;  // the words a program may take
+        std::string message;
+    };
+    for (const Case& c : {Case{f84, 1024, memory}, Case{f628, 2048, memory}, Case{f877, 2048, page}}) {
+        const BasicModel model = basictest::model(c.model);
+        const int pairs = c.words / 2 - 1;
+        // Exactly full: the last line's CLRF and the final self-jump take
+        // the last two words, and the program runs to its end.
+        const BasicRun full = basictest::run(filled(pairs, "a = 0"), c.model);
+        ASSERT_EQ(full.outcome, BasicRun::Outcome::Finished) << c.model << " " << full.message;
+        EXPECT_EQ(full.endaddress, c.words - 1);
+        // The final self-jump is the word too many: named after the last line.
+        BasicCompileResult r = compile(filled(pairs, "a = 5"), model, 4);
+        EXPECT_EQ(r.errorline, pairs + 3) << c.model;
+        EXPECT_EQ(r.errortext, c.message) << c.model;
+        // A statement passes the end: its own line is named.
+        r = compile(filled(pairs, "a = 0\na = 5\na = 0"), model, 4);
+        EXPECT_EQ(r.message(), "Error in line " + std::to_string(pairs + 3) + c.message);
+        // A label's NOP is a word.
+        r = compile(filled(pairs, "here: a = 0"), model, 4);
+        EXPECT_EQ(r.errorline, pairs + 3) << c.model;
+        // A runtime routine after the program passes the end.
+        const std::string product = "a = a * 3\n";
+        const BasicRun base = basictest::run(filled(0, product), c.model);
+        ASSERT_EQ(base.outcome, BasicRun::Outcome::Finished) << base.message;
+        const int spare = c.words - static_cast<int>(std::count_if(base.assembled.lines.begin(), base.assembled.lines.end(),
+                                                               [](const AsmLine& l) { return !l.opcode.empty(); }));
+        std::string fill = product;
+        for (int i = 0; i < spare; ++i) fill += "a = 0\n";
+        EXPECT_TRUE(compile(filled(0, fill), model, 4).ok) << c.model;
+        r = compile(filled(0, fill + "a = 0"), model, 4);
+        EXPECT_EQ(r.message(), "Error in line " + std::to_string(spare + 4) + c.message);
+    }
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ BasicRun runbasic(std::string_view text, const BasicRunSetup& setup)
         return run;
     }
 
-    run.assembled = assemble(run.compiled.assembler, loadasmsymbols(s.tables.cfgsection2, name).symbols, s.configword);
+    run.assembled =
+        assemble(run.compiled.assembler, loadasmsymbols(s.tables.cfgsection2, name).symbols, s.configword, {}, s.progsize);
     if (run.assembled.errors != 0) {
         run.outcome = BasicRun::Outcome::AssemblyError;
         for (const AsmLine& l : run.assembled.lines)

@@ -450,7 +450,8 @@ void AsmEditor::menuassemble()
         shown.restart();
     };
     const AsmSymbolLoad symbols = loadasmsymbols(sim_.tables.cfgsection2, modelfilename(sim_.model().name));
-    const AsmFileRun run = assemblefile(folder_, name_, symbols.symbols, sim_.configword, progress);
+    const AsmFileRun run =
+        assemblefile(folder_, name_, symbols.symbols, sim_.configword, progress, sim_.model().progsize);
 
     frame_->hide();
     pane_->setEnabled(true);

@@ -383,6 +383,20 @@ TEST_F(EditorTest, ConfigurationBitsReachTheHex)
     e->close();
 }
 
+TEST_F(EditorTest, AssemblyIsHeldToTheModelsProgramMemory)
+{
+    // The 16F84 has 1024 words: a word at 400h is an error, not a word the
+    // loader would silently drop.
+    AsmEditor* e = open<AsmEditor>();
+    e->pane()->setsource("\torg 0x3ff\r\n\tnop\r\n\tnop\r\n\tend\r\n");
+    dialogs.saves = {folder + "m.asm"};
+    ASSERT_TRUE(e->menusaveas());
+    e->menuassemble();
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Assembly was not successful.\r\nYour assembler source contains 1 errors."});
+    EXPECT_TRUE(e->output()->toPlainText().contains("0003 Error: Program memory address out of range."));
+    e->close();
+}
+
 TEST_F(EditorTest, BasicLinesFormattedAndSymbolsOfTheModel)
 {
     BasicEditor* e = open<BasicEditor>();
