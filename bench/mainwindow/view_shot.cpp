@@ -3,7 +3,8 @@
 // a few EEPROM bytes), either switched to the assembler view or stepping
 // through a compare with buffer 2 (waiting at a difference on line 12, the
 // strip and the stepping window shown), or with the ID field's pop-up menu
-// open.  Saves a grab of the whole screen.
+// open.  Saves a grab of the whole screen.  With hex-live or asm-live the
+// window stays up for 90 s without a grab, for input from outside (xdotool).
 #include "platform/services.h"
 #include "programmer/app/ui/compare_forms.h"
 #include "programmer/app/ui/form1.h"
@@ -77,7 +78,11 @@ int main(int argc, char** argv)
         const bool saved = form.screen()->grabWindow(0).save(out);
         QApplication::exit(saved ? 0 : 1);
     };
-    if (compare) {
+    const bool live = std::strncmp(argv[2], "hex-live", 8) == 0 || std::strncmp(argv[2], "asm-live", 8) == 0;
+    if (live) {
+        if (argv[2][0] == 'a') form.Action("Assembler1")->trigger();
+        QTimer::singleShot(90000, &form, [] { QApplication::exit(0); });
+    } else if (compare) {
         QObject::connect(form.CompareStepForm, &brennik::TForm26::waiting, &form, [&] {
             QTimer::singleShot(800, &form, [&] {
                 save();

@@ -547,6 +547,8 @@ void TzqCustomEdit::SetTopLine(int line)
         else
             view_->InvalidateAll();
     }
+    // The caret stays with its character: drawn where that now is, or hidden.
+    RefreshCaret();
     ReportStatusChange(scTopLineChanged);
 }
 
@@ -558,6 +560,7 @@ void TzqCustomEdit::SetScrollColumn(int col)
     scrollColumnIndex_ = col - 1;
     RefreshScrollBars();
     Invalidate({gutterWidth_, 0, clientWidth_, clientHeight_});
+    RefreshCaret();
     ReportStatusChange(scScrollColumnChanged);
 }
 

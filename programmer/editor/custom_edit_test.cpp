@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace brennik {
 namespace {
 
@@ -312,6 +314,40 @@ TEST(View, TopLineClampsAndTheVerticalBarScalesLongTexts)
     EXPECT_EQ(v.vert.max, 32767);
     EXPECT_EQ(v.vert.page, 20);  // 32767 * 25 / 40024
     EXPECT_EQ(v.vert.pos, 16384);
+}
+
+TEST(View, TheCaretIsPlacedAgainWhereverTheViewScrolls)
+{
+    TzqCustomEdit e;
+    RecordingView v;
+    e.SetView(&v);
+    e.SetCharMetrics(8, 16);
+    e.SetClientSize(8 * 40 + 32, 16 * 10);  // 40 columns, 10 rows, gutter 30
+    e.SetLines(std::vector<std::string>(100, std::string(200, 'x')));
+    e.SetCaretPoint({5, 8});
+    const int x0 = v.x;
+    struct Case {
+        const char* step;
+        std::function<void()> scroll;
+        int top, column;  // the view afterwards
+    } cases[] = {
+        {"top line 4", [&] { e.SetTopLine(4); }, 4, 1},
+        {"wheel notch", [&] { e.MouseWheel(-120, false, 3); }, 7, 1},
+        {"thumb", [&] { e.VScroll(sbThumbTrack, 50); }, 50, 1},
+        {"bar top", [&] { e.VScroll(sbTop, 0); }, 1, 1},
+        {"left column 3", [&] { e.SetScrollColumn(3); }, 1, 3},
+        {"left column 20", [&] { e.SetScrollColumn(20); }, 1, 20},
+    };
+    for (const auto& c : cases) {
+        c.scroll();
+        ASSERT_EQ(e.TopLine(), c.top) << c.step;
+        ASSERT_EQ(e.ScrollColumn(), c.column) << c.step;
+        EXPECT_EQ(e.CaretPoint(), (EditPoint{5, 8})) << c.step << ": scrolling does not move the caret";
+        EXPECT_EQ(v.y, 16 * (8 - c.top) + 1) << c.step;
+        EXPECT_EQ(v.x, x0 - 8 * (c.column - 1)) << c.step;
+        const bool inView = 8 >= c.top && 8 < c.top + 10 && 5 >= c.column;
+        EXPECT_EQ(v.caretVisible, inView) << c.step;
+    }
 }
 
 TEST(View, ScrollingKeepsTheCaretVisibleAndSmallStepsScrollThePixels)

@@ -107,6 +107,20 @@ void TzqGutter::Assign(const TzqGutter& other)
         OnChange();
 }
 
+char16_t DisplayCharOf(unsigned char byte)
+{
+    // 80h..9Fh of the Western code page; 0 marks the undefined bytes.
+    static constexpr char16_t kHigh[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    };
+    if (byte < 0x80 || byte > 0x9F)
+        return char16_t(byte);
+    const char16_t c = kHigh[byte - 0x80];
+    return c ? c : u'.';
+}
+
 std::string TzqGutter::LineNumberText(int line) const
 {
     int n = zeroStart_ ? line - 1 : line;

@@ -30,6 +30,11 @@ std::string ExpandTabs(std::string_view text, int tabWidth);
 int FindCharInSet(std::string_view text, int start, const CharSet& set);
 // The same scanning backwards from start to 1.
 int FindCharInSetBackward(std::string_view text, int start, const CharSet& set);
+// The character that the editor shows for a byte of its text: the Western
+// code page (Windows-1252), so 80h-9Fh are the typographic characters of
+// that page, and '.' for the five bytes the page leaves undefined (81h, 8Dh,
+// 8Fh, 90h, 9Dh).  Other bytes are their Latin-1 characters.
+char16_t DisplayCharOf(unsigned char byte);
 
 class TzqSelectedColor {
 public:

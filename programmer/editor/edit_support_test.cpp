@@ -111,5 +111,23 @@ TEST(OptionObjects, FireOnlyOnEffectiveChanges)
     EXPECT_FALSE(bm.EnableKeys());
 }
 
+TEST(DisplayChar, HighBytesAreTheWesternCodePageAndUndefinedOnesADot)
+{
+    struct Case {
+        unsigned char byte;
+        char16_t shown;
+    } cases[] = {
+        {0x41, u'A'},     {0x7E, u'~'},     {0x80, u'\u20AC'}, {0x83, u'\u0192'}, {0x8A, u'\u0160'},
+        {0x8C, u'\u0152'}, {0x91, u'\u2018'}, {0x99, u'\u2122'}, {0x9F, u'\u0178'}, {0xA0, u'\u00A0'},
+        {0xC4, u'\u00C4'}, {0xFF, u'\u00FF'}, {0x81, u'.'},     {0x8D, u'.'},     {0x8F, u'.'},
+        {0x90, u'.'},     {0x9D, u'.'},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DisplayCharOf(c.byte), c.shown) << std::hex << int(c.byte);
+    for (int b = 0x80; b <= 0x9F; ++b)
+        EXPECT_TRUE(DisplayCharOf(static_cast<unsigned char>(b)) >= 0x100 || DisplayCharOf(static_cast<unsigned char>(b)) == u'.')
+            << "no C1 control character is drawn: " << std::hex << b;
+}
+
 }  // namespace
 }  // namespace brennik

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,11 +41,40 @@ std::optional<std::string> Selection(const TzqEditWidget* view)
 
 }  // namespace
 
+// Qt's dialog keeps its "Pages from .. to .." choice enabled even without
+// PrintPageRange and sets it up again whenever it shows; it is switched off
+// after every show.
+class PageChoiceOff : public QObject {
+public:
+    using QObject::QObject;
+
+    static void Apply(QObject* dialog)
+    {
+        for (const char* name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit"})
+            if (auto* w = dialog->findChild<QWidget*>(QLatin1String(name))) w->setEnabled(false);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && watched == parent()) Apply(watched);
+        return false;
+    }
+};
+
+void SetUpPrintDialog(QPrintDialog& dialog, bool selectionOffered)
+{
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, selectionOffered);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.installEventFilter(new PageChoiceOff(&dialog));
+    PageChoiceOff::Apply(&dialog);
+}
+
 bool QtPrintDialogService::Run(QPrinter& printer, bool selectionOffered, bool& selection)
 {
     QPrintDialog dialog(&printer);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, selectionOffered);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    SetUpPrintDialog(dialog, selectionOffered);
     if (dialog.exec() != QDialog::Accepted) return false;
     selection = selectionOffered && dialog.printRange() == QAbstractPrintDialog::Selection;
     return true;

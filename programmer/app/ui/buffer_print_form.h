@@ -7,6 +7,7 @@
 #include <memory>
 
 class QPrinter;
+class QPrintDialog;
 
 namespace brennik {
 
@@ -21,6 +22,10 @@ public:
     virtual ~PrintDialogService() = default;
     virtual bool Run(QPrinter& printer, bool selectionOffered, bool& selection) = 0;
 };
+
+// Sets up the standard dialog: "Selection" only when offered, and no choice
+// of pages (the whole text is printed, page by page).
+void SetUpPrintDialog(QPrintDialog& dialog, bool selectionOffered);
 
 // The standard Qt print dialog.
 class QtPrintDialogService : public PrintDialogService {

@@ -15,10 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -75,6 +78,30 @@ protected:
     PrintDialogDouble dialog;
     TBufferPrinter* printer = nullptr;
 };
+
+TEST(PrintDialogSetUp, OffersNoChoiceOfPagesAndSelectionOnlyWhenThereIsOne)
+{
+    for (bool offered : {false, true}) {
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        SetUpPrintDialog(dialog, offered);
+        dialog.show();
+        QApplication::processEvents();
+        auto* pages = dialog.findChild<QRadioButton*>("printRange");
+        auto* selection = dialog.findChild<QRadioButton*>("printSelection");
+        auto* all = dialog.findChild<QRadioButton*>("printAll");
+        ASSERT_TRUE(pages && selection && all);
+        EXPECT_FALSE(pages->isEnabled()) << "\"Pages from .. to ..\" would be ignored by the print";
+        EXPECT_TRUE(all->isEnabled() && all->isChecked());
+        EXPECT_EQ(!selection->isHidden(), offered);
+        dialog.reject();
+        // Shown again, the dialog sets its widgets up anew: still no page choice.
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(pages->isEnabled());
+        dialog.reject();
+    }
+}
 
 TEST_F(BufferPrinting, PrintsTheActiveBufferIntoAPdf)
 {

@@ -117,6 +117,19 @@ TEST_P(Render, HighlightedRunAndSpecialLines)
                 In(img, 13, 4, kRed) > In(img, 13, 4, kYellow));  // its selection: colours swapped
 }
 
+TEST_P(Render, CharacterColumnDrawsTheWesternCodePage)
+{
+    // Columns 48.. of a code view line: 83h (from BSF STATUS,RP0), 84h, the
+    // undefined 81h and 9Dh, and a plain '.'.
+    w->SetText(std::string("0000: 1683 1684 1681 169D 162E 0000 0000 0000  ") + "\x83\x84\x81\x9D.");
+    const QImage img = Grab(*w);
+    auto cell = [&](int col) { return img.copy(CellRect(*w, col, 1)); };
+    EXPECT_NE(cell(48), cell(49)) << "83h and 84h are two characters, not two empty boxes";
+    EXPECT_EQ(cell(50), cell(52)) << "81h is drawn as '.'";
+    EXPECT_EQ(cell(51), cell(52)) << "9Dh is drawn as '.'";
+    EXPECT_GT(CountColor(img, CellRect(*w, 48, 1), kBlack), 0);
+}
+
 TEST_P(Render, RightEdgeLineAtItsColumn)
 {
     e->SetRightEdge(20);

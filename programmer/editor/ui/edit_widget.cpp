@@ -353,7 +353,7 @@ void TzqEditWidget::PaintTextArea(QPainter& p, QRect clip, const PaintRange& ran
 
 bool TzqEditWidget::BindingWanted(const QKeyEvent* e) const
 {
-    const uint16_t key = BindingKeyFromQt(e->key());
+    const uint16_t key = BindingKeyFromEvent(*e);
     if (key == 0)
         return false;
     const TShiftState shift = BindingShiftFromQt(e->modifiers());
@@ -380,7 +380,7 @@ bool TzqEditWidget::event(QEvent* e)
         auto* ke = static_cast<QKeyEvent*>(e);
         if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && model_->WantTabs()) {
             // The editor takes Tab instead of the focus chain: a binding, else a typed tab.
-            if (!model_->KeyDown(BindingKeyFromQt(ke->key()), BindingShiftFromQt(ke->modifiers())) &&
+            if (!model_->KeyDown(BindingKeyFromEvent(*ke), BindingShiftFromQt(ke->modifiers())) &&
                 ke->key() == Qt::Key_Tab)
                 model_->KeyPress('\t');
             ke->accept();
@@ -392,26 +392,29 @@ bool TzqEditWidget::event(QEvent* e)
 
 void TzqEditWidget::keyPressEvent(QKeyEvent* e)
 {
-    const uint16_t key = BindingKeyFromQt(e->key());
+    const uint16_t key = BindingKeyFromEvent(*e);
     if (key != 0 && model_->KeyDown(key, BindingShiftFromQt(e->modifiers()))) {
         e->accept();
         return;
     }
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+    const QString text = e->text();
+    const int typed = TypedCharFromQt(e->key(), e->modifiers(), text.isEmpty() ? u'\0' : text.at(0).unicode());
+    if (typed < 0) {
         e->ignore();
         return;
     }
-    bool any = false;
-    for (QChar c : e->text()) {
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && c.unicode() < 0x100) {
-            model_->KeyPress(char(uchar(c.unicode())));
-            any = true;
-        }
-    }
-    if (any)
-        e->accept();
-    else
+    if (typed < 0x20) {
+        // A control character goes to the character handling (the hex views
+        // take Esc and Ctrl+V there); the window around still sees the key,
+        // so Esc still closes a dialog.
+        model_->KeyPress(char(typed));
         e->ignore();
+        return;
+    }
+    for (QChar c : text)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && c.unicode() < 0x100)
+            model_->KeyPress(char(uchar(c.unicode())));
+    e->accept();
 }
 
 void TzqEditWidget::inputMethodEvent(QInputMethodEvent* e)

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace brennik {
 namespace {
 
@@ -133,6 +135,137 @@ TEST(EditWidget, BoundKeyIsNotStolenByAWindowShortcut)
     EXPECT_EQ(unboundFired, 1);
     QTest::keyClicks(editor, "xy");
     EXPECT_EQ(editor->Text(), "xy\r\n");
+}
+
+// The block caret of an overwrite-mode editor over a cell, as painted.
+QRect BlockCaretOver(const TzqEditWidget& w, int col, int line)
+{
+    const QRect cell = test::CellRect(w, col, line);
+    return QRect(cell.left(), cell.top() + 1, cell.width(), cell.height() - 2);
+}
+
+TEST(EditWidget, CaretStaysWithItsCharacterWhileTheViewScrolls)
+{
+    auto w = MakeEditor(13, 60, 20);
+    std::string text;
+    for (int i = 0; i < 64; ++i) {
+        char line[40];
+        std::snprintf(line, sizeof line, "%04X: %04X %04X\r\n", i * 8, 0xBB, 0x1000 + i);
+        text += line;
+    }
+    w->SetText(text);
+    w->Editor().SetInsertMode(false);
+    w->setFocus();
+    QApplication::setActiveWindow(w.get());
+    const int col = 9, line = 8;  // the third digit of word 0 of line 0038
+    auto expectCaretOnItsCell = [&](const char* step) {
+        const TzqCustomEdit& e = w->Editor();
+        ASSERT_EQ(e.CaretPoint(), (EditPoint{col, line})) << step;
+        if (line >= e.TopLine() && line < e.TopLine() + e.VisibleRows()) {
+            EXPECT_TRUE(w->CaretShown()) << step;
+            EXPECT_EQ(w->CaretRect(), BlockCaretOver(*w, col, line)) << step << ", top line " << e.TopLine();
+        } else {
+            EXPECT_FALSE(w->CaretShown()) << step << ": the caret's line is out of view";
+        }
+    };
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*w, col, line));
+    expectCaretOnItsCell("click");
+    const int lines = QApplication::wheelScrollLines();
+    QWheelEvent notch(QPointF(10, 10), w->mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->viewport(), &notch);
+    ASSERT_EQ(w->Editor().TopLine(), 1 + lines);
+    expectCaretOnItsCell("wheel");
+    QScrollBar* bar = w->verticalScrollBar();
+    bar->setSliderPosition(30);
+    bar->triggerAction(QAbstractSlider::SliderMove);
+    ASSERT_EQ(w->Editor().TopLine(), 30);
+    expectCaretOnItsCell("thumb drag");
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    expectCaretOnItsCell("bar page up");
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    expectCaretOnItsCell("bar top");
+    bar->setSliderPosition(5);
+    bar->triggerAction(QAbstractSlider::SliderMove);
+    expectCaretOnItsCell("thumb to line 5");
+    // Page keys move the caret with the view and back.
+    QTest::keyClick(w.get(), Qt::Key_PageDown);
+    QTest::keyClick(w.get(), Qt::Key_PageUp);
+    expectCaretOnItsCell("page keys");
+    QApplication::sendEvent(w->viewport(), &notch);
+    expectCaretOnItsCell("second wheel notch");
+    // A typed digit lands in the clicked word, and the caret steps on to the next cell.
+    QTest::keyClick(w.get(), Qt::Key_5);
+    EXPECT_EQ(w->Editor().Lines()[size_t(line - 1)], "0038: 005B 1007");
+    EXPECT_EQ(w->Editor().CaretPoint(), (EditPoint{col + 1, line}));
+    EXPECT_EQ(w->CaretRect(), BlockCaretOver(*w, col + 1, line));
+}
+
+// A key press as the platform delivers it, with its native codes.
+void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods, quint32 scan, quint32 vk, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, scan, vk, 0, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, scan, vk, 0, text);
+    QApplication::sendEvent(w, &release);
+}
+
+TEST(EditWidget, CtrlShiftDigitSetsItsBookmarkOnUsAndGermanLayouts)
+{
+    struct Case {
+        const char* layout;
+        int key;
+        quint32 scan, vk;
+        const char* text;
+        int marker;
+    } cases[] = {
+        {"US", Qt::Key_NumberSign, 12, 0x23, "#", 3},
+        {"US", Qt::Key_ParenRight, 19, 0x29, ")", 0},
+        {"DE", Qt::Key_section, 12, 0xA7, "\u00A7", 3},
+        {"DE", Qt::Key_Slash, 16, 0x2F, "/", 7},
+    };
+    for (const auto& c : cases) {
+        auto w = MakeEditor();
+        w->SetText(Lines(30));
+        w->setFocus();
+        w->Editor().SetCaretPoint({2, 5});
+        SendKey(w.get(), c.key, Qt::ControlModifier | Qt::ShiftModifier, c.scan, c.vk, QString::fromUtf8(c.text));
+        const auto& mark = w->Editor().Mark(c.marker);
+        ASSERT_TRUE(mark) << c.layout << " " << c.text;
+        EXPECT_EQ(mark->Line, 5);
+        EXPECT_EQ(w->Text(), Lines(30)) << "the shifted symbol is not typed";
+        w->Editor().SetCaretPoint({1, 9});
+        // Ctrl+digit goes back to the bookmark (the key arrives unshifted).
+        SendKey(w.get(), Qt::Key_0 + c.marker, Qt::ControlModifier, c.scan, 0x30 + quint32(c.marker), {});
+        EXPECT_EQ(w->Editor().CaretLine(), 5) << c.layout << " " << c.text;
+    }
+}
+
+TEST(EditWidget, ControlCharactersReachTheCharacterHandler)
+{
+    auto w = MakeEditor();
+    w->SetText(Lines(3));
+    w->Editor().Keystrokes().LoadHexViewBindings();
+    std::vector<int> typed;
+    w->Editor().OnKeyPress = [&](char& key) {
+        typed.push_back(uchar(key));
+        key = 0;
+    };
+    w->setFocus();
+    SendKey(w.get(), Qt::Key_Escape, Qt::NoModifier, 9, 0xFF1B, QStringLiteral("\x1b"));
+    SendKey(w.get(), Qt::Key_V, Qt::ControlModifier, 55, 0x76, QStringLiteral("\x16"));
+    SendKey(w.get(), Qt::Key_Backspace, Qt::NoModifier, 22, 0xFF08, QStringLiteral("\x08"));
+    SendKey(w.get(), Qt::Key_Return, Qt::NoModifier, 36, 0xFF0D, QStringLiteral("\r"));
+    SendKey(w.get(), Qt::Key_3, Qt::ControlModifier, 12, 0x33, QStringLiteral("\x1b"));  // no Esc from Ctrl+3
+    SendKey(w.get(), Qt::Key_Up, Qt::NoModifier, 111, 0xFF52, {});                     // a binding, no character
+    SendKey(w.get(), Qt::Key_A, Qt::NoModifier, 38, 0x61, QStringLiteral("a"));
+    EXPECT_EQ(typed, (std::vector<int>{27, 22, 8, 13, 'a'}));
+    // The full bindings keep Backspace and Enter as commands.
+    typed.clear();
+    w->Editor().Keystrokes().LoadDefaultBindings();
+    SendKey(w.get(), Qt::Key_Backspace, Qt::NoModifier, 22, 0xFF08, QStringLiteral("\x08"));
+    SendKey(w.get(), Qt::Key_Escape, Qt::NoModifier, 9, 0xFF1B, QStringLiteral("\x1b"));
+    EXPECT_EQ(typed, (std::vector<int>{27}));
 }
 
 TEST(EditWidget, ClicksInEachHalfOfACellAndShiftClick)

@@ -1,5 +1,7 @@
 #include "programmer/editor/ui/qt_keys.h"
 
+#include <QKeyEvent>
+
 #include <array>
 #include <utility>
 
@@ -52,6 +54,45 @@ uint16_t BindingKeyFromQt(int qtKey)
         if (qt == qtKey)
             return code;
     return 0;
+}
+
+uint16_t BindingKeyFromQt(int qtKey, uint32_t nativeScanCode, uint32_t nativeVirtualKey)
+{
+    if (const uint16_t key = BindingKeyFromQt(qtKey))
+        return key;
+    if (nativeVirtualKey >= '0' && nativeVirtualKey <= '9')
+        return uint16_t(nativeVirtualKey);
+    // X11 and Wayland key codes (evdev + 8): 10..18 are the keys 1..9, 19 is 0.
+    if (nativeScanCode >= 10 && nativeScanCode <= 18)
+        return uint16_t('1' + (nativeScanCode - 10));
+    if (nativeScanCode == 19)
+        return '0';
+    return 0;
+}
+
+uint16_t BindingKeyFromEvent(const QKeyEvent& e)
+{
+    return BindingKeyFromQt(e.key(), e.nativeScanCode(), e.nativeVirtualKey());
+}
+
+int TypedCharFromQt(int qtKey, Qt::KeyboardModifiers modifiers, char16_t firstTextChar)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier, alt = modifiers & Qt::AltModifier;
+    if (alt)
+        return -1;
+    if (ctrl)
+        return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z ? qtKey - Qt::Key_A + 1 : -1;
+    switch (qtKey) {
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    default: break;
+    }
+    if (firstTextChar >= 0x20 && firstTextChar != 0x7F && firstTextChar < 0x100)
+        return firstTextChar;
+    return -1;
 }
 
 TShiftState BindingShiftFromQt(Qt::KeyboardModifiers modifiers)

@@ -1,5 +1,7 @@
 #include "programmer/editor/ui/qt_print.h"
 
+#include "programmer/editor/edit_support.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFontMetrics>
@@ -68,7 +70,10 @@ void QtPrintPage::DrawText(int x, int y, const EditRect& clip, std::string_view 
         return;
     painter_.save();
     painter_.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
-    const QString s = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    QString s;
+    s.reserve(qsizetype(text.size()));
+    for (char c : text)
+        s.append(QChar(DisplayCharOf(uchar(c))));  // as the editor shows it
     QFontMetrics fm(font_, &printer_);
     if (fm.horizontalAdvance(s) == int(text.size()) * advance) {
         painter_.drawText(x, y + ascent_, s);  // the font's own advances already fit
