@@ -5,6 +5,7 @@
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
 #include "simulator/windows/windowdialogs.h"
+#include "simulator/windows/windowframe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -381,6 +383,22 @@ TEST_F(EditorTest, ConfigurationBitsReachTheHex)
     e->menuassemble();
     EXPECT_NE(read(folder + "c.hex").find(":02400E000F00A1\r\n"), std::string::npos);
     e->close();
+}
+
+// Every model's configuration-bits dialog has the simulator's window colour
+// and room for its title.
+TEST(ConfigDialogLook, WindowColourAndRoomForTheTitle)
+{
+    for (int model = 0; model < modelcount; ++model) {
+        SCOPED_TRACE(model);
+        ConfigDialog d(configtable(model), 0x3FFF);
+        d.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(d.width(), titlewidth(d.windowTitle()));
+        const QImage shot = d.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(2, shot.height() - 3), QColor(215, 230, 202));
+        d.close();
+    }
 }
 
 TEST_F(EditorTest, BasicLinesFormattedAndSymbolsOfTheModel)
