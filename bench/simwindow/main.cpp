@@ -3,7 +3,8 @@
 // the main window at Extremely
 // Fast under the current Qt platform (offscreen unless QT_QPA_PLATFORM says
 // otherwise), stopped through the Stop item from a timer, and in the headless
-// engine.  Prints instructions per second of both, per wall second and per
+// engine, the two interleaved round by round.  Prints the medians over the
+// rounds of instructions per second of both, per wall second and per
 // processor second of the running thread, and their ratios.  With "viewers"
 // as the fourth argument the program memory, EEPROM and stack viewers and
 // the breakpoints manager are open during the windowed run; with "pins" the
@@ -63,12 +64,25 @@ double threadseconds()
 
 struct Rate {
     double wall = 0, cpu = 0;  // instructions per second of each
-    void best(const Rate& r)
-    {
-        wall = std::max(wall, r.wall);
-        cpu = std::max(cpu, r.cpu);
-    }
 };
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The median of each figure over the rounds.
+Rate medianrate(const std::vector<Rate>& rounds)
+{
+    std::vector<double> wall, cpu;
+    for (const Rate& r : rounds) {
+        wall.push_back(r.wall);
+        cpu.push_back(r.cpu);
+    }
+    return {median(wall), median(cpu)};
+}
 
 Rate headless(int model, double duration)
 {
@@ -139,13 +153,15 @@ int main(int argc, char** argv)
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
     const bool viewers = argc > 4 && std::string(argv[4]) == "viewers";
     const bool pins = argc > 4 && std::string(argv[4]) == "pins";
-    // Alternating rounds, the best of each: other load on the machine only
-    // ever slows a round down.
-    Rate w, h;
+    // Alternating rounds, so that a change of load on the machine reaches
+    // both ways alike; the medians of each.
+    std::vector<Rate> ws, hs;
     for (int r = 0; r < rounds; ++r) {
-        w.best(windowed(model, duration, viewers, pins));
-        h.best(headless(model, duration));
+        ws.push_back(windowed(model, duration, viewers, pins));
+        hs.push_back(headless(model, duration));
     }
+    const Rate w = medianrate(ws), h = medianrate(hs);
+    std::printf("model %d, %d interleaved rounds of %.1f s each way, medians\n", model, rounds, duration);
     std::printf("M instructions/s        per wall second  per processor second\n");
     if (viewers) std::printf("with the memory, EEPROM and stack viewers and the breakpoints manager open\n");
     if (pins) std::printf("with the memory, EEPROM and stack viewers and the pin view open\n");

@@ -162,6 +162,9 @@ public:
     // step: the reference the everyday step is compared with.
     // Takes effect at once and lasts until the next call.
     void setfullportupdates(bool on);
+    // The refresh calls of the open views that follow the machine (EEPROM,
+    // stack, breakpoints when `breakpointsview`, pin views), as after a step.
+    void refreshopenviews(bool breakpointsview);
 
     // Breakpoints: ten slot texts (4 upper-case hex digits or empty), set only
     // through `setbreakpoint` and `clearbreakpoints`, which keep the step's
@@ -239,7 +242,6 @@ private:
     template <int eecon1>
     bool eepromidle() const;
     bool anyviewopen() const;
-    void refreshopenviews(bool breakpointsview);
     void markstops();
 
     template <PortMode M>

@@ -24,6 +24,39 @@ constexpr int windowwidth = rightbutton + buttonwidth + margin;
 const QColor portyellow(255, 255, 192), supplygrey(224, 224, 224), levelon(128, 255, 128), leveloff(128, 128, 128),
     white(255, 255, 255), bodygrey(128, 128, 128), notchgrey(64, 64, 64), valueorange(255, 224, 192);
 
+// A vertical scroll bar whose top end is its largest value, with every
+// control moving the value the way it points: the arrows, a click on the
+// track, the wheel and the keys.  The handle is drawn upside down; the
+// steps and pages that a plain scroll bar would take towards its minimum at
+// the top are turned round, and so is the wheel.  Home and End keep their
+// meaning (the minimum, the maximum); dragging follows the handle.
+class TopMaxScrollBar final : public QScrollBar {
+public:
+    explicit TopMaxScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
+    {
+        setInvertedAppearance(true);
+        setInvertedControls(true);  // the keys: Up is a step towards the top
+        connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+            switch (action) {
+            case SliderSingleStepAdd: setSliderPosition(value() - singleStep()); break;
+            case SliderSingleStepSub: setSliderPosition(value() + singleStep()); break;
+            case SliderPageStepAdd: setSliderPosition(value() - pageStep()); break;
+            case SliderPageStepSub: setSliderPosition(value() + pageStep()); break;
+            default: break;
+            }
+        });
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* e) override
+    {
+        // Turning the wheel away from the user raises the value.
+        setInvertedControls(false);
+        QScrollBar::wheelEvent(e);
+        setInvertedControls(true);
+    }
+};
+
 void paint(QWidget* w, const QColor& c)
 {
     w->setAutoFillBackground(true);
@@ -110,12 +143,10 @@ PinViewWindow::PinViewWindow(Simulator& s, PinView v)
         const int w = bodywidth + 40;
         const char* captions[] = {"CHANGE", "ANALOG", "VALUE"};
         for (int i = 0; i < 3; ++i) label(frame1_, captions[i], QRect(8, 8 + i * 20, w - 16, 18), supplygrey, Qt::AlignHCenter, false);
-        vscroll1_ = new QScrollBar(Qt::Vertical, frame1_);
+        vscroll1_ = new TopMaxScrollBar(frame1_);
         vscroll1_->setObjectName("VScroll1");
         vscroll1_->setGeometry(12, 72, 20, 118);
         vscroll1_->setRange(0, layout_.analogmax);
-        vscroll1_->setInvertedAppearance(true);  // the largest value at the top
-        vscroll1_->setInvertedControls(true);
         vscroll1_->setSingleStep(1);
         vscroll1_->setPageStep(layout_.pagestep);
         labela1_ = label(frame1_, "", QRect(44, 76, w - 56, 24), portyellow, Qt::AlignHCenter);

@@ -5,7 +5,9 @@
 #include "simulator/windows/simwindows.h"
 #include "simulator/windows/windowstest_support.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -153,6 +155,80 @@ TEST_F(PinViewTest, SliderRangeAndSteps)
     PinViewWindow& w = openview(7);
     EXPECT_EQ(w.slider()->maximum(), 500);
     EXPECT_EQ(w.slider()->pageStep(), 50);
+}
+
+// Every control of the slider moves the value the way it points, the top
+// being the largest value: the arrows, a click on the track above or below
+// the handle, the wheel and the keys, each from the middle of the range.
+TEST_F(PinViewTest, SliderControlsMoveTheWayTheyPoint)
+{
+    enum Input { TopArrow, BottomArrow, TrackAbove, TrackBelow, WheelUp, WheelDown, KeyUp, KeyDown, PageUp, PageDown };
+    struct Case {
+        Input input;
+        int steps;  // signed change in single steps (wheel: notches), or in pages when `page`
+        bool page;
+    } cases[] = {{TopArrow, 1, false},   {BottomArrow, -1, false}, {TrackAbove, 1, true},  {TrackBelow, -1, true},
+                 {WheelUp, 1, false},    {WheelDown, -1, false},   {KeyUp, 1, false},      {KeyDown, -1, false},
+                 {PageUp, 1, true},      {PageDown, -1, true}};
+    for (int model : {7, 5}) {  // the 16F628 (A on RA0/AN0) and the 16F877
+        PinViewWindow& v = openview(model);
+        QTest::mouseClick(v.abutton(0), Qt::LeftButton);
+        QScrollBar* bar = v.slider();
+        ASSERT_TRUE(bar->isVisible());
+        auto rect = [bar](QStyle::SubControl sc) {
+            QStyleOptionSlider o;
+            o.initFrom(bar);
+            o.orientation = Qt::Vertical;
+            o.minimum = bar->minimum();
+            o.maximum = bar->maximum();
+            o.sliderPosition = o.sliderValue = bar->value();
+            o.pageStep = bar->pageStep();
+            o.singleStep = bar->singleStep();
+            o.upsideDown = bar->invertedAppearance();
+            o.subControls = QStyle::SC_All;
+            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, sc, bar);
+        };
+        auto wheel = [bar](int delta) {
+            const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+            QWheelEvent e(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &e);
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "model " << model << ", input " << c.input);
+            const int middle = bar->maximum() / 2;
+            bar->setValue(middle);
+            const QRect handle = rect(QStyle::SC_ScrollBarSlider);
+            switch (c.input) {
+            case TopArrow: QTest::mouseClick(bar, Qt::LeftButton, {}, rect(QStyle::SC_ScrollBarSubLine).center()); break;
+            case BottomArrow: QTest::mouseClick(bar, Qt::LeftButton, {}, rect(QStyle::SC_ScrollBarAddLine).center()); break;
+            case TrackAbove:
+                QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(handle.center().x(), handle.top() - 3));
+                break;
+            case TrackBelow:
+                QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(handle.center().x(), handle.bottom() + 3));
+                break;
+            case WheelUp: wheel(120); break;
+            case WheelDown: wheel(-120); break;
+            case KeyUp: QTest::keyClick(bar, Qt::Key_Up); break;
+            case KeyDown: QTest::keyClick(bar, Qt::Key_Down); break;
+            case PageUp: QTest::keyClick(bar, Qt::Key_PageUp); break;
+            case PageDown: QTest::keyClick(bar, Qt::Key_PageDown); break;
+            }
+            const bool wheeled = c.input == WheelUp || c.input == WheelDown;
+            const int step = c.page ? bar->pageStep() : bar->singleStep() * (wheeled ? QApplication::wheelScrollLines() : 1);
+            EXPECT_EQ(bar->value(), middle + c.steps * step);
+            // The value label follows the slider.
+            EXPECT_EQ(v.valuelabel()->text().toStdString(),
+                      model == 7 ? voltstring(bar->value()) : std::to_string(bar->value()));
+        }
+        // The handle rises with the value.
+        bar->setValue(0);
+        const int bottom = rect(QStyle::SC_ScrollBarSlider).center().y();
+        bar->setValue(bar->maximum());
+        EXPECT_LT(rect(QStyle::SC_ScrollBarSlider).center().y(), bottom);
+        v.close();
+    }
 }
 
 // rb0int on the 16F84, its RB0 driven through the view's T button between

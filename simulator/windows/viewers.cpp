@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace lurvex {
 
 namespace {
@@ -33,12 +35,14 @@ bool showloaded(QWidget& w)
 
 }  // namespace
 
+constexpr const char* columnheadings = " F  E  D  C  B  A  9  8  7  6  5  4  3  2  1  0";
+
 // --- program memory ---
 
 Form4::Form4(Simulator& s) : ViewerFrame(s, Window::Form4, "Program Memory Viewer")
 {
     setFixedSize(twips(0, 0, 4275, 4500).size());
-    heading(this, " Address        Hex Value     Binary Value", twips(120, 60, 3900, 285));
+    heading_ = heading(this, " Address        Hex Value     Binary Value", twips(120, 60, 3900, 285));
     text1_ = addtextbox(twips(120, 360, 3735, 3600), true);
     vscroll1_ = new QScrollBar(Qt::Vertical, this);
     vscroll1_->setGeometry(twips(3855, 360, 300, 3600));
@@ -48,6 +52,22 @@ Form4::Form4(Simulator& s) : ViewerFrame(s, Window::Form4, "Program Memory Viewe
     vscroll1_->setPageStep(memoryrows);
     connect(vscroll1_, &QScrollBar::valueChanged, this, [this] { memorijaprint(); });
     addframecontrols(twips(120, 4080, 2000, 300), twips(2880, 4000, 1215, 400));
+}
+
+// The design layout, grown where the font needs more room: the controls
+// keep their distances from the text box's bottom and the window's right.
+void Form4::fit()
+{
+    const QRect design = twips(120, 360, 3735, 3600);
+    const QSize box = fittedbox(*text1_, memorylines(sim_, 1), memoryrows, design.size());
+    text1_->setGeometry(QRect(design.topLeft(), box));
+    vscroll1_->setGeometry(design.left() + box.width(), design.top(), vscroll1_->width(), box.height());
+    fitlabel(*heading_, twips(120, 60, 3900, 285));
+    const int bottom = design.top() + box.height();
+    const int width = std::max({twips(0, 0, 4275, 0).width(), vscroll1_->geometry().right() + 9, heading_->geometry().right() + 9});
+    alwaysontop()->move(design.left(), bottom + 8);
+    closebutton()->move(width - 12 - closebutton()->width(), bottom + 2);
+    setFixedSize(width, bottom + 36);
 }
 
 void Form4::setup()
@@ -80,21 +100,36 @@ Form6::Form6(Simulator& s) : ViewerFrame(s, Window::Form6, "EEPROM Memory Viewer
 {
     setFixedSize(twips(0, 0, 6435, 4500).size());
     text3_ = addtextbox(twips(720, 60, 5600, 300), false);
-    settextlines(*text3_, " F  E  D  C  B  A  9  8  7  6  5  4  3  2  1  0");
+    settextlines(*text3_, columnheadings);
     text2_ = addtextbox(twips(120, 360, 600, 3735), false);
     text1_ = addtextbox(twips(720, 360, 5600, 3735), true);
     addframecontrols(twips(120, 4200, 2000, 300), twips(5040, 4140, 1215, 400));
 }
 
-void Form6::setup()
+// The layout of the model's EEPROM size, grown where the font needs more
+// room: the controls keep their distances from the text boxes' bottom and
+// the window's right.
+void Form6::fit()
 {
     const EepromLayout l = eepromlayout(sim_.eesize);
-    text1_->setGeometry(twips(720, 360, 5600, l.textheight));
-    text2_->setGeometry(twips(120, 360, 600, l.textheight));
-    closebutton()->move(twips(5040, l.closetop, 0, 0).topLeft());
-    alwaysontop()->move(twips(120, l.checktop, 0, 0).topLeft());
-    setFixedSize(twips(0, 0, 6435, l.windowheight).size());
     rows_ = eepromrowheadings(sim_.eesize);
+    const QSize columns = fittedbox(*text3_, columnheadings, 1, twips(0, 0, 5600, 300).size());
+    const QSize headings = fittedbox(*text2_, rows_, l.rows, twips(0, 0, 600, l.textheight).size());
+    const QSize body = fittedbox(*text1_, eepromlines(sim_), l.rows, twips(0, 0, 5600, l.textheight).size());
+    const int left = twips(120, 0, 0, 0).left(), top = twips(0, 60, 0, 0).top() + columns.height();
+    const int width = std::max(columns.width(), body.width()), height = std::max(headings.height(), body.height());
+    text3_->setGeometry(left + headings.width(), top - columns.height(), width, columns.height());
+    text2_->setGeometry(left, top, headings.width(), height);
+    text1_->setGeometry(left + headings.width(), top, width, height);
+    const int bottom = top + height;
+    const int windowwidth = std::max(twips(0, 0, 6435, 0).width(), text1_->geometry().right() + 9);
+    closebutton()->move(windowwidth - 12 - closebutton()->width(), bottom + 3);
+    alwaysontop()->move(left, bottom + 7);
+    setFixedSize(windowwidth, bottom + 52);
+}
+
+void Form6::setup()
+{
     settextlines(*text2_, rows_);
     if (!showloaded(*this)) return;
     eepromprint();
@@ -112,15 +147,32 @@ void Form6::eepromprint()
 Form7::Form7(Simulator& s) : ViewerFrame(s, Window::Form7, "Hardware Stack Viewer")
 {
     setFixedSize(twips(0, 0, 4035, 3000).size());
-    heading(this, " Stack Level       Hex Value     Binary Value", twips(120, 60, 3800, 285));
+    heading_ = heading(this, " Stack Level       Hex Value     Binary Value", twips(120, 60, 3800, 285));
     text1_ = addtextbox(twips(120, 360, 3795, 1920), true);
-    heading(this, " Stack Pointer:", twips(120, 2370, 1560, 285));
+    pointerheading_ = heading(this, " Stack Pointer:", twips(120, 2370, 1560, 285));
     stekpoint_ = heading(this, "", twips(1740, 2370, 1100, 285));
     stekpoint_->setAutoFillBackground(true);
     QPalette p = stekpoint_->palette();
     p.setColor(QPalette::Window, QColor(255, 192, 192));
     stekpoint_->setPalette(p);
     addframecontrols(twips(120, 2640, 2000, 300), twips(2760, 2520, 1155, 400));
+}
+
+// The design layout, grown where the font needs more room: the controls
+// keep their distances from the text box's bottom and the window's right.
+void Form7::fit()
+{
+    const QRect design = twips(120, 360, 3795, 1920);
+    const QSize box = fittedbox(*text1_, stacklines(sim_), stacklevels, design.size());
+    text1_->setGeometry(QRect(design.topLeft(), box));
+    fitlabel(*heading_, twips(120, 60, 3800, 285));
+    const int bottom = design.top() + box.height();
+    fitlabel(*pointerheading_, QRect(design.left(), bottom + 6, twips(0, 0, 1560, 0).width(), stekpoint_->height()));
+    stekpoint_->move(std::max(twips(1740, 0, 0, 0).left(), pointerheading_->geometry().right() + 5), bottom + 6);
+    const int width = std::max({twips(0, 0, 4035, 0).width(), text1_->geometry().right() + 9, heading_->geometry().right() + 9});
+    alwaysontop()->move(design.left(), bottom + 24);
+    closebutton()->move(width - 8 - closebutton()->width(), bottom + 16);
+    setFixedSize(width, bottom + 48);
 }
 
 void Form7::setup()

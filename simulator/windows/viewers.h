@@ -18,9 +18,11 @@ public:
     const std::string& text() const { return text_; }
 
 protected:
+    void fit() override;
     void setup() override;  // memorijainit
 
 private:
+    QLabel* heading_;
     QPlainTextEdit* text1_;
     QScrollBar* vscroll1_;
     std::string text_;
@@ -34,6 +36,7 @@ public:
     const std::string& rowheadings() const { return rows_; }
 
 protected:
+    void fit() override;
     void setup() override;  // eeprominit
 
 private:
@@ -49,9 +52,11 @@ public:
     QString stekpoint() const;
 
 protected:
+    void fit() override;
     void setup() override;  // stekinit
 
 private:
+    QLabel *heading_, *pointerheading_;
     QPlainTextEdit* text1_;
     QLabel* stekpoint_;
     std::string text_;

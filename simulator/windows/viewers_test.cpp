@@ -9,6 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
+
+#include <functional>
+#include <memory>
 
 namespace lurvex::test {
 namespace {
@@ -122,7 +126,7 @@ TEST_F(Viewers, ContentsFollowTheEngine)
     EXPECT_EQ(w().form4()->vscroll1()->maximum(), 1009);
     EXPECT_EQ(w().form4()->text().substr(0, 30), "0000h   2003h   10000000000011");
     EXPECT_EQ(w().form6()->rowheadings(), "00h\r\n10h\r\n20h\r\n30h");
-    EXPECT_EQ(w().form6()->height(), 2175 / 15);
+    EXPECT_GE(w().form6()->height(), 2175 / 15);  // the design height, or more for a larger font
     EXPECT_EQ(w().form7()->stekpoint(), "Level 8");
     // A CALL shows in the stack viewer after that very instruction.
     sim.setobserver(nullptr);
@@ -160,13 +164,74 @@ TEST_F(Viewers, OpeningTwiceBringsTheOpenWindowToTheFront)
     EXPECT_EQ(first->vscroll1()->value(), 5);  // its load steps are not repeated
 }
 
+// Every line of every text box lies whole inside its box, and every box
+// inside its window, on every model, in the text boxes' own font and in a
+// larger one: the boxes and windows grow with the font's measured lines.
+TEST_F(Viewers, EveryLineInsideItsBoxForEveryModelAndFont)
+{
+    struct Viewer {
+        const char* name;
+        std::function<std::unique_ptr<ViewerFrame>()> make;
+        int lines;  // of the body; 0: the model's EEPROM rows
+    };
+    const Viewer viewers[] = {
+        {"program memory", [this] { return std::make_unique<Form4>(sim); }, memoryrows},
+        {"EEPROM", [this] { return std::make_unique<Form6>(sim); }, 0},
+        {"stack", [this] { return std::make_unique<Form7>(sim); }, stacklevels},
+    };
+    for (int pixels : {0, 22}) {  // 0: the font the boxes come with
+        for (int model = 0; model < modelcount; ++model) {
+            setmodel(model);
+            for (const Viewer& v : viewers) {
+                SCOPED_TRACE(testing::Message() << v.name << ", " << mcumodels[static_cast<size_t>(model)].name
+                                                << ", font " << pixels);
+                std::unique_ptr<ViewerFrame> f = v.make();
+                f->setAttribute(Qt::WA_DeleteOnClose, false);
+                const auto boxes = f->findChildren<QPlainTextEdit*>();
+                ASSERT_FALSE(boxes.empty());
+                for (QPlainTextEdit* box : boxes)
+                    if (pixels) {
+                        QFont font = box->font();
+                        font.setPixelSize(pixels);
+                        box->setFont(font);
+                    }
+                f->load();
+                (void)f->grab();  // lays out and paints as shown
+                for (QPlainTextEdit* box : boxes) {
+                    EXPECT_TRUE(f->rect().contains(box->geometry())) << box->geometry().bottom() << " " << f->height();
+                    const QRect view = box->viewport()->rect();
+                    QTextCursor first(box->document());
+                    EXPECT_TRUE(view.contains(box->cursorRect(first)));
+                    QTextCursor last(box->document());
+                    last.movePosition(QTextCursor::End);
+                    const QRect end = box->cursorRect(last);  // the last line's end
+                    EXPECT_TRUE(view.contains(end)) << end.bottom() << " in " << view.height() << ", " << end.right()
+                                                    << " in " << view.width();
+                    last.movePosition(QTextCursor::StartOfBlock);
+                    EXPECT_TRUE(view.contains(box->cursorRect(last)));
+                }
+                QPlainTextEdit* body = boxes.back();  // the EEPROM viewer's byte area is made last
+                const int lines = v.lines ? v.lines : sim.eesize / 16;
+                EXPECT_EQ(body->document()->blockCount(), lines);
+                // The frame's controls below the boxes, inside the window.
+                for (QWidget* c : {static_cast<QWidget*>(f->alwaysontop()), static_cast<QWidget*>(f->closebutton())}) {
+                    EXPECT_TRUE(f->rect().contains(c->geometry()));
+                    EXPECT_GT(c->geometry().top(), body->geometry().bottom());
+                }
+                f->close();
+            }
+        }
+    }
+}
+
 TEST_F(Viewers, EepromViewerSizedForEachModel)
 {
     for (int model : {1, 2, 5}) {
         setmodel(model);
         w().menueeprom();
         const EepromLayout l = eepromlayout(sim.eesize);
-        EXPECT_EQ(w().form6()->height(), l.windowheight / 15) << model;
+        // The design height of the size, or more where the font needs it.
+        EXPECT_GE(w().form6()->height(), l.windowheight / 15) << model;
         EXPECT_EQ(static_cast<int>(std::count(w().form6()->text().begin(), w().form6()->text().end(), '\n')) + 1,
                   l.rows);
         w().form6()->close();

@@ -5,12 +5,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace lurvex {
@@ -42,6 +47,25 @@ int windownumber(Window w)
     return numbers[static_cast<int>(w)];
 }
 
+void paintwindowcolour(QWidget& w)
+{
+    w.setAutoFillBackground(true);
+    QPalette p = w.palette();
+    p.setColor(QPalette::Window, QColor(215, 230, 202));
+    w.setPalette(p);
+}
+
+int titlewidth(const QString& title)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics m(font);
+    // An icon and three buttons, each about a line high and square, with
+    // the gaps between them.
+    const int button = m.height() + 8;
+    return m.horizontalAdvance(title) + 4 * button + 3 * m.height();
+}
+
 QRect twips(int left, int top, int width, int height)
 {
     const int t = windowtwipsperpixel;
@@ -66,6 +90,40 @@ void storeposition(Window w, QPoint pos)
     writesetting(key + " Top", std::to_string(pos.y() * windowtwipsperpixel));
 }
 
+QSize fittedbox(const QPlainTextEdit& box, const std::string& text, int lines, QSize design)
+{
+    // The lines laid out as the box lays them out: its font, margin and
+    // layout, the text padded to `lines` lines.
+    QTextDocument doc;
+    auto* layout = new QPlainTextDocumentLayout(&doc);
+    doc.setDocumentLayout(layout);
+    doc.setDefaultFont(box.font());
+    doc.setDocumentMargin(box.document()->documentMargin());
+    QTextOption nowrap = doc.defaultTextOption();
+    nowrap.setWrapMode(QTextOption::NoWrap);
+    doc.setDefaultTextOption(nowrap);
+    QStringList all = QString::fromStdString(text).split(QLatin1String("\r\n"));
+    while (all.size() < lines) all.append(QString());
+    doc.setPlainText(all.join(QLatin1Char('\n')));
+    double width = 0, height = doc.documentMargin();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QRectF r = layout->blockBoundingRect(b);
+        width = std::max(width, r.width());
+        height += r.height();
+    }
+    // The left margin, the frame around the viewport, and the text
+    // cursor's pixel after a line's end.
+    const int frame = 2 * box.frameWidth();
+    const auto w = static_cast<int>(std::ceil(width + doc.documentMargin())) + frame + 2;
+    const auto h = static_cast<int>(std::ceil(height)) + frame + 1;
+    return design.expandedTo(QSize(w, h));
+}
+
+void fitlabel(QWidget& label, QRect design)
+{
+    label.setGeometry(QRect(design.topLeft(), design.size().expandedTo(label.sizeHint())));
+}
+
 void settextlines(QPlainTextEdit& box, const std::string& text)
 {
     QString s = QString::fromStdString(text);
@@ -88,10 +146,7 @@ ViewerFrame::ViewerFrame(Simulator& s, Window w, const char* caption) : QWidget(
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(215, 230, 202));
-    setPalette(p);
+    paintwindowcolour(*this);
     frames().push_back(this);
 }
 
@@ -105,6 +160,7 @@ bool ViewerFrame::ontop() const { return check1_ && check1_->isChecked(); }
 
 void ViewerFrame::load()
 {
+    fit();
     QRect area(0, 0, 1024, 768);
     if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->geometry();
     const QPoint design(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);

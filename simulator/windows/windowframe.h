@@ -49,6 +49,9 @@ public:
     void load();
 
 protected:
+    // Run at the start of the load, before the window is placed: sizes
+    // the window's text boxes, and the window around them, to their font.
+    virtual void fit() {}
     // Run at the end of the load; the viewers show themselves there.
     virtual void setup() = 0;
     void closeEvent(QCloseEvent* event) override;
@@ -67,8 +70,21 @@ private:
     QPushButton* command1_ = nullptr;
 };
 
+// The simulator's window colour (red 215, green 230, blue 202) as the
+// background of a window.
+void paintwindowcolour(QWidget& w);
+// The width a window needs for its title bar to show `title` whole: the
+// text in the title bar's bold font and room for the frame's buttons.
+int titlewidth(const QString& title);
+
 // Client-area rectangles given in twips.
 QRect twips(int left, int top, int width, int height);
+// The size a text box needs to show `lines` lines whole in its own font,
+// as wide as the longest line of `text` (lines joined by CR LF), never less
+// than `design`.
+QSize fittedbox(const QPlainTextEdit& box, const std::string& text, int lines, QSize design);
+// A label at least as wide as its text needs.
+void fitlabel(QWidget& label, QRect design);
 // Shows a text whose lines are joined by CR LF in a text box.
 void settextlines(QPlainTextEdit& box, const std::string& text);
 

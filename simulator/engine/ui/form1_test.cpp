@@ -4,7 +4,10 @@
 #include "simulator/engine/ui/registerpanel.h"
 #include "simulator/engine/ui/startup.h"
 #include "simulator/engine/ui/testsupport.h"
+#include "simulator/windows/windowframe.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QFile>
@@ -12,6 +15,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QApplication>
@@ -195,7 +199,7 @@ TEST_F(FormTest, OptionInputs)
         const char* stored;                 // the setting afterwards
     } cases[] = {
         {Clock, "0", "4"},      {Clock, "-2", "4"},        {Clock, "abc", "4"},       {Clock, std::nullopt, "4"},
-        {Clock, "20", "20"},    {Clock, "3.5MHz", "3.5"},  {Clock, std::string(40, '9'), "3.5"},
+        {Clock, "20", "20"},    {Clock, "3.5MHz", "3.5"},  {Clock, std::string(40, '9'), "3.5"}, {Clock, "0." + std::string(50, '0') + "1", "3.5"},
         {Clock, "0.00005", ".00005"}, {Clock, "10000000", "10000000"}, {Clock, "0.5", ".5"},
         {WriteTime, "0.5", "1000"}, {WriteTime, "1.5", "2"}, {WriteTime, "100", "100"}, {WriteTime, "2.5", "2"},
         {WriteTime, "99999999999", "2"}, {WriteTime, std::nullopt, "2"},
@@ -520,6 +524,43 @@ TEST(QtDialogsTest, ModelDialogRunsModally)
     EXPECT_EQ(dialogs.choosemodel(1), 3);
     answer(false);
     EXPECT_EQ(dialogs.choosemodel(1), std::nullopt);
+}
+
+// The model dialog is wide enough for its title bar to show the title.
+TEST(QtDialogsTest, ModelDialogHasRoomForItsTitle)
+{
+    ModelDialog d(1);
+    d.show();
+    EXPECT_GE(d.width(), titlewidth(d.windowTitle()));
+    EXPECT_GT(titlewidth(d.windowTitle()), QFontMetrics(d.font()).horizontalAdvance(d.windowTitle()));
+}
+
+// The Load Program dialog starts in the folder it is given, whatever folder
+// an earlier dialog was left in: navigating and cancelling changes nothing.
+TEST(QtDialogsTest, OpenFileStartsInTheGivenFolderAfterACancelledNavigation)
+{
+    static QTemporaryDir config;  // the file dialogs' own state, for the rest of the run
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    QTemporaryDir top;
+    ASSERT_TRUE(QDir(top.path()).mkpath("inner"));
+    const QString last = QDir(top.path()).canonicalPath(), inner = last + "/inner";
+    QtUiDialogs dialogs;
+    std::vector<QString> opened;
+    auto cancel = [&](bool navigate) {
+        QTimer::singleShot(0, [&opened, inner, navigate] {
+            auto* d = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            opened.push_back(QDir(d->directory()).canonicalPath());
+            if (navigate) d->setDirectory(inner);
+            d->reject();
+        });
+    };
+    for (bool navigate : {true, false}) {
+        cancel(navigate);
+        EXPECT_EQ(dialogs.openfile("Select Program File", "All files (*)", last.toStdString()), std::nullopt);
+    }
+    EXPECT_EQ(opened, (std::vector<QString>{last, last}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "simulator/engine/models.h"
 #include "simulator/engine/ui/registerview.h"
+#include "simulator/windows/windowframe.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -60,6 +61,7 @@ ModelDialog::ModelDialog(int current, QWidget* parent)
         accept();
     });
     markmodel();
+    setMinimumWidth(titlewidth(windowTitle()));
     adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

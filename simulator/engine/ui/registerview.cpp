@@ -101,10 +101,13 @@ PanelGeometry panelgeometry(const std::function<int(std::string_view)>& textwidt
 
 std::optional<float> acceptedclock(const std::string& answer)
 {
-    // A number beyond the float range has no clock to store: its text
-    // ("INF") would read back as 0.
+    // The test is on the value stored: a number beyond the float range has
+    // no clock to store (its text "INF" would read back as 0), and a tiny
+    // positive one rounds to a clock of 0.
     const double mhz = settingnumber(answer);
-    if (mhz > 0 && mhz <= std::numeric_limits<float>::max()) return static_cast<float>(mhz);
+    if (!(mhz <= std::numeric_limits<float>::max())) return std::nullopt;
+    const auto stored = static_cast<float>(mhz);
+    if (stored > 0) return stored;
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "simulator/engine/settings.h"
+#include "simulator/engine/texthelpers.h"
 
 #include <QTime>
 
@@ -71,6 +72,13 @@ std::string runreport(int64_t instcount, int64_t cyclecount, float clockfreq, fl
         duration += " or " + twodecimals(static_cast<double>(cyclecount) / static_cast<double>(clockfreq)) + " \u00b5s";
     return "Total number of executed instructions is " + std::to_string(instcount) + ".\r\n" +
            twodecimals(elapsed) + " seconds elapsed.\r\n" + duration + " at " + clocktext(clockfreq) + " MHz.";
+}
+
+bool atbreakpoint(const Simulator& s)
+{
+    for (int slot = 0; slot < breakpointcount; ++slot)
+        if (hexwordvalue(s.breakpoint(slot)) == s.pcreg) return true;
+    return false;
 }
 
 int waitticks(int rate)
@@ -180,7 +188,7 @@ void RunControl::fastpass()
     do {
         // The steps up to the next reading of the clock, ending early at a
         // stop or a breakpoint; no events run in between.
-        n += static_cast<int>(sim_.executesteps(checkevery - n));
+        n += fastblock(checkevery - n);
         if (n == checkevery) {
             n = 0;
             const int64_t now = platform::clock().nowNs();
@@ -193,6 +201,21 @@ void RunControl::fastpass()
     } while (fastrate() && !sim_.stoprequest && !ended());
     deferring_ = false;
     host_.flushviews();
+}
+
+// The steps of a block run with no observer, as in the headless engine, so
+// an open view costs nothing per step: the views only wait for the next
+// paint at this rate, and are marked for it once per block.  A breakpoint
+// reached by any step of the block ends it there; it hands over here.
+int RunControl::fastblock(int count)
+{
+    sim_.setobserver(nullptr);
+    const auto done = static_cast<int>(sim_.executesteps(count));
+    sim_.setobserver(&host_);
+    host_.ekran();
+    sim_.refreshopenviews(true);
+    if (atbreakpoint(sim_)) host_.menuspeed1_Click();
+    return done;
 }
 
 void RunControl::flush()

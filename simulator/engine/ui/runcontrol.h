@@ -45,6 +45,9 @@ std::string runreport(int64_t instcount, int64_t cyclecount, float clockfreq, fl
 // significant digits, no leading zero before the point (0.5 gives .5).
 std::string clocktext(float mhz);
 
+// Whether the program counter stands on one of the breakpoints.
+bool atbreakpoint(const Simulator& s);
+
 // Wait ticks after each instruction at each rate; 0 for no wait.
 int waitticks(int rate);
 inline constexpr int waittickms = 5;
@@ -77,6 +80,7 @@ private:
     void wait(int rate);
     void pump(int times);
     void fastpass();
+    int fastblock(int count);
     void flush();
     void setmenus(bool start, bool step, bool stop);
     // Extremely Fast, and any rate outside 1..5, which runs like it.

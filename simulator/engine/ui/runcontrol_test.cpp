@@ -324,6 +324,81 @@ TEST_F(RunTest, CommandsHandledInsideStart)
             }
 }
 
+// A host that counts the refresh calls of the main window and the views.
+class CountingHost final : public RunHost {
+public:
+    RunControl* run = nullptr;
+    int ekrans = 0, eeproms = 0, stacks = 0, lines = 0, pins = 0, flushes = 0, handovers = 0;
+    void ekran() override { ++ekrans; }
+    void eepromprint() override { ++eeproms; }
+    void stekprint() override { ++stacks; }
+    void drawlines() override { ++lines; }
+    void refreshpic(PinView) override { ++pins; }
+    void menuspeed1_Click() override
+    {
+        ++handovers;
+        run->setrate(1);
+    }
+    void pumpevents() override {}
+    void menuschanged() override {}
+    void tickrate(int) override {}
+    void report(const std::string&) override {}
+    void flushviews() override { ++flushes; }
+};
+
+// At Extremely Fast the open views wait for the paint, so the steps of a
+// block cost them nothing: they are marked once per block, not once per
+// step, and the last state still reaches them at the end.  At the slower
+// rates every step refreshes them.  A breakpoint hands over wherever in a
+// block it is reached, also on a block's last step.
+TEST_F(RunTest, OpenViewsAreMarkedPerBlockAtExtremelyFast)
+{
+    struct Case {
+        int rate;
+        int nops;        // before the countdown
+        int breakpoint;  // -1: none; else the address after the countdown
+    } cases[] = {{5, 0, -1}, {5, 513, 1}, {5, 100, 1}, {4, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rate " << c.rate << ", nops " << c.nops);
+        Simulator s;
+        CountingHost host;
+        RunControl run(s, host);
+        host.run = &run;
+        s.setobserver(&host);
+        s.apppath = modelfolder();
+        s.mcumodel = 5;  // PIC16F877
+        ASSERT_EQ(s.setupmodel().status, CfgStatus::Ok);
+        // Nops, then a countdown of 256 passes and a SLEEP; a breakpoint
+        // on the SLEEP is reached by step nops + 511.
+        const int loop = c.nops;
+        for (int a = 0; a < loop; ++a) s.progmem[static_cast<size_t>(a)] = nop;
+        s.progmem[static_cast<size_t>(loop)] = decfsz(0x20);
+        s.progmem[static_cast<size_t>(loop + 1)] = gotoa(loop);
+        s.progmem[static_cast<size_t>(loop + 2)] = sleepw;
+        s.proglength = loop + 3;
+        if (c.breakpoint >= 0) s.setbreakpoint(0, hex4(loop + 2));
+        for (Window w : {Window::Form6, Window::Form7, Window::Form11, Window::Form15}) s.setwindowopen(w, true);
+        s.simrate = c.rate;
+        run.start();
+        const int64_t steps = loop + 511 + (c.breakpoint >= 0 ? 0 : 1);
+        EXPECT_EQ(s.instcount, steps);
+        EXPECT_EQ(host.handovers, c.breakpoint >= 0 ? 1 : 0);
+        if (c.rate == 5) {
+            // One call per block, besides the reset's (and Start's drawing).
+            const int blocks = static_cast<int>(steps / 1024) + 1;
+            for (int n : {host.eeproms, host.stacks, host.lines, host.pins}) {
+                EXPECT_GE(n, 2);
+                EXPECT_LE(n, blocks + 1);
+            }
+            EXPECT_LE(host.ekrans, blocks + 3);
+            EXPECT_GE(host.flushes, 1);
+        } else {
+            for (int n : {host.eeproms, host.stacks, host.lines, host.pins}) EXPECT_GE(n, steps);
+        }
+        s.setobserver(nullptr);
+    }
+}
+
 TEST_F(RunTest, RateChangeWhileIdleOnlyTicksAndStores)
 {
     open();

@@ -24,10 +24,14 @@ QWidget* QtUiDialogs::parent() const { return parent_ ? parent_ : QApplication::
 std::optional<std::string> QtUiDialogs::openfile(const std::string& title, const std::string& filter,
                                                  const std::string& folder)
 {
-    const QString f = QFileDialog::getOpenFileName(parent(), QString::fromStdString(title),
-                                                   QString::fromStdString(folder), QString::fromStdString(filter));
-    if (f.isEmpty()) return std::nullopt;
-    return f.toStdString();
+    QFileDialog dialog(parent(), QString::fromStdString(title), QString::fromStdString(folder),
+                       QString::fromStdString(filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The dialog restores the folder an earlier one was left in; it starts
+    // in the folder given all the same.
+    dialog.setDirectory(QString::fromStdString(folder));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
 }
 
 std::optional<std::string> QtUiDialogs::inputbox(const std::string& title, const std::string& prompt,

@@ -7,6 +7,7 @@
 #include "simulator/tools/sourcefiles.h"
 #include "simulator/windows/pageprinter.h"
 #include "simulator/windows/windowdialogs.h"
+#include "simulator/windows/windowframe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,6 +123,8 @@ ConfigDialog::ConfigDialog(const ConfigDialogTable& table, int32_t configword, Q
     close_->setObjectName("Command1");
     outer->addWidget(close_, 0, Qt::AlignRight);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    paintwindowcolour(*this);
+    setMinimumWidth(titlewidth(windowTitle()));
 }
 
 int32_t ConfigDialog::word() const

@@ -5,6 +5,7 @@
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
 #include "simulator/windows/windowdialogs.h"
+#include "simulator/windows/windowframe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -395,6 +397,22 @@ TEST_F(EditorTest, AssemblyIsHeldToTheModelsProgramMemory)
     EXPECT_EQ(boxes(), std::vector<std::string>{"Assembly was not successful.\r\nYour assembler source contains 1 errors."});
     EXPECT_TRUE(e->output()->toPlainText().contains("0003 Error: Program memory address out of range."));
     e->close();
+}
+
+// Every model's configuration-bits dialog has the simulator's window colour
+// and room for its title.
+TEST(ConfigDialogLook, WindowColourAndRoomForTheTitle)
+{
+    for (int model = 0; model < modelcount; ++model) {
+        SCOPED_TRACE(model);
+        ConfigDialog d(configtable(model), 0x3FFF);
+        d.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(d.width(), titlewidth(d.windowTitle()));
+        const QImage shot = d.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(2, shot.height() - 3), QColor(215, 230, 202));
+        d.close();
+    }
 }
 
 TEST_F(EditorTest, BasicLinesFormattedAndSymbolsOfTheModel)
