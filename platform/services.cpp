@@ -39,7 +39,16 @@ public:
     bool open(const std::string&) override { return false; }
 };
 
+class MessagesInUse final : public MessageService {
+public:
+    MessageAnswer show(MessageKind kind, const std::string& t, const std::string& text, MessageButtons buttons) override
+    {
+        return messages().show(kind, t, text, buttons);
+    }
+};
+
 ConsoleMessages consoleMessages;
+MessagesInUse messagesInUse_;
 NoRestart noRestart;
 NoDesktop noDesktop;
 std::atomic<MessageService*> currentMessages{&consoleMessages};
@@ -55,6 +64,8 @@ RestartService& restarter() { return *currentRestart.load(); }
 void setRestarter(RestartService* s) { currentRestart.store(s ? s : &noRestart); }
 DesktopService& desktop() { return *currentDesktop.load(); }
 void setDesktop(DesktopService* s) { currentDesktop.store(s ? s : &noDesktop); }
+
+MessageService& messagesInUse() { return messagesInUse_; }
 
 void setMessageTitle(const std::string& t) { title = t; }
 const std::string& messageTitle() { return title; }

@@ -47,6 +47,10 @@ void setRestarter(RestartService* service);
 DesktopService& desktop();
 void setDesktop(DesktopService* service);
 
+// A service that passes each box on to the one in use when it is shown, for
+// holders of a service that must follow setMessages.
+MessageService& messagesInUse();
+
 // The four kinds of box, with the program's name as title.
 void showInformation(const std::string& text);
 bool askYesNo(const std::string& text);  // true for Yes

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -35,5 +36,16 @@ struct UserFile {
 
 // The whole file at path, or why it was refused.
 UserFile ReadUserFile(const std::string& path, std::size_t maxBytes = kMaxUserFileBytes);
+
+// Writing a file the user named (an image saved over a good one, a file of a
+// script's run).  The bytes go to a new file in the same folder, which is
+// flushed to the disk and then renamed over the target, so the target is
+// either the old file, untouched, or the whole new one, never a cut one: a
+// full disk, a size limit or a failing close leave the old file as it was
+// and no temporary file behind.  The new file keeps the old one's
+// permissions; a new name gets the usual ones (0666 less the umask).  A
+// symbolic link is followed: the file it names is replaced.  The result's
+// bytes stay empty; error and reason say why the write failed.
+UserFile WriteUserFile(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

@@ -4,7 +4,11 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
+
+#include <sys/stat.h>
 #include <fstream>
 
 #include "platform/user_file_test_support.h"
@@ -73,6 +77,33 @@ TEST_F(UserFileTest, SizeLimit)
     EXPECT_EQ(ReadUserFile(huge.string()).error, EFBIG);
     testing::MakeSparseFile(huge, kMaxUserFileBytes);
     EXPECT_TRUE(ReadUserFile(huge.string()).ok());
+}
+
+// A write replaces the file a link names (the link stays), gives a new file
+// the usual permissions, and refuses a folder without touching it.
+TEST_F(UserFileTest, WriteReplacesWholeThroughLinks)
+{
+    const fs::path real = Write("real.hex", "old");
+    const fs::path link = fs::path(dir.path().toStdString()) / "link.hex";
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(WriteUserFile(link.string(), "new bytes").ok());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadUserFile(real.string()).bytes, "new bytes");
+
+    const mode_t mask = ::umask(022);
+    const fs::path fresh = fs::path(dir.path().toStdString()) / "fresh.hex";
+    ASSERT_TRUE(WriteUserFile(fresh.string(), "x").ok());
+    ::umask(mask);
+    EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
+
+    fs::create_directory(fs::path(dir.path().toStdString()) / "folder.hex");
+    const UserFile refused = WriteUserFile(dir.path().toStdString() + "/folder.hex", "x");
+    EXPECT_EQ(refused.reason, "Is a directory");
+    EXPECT_EQ(fs::directory_iterator(fs::path(dir.path().toStdString()) / "folder.hex"), fs::directory_iterator());
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path().toStdString())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder.hex", "fresh.hex", "link.hex", "real.hex"}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "programmer/app/file_commands.h"
 #include "programmer/app/fill_rules.h"
 #include "programmer/app/main_form_rules.h"
+#include "programmer/devices/device_list.h"
+#include "programmer/lang/lang.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +21,16 @@ std::string Lower(std::string s)
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// A number's value as ReadDecimalField reads it, or -1 when it has no digit
+// (a value without digits names no device, programmer or port).
+int NumberValue(const std::string& value)
+{
+    size_t i = value.find_first_not_of(' ');
+    if (i != std::string::npos && (value[i] == '-' || value[i] == '+')) ++i;
+    if (i == std::string::npos || i >= value.size() || !std::isdigit(static_cast<unsigned char>(value[i]))) return -1;
+    return ReadDecimalField(value);
+}
+
 }  // namespace
 
 bool TCmdLine::Hidden() const
@@ -32,41 +44,70 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
     for (const std::string& arg : args) {
         const std::string low = Lower(arg);
         auto value = [&](size_t at) { return arg.substr(at); };   // values are taken whole
+        auto add = [&](TCmdSwitch::Kind kind, std::string text = {}, int number = 0) {
+            line.Switches.push_back({kind, std::move(text), number});
+        };
+        // A switch that takes a value: prefix (lower case) and what the value is.
+        struct Valued {
+            const char* prefix;
+            const char* needs;
+        };
+        static const Valued valued[] = {
+            {"-ft", "a file type 1 to 7"}, {"-s", "a file name"},      {"-l", "a file name"},
+            {"-t", "a device number"},     {"-g", "a programmer type 0 to 10"},
+            {"-o", "a port number 1 to 4"}, {"-f", "a hexadecimal configuration word"},
+        };
+        const Valued* bare = nullptr;
+        for (const Valued& v : valued)
+            if (low == v.prefix) bare = &v;
+        if (bare) {
+            line.Error = std::string(bare->prefix) + " needs " + bare->needs + " right after it (" + bare->prefix + "VALUE)";
+            break;
+        }
         if (low == "--help") {
             line.Help = true;
         } else if (low == "-p") {
-            line.Switches.push_back({TCmdSwitch::Program});
+            add(TCmdSwitch::Program);
         } else if (low == "-v") {
-            line.Switches.push_back({TCmdSwitch::Verify});
+            add(TCmdSwitch::Verify);
         } else if (low == "-r") {
-            line.Switches.push_back({TCmdSwitch::Read});
+            add(TCmdSwitch::Read);
         } else if (low == "-x") {
-            line.Switches.push_back({TCmdSwitch::Smartcard});
-        } else if (StartsWith(low, "-s") && low.size() > 2) {
-            line.Switches.push_back({TCmdSwitch::Save, value(2)});
-        } else if (StartsWith(low, "-ft") && low.size() > 3) {
+            add(TCmdSwitch::Smartcard);
+        } else if (StartsWith(low, "-s")) {
+            add(TCmdSwitch::Save, value(2));
+        } else if (StartsWith(low, "-ft")) {
             const char d = low[3];
-            const int n = d >= '1' && d <= '7' ? d - '0' : 7;
-            line.Switches.push_back({TCmdSwitch::FileType, "", n});
-        } else if (StartsWith(low, "-l") && low.size() > 2) {
-            line.Switches.push_back({TCmdSwitch::Load, value(2)});
-        } else if (StartsWith(low, "-t") && low.size() > 2) {
-            line.Switches.push_back({TCmdSwitch::Device, "", ReadDecimalField(value(2))});
-        } else if (StartsWith(low, "-g") && low.size() > 2) {
-            line.Switches.push_back({TCmdSwitch::Programmer, "", ValidProgrammerType(ReadDecimalField(value(2)))});
-        } else if (StartsWith(low, "-o") && low.size() > 2) {
-            const int n = ReadDecimalField(value(2));
-            if (n < 0) {
-                line.Error = "-o needs a port number 1 to 4, not " + value(2);
+            add(TCmdSwitch::FileType, {}, d >= '1' && d <= '7' ? d - '0' : 7);
+        } else if (StartsWith(low, "-l")) {
+            add(TCmdSwitch::Load, value(2));
+        } else if (StartsWith(low, "-t")) {
+            const int n = NumberValue(value(2));
+            if (n <= 0 || TDeviceList().IndexOfNumber(n) < 0) {
+                line.Error = arg + ": no device number " + value(2);
                 break;
             }
-            line.Switches.push_back({TCmdSwitch::Port, "", n == 0 || n >= 4 ? 1 : n});
+            add(TCmdSwitch::Device, {}, n);
+        } else if (StartsWith(low, "-g")) {
+            const int n = NumberValue(value(2));
+            if (n < 0 || ValidProgrammerType(n) != n) {
+                line.Error = arg + ": no programmer type " + value(2) + " (0 to 10)";
+                break;
+            }
+            add(TCmdSwitch::Programmer, {}, n);
+        } else if (StartsWith(low, "-o")) {
+            const int n = NumberValue(value(2));
+            if (n < 1 || n > 4) {
+                line.Error = arg + ": the port number is 1 to 4";
+                break;
+            }
+            add(TCmdSwitch::Port, {}, n);
         } else if (low == "-i") {
-            line.Switches.push_back({TCmdSwitch::Hidden});
+            add(TCmdSwitch::Hidden);
         } else if (low == "-q") {
-            line.Switches.push_back({TCmdSwitch::Quit});
-        } else if (StartsWith(low, "-f") && !StartsWith(low, "-ft") && low.size() > 2) {
-            line.Switches.push_back({TCmdSwitch::Config, "", ReadHexField(value(2).substr(0, 4))});
+            add(TCmdSwitch::Quit);
+        } else if (StartsWith(low, "-f")) {
+            add(TCmdSwitch::Config, {}, ReadHexField(value(2).substr(0, 4)));
         } else if (StartsWith(low, "-")) {
             line.Error = "unknown switch " + arg;
             break;
@@ -98,7 +139,38 @@ std::string UsageText()
            "  -i      run without the window (ends after the actions)\n"
            "  --help  print this and end\n"
            "Program, verify, read and save run in that order after the other switches.\n"
-           "Exit status: 0 all actions succeeded, 1 an action failed, 2 a usage error.\n";
+           "Exit status: 0 all actions succeeded, 1 an action failed or was declined\n"
+           "(no later action runs then), 2 a usage error (an unknown switch, a switch\n"
+           "without its value or with a value out of range).\n";
+}
+
+bool IsRefusalText(const std::string& text)
+{
+    const std::string& refused = LangText(73);
+    return text.rfind(refused, 0) == 0;
+}
+
+platform::MessageAnswer TActionWatch::show(platform::MessageKind kind, const std::string& title,
+                                           const std::string& text, platform::MessageButtons buttons)
+{
+    using platform::MessageKind;
+    const platform::MessageAnswer answer = shows_.show(kind, title, text, buttons);
+    if (kind == MessageKind::Error || kind == MessageKind::Warning
+        || (kind == MessageKind::Information && IsRefusalText(text)))
+        Failed = true;
+    if (kind == MessageKind::Confirmation && answer != platform::MessageAnswer::Yes)
+        Declined.push_back(text);
+    return answer;
+}
+
+std::string DeclinedActionText(const std::string& question)
+{
+    std::string q = question;
+    for (char& c : q)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::string line = "not done: \"" + q + "\" was answered No (a run without the window answers every question No)";
+    if (question == LangText(87)) line += "; switch the programming confirmation off (Options, or Progging=0 in Brennik.ini)";
+    return line;
 }
 
 }  // namespace brennik

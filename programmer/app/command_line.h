@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services.h"
+
 namespace brennik {
 
 struct TCmdSwitch {
@@ -26,7 +28,7 @@ struct TCmdSwitch {
         Config,       // -fHHHH    (Number: the configuration word)
     };
     Kind Switch;
-    std::string Text;
+    std::string Text = {};
     int Number = 0;
     bool operator==(const TCmdSwitch&) const = default;
 };
@@ -40,8 +42,12 @@ struct TCmdLine {
 
 // Parses the parameters (without the program's name).  Switches compare in
 // lower case, values keep their case.  A parameter without a leading "-" is
-// ignored; "--help" asks for the usage; an unknown switch, a switch without
-// its value and -o with a negative number are usage errors.
+// ignored; "--help" asks for the usage.  Usage errors, one rule for all: an
+// unknown switch, a known switch without its value, and a value no device,
+// programmer type or port has (-t with a number the device list lacks, -g
+// outside 0..10 and 99, -o outside 1..4).  Numbers are read from the value's
+// leading digits; -ft takes its fourth character, and anything but 1..7 there
+// means 7 (detect the format).
 TCmdLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The name a save writes: ".hex" appended when the file name (not a folder
@@ -50,5 +56,37 @@ std::string SaveFileName(const std::string& name);
 
 // The usage text printed by --help and after a usage error.
 std::string UsageText();
+
+// The refusal of a programmer that cannot drive the device (an information
+// box, but the action has failed).
+bool IsRefusalText(const std::string& text);
+
+// Sees the boxes of one command-line step (a load or an action) on their way
+// to the service that shows them: whether one reported a failure (an error,
+// a warning or a refusal) and which questions were answered other than Yes
+// (in a run without the window every question is answered No, so the action
+// did not do what was asked).  It stands in for the service in use while it
+// lives.
+class TActionWatch final : public platform::MessageService {
+public:
+    TActionWatch() : shows_(platform::messages()) { platform::setMessages(this); }
+    ~TActionWatch() override { platform::setMessages(&shows_); }
+    TActionWatch(const TActionWatch&) = delete;
+    TActionWatch& operator=(const TActionWatch&) = delete;
+
+    bool Failed = false;
+    std::vector<std::string> Declined;
+
+    platform::MessageAnswer show(platform::MessageKind kind, const std::string& title, const std::string& text,
+                                 platform::MessageButtons buttons) override;
+
+private:
+    platform::MessageService& shows_;
+};
+
+// The line on standard error for an action of a run without the window that
+// stopped at a question: why, and for the programming confirmation how to
+// switch it off.
+std::string DeclinedActionText(const std::string& question);
 
 }  // namespace brennik

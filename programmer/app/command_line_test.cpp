@@ -1,5 +1,7 @@
 #include "programmer/app/command_line.h"
 
+#include "programmer/lang/lang.h"
+
 #include <gtest/gtest.h>
 
 namespace brennik {
@@ -19,9 +21,9 @@ TEST(CommandLine, EverySwitchWithItsEdgeCases)
         {{"-ft6", "-lFile.eep"}, {{K::FileType, "", 6}, {K::Load, "File.eep"}}},
         {{"-lfile.eep", "-ft6"}, {{K::Load, "file.eep"}, {K::FileType, "", 6}}},   // order kept
         {{"-ft0", "-ft9", "-ft12", "-ftx"}, {{K::FileType, "", 7}, {K::FileType, "", 7}, {K::FileType, "", 1}, {K::FileType, "", 7}}},
-        {{"-t67", "-t 41x", "-tabc"}, {{K::Device, "", 67}, {K::Device, "", 41}, {K::Device, "", 0}}},
-        {{"-g5", "-g99", "-g11", "-g-1", "-g7z"}, {{K::Programmer, "", 5}, {K::Programmer, "", 99}, {K::Programmer, "", 0}, {K::Programmer, "", 0}, {K::Programmer, "", 7}}},
-        {{"-o4", "-o3", "-o0", "-o2x"}, {{K::Port, "", 1}, {K::Port, "", 3}, {K::Port, "", 1}, {K::Port, "", 2}}},
+        {{"-t67", "-t 67x"}, {{K::Device, "", 67}, {K::Device, "", 67}}},
+        {{"-g5", "-g99", "-g0", "-g7z"}, {{K::Programmer, "", 5}, {K::Programmer, "", 99}, {K::Programmer, "", 0}, {K::Programmer, "", 7}}},
+        {{"-o4", "-o1", "-o3", "-o2x"}, {{K::Port, "", 4}, {K::Port, "", 1}, {K::Port, "", 3}, {K::Port, "", 2}}},
         {{"-ffff", "-f3G00", "-f12345"}, {{K::Config, "", 0xFFF}, {K::Config, "", 3}, {K::Config, "", 0x1234}}},
         {{"-l" + longName, "-s" + longName}, {{K::Load, longName}, {K::Save, longName}}},   // taken whole
         {{"file.hex", "plain"}, {}},   // no switch: ignored
@@ -36,14 +38,76 @@ TEST(CommandLine, EverySwitchWithItsEdgeCases)
     EXPECT_TRUE(ParseCommandLine({"--help"}).Help);
 }
 
+// One rule: an unknown switch, a known one without its value and a value
+// that names nothing are usage errors, and the run does nothing.
 TEST(CommandLine, UsageErrors)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"-z"}, {"--verbose"}, {"-o-1"}, {"-p", "-t"}, {"-l"}, {"-s"}, {"-g"}, {"-f"}, {"-ft"}}) {
-        const TCmdLine line = ParseCommandLine(args);
-        EXPECT_NE(line.Error, "") << args.back();
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"-z"}, "unknown switch -z"},
+        {{"--verbose"}, "unknown switch --verbose"},
+        {{"-p", "-t"}, "-t needs a device number right after it (-tVALUE)"},
+        {{"-s"}, "-s needs a file name right after it (-sVALUE)"},
+        {{"-S"}, "-s needs a file name right after it (-sVALUE)"},
+        {{"-l"}, "-l needs a file name right after it (-lVALUE)"},
+        {{"-g"}, "-g needs a programmer type 0 to 10 right after it (-gVALUE)"},
+        {{"-o"}, "-o needs a port number 1 to 4 right after it (-oVALUE)"},
+        {{"-f"}, "-f needs a hexadecimal configuration word right after it (-fVALUE)"},
+        {{"-ft"}, "-ft needs a file type 1 to 7 right after it (-ftVALUE)"},
+        {{"-t999"}, "-t999: no device number 999"},
+        {{"-tabc"}, "-tabc: no device number abc"},
+        {{"-t0"}, "-t0: no device number 0"},
+        {{"-g11"}, "-g11: no programmer type 11 (0 to 10)"},
+        {{"-g-1"}, "-g-1: no programmer type -1 (0 to 10)"},
+        {{"-gx"}, "-gx: no programmer type x (0 to 10)"},
+        {{"-o5"}, "-o5: the port number is 1 to 4"},
+        {{"-o0"}, "-o0: the port number is 1 to 4"},
+        {{"-o-1"}, "-o-1: the port number is 1 to 4"},
+        {{"-ox"}, "-ox: the port number is 1 to 4"},
+    };
+    for (const auto& c : cases) {
+        const TCmdLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.Error, c.error) << c.args.back();
     }
     EXPECT_NE(UsageText().find("-i"), std::string::npos);
+}
+
+// The boxes of an action as the run sees them: errors, warnings and a
+// refusal fail it; a question answered other than Yes declines it; the boxes
+// still reach the service that shows them.
+TEST(CommandLine, ActionWatchSeesFailuresAndDeclinedQuestions)
+{
+    using platform::MessageAnswer;
+    using platform::MessageButtons;
+    using platform::MessageKind;
+    platform::RecordingMessages shown;
+    shown.answers = {MessageAnswer::Ok, MessageAnswer::No, MessageAnswer::Yes};
+    platform::setMessages(&shown);
+    {
+        TActionWatch watch;
+        platform::showInformation("Device successfully verified!");
+        EXPECT_FALSE(platform::askYesNo(LangText(87)));
+        EXPECT_TRUE(platform::askYesNo("Continue?"));
+        EXPECT_FALSE(watch.Failed);
+        EXPECT_EQ(watch.Declined, std::vector<std::string>{LangText(87)});
+        EXPECT_EQ(shown.boxes.size(), 3u);
+    }
+    EXPECT_EQ(&platform::messages(), &shown);   // the service in use again
+
+    for (const auto& [kind, text] : std::vector<std::pair<MessageKind, std::string>>{
+             {MessageKind::Error, "Verify failed"},
+             {MessageKind::Warning, "Wrong value"},
+             {MessageKind::Information, LangText(73) + "JDM"}}) {
+        TActionWatch failing;
+        platform::messages().show(kind, "B", text, MessageButtons::Ok);
+        EXPECT_TRUE(failing.Failed) << text;
+    }
+    platform::setMessages(nullptr);
+    EXPECT_NE(DeclinedActionText(LangText(87)).find("Progging=0"), std::string::npos);
+    EXPECT_EQ(DeclinedActionText("Go on?\nReally?").find("Progging"), std::string::npos);
+    EXPECT_NE(DeclinedActionText("Go on?\nReally?").find("\"Go on? Really?\" was answered No"), std::string::npos);
 }
 
 TEST(CommandLine, SaveNameLooksAtTheFileNameOnly)

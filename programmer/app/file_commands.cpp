@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <span>
 
 #include "programmer/devices/buffer_set.h"
@@ -96,13 +97,24 @@ int TFileCommands::ResolveType(std::string_view file, int type) const
     return type;
 }
 
+std::string TFileCommands::ReadImageFile(const std::string& fileName)
+{
+    std::string file = ReadFileBytes(fileName);
+    // An empty file is no image of any format (read as binary it would be a
+    // blank buffer, silently).
+    if (file.empty())
+        throw std::runtime_error("Cannot open file \"" + fileName + "\": the file is empty");
+    errorsName_ = options_.ErrorsNameTheFile ? fileName : std::string();
+    return file;
+}
+
 bool TFileCommands::OpenFile(const std::string& fileName, int type)
 {
     bool opened = false;
     bool idFound = false;
     bool configFound = false;
     try {
-        std::string file = ReadFileBytes(fileName);
+        std::string file = ReadImageFile(fileName);
         buffers_.FillActive(device_.BlankValue);
         int resolved = ResolveType(file, type);
         switch (resolved) {
@@ -164,7 +176,7 @@ void TFileCommands::LoadByteWide(std::string_view file, int type)
     }
     TBufferRegions r = buffers_.Active();
     bool motorola = type == ftMotorola;
-    FileImage image = LoadTextImage(file, motorola ? TextFormat::Motorola : TextFormat::IntelHex8, messages_);
+    FileImage image = LoadTextImage(file, motorola ? TextFormat::Motorola : TextFormat::IntelHex8, messages_, errorsName_);
     CopyBytes(image, 0, First(r.Code, device_.CodeSize));
     if (!motorola && device_.DataSize != 0) {
         CopyBytes(image, uint32_t(device_.DataAddress), First(r.Data, device_.DataSize));
@@ -179,7 +191,7 @@ void TFileCommands::LoadWordWide(std::string_view file, int type, bool& idFound,
     TextFormat format = type == ftIntelHex16 ? TextFormat::IntelHex16
                       : type == ftMotorola   ? TextFormat::Motorola
                                              : TextFormat::IntelHex8;
-    FileImage image = LoadTextImage(file, format, messages_);
+    FileImage image = LoadTextImage(file, format, messages_, errorsName_);
     auto take = [&](int32_t wordAddress, std::span<uint16_t> dest) {
         uint32_t a = uint32_t(std::max(wordAddress, 0));
         int kept = format == TextFormat::IntelHex16 ? ExtractWords(image, a, dest)
@@ -232,16 +244,16 @@ void TFileCommands::LoadEeprom(std::string_view file)
 bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
 {
     try {
-        std::string file = ReadFileBytes(fileName);
+        std::string file = ReadImageFile(fileName);
         buffers_.FillActiveData(device_.BlankValue);
         std::span<uint16_t> data = First(buffers_.Active().Data, device_.DataSize);
         switch (DetectedType(file, type)) {
         case ftIntelHex8:
         case ftObject:
-            CopyBytes(LoadTextImage(file, TextFormat::IntelHex8, messages_), 0, data);
+            CopyBytes(LoadTextImage(file, TextFormat::IntelHex8, messages_, errorsName_), 0, data);
             break;
         case ftMotorola:
-            CopyBytes(LoadTextImage(file, TextFormat::Motorola, messages_), 0, data);
+            CopyBytes(LoadTextImage(file, TextFormat::Motorola, messages_, errorsName_), 0, data);
             break;
         case ftBinary:
             ReadBinaryBytes(file, 0, data);

@@ -60,6 +60,9 @@ public:
 struct TFileOptions {
     bool ConfigCheck = false;  // warn when a file has no configuration word
     bool IdCheck = false;      // warn when a file has no ID words
+    // A run without the window: "Error in file!" and "Checksum error!" name
+    // the file and the record's line.
+    bool ErrorsNameTheFile = false;
 };
 
 // The folder part of a path with its trailing '/' ("" when there is none).
@@ -75,6 +78,7 @@ public:
     // Loads the file into the active buffer set.  False when the file could
     // not be read (the error was shown; the buffer set, caption, file name
     // and recent list are as before).
+    // An empty file is refused as such (nothing is loaded).
     bool OpenFile(const std::string& fileName, int type);
     // Loads the file into the data region of the active buffer set, from
     // file address 0.
@@ -100,6 +104,8 @@ private:
     std::string IntelHexImage();
     std::string BinaryImage() const;
     void SaveRecentList();
+    // The whole file; throws naming it when it cannot be read or is empty.
+    std::string ReadImageFile(const std::string& fileName);
 
     const TDevice& device_;
     TBufferSet& buffers_;
@@ -107,6 +113,7 @@ private:
     TFileCommandHost& host_;
     const TFileOptions& options_;
     TRecentFiles& recent_;
+    std::string errorsName_;   // the file name the error texts give, or ""
 };
 
 }  // namespace brennik

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "programmer/devices/buffer_set.h"
 #include "programmer/app/image_formats.h"
@@ -340,6 +344,46 @@ TEST_F(FileCommandsTest, BinarySaveOfWordWideDeviceReadsBack)
     EXPECT_EQ(Code()[0], 0x1683);
     EXPECT_EQ(Code()[0x3FF], 0x2805);
     EXPECT_EQ(Code()[1], 0x3FFF);
+}
+
+// A save over a good file on a full disk (here a file size limit) keeps the
+// old file byte for byte, leaves no temporary file, and names the file and
+// the reason; a save that succeeds keeps the old file's permissions.
+TEST_F(FileCommandsTest, SaveOverAGoodFileIsWholeOrNothing)
+{
+    Select("PIC 16F84");
+    const std::string good = ":0400000001020304F2\r\n" + kEnd;
+    std::string path = Write("good.hex", good);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100;   // the 16F84's image is about 2.9 KB
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool savedOk = commands_.SaveFile(path, stIntelHex, true);
+    std::string binPath = dir_ + "/good.hex";
+    const bool binOk = commands_.SaveAs(binPath, stBinary);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(savedOk);
+    EXPECT_FALSE(binOk);
+    EXPECT_EQ(ReadFileBytes(path), good);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"good.hex"});
+    ASSERT_EQ(messages_.Shown().size(), 2u);
+    for (const std::string& shown : messages_.Shown())
+        EXPECT_EQ(shown, "E:Brennik error: Cannot write file \"" + path + "\": File too large");
+
+    Code()[0] = 0x1683;
+    ASSERT_TRUE(commands_.SaveFile(path, stIntelHex, true));
+    EXPECT_EQ(ReadFileBytes(path).substr(0, 13), ":100000008316");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(FileCommandsTest, ByteWideSaveWritesCodeAndData)

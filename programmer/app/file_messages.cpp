@@ -29,12 +29,12 @@ bool AskFileQuestion(platform::MessageService& messages, const std::string& text
            == platform::MessageAnswer::Yes;
 }
 
-void ShowHexFileError(platform::MessageService& messages, int kind)
+void ShowHexFileError(platform::MessageService& messages, int kind, const std::string& where)
 {
     if (kind == 1)
-        ShowFileError(messages, LangText(kTextErrorInFile));
+        ShowFileError(messages, LangText(kTextErrorInFile) + where);
     else if (kind == 2)
-        ShowFileError(messages, LangText(kTextChecksumError));
+        ShowFileError(messages, LangText(kTextChecksumError) + where);
 }
 
 }  // namespace brennik

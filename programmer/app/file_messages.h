@@ -30,7 +30,8 @@ void ShowFileInformation(platform::MessageService& messages, const std::string& 
 bool AskFileQuestion(platform::MessageService& messages, const std::string& text);  // true for Yes
 
 // Kind 1: a bad hex digit pair (text 128); kind 2: a failed record checksum
-// (text 129).
-void ShowHexFileError(platform::MessageService& messages, int kind);
+// (text 129).  `where` follows the text as it stands (" (file, line 3)" in a
+// run without the window; the window's boxes show the text alone).
+void ShowHexFileError(platform::MessageService& messages, int kind, const std::string& where = {});
 
 }  // namespace brennik

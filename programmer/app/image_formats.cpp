@@ -1,8 +1,6 @@
 #include "programmer/app/image_formats.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -194,12 +192,18 @@ int FileImage::CountIn(uint32_t start, uint32_t count) const
     return n;
 }
 
-FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages)
+FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
+                        const std::string& nameInErrors)
 {
     FileImage image(format == TextFormat::IntelHex16 ? 0xFFFF : 0xFF);
     auto record = std::make_unique<ImageRecord>();
     uint32_t base = 0;
+    int lineNumber = 0;
+    auto where = [&] {
+        return nameInErrors.empty() ? std::string() : " (" + nameInErrors + ", line " + std::to_string(lineNumber) + ")";
+    };
     ForEachLine(file, [&](std::string_view line) {
+        ++lineNumber;
         if (!IsRecordStart(line, format))
             return true;
         if (format == TextFormat::Motorola)
@@ -209,12 +213,12 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         // One box for a record however many of its pairs are bad (a record
         // cut short would otherwise give one per missing pair).
         if (record->badPairs > 0)
-            ShowHexFileError(messages, 1);
+            ShowHexFileError(messages, 1, where());
         if (record->kind == RecordKind::Base)
             base = record->base;
         PlaceRecord(*record, format, base, image);
         if (!record->checksumOk) {
-            ShowHexFileError(messages, 2);
+            ShowHexFileError(messages, 2, where());
             return false;
         }
         return record->kind != RecordKind::End;
@@ -341,19 +345,6 @@ void WriteIntelHexRecords(std::string& out, std::span<const uint8_t> source, uin
 
 void WriteIntelHexEnd(std::string& out) { out += ":00000001FF\r\n"; }
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-[[noreturn]] void ThrowFileError(const char* what, const std::string& path, int error)
-{
-    throw std::runtime_error(std::string(what) + " \"" + path + "\": " + std::strerror(error));
-}
-
-}  // namespace
-
 std::string ReadFileBytes(const std::string& path)
 {
     platform::UserFile file = platform::ReadUserFile(path);
@@ -364,14 +355,9 @@ std::string ReadFileBytes(const std::string& path)
 
 void WriteFileBytes(const std::string& path, std::string_view bytes)
 {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
-    if (!f)
-        ThrowFileError("Cannot create file", path, errno);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
-        ThrowFileError("Cannot write file", path, errno);
-    std::FILE* raw = f.release();
-    if (std::fclose(raw) != 0)
-        ThrowFileError("Cannot write file", path, errno);
+    platform::UserFile written = platform::WriteUserFile(path, bytes);
+    if (!written.ok())
+        throw std::runtime_error("Cannot write file \"" + path + "\": " + written.reason);
 }
 
 }  // namespace brennik

@@ -117,8 +117,10 @@ enum class TextFormat { IntelHex8, IntelHex16, Motorola };
 
 // Reads every record of a text image file into an image (byte cells filled
 // with 0xFF, INHX16 word cells with 0xFFFF).  Data whose full address is
-// 64 K or more is dropped, also the part of a record beyond 0xFFFF.
-FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages);
+// 64 K or more is dropped, also the part of a record beyond 0xFFFF.  With a
+// file name, the error texts name it and the record's line (counted from 1).
+FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
+                        const std::string& nameInErrors = {});
 
 // Bytes of [start, start + dest.size()) into dest (0xFF where the file has
 // none); returns the bytes the file gave.
@@ -163,7 +165,9 @@ void WriteIntelHexEnd(std::string& out);
 // platform/user_file.h); throws std::runtime_error naming the file and the
 // system's reason.
 std::string ReadFileBytes(const std::string& path);
-// Creates or overwrites the file; throws std::runtime_error on failure.
+// Creates the file or replaces it whole (platform::WriteUserFile: a failed
+// write leaves the old file as it was); throws std::runtime_error naming the
+// file and the system's reason.
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace brennik

@@ -1,8 +1,9 @@
 // brennik_benchrun: the brennik program for process tests.  With
 // BRENNIK_TEST_BENCH=jdm-16f84 the ports are a virtual bench with the JDM
 // programmer on Com1 and a 16F84 in its socket, whose code image is written
-// to $BRENNIK_TEST_IMAGE (one hexadecimal word a line) when the program ends.
-// The shipped program has no such switch.
+// to $BRENNIK_TEST_IMAGE (one hexadecimal word a line) when the program ends;
+// $BRENNIK_TEST_CHIP, in the same form, is the chip's code before the run
+// (else it is blank).  The shipped program has no such switch.
 #include "programmer/app/ui/run_program.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
@@ -23,6 +24,14 @@ int main(int argc, char** argv)
         bench = std::make_unique<VirtualBench>(BenchSetup{0});
         bench->board().tracing = false;
         chip = std::make_unique<PicSerialModel>(picChip("16F84"));
+        if (const char* before = std::getenv("BRENNIK_TEST_CHIP")) {
+            if (FILE* f = std::fopen(before, "r")) {
+                unsigned word = 0;
+                for (size_t i = 0; i < chip->code().size() && std::fscanf(f, "%x", &word) == 1; ++i)
+                    chip->code()[i] = uint16_t(word);
+                std::fclose(f);
+            }
+        }
         bench->insert(*chip);
         bench->resetHardwareVars();
     };

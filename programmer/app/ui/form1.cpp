@@ -611,7 +611,7 @@ void TForm1::FormCreate()
     commands_ = std::make_unique<DeviceCommands>(CurrentDevice, Buffers, commandOptions_, commandProgrammer_, *this,
                                                  *progress_);
     fileHost_ = std::make_unique<FileHost>(*this);
-    files_ = std::make_unique<TFileCommands>(CurrentDevice, Buffers, platform::messages(), *fileHost_, FileOptions,
+    files_ = std::make_unique<TFileCommands>(CurrentDevice, Buffers, platform::messagesInUse(), *fileHost_, FileOptions,
                                              RecentList);
     HardwareDialog = new TForm3(this);
     HardwareDialog->Probe = [this](const std::string& name) { return ProbePort && ProbePort(name); };
@@ -717,6 +717,7 @@ void TForm1::FormCreate()
     CmdVerify = false;
     FileOptions.ConfigCheck = Options.ConfigCheck;
     FileOptions.IdCheck = Options.IDCheck;
+    FileOptions.ErrorsNameTheFile = CommandLine.Hidden();
     RecentList.Load([&settings](const std::string& name) { return settings.String(name); });
     RebuildRecentFiles();
     for (TzqEditWidget* v : {RichEdit1, Data1}) {
@@ -757,8 +758,10 @@ void TForm1::StartDriver()
 void TForm1::FirstStart()
 {
     if (!IsFirstStart()) return;
+    // A run without the window has nobody to read the welcome or answer the
+    // dialog, and its standard error is for its own results.
+    if (CommandLine.Hidden()) return;
     platform::showInformation(LangText(85));
-    if (CommandLine.Hidden()) return;   // nobody to answer the dialog
     HardwareDialog->SetCancellable(false);
     Programmer1Click();
     HardwareDialog->SetCancellable(true);
@@ -769,22 +772,10 @@ void TForm1::FormActivate()
     if (!Hidden) SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
     // Each pending action's flag is cleared before it runs, so an activation
     // inside the running action cannot start it again.
-    if (CmdProgram) {
-        CmdProgram = false;
-        Write1Click();
-    }
-    if (CmdVerify) {
-        CmdVerify = false;
-        Verify1Click();
-    }
-    if (CmdRead) {
-        CmdRead = false;
-        Read1Click();
-    }
-    if (CmdSave) {
-        CmdSave = false;
-        SaveFromCommandLine();
-    }
+    RunPending(CmdProgram, "program", [this] { Write1Click(); });
+    RunPending(CmdVerify, "verify", [this] { Verify1Click(); });
+    RunPending(CmdRead, "read", [this] { Read1Click(); });
+    RunPending(CmdSave, "save " + SaveFileName(CmdSaveName), [this] { SaveFromCommandLine(); });
     if (!Hidden) {
         Panel.CreateConfig();
         ShowConfig(Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)]);
@@ -1316,6 +1307,25 @@ void TForm1::CommandLineFailure(const std::string& text)
     RunFailed = true;
 }
 
+void TForm1::RunPending(bool& pending, const std::string& what, const std::function<void()>& action)
+{
+    if (!pending) return;
+    pending = false;
+    // Once a load or an action has failed, nothing later runs: a script that
+    // mistyped a file name must not program a blank buffer, nor a failed read
+    // be saved over a good file.
+    if (RunFailed) {
+        CommandLineFailure(what + " not done after the failure above");
+        return;
+    }
+    TActionWatch watch;
+    action();
+    if (watch.Failed)
+        RunFailed = true;
+    else if (Hidden && !watch.Declined.empty())
+        CommandLineFailure(what + " " + DeclinedActionText(watch.Declined.front()));
+}
+
 void TForm1::ApplyCommandLine()
 {
     int fileType = 0;   // CmdFileType
@@ -1328,8 +1338,16 @@ void TForm1::ApplyCommandLine()
         case TCmdSwitch::Save: CmdSave = true; CmdSaveName = s.Text; break;
         case TCmdSwitch::FileType: fileType = s.Number; break;
         case TCmdSwitch::Load:
-            if (!LoadFromCommandLine(s.Text, fileType)) CommandLineFailure("cannot read file " + s.Text);
+        {
+            // A file that cannot be read, or holds errors, ends the run before
+            // any device action or save.
+            TActionWatch watch;
+            if (!LoadFromCommandLine(s.Text, fileType))
+                CommandLineFailure("cannot read file " + s.Text);
+            else if (watch.Failed)
+                CommandLineFailure("file " + s.Text + " was not read cleanly");
             break;
+        }
         case TCmdSwitch::Device:
             // Only an enabled device item's number selects.
             if (DeviceList.IndexOfNumber(s.Number) < 0)
@@ -1366,7 +1384,9 @@ void TForm1::ApplyCommandLine()
 bool TForm1::LoadFromCommandLine(const std::string& name, int type)
 {
     // A name with a folder is taken as it stands; a bare name is looked up in
-    // the current folder, the last open folder and the program's folder.
+    // the current folder, the last open folder and the program's folder.  The
+    // first that exists is opened, whatever it is, so that a folder or a FIFO
+    // is refused with its reason; when none exists the first is, for the same.
     std::vector<QString> candidates;
     if (name.find('/') != std::string::npos) {
         candidates.push_back(Q(name));
@@ -1374,11 +1394,15 @@ bool TForm1::LoadFromCommandLine(const std::string& name, int type)
         for (const std::string& folder : {S(QDir::currentPath()), Settings().String("InitDir"), ProgramFolder})
             if (!folder.empty()) candidates.push_back(Q(folder + "/" + name));
     }
+    if (candidates.empty()) candidates.push_back(Q(name));
+    QString chosen = candidates.front();
     for (const QString& path : candidates) {
-        const QFileInfo info(path);
-        if (info.exists() && info.isFile()) return files_->OpenFile(S(info.absoluteFilePath()), type);
+        if (QFileInfo(path).exists()) {
+            chosen = path;
+            break;
+        }
     }
-    return false;   // a folder or a missing file
+    return files_->OpenFile(S(QFileInfo(chosen).absoluteFilePath()), type);
 }
 
 void TForm1::SaveFromCommandLine()

@@ -290,6 +290,10 @@ private:
     bool ShowDifference(int word, int other);
     void ApplyCommandLine();
     bool LoadFromCommandLine(const std::string& name, int type);
+    // Runs a pending action of the command line (its flag cleared first),
+    // unless the run has failed already; a failure or, without the window, a
+    // declined question fails the run.
+    void RunPending(bool& pending, const std::string& what, const std::function<void()>& action);
     void SaveFromCommandLine();
     // A failure of a command-line step: a line on standard error, a failed run.
     void CommandLineFailure(const std::string& text);

@@ -5,7 +5,6 @@
 #include "platform/services.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/ui/form1.h"
-#include "programmer/lang/lang.h"
 
 #include <QApplication>
 
@@ -29,7 +28,15 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
         return 2;
     }
     // A run without the window needs no display; an explicit platform wins.
-    if (line.Hidden() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Its standard error is the script's record of the run: our lines only,
+    // none of the toolkit's notes (a platform that cannot raise a window, a
+    // missing runtime folder).
+    if (line.Hidden()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtFatalMsg) std::fprintf(stderr, "brennik: %s\n", qPrintable(text));
+        });
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("brennik");
@@ -41,10 +48,7 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
     platform::UnattendedMessages unattended;
     if (line.Hidden()) {
         // A refusal of the programmer is an information box; it fails the run too.
-        unattended.FailureText = [](const std::string& text) {
-            const std::string& refused = brennik::LangText(73);
-            return text.rfind(refused, 0) == 0;
-        };
+        unattended.FailureText = brennik::IsRefusalText;
         platform::setMessages(&unattended);
     }
 

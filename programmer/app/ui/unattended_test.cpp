@@ -37,7 +37,7 @@ protected:
         QFile f(dir.filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    Outcome Start(const char* exe, const QStringList& args, bool bench = false)
+    Outcome Start(const char* exe, const QStringList& args, bool bench = false, bool runtimeDir = true)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -45,10 +45,15 @@ protected:
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", dir.path());
+        if (runtimeDir)
+            env.insert("XDG_RUNTIME_DIR", dir.path());
+        else
+            env.remove("XDG_RUNTIME_DIR");
         if (bench) {
             env.insert("BRENNIK_TEST_BENCH", "jdm-16f84");
             env.insert("BRENNIK_TEST_IMAGE", dir.filePath("chip.txt"));
+            if (QFile::exists(dir.filePath("chip-before.txt")))
+                env.insert("BRENNIK_TEST_CHIP", dir.filePath("chip-before.txt"));
         }
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
@@ -78,7 +83,16 @@ TEST_F(Unattended, HelpUsageErrorsAndAHiddenRunThatDoesNothing)
     Outcome r = Start(BRENNIK_EXE, {"-z"});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.startsWith("brennik: unknown switch -z\nUsage:")) << r.err.toStdString();
-    EXPECT_EQ(Start(BRENNIK_EXE, {"-o-1"}).status, 2);
+    // A wrong value or a missing one is a usage error too, and nothing runs.
+    for (const char* bad : {"-o-1", "-o5", "-g11", "-t999"}) {
+        r = Start(BRENNIK_EXE, {"-i", "-lin.hex", bad, "-sout"});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.err.startsWith(QString("brennik: ") + bad + ": ")) << r.err.toStdString();
+    }
+    r = Start(BRENNIK_EXE, {"-i", "-lin.hex", "-s"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.startsWith("brennik: -s needs a file name")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.hex")));
 
     r = Start(BRENNIK_EXE, {"-i"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
@@ -106,9 +120,6 @@ TEST_F(Unattended, FailuresGiveANonZeroStatusAndALineOnStandardError)
     EXPECT_TRUE(r.err.contains("brennik: cannot read file missing.hex")) << r.err.toStdString();
     QDir(dir.path()).mkpath("folder.hex");
     EXPECT_EQ(Start(BRENNIK_EXE, {"-i", "-lfolder.hex"}).status, 1);
-    r = Start(BRENNIK_EXE, {"-i", "-t9999"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains("no device number 9999"));
     r = Start(BRENNIK_EXE, {"-i", "-lin.hex", "-s" + dir.filePath("no/such/folder/out")});
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.err.isEmpty());
@@ -128,6 +139,73 @@ TEST_F(Unattended, ProgramAndVerifyOnTheBenchInThatOrder)
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.err.count("Device successfully verified!"), 2);   // after programming, then -v
     EXPECT_TRUE(Read("chip.txt").startsWith("0201\n0403\n3FFF\n")) << Read("chip.txt").left(20).data();
+}
+
+// A -l that cannot be read (a typo, a folder, a device, an empty file, a file
+// with a bad record) ends the run before the chip is touched or a file is
+// saved, and says why.
+TEST_F(Unattended, AFailedLoadStopsTheRunBeforeTheChipAndTheSave)
+{
+    QByteArray before;
+    for (int i = 0; i < 1024; ++i) before += QByteArray::number((i * 7 + 0x100) & 0x3FFF, 16).toUpper().rightJustified(4, '0') + "\n";
+    Write("chip-before.txt", before);
+    QDir(dir.path()).mkpath("folder.hex");
+    Write("empty.hex", "");
+    Write("bad.hex", ":0400000001020304F2\n:04001000010G0304F2\n:00000001FF\n");
+    const struct {
+        QString file;
+        QString reason;
+    } cases[] = {
+        {"tpyo.hex", "No such file or directory"},
+        {"folder.hex", "Is a directory"},
+        {"/dev/null", "Not a regular file"},
+        {"empty.hex", "the file is empty"},
+        {"bad.hex", "Error in file! (" + dir.filePath("bad.hex") + ", line 2)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = Start(BENCHRUN_EXE, {"-i", "-t67", "-l" + c.file, "-p", "-v", "-sout", "-q"}, true);
+        EXPECT_EQ(r.status, 1) << c.file.toStdString();
+        EXPECT_TRUE(r.err.contains(c.reason)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("brennik: program not done after the failure above")) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("verified")) << r.err.toStdString();
+        EXPECT_EQ(Read("chip.txt"), before) << c.file.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("out.hex"))) << c.file.toStdString();
+    }
+}
+
+// A read that fails (no programmer on the port) is not saved over the backup.
+TEST_F(Unattended, AFailedActionStopsTheLaterOnesAndTheSave)
+{
+    Seed("[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nProgging=0\nPortFileCom1=" + dir.filePath("no-such-port").toUtf8() + "\n");
+    Write("backup.hex", ":0400000001020304F2\r\n:00000001FF\r\n");
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-r", "-sbackup"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("brennik: save backup.hex not done after the failure above")) << r.err.toStdString();
+    EXPECT_EQ(Read("backup.hex"), ":0400000001020304F2\r\n:00000001FF\r\n");
+}
+
+// The programming confirmation on: nobody can answer it, the device is not
+// programmed and the run fails, saying how to switch the question off.
+TEST_F(Unattended, DeclinedProgrammingFailsTheRun)
+{
+    Seed("[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nProgging=1\n");
+    const Outcome r = Start(BENCHRUN_EXE, {"-i", "-t67", "-lin.hex", "-p", "-sout"}, true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("brennik: program not done: ")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("switch the programming confirmation off")) << r.err.toStdString();
+    EXPECT_TRUE(Read("chip.txt").startsWith("3FFF\n3FFF\n"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.hex")));
+}
+
+// Standard error carries the run's own lines only: no welcome of a first
+// start, nothing of the toolkit (a window that cannot be raised, a missing
+// runtime folder).
+TEST_F(Unattended, StandardErrorCarriesOurLinesOnly)
+{
+    QDir(dir.filePath("config")).removeRecursively();
+    const Outcome r = Start(BENCHRUN_EXE, {"-i", "-g0", "-o1", "-t67", "-lin.hex", "-v"}, true, false);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.toStdString(), "Brennik error: Verify failed at address 0000h !\n");
 }
 
 }  // namespace

@@ -516,6 +516,7 @@ void DeviceCommands::CompareDevice(bool verify)
     // A Cancel of an earlier command must not cost this one its verdict.
     ClearCancelled();
     failed_ = false;
+    verified_ = false;
     StartVerifyForm(verify);
     std::vector<uint16_t> code(kRegionWords, 0), data(kRegionWords, 0);
     const Transfer t = ReadForCompare(verify, code, data);
@@ -549,6 +550,7 @@ void DeviceCommands::CompareDevice(bool verify)
         return;
     }
     if (verify) {
+        verified_ = true;
         host_.ClearHighlightRun();
         platform::showInformation(LangText(118));
     } else {
@@ -744,7 +746,7 @@ DeviceCommands::ConfigResult DeviceCommands::ProgramConf(int& failAddress)
 
 // AVR lock bits, and the FSTRT/RCEN fuse of the 90S2323/2343, on an open
 // port with the chip powered; then read back where the chip can.
-DeviceCommands::ConfigResult DeviceCommands::ProgramSpiMicroConf(int& failAddress)
+DeviceCommands::ConfigResult DeviceCommands::ProgramSpiMicroConf(int& failAddress, bool withLockBits)
 {
     AvrPowerUp();
     AvrReset();
@@ -753,28 +755,28 @@ DeviceCommands::ConfigResult DeviceCommands::ProgramSpiMicroConf(int& failAddres
     for (uint8_t b : {0xAC, 0x53, 0x00, 0x00}) SpiWriteByte(b);
     DelayMicroseconds(100);
     uint8_t lock = 0xFF;
-    if (host_.LockBoxChecked(1)) lock &= uint8_t(~0x02);
-    if (host_.LockBoxChecked(2)) lock &= uint8_t(~0x04);
+    if (withLockBits && host_.LockBoxChecked(1)) lock &= uint8_t(~0x02);
+    if (withLockBits && host_.LockBoxChecked(2)) lock &= uint8_t(~0x04);
     for (uint8_t b : {uint8_t(0xAC), lock, uint8_t(0), uint8_t(0)}) SpiWriteByte(b);
     SleepMs(30);
     const bool fuse = AvrHasStartFuse(device_.Name);
     const uint8_t second = fuse ? uint8_t(host_.LockBoxChecked(3) ? 0xBE : 0xBF) : lock;
     for (uint8_t b : {uint8_t(0xAC), second, uint8_t(0), uint8_t(0)}) SpiWriteByte(b);
-    return ReadBackLockBits(failAddress);
+    return ReadBackLockBits(failAddress, withLockBits);
 }
 
 // The lock (and fuse) bits as the chip reports them, at the bit positions
 // of its instruction set.  A part without that read (see AvrLockReadOf)
 // cannot be checked; its bits are taken as written.
-DeviceCommands::ConfigResult DeviceCommands::ReadBackLockBits(int& failAddress)
+DeviceCommands::ConfigResult DeviceCommands::ReadBackLockBits(int& failAddress, bool withLockBits)
 {
     const AvrLockRead bits = AvrLockReadOf(device_.Name);
     if (!bits.readable) return ConfigResult::Written;
     SleepMs(30);
     const uint8_t b = ReadLockByte();
     auto programmed = [&](uint8_t mask) { return (b & mask) == 0; };
-    const bool ok = programmed(bits.lockBit1) == host_.LockBoxChecked(1) &&
-                    programmed(bits.lockBit2) == host_.LockBoxChecked(2) &&
+    const bool ok = programmed(bits.lockBit1) == (withLockBits && host_.LockBoxChecked(1)) &&
+                    programmed(bits.lockBit2) == (withLockBits && host_.LockBoxChecked(2)) &&
                     (!AvrHasStartFuse(device_.Name) || programmed(bits.fuse) == host_.LockBoxChecked(3));
     failAddress = device_.ConfigIndex;
     return ok ? ConfigResult::Written : ConfigResult::Mismatch;

@@ -145,6 +145,8 @@ private:
     void ProgramPicOtp();
     void ProgramPicFlash();
     void ProgramAvr();
+    // The AVR lock bits held back by ProgramAvr, after a verify that passed.
+    void WriteAvrLockBits();
     void ProgramFlashMicro();
     void ProgramSpiMicro();
 
@@ -152,8 +154,10 @@ private:
     enum class ConfigResult { Written, Refused, Mismatch, Failed };
     void ReportConfig(ConfigResult result, int failAddress);
     ConfigResult ProgramConf(int& failAddress);
-    ConfigResult ProgramSpiMicroConf(int& failAddress);
-    ConfigResult ReadBackLockBits(int& failAddress);
+    // Without the lock bits, they are written unprogrammed (the fuse as
+    // ticked) and read back as such.
+    ConfigResult ProgramSpiMicroConf(int& failAddress, bool withLockBits = true);
+    ConfigResult ReadBackLockBits(int& failAddress, bool withLockBits = true);
     void ReadSpiLockBits();
     uint8_t ReadLockByte();
     void FlashConf();
@@ -176,6 +180,8 @@ private:
     CommandProgress& progress_;
     bool running_ = false;
     bool failed_ = false;   // a failure was reported: no verify follows
+    bool verified_ = false;      // the last compare was a verify that passed
+    bool lockPending_ = false;   // Program All holds the AVR lock bits back for its verify
 };
 
 }  // namespace brennik

@@ -239,12 +239,40 @@ TEST(RoundTrip, AvrLockBitsOnEveryPartOfTheCatalogue)
         s.desk.cfg() = 0x5A5A;
         s.desk.commands.ReadAll();
         EXPECT_EQ(s.desk.cfg(), c.readAll);
-        EXPECT_EQ(s.chip.executed(0x58), AvrLockReadOf(c.name).readable ? 2 : 0);
+        // Read back after the fuse step, after the lock bits (written once
+        // the verify passed) and by Read All.
+        EXPECT_EQ(s.chip.executed(0x58), AvrLockReadOf(c.name).readable ? 3 : 0);
         // Program Config on its own: the same read-back, the same verdict.
         s.desk.messages.boxes.clear();
         s.desk.commands.ProgramConfig();
         EXPECT_EQ(s.desk.texts(), std::vector<std::string>{"Configuration programmed!"});
     }
+}
+
+// Both lock bits ticked (lock mode 3: the chip then reads back neither code
+// nor signature): Program All with verify writes code and data, verifies
+// them, and only then the lock bits; without verify they go in at once.
+TEST(ProgramAll, AvrLockMode3IsWrittenAfterTheVerify)
+{
+    for (const char* name : {"90S2313", "90S2343", "90S4433"}) {
+        SCOPED_TRACE(name);
+        AvrStation s(name);
+        s.desk.host.boxes = {false, true, true, false};
+        s.desk.options.Verify = true;
+        const auto flash = RandomWords(size_t(s.desk.device.CodeSize), 0xFF, 31);
+        std::copy(flash.begin(), flash.end(), s.desk.code().begin());
+        s.desk.commands.ProgramAll();
+        EXPECT_EQ(s.desk.texts(), std::vector<std::string>{kVerified});
+        EXPECT_TRUE(std::equal(flash.begin(), flash.end(), s.chip.flash().begin()));
+        EXPECT_TRUE(s.chip.lockBit1);
+        EXPECT_TRUE(s.chip.lockBit2);
+    }
+    AvrStation s("90S2313");
+    s.desk.host.boxes = {false, true, true, false};
+    s.desk.commands.ProgramAll();
+    EXPECT_TRUE(s.desk.texts().empty());
+    EXPECT_TRUE(s.chip.lockBit1);
+    EXPECT_TRUE(s.chip.lockBit2);
 }
 
 TEST(ProgramConfig, AvrLockBitsAndFuseReadBack)

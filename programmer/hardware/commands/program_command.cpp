@@ -30,6 +30,7 @@ bool DeviceCommands::ProgramAll()
         if (!busy) return false;
         ClearCancelled();
         failed_ = false;
+        lockPending_ = false;
         bool yes = !options_.Progging || platform::askYesNo(LangText(87));
         if (yes) {
             host_.FocusCodeView();
@@ -39,6 +40,8 @@ bool DeviceCommands::ProgramAll()
         verifyAfter = yes && !IsCancelled() && !failed_ && options_.Verify;
     }
     if (verifyAfter) Verify();
+    if (lockPending_ && verifyAfter && verified_) WriteAvrLockBits();
+    lockPending_ = false;
     return true;
 }
 
@@ -303,6 +306,10 @@ bool DeviceCommands::ProgramPicMemory(PicMemory memory, std::span<const uint16_t
 
 // --- microcontrollers ------------------------------------------------------
 
+// An AVR with lock bits ticked and a verify to follow gets its lock bits
+// only after that verify has passed: a chip with both lock bits programmed
+// reads back neither its code nor its signature, so a verify after them
+// could never pass (and a chip that fails its verify stays readable).
 void DeviceCommands::ProgramAvr()
 {
     const TBufferRegions active = buffers_.Active();
@@ -311,6 +318,7 @@ void DeviceCommands::ProgramAvr()
         std::copy_n(source.begin(), count, j.Buffer.begin());
         return j;
     };
+    const bool lockAfterVerify = options_.Verify && (host_.LockBoxChecked(1) || host_.LockBoxChecked(2));
     ShowProgramForm();
     int reached = 0;
     Transfer t = Outcome(RunWorker<SpiMicroProgThread>(job(device_.CodeSize, active.Code), reached));
@@ -326,9 +334,29 @@ void DeviceCommands::ProgramAvr()
         ShowProgramForm();
         progress_.SetLabel(LangText(91));
         progress_.Repaint();
-        config = ProgramSpiMicroConf(failAddress);
+        config = ProgramSpiMicroConf(failAddress, !lockAfterVerify);
     }
     if (portOpen) {
+        VppOff();
+        VccOff();
+        if (ClosePortChecked()) {
+            ReportConfig(config, failAddress);
+            lockPending_ = lockAfterVerify && config == ConfigResult::Written;
+        }
+    }
+    HideProgramForm();
+}
+
+void DeviceCommands::WriteAvrLockBits()
+{
+    Busy busy(*this);
+    if (!busy) return;
+    ShowProgramForm();
+    progress_.SetLabel(LangText(91));
+    progress_.Repaint();
+    if (OpenProgrammerPort()) {
+        int failAddress = 0;
+        const ConfigResult config = ProgramSpiMicroConf(failAddress);
         VppOff();
         VccOff();
         if (ClosePortChecked()) ReportConfig(config, failAddress);
