@@ -2,14 +2,21 @@
 //
 // Generates a 20,000-line PIC16F877 source in the syntax both assemblers
 // accept, assembles it RUNS times (default 7) with our assembler (model
-// file, source file in, listing and HEX out) and with gpasm (one process per
-// run, the chip's include file), and prints the best time of each, their
-// ratio, and whether both images hold the same words.
+// file, source file in, listing and HEX out) in this process, with asmtool
+// as a whole process, and with gpasm (one whole process per run, the chip's
+// include file).  The three run in turn in each round, so a change of load
+// meets them alike; it prints the median and the best time of each, the
+// ratios of the medians (ours in-process and asmtool's whole process against
+// gpasm's whole process), and whether both images hold the same words.
 #include "simulator/engine/modelfile.h"
 #include "simulator/tools/asm_testsupport.h"
 #include "simulator/tools/asmfiles.h"
 
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -81,6 +88,29 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // without gaps that ends in a non-zero word.
 std::string datarecords(const std::string& hex) { return hex.substr(0, hex.find(":02400E00")); }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// asmtool on the source as a whole process; its wait status.
+int asmtool(const std::string& source)
+{
+    std::vector<std::string> args = {ASMTOOL_PATH, "--config", "3D71", "PIC16F877", source};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -96,8 +126,9 @@ int main(int argc, char** argv)
     std::ofstream(folder / "gp.asm", std::ios::binary)
         << "\tlist p=16f877\r\n\t#include p16f877.inc\r\n\t__CONFIG 0x3D71\r\n" << source << "\tMOVLW 1\r\n\tEND\r\n";
     std::ofstream(folder / "bench.asm", std::ios::binary | std::ios::app) << "\tMOVLW 1\r\n";
+    fs::copy_file(folder / "bench.asm", folder / "tool.asm");
 
-    double ours = 1e9, theirs = 1e9;
+    std::vector<double> ours, tool, theirs;
     int errors = -1;
     for (int i = 0; i < runs; ++i) {
         auto t0 = Clock::now();
@@ -108,7 +139,16 @@ int main(int argc, char** argv)
         auto t1 = Clock::now();
         if (!run.ok) return 2;
         errors = run.result.errors;
-        ours = std::min(ours, seconds(t1 - t0));
+        ours.push_back(seconds(t1 - t0));
+
+        t0 = Clock::now();
+        const int toolstatus = asmtool((folder / "tool.asm").string());
+        t1 = Clock::now();
+        if (toolstatus != 0) {
+            std::fprintf(stderr, "asmtool failed (status %d)\n", toolstatus);
+            return 2;
+        }
+        tool.push_back(seconds(t1 - t0));
 
         t0 = Clock::now();
         int status = asmtest::gpasm((folder / "gp.asm").string(), (folder / "gp.hex").string());
@@ -117,12 +157,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "gpasm failed (status %d)\n", status);
             return 2;
         }
-        theirs = std::min(theirs, seconds(t1 - t0));
+        theirs.push_back(seconds(t1 - t0));
     }
     const bool same = datarecords(asmtest::readtext((folder / "bench.hex").string())) == datarecords(asmtest::readtext((folder / "gp.hex").string()));
     std::printf("source: %d lines, our errors: %d, same data records as gpasm: %s\n", sourceLines + 1, errors,
                 same ? "yes" : "NO");
-    std::printf("ours:  %.2f ms (best of %d)\ngpasm: %.2f ms (best of %d)\nratio: %.1fx gpasm's speed\n",
-                ours * 1e3, runs, theirs * 1e3, runs, theirs / ours);
+    std::printf("%d rounds; median (best) in ms\n", runs);
+    auto row = [](const char* what, const std::vector<double>& t) {
+        std::printf("%-32s %8.2f (%8.2f)\n", what, median(t) * 1e3, *std::min_element(t.begin(), t.end()) * 1e3);
+    };
+    row("ours in-process:", ours);
+    row("asmtool whole process:", tool);
+    row("gpasm whole process:", theirs);
+    std::printf("gpasm's whole process / ours in-process: %.1fx\n", median(theirs) / median(ours));
+    std::printf("gpasm's whole process / asmtool's whole process: %.1fx\n", median(theirs) / median(tool));
     return errors == 0 && same ? 0 : 1;
 }

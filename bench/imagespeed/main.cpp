@@ -6,7 +6,9 @@
 // file, like srec_cat does).  Starting a process costs the same for both
 // programs whatever they do, so the time to spawn /bin/true is measured too
 // and the last column compares the two processes net of it.  Every figure
-// is the median of the runs.
+// is the median of the runs.  The last rows are brennik's unattended runs
+// (-i) as whole processes: a conversion of the binary image to Intel HEX,
+// and a run with nothing to do (its start-up alone).
 //
 //   imagespeed [RUNS]        (default 21)
 #include <spawn.h>
@@ -192,11 +194,32 @@ int main(int argc, char** argv)
     double spawnMs = spawns[1];
     std::printf("image: 65536 code locations; median of %d runs; times in ms; spawning /bin/true: %.2f\n", runs,
                 spawnMs);
-    std::printf("ratio = srec_cat time / ours: in process, process, process net of spawning\n");
-    std::printf("%-44s %8s %9s %9s %9s %9s %9s\n", "case", "ours", "imagetool", "srec_cat", "in", "process",
+    std::printf("ratio = srec_cat's whole process / ours: in process, whole process, whole process net of spawning\n");
+    std::printf("%-44s %8s %9s %9s %9s %9s %9s\n", "case", "in-proc", "imagetool", "srec_cat", "in-proc", "process",
                 "net");
     for (const Row& r : rows)
         Print(r, spawnMs);
+
+    // brennik -i, its settings in a folder of its own (a 24C512, no first start).
+    const std::string config = dir + "/config";
+    std::filesystem::create_directories(config);
+    WriteFileBytes(config + "/Brennik.ini", "[Settings]\nProgrammer=0\nPort=Com1\nDevice=49\nProgging=0\n");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const std::string runtime = dir + "/runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("DISPLAY");
+    const std::string brennik = BRENNIK_PATH;
+    const std::string outBrennik = dir + "/brennik.hex";
+    std::vector<double> b = MedianMs(runs, {[&] { Run({brennik, "-i", "-ft3", "-l" + bin, "-s" + outBrennik}); },
+                                            [&] { Run({"srec_cat", bin, "-binary", "-o", outHex, "-intel"}); },
+                                            [&] { Run({brennik, "-i"}); }, spawnTrue});
+    std::printf("brennik -i, whole processes, median of %d runs in ms:\n", runs);
+    std::printf("%-44s %8.2f  srec_cat %8.2f  ratio brennik/srec_cat %.2f\n", "-i -ft3 -lIMAGE.bin -sOUT.hex", b[0],
+                b[1], b[0] / b[1]);
+    std::printf("%-44s %8.2f  (spawning /bin/true %.2f)\n", "-i alone", b[2], b[3]);
 
     // The results must be right for the figures to count.
     std::string check = outBin;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Machine instructions per simulated step, independent of the machine's load:
 # runs simspeed under callgrind for N and for 1 instruction and divides the
-# difference by the steps (simspeed runs each program three times).  Each
-# model runs the tight loop and the mixed program of its family.
+# difference by the steps.  Each model runs the programs of programs/
+# (PROGRAMS picks them), assembled for it.
 #
 # With --gpsim, gpsim runs under callgrind too, headless, on the same HEX file
 # for the cycle count simspeed reached in N instructions and in 1000; the
@@ -31,23 +31,19 @@ irefs() {
 }
 # The cycles simspeed's run of $3 instructions takes.
 cycles() {
-  "$simspeed" "$1" "$2" "$3" | sed -n 's/.* instructions, \([0-9]*\) cycles.*/\1/p'
+  "$simspeed" --rounds 1 "$3" "$1:$2" | sed -n 's/.* instructions, \([0-9]*\) cycles.*/\1/p'
 }
 gpsimrefs() {
   printf 'break c %s\nrun\nquit\n' "$3" >"$tmp/run.stc"
   irefs gpsim -i -p "p${chips[$1]}" "$2" -c "$tmp/run.stc"
 }
-for prog in tight mixed mixed628; do
-  gpasm -q -o "$tmp/$prog.hex" "$here/$prog.asm" >/dev/null
-done
 for model in $models; do
-  mixed=mixed
-  [[ $model == 6 || $model == 7 ]] && mixed=mixed628
-  for prog in tight $mixed; do
-    hex=$tmp/$prog.hex
-    full=$(irefs "$simspeed" "$model" "$hex" "$n")
-    base=$(irefs "$simspeed" "$model" "$hex" 1)
-    ours=$(( (full - base) / (3 * (n - 1)) ))
+  for prog in ${PROGRAMS:-tight ports mixed untuned aside}; do
+    hex=$tmp/$prog-${chips[$model]}.hex
+    gpasm -q -I "$here/programs" -p "${chips[$model]}" -o "$hex" "$here/programs/$prog.asm" >/dev/null
+    full=$(irefs "$simspeed" --rounds 1 "$n" "$model:$hex")
+    base=$(irefs "$simspeed" --rounds 1 1 "$model:$hex")
+    ours=$(( (full - base) / (n - 1) ))
     if (( ! withgpsim )); then
       echo "model $model $prog: $ours instructions per step"
       continue

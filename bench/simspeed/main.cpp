@@ -1,24 +1,35 @@
-// simspeed: runs an Intel HEX file for N instructions with observers that do
-// nothing and prints instructions per second.  With --gpsim it also runs
-// gpsim on the same file for the same number of instruction cycles
-// ("break c N", "run", "quit") and prints both rates and their ratio.
-// Each side runs three times and its best time counts (the machine is shared).
-// Both wall time and processor time are given: on a loaded machine the
-// processor time (of this process, and of the gpsim child) is the steadier.
+// simspeed: runs Intel HEX files for N instructions each with observers that
+// do nothing and prints instructions per second.  Several model:file pairs
+// may be given; each round runs every pair once, in turn (with --gpsim,
+// gpsim's run of the same pair follows ours), so the machine's load falls on
+// all of them alike, and the figures printed are the medians over the rounds.
+// With --check, each pair's end state after our run (W and every
+// general-purpose register of the model) is compared with gpsim's after the
+// same number of instruction cycles; a difference is printed and the exit
+// status is 1.
 //
-//   simspeed [--gpsim] <model 0..7> <file.hex> <instructions>
+//   simspeed [--gpsim] [--check] [--rounds R] <instructions> <model 0..7>:<file.hex> ...
+//
+// Our figure is in-process (the run alone, the file loaded); gpsim's is its
+// whole process for the run minus its whole process for 1000 cycles (its
+// start-up taken off).  Wall time is the figure; the processor time of the
+// run is printed beside it.
 #include "simulator/engine/hexloader.h"
 #include "simulator/engine/simulator.h"
 
 #include <algorithm>
-#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace lurvex;
 using Clock = std::chrono::steady_clock;
@@ -43,15 +54,29 @@ double childcpuseconds()
 }
 
 struct Times {
-    double wall, cpu;
+    double wall = 0, cpu = 0;
 };
 
-// Wall and processor time of gpsim running `cycles` instruction cycles of the file.
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string gpsimcommand(const std::string& chip, const std::string& hex, int64_t cycles, bool dump,
+                         const std::string& script)
+{
+    std::ofstream(script) << "break c " << cycles << "\nrun\n" << (dump ? "dump\n" : "") << "quit\n";
+    return "gpsim -i -p p" + chip + " '" + hex + "' -c " + script;
+}
+
+// Wall and processor time of a whole gpsim process running `cycles`
+// instruction cycles of the file.
 Times gpsimtime(const std::string& chip, const std::string& hex, int64_t cycles)
 {
-    const std::string script = "/tmp/simspeed_" + std::to_string(cycles) + ".stc";
-    std::ofstream(script) << "break c " << cycles << "\nrun\nquit\n";
-    const std::string cmd = "gpsim -i -p p" + chip + " '" + hex + "' -c " + script + " >/dev/null 2>&1";
+    const std::string script = "/tmp/simspeed_" + std::to_string(getpid()) + ".stc";
+    const std::string cmd = gpsimcommand(chip, hex, cycles, false, script) + " >/dev/null 2>&1";
     const auto start = Clock::now();
     const double cpu = childcpuseconds();
     const int rc = std::system(cmd.c_str());
@@ -60,66 +85,169 @@ Times gpsimtime(const std::string& chip, const std::string& hex, int64_t cycles)
     return rc == 0 ? t : Times{-1, -1};
 }
 
+// gpsim's register file and W after `cycles` instruction cycles: address ->
+// value for every implemented register, W under -1.
+std::map<int, int> gpsimstate(const std::string& chip, const std::string& hex, int64_t cycles)
+{
+    const std::string script = "/tmp/simspeed_dump_" + std::to_string(getpid()) + ".stc";
+    std::map<int, int> state;
+    FILE* p = popen((gpsimcommand(chip, hex, cycles, true, script) + " 2>/dev/null").c_str(), "r");
+    if (!p) return state;
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    pclose(p);
+    std::remove(script.c_str());
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        unsigned row = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "%4x:%n", &row, &used) == 1 && used == 5) {
+            std::istringstream cells(line.substr(5));
+            for (int i = 0; i < 16; ++i) {
+                std::string cell;
+                if (!(cells >> cell)) break;
+                if (cell != "--") state[static_cast<int>(row) + i] = std::stoi(cell, nullptr, 16);
+            }
+        } else if (line.rfind("W = ", 0) == 0) {
+            state[-1] = std::stoi(line.substr(4), nullptr, 16);
+        }
+    }
+    return state;
+}
+
+// The differences of our end state from gpsim's, one line each.
+std::vector<std::string> comparestate(Simulator& s, const std::map<int, int>& theirs)
+{
+    std::vector<std::string> diffs;
+    auto check = [&](const std::string& what, int key, int ours) {
+        const auto it = theirs.find(key);
+        if (it == theirs.end())
+            diffs.push_back(what + ": not in gpsim's dump");
+        else if (it->second != ours)
+            diffs.push_back(what + ": ours " + std::to_string(ours) + ", gpsim " + std::to_string(it->second));
+    };
+    check("W", -1, s.wreg);
+    for (int addr : s.tables.gpraddrs) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03Xh", addr);
+        check(name, addr, s.regfile[static_cast<size_t>(s.tables.regmap[static_cast<size_t>(addr)])]);
+    }
+    return diffs;
+}
+
+struct Pair {
+    int model = 0;
+    std::string hex;
+    std::vector<double> ours, ourscpu, theirs, theirscpu;
+    int64_t instructions = 0, cycles = 0;
+};
+
+bool setup(Simulator& s, const Pair& p)
+{
+    s.mcumodel = p.model;
+    s.apppath = LURVEX_MODELS_DIR;
+    if (CfgResult r = s.setupmodel(); r.status != CfgStatus::Ok) {
+        std::fprintf(stderr, "simspeed: %s\n", r.message.c_str());
+        return false;
+    }
+    if (HexLoadResult r = s.loadprogram(p.hex); !r.ok()) {
+        std::fprintf(stderr, "simspeed: %s: %s\n", p.hex.c_str(), r.message.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    bool withgpsim = false, check = false;
+    int rounds = 5;
     int a = 1;
-    const bool withgpsim = argc > 1 && std::string(argv[1]) == "--gpsim";
-    if (withgpsim) ++a;
-    if (argc - a < 3) {
-        std::fprintf(stderr, "usage: simspeed [--gpsim] <model 0..7> <file.hex> <instructions>\n");
+    for (; a < argc && argv[a][0] == '-'; ++a) {
+        const std::string opt = argv[a];
+        if (opt == "--gpsim")
+            withgpsim = true;
+        else if (opt == "--check")
+            check = true;
+        else if (opt == "--rounds" && a + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++a]));
+        else
+            break;
+    }
+    if (argc - a < 2) {
+        std::fprintf(stderr, "usage: simspeed [--gpsim] [--check] [--rounds R] <instructions> <model 0..7>:<file.hex> ...\n");
         return 2;
     }
-    Simulator& s = sim();
-    s.mcumodel = std::atoi(argv[a]);
-    s.apppath = LURVEX_MODELS_DIR;
-    if (CfgResult r = s.setupmodel(); r.status != CfgStatus::Ok) {
-        std::fprintf(stderr, "simspeed: %s\n", r.message.c_str());
-        return 1;
-    }
-    const std::string hex = argv[a + 1];
-    if (HexLoadResult r = s.loadprogram(hex); !r.ok()) {
-        std::fprintf(stderr, "simspeed: %s\n", r.message.c_str());
-        return 1;
-    }
-    const int64_t n = std::atoll(argv[a + 2]);
-
-    constexpr int rounds = 3;
-    double t = 1e300, tcpu = 1e300;
-    for (int round = 0; round < rounds; ++round) {
-        if (round > 0) s.clean();
-        const auto start = Clock::now();
-        const double cpu = cpuseconds();
-        // As the window's full-speed run does: blocks of steps.
-        while (s.instcount < n && !s.stoprequest) s.executesteps(std::min<int64_t>(1024, n - s.instcount));
-        t = std::min(t, seconds(start));
-        tcpu = std::min(tcpu, cpuseconds() - cpu);
-    }
-    const double ips = static_cast<double>(s.instcount) / t;
-    const double ipscpu = static_cast<double>(s.instcount) / tcpu;
-    const int64_t cycles = s.cyclecount / 4;
-    std::printf("build type: %s\n", SIMSPEED_BUILD_TYPE);
-    std::printf("lurvex: %lld instructions, %lld cycles in %.3f s: %.1f M instructions/s (processor time %.3f s: %.1f M/s)\n",
-                static_cast<long long>(s.instcount), static_cast<long long>(cycles), t, ips / 1e6, tcpu, ipscpu / 1e6);
-    if (!withgpsim) return 0;
-
-    const std::string chip = modelfilename(s.model().name).substr(3);  // "16f84"
-    // gpsim's start-up (processor, file) is measured with a short run and taken off.
-    Times tstart{1e300, 1e300}, tfull{1e300, 1e300};
-    for (int round = 0; round < rounds; ++round) {
-        const Times a = gpsimtime(chip, hex, 1000), b = gpsimtime(chip, hex, cycles);
-        if (a.wall < 0 || b.wall < 0) {
-            std::fprintf(stderr, "simspeed: gpsim did not run\n");
-            return 1;
+    const int64_t n = std::atoll(argv[a++]);
+    std::vector<Pair> pairs;
+    for (; a < argc; ++a) {
+        const std::string arg = argv[a];
+        const size_t colon = arg.find(':');
+        if (colon == std::string::npos) {
+            std::fprintf(stderr, "simspeed: %s is not <model>:<file.hex>\n", arg.c_str());
+            return 2;
         }
-        tstart = {std::min(tstart.wall, a.wall), std::min(tstart.cpu, a.cpu)};
-        tfull = {std::min(tfull.wall, b.wall), std::min(tfull.cpu, b.cpu)};
+        Pair p;
+        p.model = std::atoi(arg.substr(0, colon).c_str());
+        p.hex = arg.substr(colon + 1);
+        pairs.push_back(p);
     }
-    const double gips = static_cast<double>(s.instcount) / (tfull.wall - tstart.wall);
-    const double gipscpu = static_cast<double>(s.instcount) / (tfull.cpu - tstart.cpu);
-    std::printf("gpsim:  %lld cycles in %.3f s (start-up %.3f s): %.1f M instructions/s (processor time %.3f s: %.1f M/s)\n",
-                static_cast<long long>(cycles), tfull.wall, tstart.wall, gips / 1e6, tfull.cpu - tstart.cpu, gipscpu / 1e6);
-    std::printf("ratio lurvex/gpsim: %.2f (processor time: %.2f)\n", ips / gips, ipscpu / gipscpu);
-    return 0;
+
+    Simulator& s = sim();
+    int status = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (Pair& p : pairs) {
+            if (!setup(s, p)) return 1;
+            const auto start = Clock::now();
+            const double cpu = cpuseconds();
+            // As the window's full-speed run does: blocks of steps.
+            while (s.instcount < n && !s.stoprequest) s.executesteps(std::min<int64_t>(1024, n - s.instcount));
+            p.ours.push_back(seconds(start));
+            p.ourscpu.push_back(cpuseconds() - cpu);
+            p.instructions = s.instcount;
+            p.cycles = s.cyclecount / 4;
+            const std::string chip = modelfilename(s.model().name).substr(3);  // "16f84"
+            if (check && round == 0) {
+                const std::vector<std::string> diffs = comparestate(s, gpsimstate(chip, p.hex, p.cycles - 1));
+                for (const std::string& d : diffs)
+                    std::printf("DIFFERS model %d %s: %s\n", p.model, p.hex.c_str(), d.c_str());
+                if (!diffs.empty()) status = 1;
+            }
+            if (withgpsim) {
+                const Times full = gpsimtime(chip, p.hex, p.cycles), base = gpsimtime(chip, p.hex, 1000);
+                if (full.wall < 0 || base.wall < 0) {
+                    std::fprintf(stderr, "simspeed: gpsim did not run\n");
+                    return 1;
+                }
+                p.theirs.push_back(full.wall - base.wall);
+                p.theirscpu.push_back(full.cpu - base.cpu);
+            }
+        }
+    }
+
+    std::printf("build type: %s; %d rounds, medians; ours in-process, gpsim whole process less its start-up\n",
+                SIMSPEED_BUILD_TYPE, rounds);
+    double firstips = 0;
+    for (const Pair& p : pairs) {
+        const double ips = static_cast<double>(p.instructions) / median(p.ours);
+        const double ipscpu = static_cast<double>(p.instructions) / median(p.ourscpu);
+        if (firstips == 0) firstips = ips;
+        const std::string file = p.hex.substr(p.hex.find_last_of('/') + 1);
+        std::printf("model %d %-18s %lld instructions, %lld cycles: lurvex %6.1f M/s (processor time %6.1f M/s), "
+                    "first pair / this %.2f",
+                    p.model, file.c_str(), static_cast<long long>(p.instructions), static_cast<long long>(p.cycles),
+                    ips / 1e6, ipscpu / 1e6, firstips / ips);
+        if (withgpsim) {
+            const double gips = static_cast<double>(p.instructions) / median(p.theirs);
+            const double gipscpu = static_cast<double>(p.instructions) / median(p.theirscpu);
+            std::printf(", gpsim %6.1f M/s (processor time %6.1f M/s), lurvex/gpsim %.2f (processor time %.2f)",
+                        gips / 1e6, gipscpu / 1e6, ips / gips, ipscpu / gipscpu);
+        }
+        std::printf("\n");
+    }
+    return status;
 }

@@ -1,30 +1,45 @@
 #!/usr/bin/env bash
-# Assembles the benchmark programs and runs simspeed against gpsim, `runs`
-# times each, on the given models (the machine is shared: read the ratios as
-# a range).  Each model runs the tight loop and the mixed program of its
-# family (mixed628.asm on the 16F627/628, whose registers differ).
-#   bench/simspeed/run.sh [build dir] [instructions] [runs] [models...]
-# Build with -DCMAKE_BUILD_TYPE=Release for figures; the driver prints the
-# build type it was compiled in.
+# Assembles the benchmark programs (programs/*.asm) for each model given,
+# checks that this simulator and gpsim end each of them in the same state,
+# then runs simspeed with gpsim on every program: each round runs every
+# model's program in turn, and the figures are medians over the rounds.
+# The first model of the list is the one the others are compared with.
+#   bench/simspeed/run.sh [build dir] [instructions] [rounds] [models...]
+# Programs: tight (a counting loop), ports (PORTB writes), mixed, untuned
+# (the mixes nobody tunes for) and aside (kept apart from tuning).  The end
+# state is compared with the Timer0 interrupt off (-D NOINT): gpsim takes an
+# interrupt a cycle apart from this simulator, after which the two diverge.
+# Build with -DCMAKE_BUILD_TYPE=Release for figures; PROGRAMS picks programs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-build}
-n=${2:-50000000}
-runs=${3:-1}
+build=${1:-build-release}
+n=${2:-20000000}
+rounds=${3:-5}
 shift $(($# < 3 ? $# : 3))
 models=${*:-1 5 7}
+programs=${PROGRAMS:-tight ports mixed untuned aside}
+chips=(16f83 16f84 16f873 16f874 16f876 16f877 16f627 16f628)
+simspeed=$build/bench/simspeed/simspeed
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-for prog in tight mixed mixed628; do
-  gpasm -q -o "$tmp/$prog.hex" "$here/$prog.asm" >/dev/null
-done
 for model in $models; do
-  mixed=mixed
-  [[ $model == 6 || $model == 7 ]] && mixed=mixed628
-  for prog in tight $mixed; do
-    for ((i = 1; i <= runs; ++i)); do
-      echo "== model $model $prog ($i)"
-      "$build/bench/simspeed/simspeed" --gpsim "$model" "$tmp/$prog.hex" "$n"
-    done
+  chip=${chips[$model]}
+  for prog in $programs; do
+    gpasm -q -I "$here/programs" -p "$chip" -o "$tmp/$prog-$chip.hex" "$here/programs/$prog.asm" >/dev/null
+    gpasm -q -I "$here/programs" -D NOINT=1 -p "$chip" -o "$tmp/check-$prog-$chip.hex" "$here/programs/$prog.asm" >/dev/null
   done
 done
+echo "load: $(uptime)"
+status=0
+for prog in $programs; do
+  timed=() checked=()
+  for model in $models; do
+    timed+=("$model:$tmp/$prog-${chips[$model]}.hex")
+    checked+=("$model:$tmp/check-$prog-${chips[$model]}.hex")
+  done
+  "$simspeed" --check --rounds 1 2000000 "${checked[@]}" >/dev/null || { echo "== $prog: end states differ"; status=1; }
+  echo "== $prog"
+  "$simspeed" --gpsim --rounds "$rounds" "$n" "${timed[@]}" | sed "s|$tmp/||"
+done
+echo "load: $(uptime)"
+exit $status

@@ -2,7 +2,9 @@
 // lines (default 20000) in the assembler editor and reports the time from
 // the Open command to the coloured text, then the cost of a key press on
 // the middle line (typing, and the arrow key that colours the line left).
-// Best of `rounds` (default 3).  Runs on any Qt platform (offscreen too).
+// The first open (a cold one, as a user meets it) is reported on its own,
+// then the best of `rounds` (default 3), which re-open the same file.  Runs
+// on any Qt platform (offscreen too).
 #include "bench/sourceeditor/environment.h"
 
 #include <QApplication>
@@ -37,7 +39,7 @@ int main(int argc, char** argv)
     e->load();
     QApplication::processEvents();
 
-    double bestopen = 1e9, besttype = 1e9, bestleave = 1e9;
+    double firstopen = -1, bestopen = 1e9, besttype = 1e9, bestleave = 1e9;
     for (int r = 0; r < rounds; ++r) {
         dialogs.opens = {path};
         QElapsedTimer t;
@@ -45,6 +47,7 @@ int main(int argc, char** argv)
         e->menuopen();
         QApplication::processEvents();  // the pane lays out and paints what is in view
         bestopen = std::min(bestopen, t.nsecsElapsed() / 1e6);
+        if (r == 0) firstopen = bestopen;
 
         lurvex::SourcePane* p = e->pane();
         p->setFocus();
@@ -62,8 +65,9 @@ int main(int argc, char** argv)
         }
         bestleave = std::min(bestleave, t.nsecsElapsed() / 1e6 / keys / 2);
     }
-    std::printf("lines %d: open and colour %.1f ms; key on a line %.3f ms; key with a line coloured %.3f ms\n", lines,
-                bestopen, besttype, bestleave);
+    std::printf("lines %d: first open and colour %.1f ms; best of %d: open and colour %.1f ms; key on a line %.3f ms; "
+                "key with a line coloured %.3f ms\n",
+                lines, firstopen, rounds, bestopen, besttype, bestleave);
     e->close();
     return 0;
 }

@@ -23,6 +23,9 @@
 //   to date only when an input of it changed: a write to a port latch, a TRIS
 //   register or a pin-role register, and at the start of each call (the
 //   windows change user levels, analog values and registers between calls).
+//   A write to a port without analog pins (a latch or TRIS other than port A,
+//   and E on the 16F874/877) recomputes the pin levels alone, as nothing
+//   analog depends on them.
 //   As the update gives the same result when repeated, the state after every
 //   step is the one a recomputation in every step gives;
 //   `setfullportupdates` runs that recomputation for the tests;
@@ -218,7 +221,7 @@ void Simulator::stepwritespecial(int phys, int value, uint16_t effects)
     int v = value & tables.writemask[static_cast<size_t>(phys)];
     if (effects & writesstatus) v = (v & ~0x18) | (regfile[reg::status] & 0x18);  // TO and PD stay
     regfile[static_cast<size_t>(phys)] = v;
-    attention_ |= static_cast<uint8_t>(effects & (needports | needeeprom | needadc));
+    attention_ |= static_cast<uint8_t>(effects & writeneeds);
     if (effects & (writestmr0 | writesoption)) {
         syncprescaler();
         if ((effects & writestmr0) && !(regfile[reg::option] & 0x08)) prescount = 0;
@@ -268,7 +271,7 @@ template <Simulator::PortMode M, bool Full>
 LURVEX_STEP_INLINE Simulator::Operand Simulator::operand(int f)
 {
     incrementpc();
-    if (Full || (attention_ & needports)) updateportsfor<M>();
+    if (Full || (attention_ & (needports | needlevels))) updateportsfor<M>();
     const int phys = mapped(f);
     return {phys, readphysfor<M>(phys)};
 }
@@ -476,7 +479,10 @@ LURVEX_STEP_INLINE void Simulator::peripheralsfor()
     } else {
         if (a & needeeprom) eepromstep84();
     }
-    if (a & needports) updateportsfor<M>();
+    if (a & needports)
+        updateportsfor<M>();
+    else if (a & needlevels)
+        updatelevelsfor<M>();
     attention_ = static_cast<uint8_t>(((a & needports) ? needcmp : 0) | unitsbusy<M>());
     interrupting_ = interruptpending<G>();  // a unit may have raised its flag
 }

@@ -95,8 +95,13 @@ void Simulator::setupwriteeffects()
     writeeffects_[reg::tmr0] = writestmr0;
     writeeffects_[reg::option] = writesoption;
     writeeffects_[reg::intcon] = writesinterrupt;
-    for (int p = 0; p < portcount_; ++p)
-        writeeffects_[static_cast<size_t>(reg::porta + p)] = writeeffects_[static_cast<size_t>(reg::trisa + p)] = needports;
+    // Port A (and E on the 16F874/877) has analog pins on the analog models;
+    // a write to another port's latch or TRIS changes its levels alone.
+    for (int p = 0; p < portcount_; ++p) {
+        const bool analog = group_ != ModelGroup::F8x && (p == 0 || p == 4);
+        writeeffects_[static_cast<size_t>(reg::porta + p)] = writeeffects_[static_cast<size_t>(reg::trisa + p)] =
+            analog ? needports : needlevels;
+    }
     if (group_ == ModelGroup::F8x) writeeffects_[reg::eecon1f8x] = needeeprom | writesinterrupt;  // EEIF
     if (group_ == ModelGroup::F87x) {
         writeeffects_[reg::adcon1] = needports;

@@ -246,6 +246,8 @@ private:
 
     template <PortMode M>
     void updateportsfor();
+    template <PortMode M>
+    void updatelevelsfor();
     void setupwriteeffects();
     int analogroles() const;
     void analogclear(int roles);
@@ -258,18 +260,21 @@ private:
     int portcount_ = 2;
     PortMode portmode_ = PortMode::Digital2;
     // The work the step owes after an instruction, one bit per kind: the port
-    // and analog state (an input of it changed), the comparators (their
-    // inputs may have changed with the last update), the data EEPROM unit
-    // and the A/D converter (busy, or a register of theirs written).  A step
-    // with none of it set passes all of it over with one test.
-    static constexpr uint8_t needports = 0x01, needcmp = 0x02, needeeprom = 0x04, needadc = 0x08;
+    // and analog state (an input of it changed), the levels of the ports
+    // without analog pins alone (their latch or TRIS written: the analog
+    // state does not depend on them), the comparators (their inputs may have
+    // changed with the last update), the data EEPROM unit and the A/D
+    // converter (busy, or a register of theirs written).  A step with none of
+    // it set passes all of it over with one test.
+    static constexpr uint8_t needports = 0x01, needcmp = 0x02, needeeprom = 0x04, needadc = 0x08, needlevels = 0x10;
+    static constexpr uint8_t writeneeds = needports | needeeprom | needadc | needlevels;
     uint8_t attention_ = needports | needcmp;
     bool fullports_ = false;
     // What a write to each physical register does beyond storing the value:
     // the `need` bits it raises, and the registers with a rule of their own
     // (those an interrupt depends on: INTCON, the enable and flag registers).
-    static constexpr uint16_t writespcl = 0x10, writesstatus = 0x20, writestmr0 = 0x40, writesoption = 0x80,
-                              writesinterrupt = 0x100;
+    static constexpr uint16_t writespcl = 0x20, writesstatus = 0x40, writestmr0 = 0x80, writesoption = 0x100,
+                              writesinterrupt = 0x200;
     std::array<uint16_t, regcount> writeeffects_{};
     // Timer0 as the step keeps it: the cycles left until TMR0 next counts
     // (never, in effect, while it counts the RA4 pin, which no pin drives);

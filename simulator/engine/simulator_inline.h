@@ -39,7 +39,7 @@ inline void Simulator::writephys(int phys, int value)
         return;
     }
     regfile[static_cast<size_t>(phys)] = value & tables.writemask[static_cast<size_t>(phys)];
-    attention_ |= static_cast<uint8_t>(writeeffects_[static_cast<size_t>(phys)] & (needports | needeeprom | needadc));
+    attention_ |= static_cast<uint8_t>(writeeffects_[static_cast<size_t>(phys)] & writeneeds);
     if (phys == reg::tmr0 && !(regfile[reg::option] & 0x08)) prescount = 0;
     settimer0();
 }
@@ -100,6 +100,21 @@ inline void Simulator::updateportsfor()
             (regfile[static_cast<size_t>(reg::porta + p)] & ~tris & 0xFF) | (tris & pininput[static_cast<size_t>(p)]);
     }
     if constexpr (analog) analogfollow(roles);
+}
+
+// The pin levels alone, for a change of a port without analog pins: the
+// analog state (roles, cleared analog inputs, analog values of port A and E
+// levels) stays as the last `updateportsfor` left it, which is what it would
+// compute again.
+template <Simulator::PortMode M>
+inline void Simulator::updatelevelsfor()
+{
+    for (int p = 0; p < portsof(M); ++p) {
+        const int tris = regfile[static_cast<size_t>(reg::trisa + p)];
+        pininput[static_cast<size_t>(p)] &= tris;
+        pinlevel[static_cast<size_t>(p)] =
+            (regfile[static_cast<size_t>(reg::porta + p)] & ~tris & 0xFF) | (tris & pininput[static_cast<size_t>(p)]);
+    }
 }
 
 inline void Simulator::updateports()

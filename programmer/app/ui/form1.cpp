@@ -786,6 +786,10 @@ void TForm1::FormActivate()
 
 bool TForm1::event(QEvent* e)
 {
+    if (e->type() == QEvent::Show) {
+        if (codeViewOwed_) ShowCodeBuffer();
+        if (dataViewOwed_) ShowDataBuffer();
+    }
     if (e->type() == QEvent::WindowActivate) FormActivate();
     return QMainWindow::event(e);
 }
@@ -1098,8 +1102,14 @@ void TForm1::CreateConfig() { Panel.CreateConfig(); }
 
 bool TForm1::LockBoxChecked(int box) { return box >= 1 && box <= 7 && Panel.Boxes[size_t(box - 1)].Checked; }
 
+// A run without the window builds no view text (a 64 K image's dump is most
+// of an unattended conversion's time); the view is filled when first shown.
+// The command line is read before `Hidden` is set from it: the device chosen
+// at start already shows its buffer.
 void TForm1::ShowCodeBuffer()
 {
+    codeViewOwed_ = (Hidden || CommandLine.Hidden()) && !isVisible();
+    if (codeViewOwed_) return;
     const int set = Buffers.ActiveBuffer;
     TzqCustomEdit& e = RichEdit1->Editor();
     e.SetText(CodeDumpText(Buffers.CodeBuffer(set), CurrentDevice.CodeSize));
@@ -1109,6 +1119,8 @@ void TForm1::ShowCodeBuffer()
 
 void TForm1::ShowDataBuffer()
 {
+    dataViewOwed_ = (Hidden || CommandLine.Hidden()) && !isVisible();
+    if (dataViewOwed_) return;
     const int set = Buffers.ActiveBuffer;
     TzqCustomEdit& e = Data1->Editor();
     const EditPoint caret = e.CaretPoint();

@@ -299,6 +299,8 @@ private:
     void CommandLineFailure(const std::string& text);
     class FileHost;
     std::unique_ptr<FileHost> fileHost_;
+    // The views' text not built yet in a run without the window.
+    bool codeViewOwed_ = false, dataViewOwed_ = false;
     std::unique_ptr<TFileCommands> files_;
     void EditLocation(bool code);
     // A key typed into a view (the editor's key-press event): the rules

@@ -134,6 +134,31 @@ TEST_F(MainWindow, StoredDeviceOrFallbackToTheFirstDevice)
     }
 }
 
+// A run without the window builds no view text for a loaded file; the views
+// show the buffers when the window is first shown.
+TEST_F(MainWindow, HiddenRunFillsTheViewsWhenFirstShown)
+{
+    TForm1& f = Start({{"Programmer", "0"}, {"Device", std::to_string(Number("PIC 16F84"))}});
+    const std::string before = f.CodeViewText();
+    ASSERT_EQ(before.substr(0, 15), "0000: 3FFF 3FFF");
+    f.Hidden = true;
+    const QString hex = dir.filePath("in.hex");
+    {
+        QFile file(hex);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(":0400000001020304F2\n:02420000AB0011\n:00000001FF\n");
+    }
+    ASSERT_TRUE(f.Files().OpenFile(hex.toStdString(), ftIntelHex8));
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0201);
+    EXPECT_TRUE(f.CodeViewText() == before) << "the hidden run built the code view's text";
+    const std::string data = f.DataViewText();
+    f.show();
+    EXPECT_EQ(f.CodeViewText().substr(0, 15), "0000: 0201 0403");
+    EXPECT_EQ(f.CodeViewText().size(), before.size());
+    EXPECT_TRUE(f.DataViewText() != data) << "the data view was built before it was shown";
+    EXPECT_EQ(f.DataViewText().substr(0, 9), "0000: AB ");
+}
+
 TEST_F(MainWindow, SelectionShapesThePanelViewsAndStatus)
 {
     TForm1& f = Start({{"Programmer", "0"}, {"Port", "Com2"}, {"Device", std::to_string(Number("PIC 16F84"))}});
