@@ -693,6 +693,7 @@ void TForm1::FormCreate()
     for (const std::string& line : DeviceList.Lines()) ComboBox4->addItem(Q(line));
     DeviceComboIndex = std::max(0, DeviceList.IndexOfNumber(ProgrammerSetup.Device));
     ComboBox4->setCurrentIndex(DeviceComboIndex);
+    OptionsDialog();   // its shortcut lists from the stored lines
 
     StartDriver();
     platform::setProcessPriority(o.Priority);
@@ -812,11 +813,19 @@ void TForm1::closeEvent(QCloseEvent* e)
 {
     // Nothing to store: every setting was stored when it changed.
     if (CompareStepForm) CompareStepForm->RequestStop();   // a compare waiting for Next ends
+    if (commandDepth_ > 0) {
+        // A device command runs: it is cancelled, and once it has stopped its
+        // worker and closed the port the window closes (RunCommand).
+        e->ignore();
+        CloseRequested = true;
+        ProgressWindow->Button1Click();
+        return;
+    }
     QMainWindow::closeEvent(e);
-    if (e->isAccepted()) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (e->isAccepted()) Quit();
 }
 
-void TForm1::Exit1Click() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+void TForm1::Exit1Click() { Quit(); }
 
 // ---- device selection ------------------------------------------------------------
 
@@ -1014,7 +1023,16 @@ void TForm1::Refresh1Click()
 
 // ---- device commands -----------------------------------------------------------
 
-bool TForm1::RunCommand(bool (DeviceCommands::*command)()) { return (Commands().*command)(); }
+bool TForm1::RunCommand(bool (DeviceCommands::*command)())
+{
+    ++commandDepth_;
+    const bool ok = (Commands().*command)();
+    if (--commandDepth_ == 0 && CloseRequested) {
+        CloseRequested = false;
+        close();
+    }
+    return ok;
+}
 
 DeviceCommands& TForm1::Commands()
 {
@@ -1515,8 +1533,8 @@ bool TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
         return true;
     }
     if (modifiers == Qt::ControlModifier && key >= Qt::Key_F1 && key <= Qt::Key_F4) {
-        // Device shortcut n: the device list's line stored for it.
-        const int line = Settings().Integer("Device" + std::to_string(key - Qt::Key_F1 + 1));
+        // Device shortcut n: the line the options dialog's shortcut list n holds.
+        const int line = ShortcutLine(key - Qt::Key_F1 + 1);
         ComboBox4->setCurrentIndex(line);
         ComboBox4Change(line);
         return true;
@@ -1526,6 +1544,9 @@ bool TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)
 {
+    // The application is ending (from any path): the windows Qt closes now
+    // are not closed by the user.
+    if (watched == qApp && e->type() == QEvent::Quit && PositionWindow) PositionWindow->Quitting = true;
     if (e->type() == QEvent::KeyRelease || e->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || w->window() != this || !isEnabled() || !centralWidget()->isEnabled()) return false;
@@ -1543,7 +1564,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e)
     return QMainWindow::eventFilter(watched, e);
 }
 
-void TForm1::Quit() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+void TForm1::Quit()
+{
+    // Qt closes every window on the way out; none of those closes is the user's.
+    if (PositionWindow) PositionWindow->Quitting = true;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
 
 void TForm1::ProcessMessages() { ProcessPendingMessages(); }
 

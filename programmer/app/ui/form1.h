@@ -45,6 +45,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm8;
+class TForm16;
 class TForm19;
 class TForm25;
 class TForm26;
@@ -85,6 +86,7 @@ public:
     int DeviceComboIndex = 0;
     bool PlacementPending = false;   // the device position window waits for the first paint
     bool Hidden = false;             // started without the window (command line)
+    bool CloseRequested = false;     // closed while a device command ran: closes when it ends
     // Pending command-line actions.
     bool CmdProgram = false, CmdVerify = false, CmdRead = false, CmdQuit = false, CmdSave = false;
     int CmdAction = 0;
@@ -112,6 +114,10 @@ public:
     // Switches every caption, hint and composed text to `language` (0..6).
     void InitLanguage(int language);
     void Options1Click();
+    // The options dialog, made once; the device-list line its shortcut list
+    // n (1..4) holds.
+    TForm16* OptionsDialog();
+    int ShortcutLine(int shortcut);
     void FormActivate();
     void Exit1Click();
 
@@ -308,6 +314,7 @@ private:
     std::unique_ptr<ProgressWindowAdapter> progress_;
     std::unique_ptr<DeviceCommands> commands_;
     int busyCursors_ = 0;
+    int commandDepth_ = 0;   // device commands running (RunCommand)
 };
 
 inline TForm1* MainForm = nullptr;
