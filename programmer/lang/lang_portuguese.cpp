@@ -83,7 +83,7 @@ constinit const TMultiLang PortugueseTexts = MakeLangTable({
     {75, "Lendo configuração"},
     {76, " ligado "},
     {77, "Oscilador:"},
-    {78, "Proteção de escrita de blocos:"},
+    {78, "Proteção de blocos:"},
     {79, "O driver do Brennik não está instalado. Deseja instalar este driver agora?"},
     {80, "Ocorreu um erro"},
     {81, "ao instalar o driver!"},

@@ -161,6 +161,9 @@ TForm1::TForm1(QWidget* parent)
 
     const int menuHeight = menuBar()->sizeHint().height();
     setFixedSize(626, 452 + menuHeight);
+    // Centred by the program, so the device position window placed beside it
+    // at the first paint finds it where it will stay.
+    CentreOnScreen(this);
     UpdateForm("");
 }
 
@@ -475,11 +478,12 @@ void TForm1::PlaceCodeView(bool withData)
     GroupBox1->setGeometry(480, 0, 144, pageHeight - 2);
     TabControl1->setGeometry(2, pageHeight, 622, tabHeight);
     // The views keep their designed proportions inside the frame.
-    const int inner = pageHeight - 2 - 22;
+    constexpr int kTop = 20;   // below the frame's title
+    const int inner = pageHeight - 2 - kTop - 4;
     const int code = withData ? inner * kCodeHeightWithData / kCodeHeightAlone : inner;
-    RichEdit1->setGeometry(6, 18, 464, code);
-    Label1->setGeometry(8, 18 + code + 4, 300, 14);
-    Data1->setGeometry(6, 18 + code + 20, 464, inner - code - 20);
+    RichEdit1->setGeometry(6, kTop, 464, code);
+    Label1->setGeometry(8, kTop + code + 3, 300, 16);
+    Data1->setGeometry(6, kTop + code + 20, 464, inner - code - 20);
     Label1->setVisible(withData);
     Data1->setVisible(withData);
 }
@@ -491,7 +495,7 @@ void TForm1::BuildPanel()
     auto label = [this](const char* name, const std::string& text, int y) {
         auto* l = new QLabel(Q(text), GroupBox1);
         l->setObjectName(name);
-        l->setGeometry(6, y, 132, 14);
+        l->setGeometry(6, y, 132, 16);
         return l;
     };
     auto combo = [this](const char* name, int y) {
@@ -500,35 +504,36 @@ void TForm1::BuildPanel()
         c->setGeometry(6, y, 132, 20);
         return c;
     };
-    Label3 = label("Label3", LangText(157), 16);
-    ComboBox1 = combo("ComboBox1", 31);
-    Label6 = label("Label6", LangText(158), 55);
-    ComboBox2 = combo("ComboBox2", 70);
-    Label7 = label("Label7", LangText(159), 94);
-    ComboBox3 = combo("ComboBox3", 109);
-    Label5 = label("Label5", LangText(160), 94);
+    // Everything starts below the frame's title.
+    Label3 = label("Label3", LangText(157), 20);
+    ComboBox1 = combo("ComboBox1", 36);
+    Label6 = label("Label6", LangText(158), 58);
+    ComboBox2 = combo("ComboBox2", 74);
+    Label7 = label("Label7", LangText(159), 96);
+    ComboBox3 = combo("ComboBox3", 112);
+    Label5 = label("Label5", LangText(160), 96);
     for (int k = 0; k < 7; ++k) {
         auto* box = new QCheckBox(GroupBox1);
         box->setObjectName(QString("CheckBox%1").arg(k + 1));
-        box->setGeometry(8, 110 + k * 19, 130, 18);
+        box->setGeometry(8, 113 + k * 19, 130, 18);
         CheckBoxes[size_t(k)] = box;
         connect(box, &QCheckBox::clicked, this, [this, k](bool on) {
             Panel.ClickBox(k, on);
             SyncPanel();
         });
     }
-    Label4 = label("Label4", LangText(162), 246);
+    Label4 = label("Label4", LangText(162), 247);
     Edit3 = new QLineEdit("0000", GroupBox1);
     Edit3->setObjectName("Edit3");
-    Edit3->setGeometry(6, 261, 60, 20);
+    Edit3->setGeometry(6, 263, 60, 20);
     Edit3->setMaxLength(4);
     Edit3->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,4}"), Edit3));
     Label2 = label("Label2", LangText(161), 285);
     Edit1 = new QLineEdit("0000", GroupBox1);
     Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(6, 300, 60, 20);
+    Edit1->setGeometry(6, 301, 60, 20);
     Edit1->setReadOnly(true);
-    Label8 = label("Label8", "", 328);
+    Label8 = label("Label8", "", 324);
 
     connect(ComboBox1, &QComboBox::activated, this, [this](int i) {
         Panel.ChooseOsc(i);

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -241,6 +242,28 @@ TEST_F(MainWindow, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCancell
     EXPECT_EQ(form->ProgrammerSetup.Port, "Com3");            // the highest free port
     EXPECT_EQ(Settings().String("Port"), "Com3");
     EXPECT_FALSE(IsFirstStart());
+}
+
+TEST_F(MainWindow, FirstStartDialogIsCentredAndThePositionWindowSitsBesideTheWindow)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QPoint hardwareCentre;
+    dialogs = [&](QDialog& d) {
+        d.show();
+        hardwareCentre = d.geometry().center();
+        d.hide();
+        return int(QDialog::Accepted);
+    };
+    TForm1& f = Start({});   // fresh settings: the first start
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_LE((hardwareCentre - screen.center()).manhattanLength(), 4);
+    EXPECT_LE((f.geometry().center() - screen.center()).manhattanLength(), 4);
+    f.Action("DevicePosition1")->trigger();
+    f.show();
+    QApplication::processEvents();
+    f.repaint();
+    EXPECT_TRUE(f.PositionWindow->isVisible());
+    EXPECT_EQ(f.PositionWindow->pos(), QPoint(f.x() + f.frameGeometry().width() + 10, f.y()));
 }
 
 TEST_F(MainWindow, HardwareDialogProbesPortsAndStoresTheChoice)

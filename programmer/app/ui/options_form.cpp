@@ -44,7 +44,7 @@ const Page kPages[] = {
     {"TabSheet10", {14}, "Label14"},         {"TabSheet9", {10, 12, 16}, "Label17"},
 };
 
-QLabel* AddLabel(QWidget* page, const char* name, int x, int y, int w = 300)
+QLabel* AddLabel(QWidget* page, const char* name, int x, int y, int w = 349)
 {
     auto* l = new QLabel(page);
     l->setObjectName(name);
@@ -99,7 +99,7 @@ TForm16::TForm16(const std::vector<std::string>& deviceLines, QWidget* parent) :
         connect(tab, &QToolButton::clicked, this, [this, index] { PageControl1->setCurrentIndex(index); });
         PageTabs.push_back(tab);
         pages[p.name] = page;
-        AddLabel(page, p.heading, 8, 8);
+        AddLabel(page, p.heading, 6, 8);
         int y = 30;
         for (int n : p.boxes) {
             auto* box = new QCheckBox(page);
@@ -158,16 +158,15 @@ TForm16::TForm16(const std::vector<std::string>& deviceLines, QWidget* parent) :
         }
         RadioGroups[size_t(n - 1)] = g;
     };
-    group(1, pages["TabSheet9"], QRect(200, 30, 140, 86), {"Normal", "High", "Realtime"});
+    // Misc: the boxes across the page, the priority below them.
+    group(1, pages["TabSheet9"], QRect(16, 96, 200, 86), {"Normal", "High", "Realtime"});
     QWidget* smart = pages["TabSheet7"];
     group(2, smart, QRect(16, 90, 140, 64), {"6 MHz", "3.58 MHz"});
     group(3, smart, QRect(170, 90, 140, 64), {"16F84", "16C84"});
-    AddLabel(smart, "Label18", 16, 60, 40);
+    AddLabel(smart, "Label18", 16, 60, 60);
     ComboBox(8)->setParent(smart);
-    ComboBox(8)->setGeometry(60, 56, 100, 22);
+    ComboBox(8)->setGeometry(80, 56, 100, 22);
     CheckBox(15)->move(16, 30);
-    // Misc: the boxes left of the priority group.
-    for (int n : {10, 12, 16}) CheckBox(n)->resize(180, 18);
     connect(CheckBox(10), &QCheckBox::clicked, this, &TForm16::CheckBox10Click);
 
     Button2 = new QPushButton(this);
@@ -188,7 +187,9 @@ TForm16::TForm16(const std::vector<std::string>& deviceLines, QWidget* parent) :
 
 void TForm16::LayOutPages()
 {
-    constexpr int kLeft = 8, kTop = 8, kRoom = 361, kPagesBottom = 253, kRowHeight = 22, kPadding = 12;
+    // The pages keep their height below however many rows of tabs there are:
+    // the dialog grows by the rows beyond the first.
+    constexpr int kLeft = 8, kTop = 8, kRoom = 361, kPagesHeight = 215, kRowHeight = 22, kPadding = 12;
     std::vector<int> widths;
     for (int i = 0; i < int(PageTabs.size()); ++i) {
         QToolButton* tab = PageTabs[size_t(i)];
@@ -212,7 +213,11 @@ void TForm16::LayOutPages()
     }
     const int barHeight = int(rows.size()) * kRowHeight;
     PageBar->setGeometry(kLeft, kTop, kRoom, barHeight);
-    PageControl1->setGeometry(kLeft, kTop + barHeight, kRoom, kPagesBottom - kTop - barHeight);
+    PageControl1->setGeometry(kLeft, kTop + barHeight, kRoom, kPagesHeight);
+    const int buttons = kTop + barHeight + kPagesHeight + 9;
+    Button2->move(Button2->x(), buttons);
+    Button1->move(Button1->x(), buttons);
+    setFixedSize(377, buttons + 25 + 8);
     if (const int current = PageControl1->currentIndex(); current >= 0) PageTabs[size_t(current)]->setChecked(true);
 }
 
