@@ -725,12 +725,17 @@ void TForm1::FormCreate()
     FileOptions.IdCheck = Options.IDCheck;
     RecentList.Load([&settings](const std::string& name) { return settings.String(name); });
     RebuildRecentFiles();
+    ApplyDragDrop();
+    ApplyCommandLine();
+    if (Hidden) FormActivate();
+}
+
+void TForm1::ApplyDragDrop()
+{
     for (TzqEditWidget* v : {RichEdit1, Data1}) {
         TzqCustomEdit& e = v->Editor();
         e.SetOptions(Options.DragDrop ? (e.Options() | zqeoDropFiles) : (e.Options() & ~zqeoDropFiles));
     }
-    ApplyCommandLine();
-    if (Hidden) FormActivate();
 }
 
 void TForm1::StartDriver()
@@ -1000,17 +1005,22 @@ void TForm1::ApplyDevicePosition()
 
 void TForm1::DeviceInformation1Click() { platform::showInformation(DeviceInformationText(CurrentDevice)); }
 
+std::string TForm1::GuidePath() const
+{
+    return platform::DataFolder(ProgramFolder, "brennik", "brennik-guide.html") + "brennik-guide.html";
+}
+
 void TForm1::About1Click()
 {
     AboutBox->ApplyTexts();
+    AboutBox->SetGuide(GuidePath());
     ExecDialog(*AboutBox);
 }
 
 void TForm1::Contents2Click()
 {
     // The user guide beside the program; a failing start is not reported.
-    const QString guide = Q(platform::DataFolder(ProgramFolder, "brennik", "brennik-guide.html") + "brennik-guide.html");
-    platform::desktop().open(S(QUrl::fromLocalFile(guide).toString()));
+    platform::desktop().open(S(QUrl::fromLocalFile(Q(GuidePath())).toString()));
 }
 
 void TForm1::Smartcard1Click()
@@ -1278,7 +1288,9 @@ std::string TForm1::RunFileDialog(bool save, int& type)
     d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     d.setNameFilters(filters);
     d.selectNameFilter(filters.value(std::clamp(type, 1, int(filters.size())) - 1));
-    d.setDirectory(Q(Settings().String("InitDir")));
+    // With no folder remembered the dialog starts in the user's home folder.
+    const std::string folder = Settings().String("InitDir");
+    d.setDirectory(folder.empty() ? QDir::homePath() : Q(folder));
     if (!save) d.setDefaultSuffix("hex");
     d.setOption(QFileDialog::DontConfirmOverwrite, !Options.Overwrite);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return "";

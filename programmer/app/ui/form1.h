@@ -132,6 +132,10 @@ public:
     void ApplyDevicePosition();
     void DeviceInformation1Click();
     void About1Click();
+    // The user guide installed with the program.
+    std::string GuidePath() const;
+    // The code and data views take dropped files while "Enable Drag && Drop" is on.
+    void ApplyDragDrop();
     void Contents2Click();
     void Smartcard1Click();
     void Refresh1Click();

@@ -57,6 +57,7 @@ void TForm1::Options1Click()
         Settings s;
         for (const auto& [name, value] : OptionsToStore(Options, PowerControl, dialog->ShortcutIndex))
             s.WriteString(name, value);
+        ApplyDragDrop();
         ApplyFileAssociations(Options.Shell,
                               {QCoreApplication::applicationFilePath().toStdString(), UserDataHome()});
         platform::setProcessPriority(Options.Priority);

@@ -29,7 +29,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QLabel>
@@ -388,10 +390,15 @@ TEST_F(MainWindow, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
     mail->MouseLeave();
     EXPECT_EQ(mail->palette().color(QPalette::WindowText), colour);
     EXPECT_FALSE(mail->font().underline());
+    // Both links lead to the installed guide, not to an address that leads nowhere.
+    f.Action("About1")->trigger();
     f.AboutBox->show();
     QTest::mouseClick(mail, Qt::LeftButton);
-    ASSERT_EQ(desktop.opened.size(), 2u);
-    EXPECT_EQ(desktop.opened[1].rfind("mailto:", 0), 0u);
+    QTest::mouseClick(f.AboutBox->HyperLinkLabel1, Qt::LeftButton);
+    ASSERT_EQ(desktop.opened.size(), 3u);
+    EXPECT_EQ(desktop.opened[1], desktop.opened[0]);
+    EXPECT_EQ(desktop.opened[2], desktop.opened[0]);
+    EXPECT_EQ(mail->text(), "brennik-guide.html");
     mail->Hyperlink.clear();   // an empty target still goes to the desktop, silently
     QTest::mouseClick(mail, Qt::LeftButton);
     EXPECT_EQ(desktop.opened.back(), "");
@@ -894,6 +901,37 @@ TEST_F(MainWindow, FileCommandsThroughTheDialogDoubleRecentFilesAndDrops)
     answer.clear();
     f.Action("Open1")->trigger();
     EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0B0A);
+}
+
+TEST_F(MainWindow, OpenDialogStartsInTheHomeFolderWhenNoneIsRemembered)
+{
+    TForm1& f = Start();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shown = d->directory().absolutePath();
+            d->reject();
+        }
+    });
+    int type = 1;
+    EXPECT_EQ(f.RunFileDialog(false, type), "");
+    EXPECT_EQ(shown, QDir::homePath());
+}
+
+TEST_F(MainWindow, DragAndDropOptionReachesTheViewsAtOk)
+{
+    qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());   // OK registers the file types
+    TForm1& f = Start();
+    for (bool on : {true, false}) {
+        dialogs = [on](QDialog& d) {
+            if (auto* options = qobject_cast<TForm16*>(&d)) options->CheckBox(13)->setChecked(on);
+            return int(QDialog::Accepted);
+        };
+        f.Options1Click();
+        for (TzqEditWidget* view : {f.RichEdit1, f.Data1})
+            EXPECT_EQ((view->Editor().Options() & zqeoDropFiles) != 0, on) << view->objectName().toStdString();
+    }
+    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(MainWindow, ClearSettingsThroughItsDoubles)
