@@ -91,7 +91,10 @@ MessageAnswer UnattendedMessages::show(MessageKind kind, const std::string& titl
                                        MessageButtons buttons)
 {
     static const char* const kinds[] = {"information", "question", "warning", "error"};
-    std::string line = title + " " + kinds[int(kind)] + ": " + text;
+    // A text that already opens with its label (the programmer's error texts
+    // do) does not get it twice.
+    const std::string label = title + " " + kinds[int(kind)] + ": ";
+    std::string line = text.rfind(label, 0) == 0 ? text : label + text;
     for (char& c : line)
         if (c == '\n' || c == '\r') c = ' ';
     std::fprintf(stderr, "%s\n", line.c_str());

@@ -426,6 +426,15 @@ void TConfigPanel::Clear()
     IdText = "0000";
 }
 
+void TConfigPanel::Retranslate()
+{
+    if (!OscCaption.Text.empty()) OscCaption.Text = LangText(device_.Family == dfSpiEeprom ? 78 : 77);
+    for (TPanelBox& box : Boxes) {
+        box.Hint = GetToolTip(box.Caption);
+        box.ShowHint = box.Visible && !box.Hint.empty();
+    }
+}
+
 void TConfigPanel::Shape()
 {
     const int family = device_.Family;

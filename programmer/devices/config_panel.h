@@ -87,6 +87,9 @@ public:
     void Clear();
     // ...and shapes it for the selected device, ending with ShowConfig.
     void Shape();
+    // After a language change: the oscillator caption and the fuse hints
+    // again from the current language's texts, the hints switched on.
+    void Retranslate();
 
     // Panel events.
     void ComboBox1Change();                 // a list or a box changed

@@ -83,7 +83,7 @@ constinit const TMultiLang FrenchTexts = MakeLangTable({
     {75, "Lecture de la configuration"},
     {76, " sur "},
     {77, "Oscillateur :"},
-    {78, "Protection en écriture des blocs :"},
+    {78, "Protection des blocs :"},
     {79, "Le pilote de Brennik n'est pas installé. Voulez-vous l'installer maintenant ?"},
     {80, "Une erreur s'est produite"},
     {81, "lors de l'installation du pilote !"},

@@ -83,7 +83,7 @@ constinit const TMultiLang ItalianTexts = MakeLangTable({
     {75, "Lettura configurazione"},
     {76, " su "},
     {77, "Oscillatore:"},
-    {78, "Protezione scrittura blocchi:"},
+    {78, "Protezione blocchi:"},
     {79, "Il driver di Brennik non è installato. Installarlo adesso?"},
     {80, "Si è verificato un errore"},
     {81, "durante l'installazione del driver!"},

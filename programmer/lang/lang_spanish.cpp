@@ -83,7 +83,7 @@ constinit const TMultiLang SpanishTexts = MakeLangTable({
     {75, "Leyendo configuración"},
     {76, " en "},
     {77, "Oscilador:"},
-    {78, "Protección de escritura de bloques:"},
+    {78, "Protección de bloques:"},
     {79, "El controlador de Brennik no está instalado. ¿Desea instalarlo ahora?"},
     {80, "Se ha producido un error"},
     {81, "al instalar el controlador."},

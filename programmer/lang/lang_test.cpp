@@ -261,6 +261,9 @@ TEST(LanguageTables, ReviewedRowsStayExact) {
       {LangRussian, 170, "Верификация"},
       {LangRussian, 287, "Загрузить"},
       {LangPortuguese, 233, "Avisar quando:"},
+      {LangPortuguese, 16, "&Preferências"},
+      {LangPortuguese, 23, "&Limpar preferências"},
+      {LangPortuguese, 126, "Deseja realmente limpar as suas preferências?"},
       {LangPortuguese, 234, "Pedir confirmação ao:"},
   };
   for (const Row& row : rows) {
@@ -290,8 +293,6 @@ TEST(LanguageTables, SettingsAreNotTheChipConfiguration) {
     return word.substr(0, 6);   // "config", "Config", "Настро", ...
   };
   for (int language = 0; language < kLanguageCount; ++language) {
-    // Portuguese keeps "Configurações" as most Portuguese programs do.
-    if (language == LangPortuguese) continue;
     const TMultiLang& table = LanguageTable(language);
     const std::string settings = stem(table[16]);
     for (int i : {27, 75, 91, 119}) {

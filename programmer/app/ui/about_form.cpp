@@ -6,17 +6,17 @@
 #include "programmer/lang/lang.h"
 
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolTip>
+#include <QUrl>
 
 namespace brennik {
 
 namespace {
 
-constexpr const char* kMail = "brennik@example.org";
-constexpr const char* kHome = "https://brennik.example.org/";
 
 QPixmap Logo()
 {
@@ -116,10 +116,8 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent)
         l->setPalette(pal);
         return l;
     };
-    HyperLinkLabel2 = link("HyperLinkLabel2", 80, kMail);
-    HyperLinkLabel2->Hyperlink = std::string("mailto:") + kMail;
-    HyperLinkLabel1 = link("HyperLinkLabel1", 120, kHome);
-    HyperLinkLabel1->Hyperlink = kHome;
+    HyperLinkLabel2 = link("HyperLinkLabel2", 80, "");
+    HyperLinkLabel1 = link("HyperLinkLabel1", 120, "");
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(223, 12, 41, 41);
@@ -133,6 +131,17 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent)
 }
 
 void TForm4::ApplyTexts() { ApplyLanguage(this, CurrentLanguage()); }
+
+void TForm4::SetGuide(const std::string& guide)
+{
+    const QString url = QUrl::fromLocalFile(QString::fromStdString(guide)).toString();
+    const QString name = QFileInfo(QString::fromStdString(guide)).fileName();
+    for (THyperLinkLabel* l : {HyperLinkLabel1, HyperLinkLabel2}) {
+        l->Hyperlink = url.toStdString();
+        l->setText(name);
+        l->setToolTip(QString::fromStdString(guide));
+    }
+}
 
 void InstallHintFont(const QFont& font) { QToolTip::setFont(font); }
 

@@ -53,6 +53,9 @@ public:
     explicit TForm4(QWidget* parent = nullptr);
     // Texts of the current language (caption, version, author, headings).
     void ApplyTexts();
+    // Both links lead to the user guide installed with the program (`guide`
+    // is its path): there is no address on the net to send the user to.
+    void SetGuide(const std::string& guide);
 
     QLabel* Label1;
     QLabel* Label2;

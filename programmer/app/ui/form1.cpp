@@ -161,6 +161,9 @@ TForm1::TForm1(QWidget* parent)
 
     const int menuHeight = menuBar()->sizeHint().height();
     setFixedSize(626, 452 + menuHeight);
+    // Centred by the program, so the device position window placed beside it
+    // at the first paint finds it where it will stay.
+    CentreOnScreen(this);
     UpdateForm("");
 }
 
@@ -475,11 +478,12 @@ void TForm1::PlaceCodeView(bool withData)
     GroupBox1->setGeometry(480, 0, 144, pageHeight - 2);
     TabControl1->setGeometry(2, pageHeight, 622, tabHeight);
     // The views keep their designed proportions inside the frame.
-    const int inner = pageHeight - 2 - 22;
+    constexpr int kTop = 20;   // below the frame's title
+    const int inner = pageHeight - 2 - kTop - 4;
     const int code = withData ? inner * kCodeHeightWithData / kCodeHeightAlone : inner;
-    RichEdit1->setGeometry(6, 18, 464, code);
-    Label1->setGeometry(8, 18 + code + 4, 300, 14);
-    Data1->setGeometry(6, 18 + code + 20, 464, inner - code - 20);
+    RichEdit1->setGeometry(6, kTop, 464, code);
+    Label1->setGeometry(8, kTop + code + 3, 300, 16);
+    Data1->setGeometry(6, kTop + code + 20, 464, inner - code - 20);
     Label1->setVisible(withData);
     Data1->setVisible(withData);
 }
@@ -491,7 +495,7 @@ void TForm1::BuildPanel()
     auto label = [this](const char* name, const std::string& text, int y) {
         auto* l = new QLabel(Q(text), GroupBox1);
         l->setObjectName(name);
-        l->setGeometry(6, y, 132, 14);
+        l->setGeometry(6, y, 132, 16);
         return l;
     };
     auto combo = [this](const char* name, int y) {
@@ -500,35 +504,36 @@ void TForm1::BuildPanel()
         c->setGeometry(6, y, 132, 20);
         return c;
     };
-    Label3 = label("Label3", LangText(157), 16);
-    ComboBox1 = combo("ComboBox1", 31);
-    Label6 = label("Label6", LangText(158), 55);
-    ComboBox2 = combo("ComboBox2", 70);
-    Label7 = label("Label7", LangText(159), 94);
-    ComboBox3 = combo("ComboBox3", 109);
-    Label5 = label("Label5", LangText(160), 94);
+    // Everything starts below the frame's title.
+    Label3 = label("Label3", LangText(157), 20);
+    ComboBox1 = combo("ComboBox1", 36);
+    Label6 = label("Label6", LangText(158), 58);
+    ComboBox2 = combo("ComboBox2", 74);
+    Label7 = label("Label7", LangText(159), 96);
+    ComboBox3 = combo("ComboBox3", 112);
+    Label5 = label("Label5", LangText(160), 96);
     for (int k = 0; k < 7; ++k) {
         auto* box = new QCheckBox(GroupBox1);
         box->setObjectName(QString("CheckBox%1").arg(k + 1));
-        box->setGeometry(8, 110 + k * 19, 130, 18);
+        box->setGeometry(8, 113 + k * 19, 130, 18);
         CheckBoxes[size_t(k)] = box;
         connect(box, &QCheckBox::clicked, this, [this, k](bool on) {
             Panel.ClickBox(k, on);
             SyncPanel();
         });
     }
-    Label4 = label("Label4", LangText(162), 246);
+    Label4 = label("Label4", LangText(162), 247);
     Edit3 = new QLineEdit("0000", GroupBox1);
     Edit3->setObjectName("Edit3");
-    Edit3->setGeometry(6, 261, 60, 20);
+    Edit3->setGeometry(6, 263, 60, 20);
     Edit3->setMaxLength(4);
     Edit3->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,4}"), Edit3));
     Label2 = label("Label2", LangText(161), 285);
     Edit1 = new QLineEdit("0000", GroupBox1);
     Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(6, 300, 60, 20);
+    Edit1->setGeometry(6, 301, 60, 20);
     Edit1->setReadOnly(true);
-    Label8 = label("Label8", "", 328);
+    Label8 = label("Label8", "", 324);
 
     connect(ComboBox1, &QComboBox::activated, this, [this](int i) {
         Panel.ChooseOsc(i);
@@ -693,6 +698,7 @@ void TForm1::FormCreate()
     for (const std::string& line : DeviceList.Lines()) ComboBox4->addItem(Q(line));
     DeviceComboIndex = std::max(0, DeviceList.IndexOfNumber(ProgrammerSetup.Device));
     ComboBox4->setCurrentIndex(DeviceComboIndex);
+    OptionsDialog();   // its shortcut lists from the stored lines
 
     StartDriver();
     platform::setProcessPriority(o.Priority);
@@ -720,12 +726,17 @@ void TForm1::FormCreate()
     FileOptions.ErrorsNameTheFile = CommandLine.Hidden();
     RecentList.Load([&settings](const std::string& name) { return settings.String(name); });
     RebuildRecentFiles();
+    ApplyDragDrop();
+    ApplyCommandLine();
+    if (Hidden) FormActivate();
+}
+
+void TForm1::ApplyDragDrop()
+{
     for (TzqEditWidget* v : {RichEdit1, Data1}) {
         TzqCustomEdit& e = v->Editor();
         e.SetOptions(Options.DragDrop ? (e.Options() | zqeoDropFiles) : (e.Options() & ~zqeoDropFiles));
     }
-    ApplyCommandLine();
-    if (Hidden) FormActivate();
 }
 
 void TForm1::StartDriver()
@@ -807,11 +818,19 @@ void TForm1::closeEvent(QCloseEvent* e)
 {
     // Nothing to store: every setting was stored when it changed.
     if (CompareStepForm) CompareStepForm->RequestStop();   // a compare waiting for Next ends
+    if (commandDepth_ > 0) {
+        // A device command runs: it is cancelled, and once it has stopped its
+        // worker and closed the port the window closes (RunCommand).
+        e->ignore();
+        CloseRequested = true;
+        ProgressWindow->Button1Click();
+        return;
+    }
     QMainWindow::closeEvent(e);
-    if (e->isAccepted()) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (e->isAccepted()) Quit();
 }
 
-void TForm1::Exit1Click() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+void TForm1::Exit1Click() { Quit(); }
 
 // ---- device selection ------------------------------------------------------------
 
@@ -981,17 +1000,22 @@ void TForm1::ApplyDevicePosition()
 
 void TForm1::DeviceInformation1Click() { platform::showInformation(DeviceInformationText(CurrentDevice)); }
 
+std::string TForm1::GuidePath() const
+{
+    return platform::DataFolder(ProgramFolder, "brennik", "brennik-guide.html") + "brennik-guide.html";
+}
+
 void TForm1::About1Click()
 {
     AboutBox->ApplyTexts();
+    AboutBox->SetGuide(GuidePath());
     ExecDialog(*AboutBox);
 }
 
 void TForm1::Contents2Click()
 {
     // The user guide beside the program; a failing start is not reported.
-    const QString guide = Q(platform::DataFolder(ProgramFolder, "brennik", "brennik-guide.html") + "brennik-guide.html");
-    platform::desktop().open(S(QUrl::fromLocalFile(guide).toString()));
+    platform::desktop().open(S(QUrl::fromLocalFile(Q(GuidePath())).toString()));
 }
 
 void TForm1::Smartcard1Click()
@@ -1009,7 +1033,16 @@ void TForm1::Refresh1Click()
 
 // ---- device commands -----------------------------------------------------------
 
-bool TForm1::RunCommand(bool (DeviceCommands::*command)()) { return (Commands().*command)(); }
+bool TForm1::RunCommand(bool (DeviceCommands::*command)())
+{
+    ++commandDepth_;
+    const bool ok = (Commands().*command)();
+    if (--commandDepth_ == 0 && CloseRequested) {
+        CloseRequested = false;
+        close();
+    }
+    return ok;
+}
 
 DeviceCommands& TForm1::Commands()
 {
@@ -1258,7 +1291,9 @@ std::string TForm1::RunFileDialog(bool save, int& type)
     d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     d.setNameFilters(filters);
     d.selectNameFilter(filters.value(std::clamp(type, 1, int(filters.size())) - 1));
-    d.setDirectory(Q(Settings().String("InitDir")));
+    // With no folder remembered the dialog starts in the user's home folder.
+    const std::string folder = Settings().String("InitDir");
+    d.setDirectory(folder.empty() ? QDir::homePath() : Q(folder));
     if (!save) d.setDefaultSuffix("hex");
     d.setOption(QFileDialog::DontConfirmOverwrite, !Options.Overwrite);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return "";
@@ -1551,8 +1586,8 @@ bool TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
         return true;
     }
     if (modifiers == Qt::ControlModifier && key >= Qt::Key_F1 && key <= Qt::Key_F4) {
-        // Device shortcut n: the device list's line stored for it.
-        const int line = Settings().Integer("Device" + std::to_string(key - Qt::Key_F1 + 1));
+        // Device shortcut n: the line the options dialog's shortcut list n holds.
+        const int line = ShortcutLine(key - Qt::Key_F1 + 1);
         ComboBox4->setCurrentIndex(line);
         ComboBox4Change(line);
         return true;
@@ -1562,6 +1597,9 @@ bool TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)
 {
+    // The application is ending (from any path): the windows Qt closes now
+    // are not closed by the user.
+    if (watched == qApp && e->type() == QEvent::Quit && PositionWindow) PositionWindow->Quitting = true;
     if (e->type() == QEvent::KeyRelease || e->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || w->window() != this || !isEnabled() || !centralWidget()->isEnabled()) return false;
@@ -1579,7 +1617,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e)
     return QMainWindow::eventFilter(watched, e);
 }
 
-void TForm1::Quit() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+void TForm1::Quit()
+{
+    // Qt closes every window on the way out; none of those closes is the user's.
+    if (PositionWindow) PositionWindow->Quitting = true;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
 
 void TForm1::ProcessMessages() { ProcessPendingMessages(); }
 

@@ -45,6 +45,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm8;
+class TForm16;
 class TForm19;
 class TForm25;
 class TForm26;
@@ -85,6 +86,7 @@ public:
     int DeviceComboIndex = 0;
     bool PlacementPending = false;   // the device position window waits for the first paint
     bool Hidden = false;             // started without the window (command line)
+    bool CloseRequested = false;     // closed while a device command ran: closes when it ends
     // Pending command-line actions.
     bool CmdProgram = false, CmdVerify = false, CmdRead = false, CmdQuit = false, CmdSave = false;
     int CmdAction = 0;
@@ -112,6 +114,10 @@ public:
     // Switches every caption, hint and composed text to `language` (0..6).
     void InitLanguage(int language);
     void Options1Click();
+    // The options dialog, made once; the device-list line its shortcut list
+    // n (1..4) holds.
+    TForm16* OptionsDialog();
+    int ShortcutLine(int shortcut);
     void FormActivate();
     void Exit1Click();
 
@@ -126,6 +132,10 @@ public:
     void ApplyDevicePosition();
     void DeviceInformation1Click();
     void About1Click();
+    // The user guide installed with the program.
+    std::string GuidePath() const;
+    // The code and data views take dropped files while "Enable Drag && Drop" is on.
+    void ApplyDragDrop();
     void Contents2Click();
     void Smartcard1Click();
     void Refresh1Click();
@@ -314,6 +324,7 @@ private:
     std::unique_ptr<ProgressWindowAdapter> progress_;
     std::unique_ptr<DeviceCommands> commands_;
     int busyCursors_ = 0;
+    int commandDepth_ = 0;   // device commands running (RunCommand)
 };
 
 inline TForm1* MainForm = nullptr;

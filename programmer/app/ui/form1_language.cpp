@@ -17,6 +17,7 @@ void TForm1::InitLanguage(int language)
     if (!CurrentDevice.Name.empty())
         SetStatus(2, DeviceStatusText(CurrentDevice, ProgrammerSetup.Device));
     ShowDevice();
+    Panel.Retranslate();   // its captions and hints were composed in the old language
     Refresh1Click();
 }
 

@@ -15,8 +15,10 @@
 
 namespace brennik {
 
-void TForm1::Options1Click()
+TForm16* TForm1::OptionsDialog()
 {
+    // Made at start-up with the stored shortcut lines; its shortcut lists
+    // then hold the shortcuts for Ctrl+F1..Ctrl+F4 until the program ends.
     auto* dialog = findChild<TForm16*>("Form16", Qt::FindDirectChildrenOnly);
     if (!dialog) {
         dialog = new TForm16(DeviceList.Lines(), this);
@@ -25,6 +27,14 @@ void TForm1::Options1Click()
         for (int i = 0; i < 4; ++i) lines[size_t(i)] = s.Integer("Device" + std::to_string(i + 1));
         dialog->SetShortcuts(lines);
     }
+    return dialog;
+}
+
+int TForm1::ShortcutLine(int shortcut) { return OptionsDialog()->ComboBox(shortcut)->currentIndex(); }
+
+void TForm1::Options1Click()
+{
+    TForm16* dialog = OptionsDialog();
     std::vector<std::string> ports;
     for (int n = 1; n <= 4; ++n)
         if (ProbePort && ProbePort("Com" + std::to_string(n))) ports.push_back("COM" + std::to_string(n));
@@ -47,6 +57,7 @@ void TForm1::Options1Click()
         Settings s;
         for (const auto& [name, value] : OptionsToStore(Options, PowerControl, dialog->ShortcutIndex))
             s.WriteString(name, value);
+        ApplyDragDrop();
         ApplyFileAssociations(Options.Shell,
                               {QCoreApplication::applicationFilePath().toStdString(), UserDataHome()});
         platform::setProcessPriority(Options.Priority);

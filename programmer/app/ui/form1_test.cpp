@@ -12,6 +12,7 @@
 #include "programmer/app/ui/about_form.h"
 #include "programmer/app/ui/window_fixture.h"
 #include "programmer/app/ui/hardware_form.h"
+#include "programmer/app/ui/options_form.h"
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/value_form.h"
@@ -28,7 +29,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QLabel>
@@ -37,12 +40,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <QTimer>
+#include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace brennik {
 namespace {
@@ -259,6 +271,28 @@ TEST_F(MainWindow, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCancell
     EXPECT_FALSE(IsFirstStart());
 }
 
+TEST_F(MainWindow, FirstStartDialogIsCentredAndThePositionWindowSitsBesideTheWindow)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QPoint hardwareCentre;
+    dialogs = [&](QDialog& d) {
+        d.show();
+        hardwareCentre = d.geometry().center();
+        d.hide();
+        return int(QDialog::Accepted);
+    };
+    TForm1& f = Start({});   // fresh settings: the first start
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_LE((hardwareCentre - screen.center()).manhattanLength(), 4);
+    EXPECT_LE((f.geometry().center() - screen.center()).manhattanLength(), 4);
+    f.Action("DevicePosition1")->trigger();
+    f.show();
+    QApplication::processEvents();
+    f.repaint();
+    EXPECT_TRUE(f.PositionWindow->isVisible());
+    EXPECT_EQ(f.PositionWindow->pos(), QPoint(f.x() + f.frameGeometry().width() + 10, f.y()));
+}
+
 TEST_F(MainWindow, HardwareDialogProbesPortsAndStoresTheChoice)
 {
     TForm1& f = Start({{"Programmer", "0"}, {"Port", "Com2"}, {"IODelay", "7"}, {"InvertVPP", "1"}});
@@ -381,10 +415,15 @@ TEST_F(MainWindow, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
     mail->MouseLeave();
     EXPECT_EQ(mail->palette().color(QPalette::WindowText), colour);
     EXPECT_FALSE(mail->font().underline());
+    // Both links lead to the installed guide, not to an address that leads nowhere.
+    f.Action("About1")->trigger();
     f.AboutBox->show();
     QTest::mouseClick(mail, Qt::LeftButton);
-    ASSERT_EQ(desktop.opened.size(), 2u);
-    EXPECT_EQ(desktop.opened[1].rfind("mailto:", 0), 0u);
+    QTest::mouseClick(f.AboutBox->HyperLinkLabel1, Qt::LeftButton);
+    ASSERT_EQ(desktop.opened.size(), 3u);
+    EXPECT_EQ(desktop.opened[1], desktop.opened[0]);
+    EXPECT_EQ(desktop.opened[2], desktop.opened[0]);
+    EXPECT_EQ(mail->text(), "brennik-guide.html");
     mail->Hyperlink.clear();   // an empty target still goes to the desktop, silently
     QTest::mouseClick(mail, Qt::LeftButton);
     EXPECT_EQ(desktop.opened.back(), "");
@@ -434,6 +473,77 @@ TEST_F(MainWindow, ReadAllFromTheMenuFillsTheCodeViewFromTheBench)
     EXPECT_TRUE(f.menuBar()->isEnabled());
     EXPECT_FALSE(f.ProgressWindow->isVisible());
     EXPECT_TRUE(chip.violations().empty());
+}
+
+TEST_F(MainWindow, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
+{
+    // The close box pressed at once, and while the worker is well into the read.
+    for (int delayMs : {0, 60}) {
+        SCOPED_TRACE(delayMs);
+        bench::VirtualBench bench(bench::BenchSetup{0});
+        bench.board().tracing = false;
+        bench::PicSerialModel chip(bench::picChip("16F628"));
+        bench.insert(chip);
+        for (size_t i = 0; i < chip.code().size(); ++i) chip.code()[i] = 0x1234;
+        platform::SettingsStore::deleteKey(kSettingsKey);
+        TForm1& f = Start({{"Programmer", "0"}, {"Port", bench.portName()},
+                           {"Device", std::to_string(Number("PIC 16F628"))}});
+        bench.resetHardwareVars();
+        f.show();
+        bool closeAccepted = true;
+        QTimer::singleShot(0, &f, [&] {
+            QTimer::singleShot(delayMs, &f, [&] { closeAccepted = f.windowHandle()->close(); });
+            f.Action("Read1")->trigger();
+        });
+        int status = -1;
+        {
+            Watchdog watchdog("the program closed during Read All");
+            status = QCoreApplication::exec();
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(closeAccepted);   // the close waited for the command
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(f.ProgressWindow->isVisible());
+        EXPECT_FALSE(f.ProgressWindow->ActiveThread.lock());   // the worker is released
+        EXPECT_FALSE(bench.portOpen());
+        // Cancelled: the last words were never read.
+        EXPECT_EQ(f.Buffers.CodeBuffer(0)[size_t(f.CurrentDevice.CodeSize - 1)], 0x3FFF);
+        EXPECT_TRUE(chip.violations().empty());
+    }
+}
+
+TEST_F(MainWindow, DevicePositionStaysOnThroughEveryWayOut)
+{
+    // File > Exit, the main window's close box, and a quit from elsewhere (a restart).
+    const std::vector<std::function<void(TForm1&)>> exits = {
+        [](TForm1& f) { f.Action("Exit1")->trigger(); },
+        [](TForm1& f) { f.windowHandle()->close(); },
+        [](TForm1&) { QCoreApplication::quit(); },
+    };
+    for (size_t i = 0; i < exits.size(); ++i) {
+        SCOPED_TRACE(i);
+        platform::SettingsStore::deleteKey(kSettingsKey);
+        TForm1& f = Start({{"Programmer", "0"}, {"ShowDevPos", "1"}});
+        f.show();
+        QApplication::processEvents();
+        f.repaint();
+        ASSERT_TRUE(f.PositionWindow->isVisible());
+        QTimer::singleShot(0, &f, [&] { exits[i](f); });
+        {
+            Watchdog watchdog("the program's exit");
+            QCoreApplication::exec();
+        }
+        EXPECT_TRUE(Settings().Boolean("ShowDevPos"));
+        EXPECT_TRUE(f.Action("DevicePosition1")->isChecked());
+    }
+    // The user's own close of the window still stores it off.
+    platform::SettingsStore::deleteKey(kSettingsKey);
+    TForm1& f = Start({{"Programmer", "0"}, {"ShowDevPos", "1"}});
+    f.show();
+    QApplication::processEvents();
+    f.repaint();
+    f.PositionWindow->windowHandle()->close();
+    EXPECT_FALSE(Settings().Boolean("ShowDevPos"));
 }
 
 TEST_F(MainWindow, TypingIntoBothViewsChangesTheBufferAndTheLine)
@@ -573,14 +683,35 @@ TEST_F(MainWindow, BufferSwitchingByTabMenuAndKeysKeepsEachSetsViewPosition)
     EXPECT_EQ(f.Label8->text(), "Config word : 3F00h");
 }
 
-TEST_F(MainWindow, DeviceShortcutsSelectTheStoredListLine)
+TEST_F(MainWindow, DeviceShortcutsFollowTheShortcutListsFromStartUp)
 {
-    TForm1& f = Start({{"Device2", "0"}});
-    Settings().WriteInteger("Device2", f.ComboBox4->findText("24C02"));
+    const TDeviceList list;
+    int separator = 0;
+    while (!list.IsSeparator(separator)) ++separator;
+    const int eeprom = list.IndexOfName("24C02");
+    // A separator line and indexes outside the list become the first line.
+    TForm1& f = Start({{"Programmer", "0"}, {"Device1", std::to_string(separator)},
+                       {"Device2", std::to_string(eeprom)}, {"Device3", "9999"}, {"Device4", "-5"}});
+    const std::string first = list.Lines()[0];
+    for (int n : {1, 3, 4}) EXPECT_EQ(f.ShortcutLine(n), 0) << n;
     QTest::keyRelease(f.RichEdit1, Qt::Key_F2, Qt::ControlModifier);
     EXPECT_EQ(f.CurrentDevice.Name, "24C02");
-    QTest::keyRelease(f.RichEdit1, Qt::Key_F1, Qt::ControlModifier);   // line 0: the first device
-    EXPECT_EQ(f.CurrentDevice.Name, "59C11");
+    QTest::keyRelease(f.RichEdit1, Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(f.CurrentDevice.Name, first);
+
+    // A choice made in the dialog and cancelled holds for the keys, unstored.
+    dialogs = [&](QDialog& d) {
+        if (auto* options = qobject_cast<TForm16*>(&d)) {
+            options->ComboBox(1)->setCurrentIndex(eeprom);
+            options->ShortcutChange(0, eeprom);
+        }
+        return int(QDialog::Rejected);
+    };
+    f.Options1Click();
+    QTest::keyRelease(f.RichEdit1, Qt::Key_F3, Qt::ControlModifier);
+    QTest::keyRelease(f.RichEdit1, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(f.CurrentDevice.Name, "24C02");
+    EXPECT_EQ(Settings().Integer("Device1"), separator);
 }
 
 TEST_F(MainWindow, ValueDialogFieldsFollowOneAnother)
@@ -795,6 +926,37 @@ TEST_F(MainWindow, FileCommandsThroughTheDialogDoubleRecentFilesAndDrops)
     answer.clear();
     f.Action("Open1")->trigger();
     EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0B0A);
+}
+
+TEST_F(MainWindow, OpenDialogStartsInTheHomeFolderWhenNoneIsRemembered)
+{
+    TForm1& f = Start();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shown = d->directory().absolutePath();
+            d->reject();
+        }
+    });
+    int type = 1;
+    EXPECT_EQ(f.RunFileDialog(false, type), "");
+    EXPECT_EQ(shown, QDir::homePath());
+}
+
+TEST_F(MainWindow, DragAndDropOptionReachesTheViewsAtOk)
+{
+    qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());   // OK registers the file types
+    TForm1& f = Start();
+    for (bool on : {true, false}) {
+        dialogs = [on](QDialog& d) {
+            if (auto* options = qobject_cast<TForm16*>(&d)) options->CheckBox(13)->setChecked(on);
+            return int(QDialog::Accepted);
+        };
+        f.Options1Click();
+        for (TzqEditWidget* view : {f.RichEdit1, f.Data1})
+            EXPECT_EQ((view->Editor().Options() & zqeoDropFiles) != 0, on) << view->objectName().toStdString();
+    }
+    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(MainWindow, ClearSettingsThroughItsDoubles)

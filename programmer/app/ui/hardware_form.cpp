@@ -26,7 +26,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form3");
     setWindowTitle("Hardware settings");
-    setFixedSize(357, 279);
+    setFixedSize(400, 279);   // wider than designed: the invert texts of French and Russian
     setFont(FormFont());
 
     Label1 = new QLabel("Programmer:", this);
@@ -34,7 +34,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     Label1->setGeometry(12, 10, 200, 16);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->setGeometry(12, 28, 333, 22);
+    ComboBox1->setGeometry(12, 28, 376, 22);
     for (const ProgrammerTypeInfo& t : ProgrammerTypes()) ComboBox1->addItem(t.caption);
 
     RadioGroup1 = new QGroupBox(" Ports ", this);
@@ -64,13 +64,13 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
 
     GroupBox1 = new QGroupBox(" Communication ", this);
     GroupBox1->setObjectName("GroupBox1");
-    GroupBox1->setGeometry(184, 58, 161, 160);
+    GroupBox1->setGeometry(184, 58, 204, 160);
     const char* inverts[6] = {"Invert Data Out", "Invert Data In", "Invert Clock",
                               "Invert MCLR",     "Invert VCC",     "Invert VPP"};
     for (int i = 0; i < 6; ++i) {
         Inverts[size_t(i)] = new QCheckBox(inverts[i], GroupBox1);
         Inverts[size_t(i)]->setObjectName(QString("CheckBox%1").arg(i + 1));
-        Inverts[size_t(i)]->setGeometry(10, 20 + i * 22, 145, 20);
+        Inverts[size_t(i)]->setGeometry(10, 20 + i * 22, 190, 20);
     }
     Inverts[5]->setEnabled(false);   // stored and restored, never changed here
 
@@ -86,11 +86,11 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
 
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
-    Button1->setGeometry(184, 240, 75, 25);
+    Button1->setGeometry(227, 240, 75, 25);
     Button1->setDefault(true);
     Button2 = new QPushButton("&Cancel", this);
     Button2->setObjectName("Button2");
-    Button2->setGeometry(270, 240, 75, 25);
+    Button2->setGeometry(313, 240, 75, 25);
 
     connect(ComboBox1, &QComboBox::activated, this, &TForm3::ComboBox1Change);
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm3::TrackBar1Change);
@@ -151,6 +151,12 @@ void TForm3::closeEvent(QCloseEvent* event)
 void TForm3::reject()
 {
     if (cancellable_) QDialog::reject();   // Escape cannot end a first start either
+}
+
+void TForm3::showEvent(QShowEvent* event)
+{
+    CentreOnScreen(this);   // also at the first start, before the main window is shown
+    QDialog::showEvent(event);
 }
 
 }  // namespace brennik

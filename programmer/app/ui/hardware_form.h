@@ -55,6 +55,7 @@ public slots:
     void TrackBar1Change(int position);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 

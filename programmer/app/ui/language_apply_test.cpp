@@ -8,6 +8,8 @@
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/about_form.h"
 #include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/options_form.h"
+#include "programmer/devices/config_panel.h"
 #include "programmer/lang/lang.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,10 @@ Shown Read(QObject* o, const TextMapping& m)
     }
     if (m.role == TextRole::Item) {
         if (auto* c = qobject_cast<QComboBox*>(o)) return {c->itemText(m.item), false, true};
+        if (auto* g = qobject_cast<QGroupBox*>(o)) {
+            const auto buttons = g->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+            if (m.item < buttons.size()) return {buttons[m.item]->text(), true, true};
+        }
         return {};
     }
     if (w && w->isWindow() && w->objectName() == m.window) return {w->windowTitle(), false, true};
@@ -55,6 +61,9 @@ Shown Read(QObject* o, const TextMapping& m)
     if (auto* b = qobject_cast<QAbstractButton*>(o)) return {b->text(), true, true};
     if (auto* g = qobject_cast<QGroupBox*>(o)) return {g->title(), true, true};
     if (auto* l = qobject_cast<QLabel*>(o)) return {l->text(), l->buddy() != nullptr, true};
+    if (QWidget* stack = w ? w->parentWidget() : nullptr)
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            return {tabs->tabText(tabs->indexOf(w)), true, true};
     return {};
 }
 
@@ -110,7 +119,7 @@ TEST_F(LanguageApplication, EveryLanguageOnEveryMappedControl)
     std::set<QString> windows;
     for (QObject* o : AllObjects(&f))
         if (qobject_cast<QDialog*>(o) || o == &f) windows.insert(o->objectName());
-    EXPECT_EQ(windows, (std::set<QString>{"Form1", "Form2", "Form3", "Form4", "Form8", "Form19", "Form25", "Form26"}));
+    EXPECT_EQ(windows, (std::set<QString>{"Form1", "Form2", "Form3", "Form4", "Form8", "Form16", "Form19", "Form25", "Form26"}));
 
     for (int language = 0; language < kLanguageCount; ++language) {
         f.InitLanguage(language);
@@ -152,6 +161,10 @@ bool Exempt(QObject* o, const QString& window)
     };
     if (names.count({window, o->objectName()})) return true;
     if (window == "Form25" || window == "Form26") return true;   // the compare windows speak English only
+    // The options dialog's page bar shows its pages' tab texts; the items of
+    // its radio groups are mapped as the groups' items.
+    if (window == "Form16" && o->parent() && o->parent()->objectName() == "PageBar") return true;
+    if (window == "Form16" && o->objectName().isEmpty() && qobject_cast<QGroupBox*>(o->parent())) return true;
     if (window == "Form1" && o->objectName().startsWith("Buffer") && o->objectName() != "Buffer1") return true;
     if (window == "Form1" && qobject_cast<QCheckBox*>(o)) return true;  // configuration panel boxes
     // Everything under the device menu except "More".
@@ -197,6 +210,38 @@ TEST_F(LanguageApplication, EveryControlWithTextHasAMapping)
     }();
     // The stored Spanish reached the window at start.
     EXPECT_EQ(f.Action("Read1")->text().toStdString(), std::string(LanguageTable(LangSpanish)[25]));
+}
+
+// A change through the options dialog without a restart (no Russian on
+// either side) also reaches the texts the configuration panel composed.
+TEST_F(LanguageApplication, ChangeWithoutRestartRenewsThePanelCaptionAndFuseHints)
+{
+    qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());   // OK registers the file types
+    TForm1& f = Start(std::to_string(LangSpanish));
+    f.SelectDeviceByName("PIC 16F877");
+    ASSERT_EQ(f.CurrentDevice.Name, "PIC 16F877");
+    int chosen = LangSpanish;
+    f.ExecDialog = [&chosen](QDialog& d) {
+        if (auto* options = qobject_cast<TForm16*>(&d)) {
+            options->ComboBox(7)->setCurrentIndex(chosen);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    for (int language : {LangFrench, LangEnglish}) {
+        chosen = language;
+        f.Options1Click();
+        ASSERT_EQ(CurrentLanguage(), language);
+        EXPECT_EQ(f.Label3->text().toStdString(), LangText(157)) << language;
+        for (QCheckBox* box : f.CheckBoxes) {
+            if (box->isHidden()) continue;
+            const std::string hint = GetToolTip(box->text().toStdString());
+            EXPECT_EQ(box->toolTip().toStdString(), hint) << language << " " << box->text().toStdString();
+        }
+    }
+    EXPECT_EQ(f.Label3->text(), "Oscillator:");
+    EXPECT_TRUE(messages.boxes.empty());
+    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(LanguageApplication, StoredLanguageOutsideTheRangeStartsInEnglish)

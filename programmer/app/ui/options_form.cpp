@@ -14,7 +14,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -40,7 +44,7 @@ const Page kPages[] = {
     {"TabSheet10", {14}, "Label14"},         {"TabSheet9", {10, 12, 16}, "Label17"},
 };
 
-QLabel* AddLabel(QWidget* page, const char* name, int x, int y, int w = 300)
+QLabel* AddLabel(QWidget* page, const char* name, int x, int y, int w = 349)
 {
     auto* l = new QLabel(page);
     l->setObjectName(name);
@@ -49,6 +53,21 @@ QLabel* AddLabel(QWidget* page, const char* name, int x, int y, int w = 300)
 }
 
 }  // namespace
+
+std::vector<std::vector<int>> TabRows(const std::vector<int>& widths, int room)
+{
+    std::vector<std::vector<int>> rows;
+    int used = 0;
+    for (int i = 0; i < int(widths.size()); ++i) {
+        if (rows.empty() || (used + widths[size_t(i)] > room && !rows.back().empty())) {
+            rows.emplace_back();
+            used = 0;
+        }
+        rows.back().push_back(i);
+        used += widths[size_t(i)];
+    }
+    return rows;
+}
 
 int SmartPortFromLine(const std::string& line)
 {
@@ -63,14 +82,24 @@ TForm16::TForm16(const std::vector<std::string>& deviceLines, QWidget* parent) :
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
     PageControl1->setGeometry(8, 8, 361, 245);
-    PageControl1->setUsesScrollButtons(false);
+    PageControl1->tabBar()->hide();
+    PageBar = new QWidget(this);
+    PageBar->setObjectName("PageBar");
     std::map<std::string, QWidget*> pages;
     for (const Page& p : kPages) {
         auto* page = new QWidget;
         page->setObjectName(p.name);
         PageControl1->addTab(page, p.name);
+        auto* tab = new QToolButton(PageBar);
+        tab->setObjectName(QString(p.name) + "Tab");
+        tab->setCheckable(true);
+        tab->setAutoExclusive(true);
+        tab->setFocusPolicy(Qt::StrongFocus);
+        const int index = PageControl1->count() - 1;
+        connect(tab, &QToolButton::clicked, this, [this, index] { PageControl1->setCurrentIndex(index); });
+        PageTabs.push_back(tab);
         pages[p.name] = page;
-        AddLabel(page, p.heading, 8, 8);
+        AddLabel(page, p.heading, 6, 8);
         int y = 30;
         for (int n : p.boxes) {
             auto* box = new QCheckBox(page);
@@ -129,16 +158,15 @@ TForm16::TForm16(const std::vector<std::string>& deviceLines, QWidget* parent) :
         }
         RadioGroups[size_t(n - 1)] = g;
     };
-    group(1, pages["TabSheet9"], QRect(200, 30, 140, 86), {"Normal", "High", "Realtime"});
+    // Misc: the boxes across the page, the priority below them.
+    group(1, pages["TabSheet9"], QRect(16, 96, 200, 86), {"Normal", "High", "Realtime"});
     QWidget* smart = pages["TabSheet7"];
     group(2, smart, QRect(16, 90, 140, 64), {"6 MHz", "3.58 MHz"});
     group(3, smart, QRect(170, 90, 140, 64), {"16F84", "16C84"});
-    AddLabel(smart, "Label18", 16, 60, 40);
+    AddLabel(smart, "Label18", 16, 60, 60);
     ComboBox(8)->setParent(smart);
-    ComboBox(8)->setGeometry(60, 56, 100, 22);
+    ComboBox(8)->setGeometry(80, 56, 100, 22);
     CheckBox(15)->move(16, 30);
-    // Misc: the boxes left of the priority group.
-    for (int n : {10, 12, 16}) CheckBox(n)->resize(180, 18);
     connect(CheckBox(10), &QCheckBox::clicked, this, &TForm16::CheckBox10Click);
 
     Button2 = new QPushButton(this);
@@ -150,7 +178,53 @@ TForm16::TForm16(const std::vector<std::string>& deviceLines, QWidget* parent) :
     Button1->setObjectName("Button1");
     Button1->setGeometry(294, 262, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && index < int(PageTabs.size())) PageTabs[size_t(index)]->setChecked(true);
+    });
     ApplyLanguage(this, CurrentLanguage());
+    LayOutPages();
+}
+
+void TForm16::LayOutPages()
+{
+    // The pages keep their height below however many rows of tabs there are:
+    // the dialog grows by the rows beyond the first.
+    constexpr int kLeft = 8, kTop = 8, kRoom = 361, kPagesHeight = 215, kRowHeight = 22, kPadding = 12;
+    std::vector<int> widths;
+    for (int i = 0; i < int(PageTabs.size()); ++i) {
+        QToolButton* tab = PageTabs[size_t(i)];
+        tab->setText(PageControl1->tabText(i));
+        widths.push_back(tab->fontMetrics().horizontalAdvance(tab->text().remove(QRegularExpression("&(?!&)"))) +
+                         kPadding);
+    }
+    const auto rows = TabRows(widths, kRoom);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        int used = 0;
+        for (int i : rows[r]) used += widths[size_t(i)];
+        // Each row fills the width; the extra room is shared out.
+        const int extra = kRoom - used;
+        int x = 0;
+        for (size_t k = 0; k < rows[r].size(); ++k) {
+            const int i = rows[r][k];
+            const int share = extra / int(rows[r].size()) + (int(k) < extra % int(rows[r].size()) ? 1 : 0);
+            PageTabs[size_t(i)]->setGeometry(x, int(r) * kRowHeight, widths[size_t(i)] + share, kRowHeight);
+            x += widths[size_t(i)] + share;
+        }
+    }
+    const int barHeight = int(rows.size()) * kRowHeight;
+    PageBar->setGeometry(kLeft, kTop, kRoom, barHeight);
+    PageControl1->setGeometry(kLeft, kTop + barHeight, kRoom, kPagesHeight);
+    const int buttons = kTop + barHeight + kPagesHeight + 9;
+    Button2->move(Button2->x(), buttons);
+    Button1->move(Button1->x(), buttons);
+    setFixedSize(377, buttons + 25 + 8);
+    if (const int current = PageControl1->currentIndex(); current >= 0) PageTabs[size_t(current)]->setChecked(true);
+}
+
+void TForm16::showEvent(QShowEvent* event)
+{
+    LayOutPages();   // the tab texts follow the language
+    QDialog::showEvent(event);
 }
 
 int TForm16::RadioIndex(int group) const
@@ -170,7 +244,10 @@ void TForm16::SetRadioIndex(int group, int index)
 void TForm16::SetShortcuts(const std::array<int, 4>& lines)
 {
     for (int i = 0; i < 4; ++i) {
-        const int line = std::clamp(lines[size_t(i)], 0, std::max(0, ComboBox(i + 1)->count() - 1));
+        // A line outside the list or a separator line is the first line.
+        QComboBox* c = ComboBox(i + 1);
+        int line = lines[size_t(i)];
+        if (line < 0 || line >= c->count() || c->itemText(line).toStdString() == TDeviceList::kSeparator) line = 0;
         ComboBox(i + 1)->setCurrentIndex(line);
         ShortcutIndex[size_t(i)] = line;
     }

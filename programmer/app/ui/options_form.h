@@ -20,6 +20,7 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 
 namespace brennik {
 
@@ -28,7 +29,14 @@ class TForm16 : public QDialog {
 public:
     explicit TForm16(const std::vector<std::string>& deviceLines, QWidget* parent = nullptr);
 
+    // The pages; their own one-row tab bar is hidden in favour of PageBar,
+    // which shows every page's tab in as many rows as the texts need.
     QTabWidget* PageControl1;
+    QWidget* PageBar;
+    std::vector<QToolButton*> PageTabs;
+    // Takes the tab texts of the pages, lays the tabs out in rows and gives
+    // the pages the room below them.
+    void LayOutPages();
     std::array<QCheckBox*, 16> CheckBoxes{};        // CheckBox1..CheckBox16
     std::array<QComboBox*, 8> ComboBoxes{};         // ComboBox1..ComboBox8
     std::array<QGroupBox*, 3> RadioGroups{};        // RadioGroup1..RadioGroup3
@@ -56,7 +64,14 @@ public:
     void CheckBox10Click(bool checked);
     void ShortcutChange(int list, int line);
     void CheckBox13Click(bool checked);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
+
+// The rows of a multi-row tab bar: tabs of the given widths, in order,
+// filled into rows no wider than `room`; each row lists its tabs' indexes.
+std::vector<std::vector<int>> TabRows(const std::vector<int>& widths, int room);
 
 // The smartcard port stored from the chosen line: the digits after "COM",
 // 1 when no port was listed.

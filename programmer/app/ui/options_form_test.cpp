@@ -16,7 +16,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace brennik {
@@ -39,6 +41,51 @@ TEST(OptionsStore, OrderAndInvertedPageWrite)
     EXPECT_EQ(values[14].second, "7");
     EXPECT_EQ(SmartPortFromLine("COM3"), 3);
     EXPECT_EQ(SmartPortFromLine(""), 1);
+}
+
+TEST(OptionsPageTabs, RowsFillUpToTheRoomInOrder)
+{
+    struct Case {
+        std::vector<int> widths;
+        int room;
+        std::vector<std::vector<int>> rows;
+    };
+    const Case cases[] = {
+        {{50, 50, 50}, 200, {{0, 1, 2}}},
+        {{50, 50, 50}, 100, {{0, 1}, {2}}},
+        {{120, 30, 90, 10}, 120, {{0}, {1, 2}, {3}}},
+        {{300}, 100, {{0}}},   // a tab wider than the room still gets a row of its own
+        {{}, 100, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TabRows(c.widths, c.room), c.rows);
+}
+
+// In every language each of the ten pages has its tab inside the dialog, a
+// click on it shows the page, and the tab of the current page is marked,
+// also when the page changes by keyboard.
+TEST(OptionsPageTabs, EveryPageCanBeReachedInEveryLanguage)
+{
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SelectLanguage(language);
+        TForm16 dialog(TDeviceList().Lines());
+        dialog.show();
+        ASSERT_EQ(dialog.PageTabs.size(), 10u);
+        for (int i = 0; i < 10; ++i) {
+            QToolButton* tab = dialog.PageTabs[size_t(i)];
+            const QRect at(tab->mapTo(&dialog, QPoint(0, 0)), tab->size());
+            EXPECT_TRUE(tab->isVisible()) << language << " " << i;
+            EXPECT_TRUE(dialog.rect().contains(at)) << language << " " << i;
+            EXPECT_LE(at.bottom(), dialog.PageControl1->y()) << language << " " << i;   // not over the pages
+            QTest::mouseClick(tab, Qt::LeftButton);
+            EXPECT_EQ(dialog.PageControl1->currentIndex(), i) << language;
+            EXPECT_TRUE(tab->isChecked()) << language;
+        }
+        QTest::keyClick(dialog.PageControl1, Qt::Key_Tab, Qt::ControlModifier);   // back to the first page
+        EXPECT_EQ(dialog.PageControl1->currentIndex(), 0);
+        EXPECT_TRUE(dialog.PageTabs[0]->isChecked());
+        EXPECT_FALSE(dialog.PageTabs[9]->isChecked());
+    }
+    SelectLanguage(LangEnglish);
 }
 
 class OptionsDialog : public ::testing::Test {

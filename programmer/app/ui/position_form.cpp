@@ -136,7 +136,7 @@ void TForm19::ShowPosition(int programmerType, int kindCode, int /*variant*/, in
 void TForm19::closeEvent(QCloseEvent* event)
 {
     QDialog::closeEvent(event);
-    if (OnUserClose) OnUserClose();
+    if (OnUserClose && !Quitting) OnUserClose();
 }
 
 }  // namespace brennik

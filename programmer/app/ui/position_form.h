@@ -37,6 +37,8 @@ public:
 
     // Runs when the user closes the window (the main window unchecks its item).
     std::function<void()> OnUserClose;
+    // Set once the program ends: the closes that follow are not the user's.
+    bool Quitting = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -60,9 +60,13 @@ void ProcessPendingMessages() { QCoreApplication::processEvents(); }
 
 void WaitForMessages(int waitMs)
 {
-    QEventLoop loop;
-    QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    // Not a nested event loop: once the program has begun to quit such a loop
+    // returns at once without running anything, and a worker waiting for its
+    // hand-over here would wait for ever.  The timer bounds the wait.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(waitMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace brennik

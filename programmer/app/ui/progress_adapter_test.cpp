@@ -1,5 +1,7 @@
 #include "programmer/app/ui/progress_adapter.h"
 
+#include "programmer/app/ui/window_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <vector>
 
@@ -115,6 +118,27 @@ TEST(ProgressWindowAdapter, CommandsSetRangeAndPositionDirectly)
     EXPECT_TRUE(ran);
     adapter.Cancelled() = true;
     EXPECT_TRUE(form.Cancelled);
+}
+
+
+// Once the program has begun to quit, the command's wait for messages still
+// runs a worker's hand-over, so the worker ends and so does the command.
+TEST(WaitForMessages, RunsTheHandOverAfterTheQuitHasBegun)
+{
+    TForm2 form;
+    ProgressWindowAdapter adapter(form);
+    std::atomic<bool> ran{false};
+    QTimer::singleShot(0, qApp, [&] {
+        QCoreApplication::exit(0);
+        std::thread worker([&] { adapter.RunAndWait([&] { ran = true; }); });
+        {
+            Watchdog watchdog("a hand-over during the quit", std::chrono::seconds(5));
+            while (!ran) WaitForMessages(1);
+        }
+        worker.join();
+    });
+    QCoreApplication::exec();
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace

@@ -43,10 +43,15 @@ void TForm2::Button1Click()
     if (std::shared_ptr<WorkerControl> worker = ActiveThread.lock()) worker->Terminate();
 }
 
+void CentreOnScreen(QWidget* window)
+{
+    if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
 void TForm2::showEvent(QShowEvent* event)
 {
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     QDialog::showEvent(event);
 }
 

@@ -46,6 +46,9 @@ protected:
 
 // The windows' font: Arial of 11 pixels.
 QFont FormFont();
+// Puts a window in the middle of its screen (the program's windows are
+// centred whether or not their owner is shown).
+void CentreOnScreen(QWidget* window);
 
 // While an operation of a modal window runs: the program's progress window
 // is shown above it and takes input (its Cancel) although the modal window

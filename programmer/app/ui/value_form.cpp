@@ -33,10 +33,10 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHi
     auto field = [](QGroupBox* box, const char* label, const char* edit, int y, QLabel*& l, QLineEdit*& e) {
         l = new QLabel(box);
         l->setObjectName(label);
-        l->setGeometry(8, y + 3, 80, 16);
+        l->setGeometry(8, y + 3, 108, 16);   // room for the longest language's "Hexadecimal"
         e = new QLineEdit(box);
         e->setObjectName(edit);
-        e->setGeometry(88, y, 86, 21);
+        e->setGeometry(116, y, 60, 21);
     };
     field(GroupBox1, "Label1", "Edit1", 20, Label1, Edit1);
     field(GroupBox1, "Label2", "Edit2", 50, Label2, Edit2);
@@ -47,14 +47,14 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHi
     auto range = [this](const char* label, const char* edit, int y, QLabel*& l, QLineEdit*& e) {
         l = new QLabel(GroupBox2);
         l->setObjectName(label);
-        l->setGeometry(8, y, 88, 14);
+        l->setGeometry(8, y, 88, 16);
         e = new QLineEdit(GroupBox2);
         e->setObjectName(edit);
-        e->setGeometry(8, y + 15, 88, 21);
+        e->setGeometry(8, y + 16, 88, 21);
         e->setMaxLength(8);
         e->installEventFilter(this);
     };
-    range("Label4", "Edit4", 18, Label4, Edit4);
+    range("Label4", "Edit4", 20, Label4, Edit4);   // below the group's title
     range("Label5", "Edit5", 62, Label5, Edit5);
     Button1 = new QPushButton(this);
     Button1->setObjectName("Button1");

@@ -13,7 +13,12 @@
 #include <QDialog>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace brennik {
 
@@ -58,6 +63,32 @@ protected:
         form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
         form->FormCreate();
     }
+};
+
+// Ends the test binary when the program under test has not ended in time: a
+// hang shows as a failure in seconds, not as a stuck run.
+class Watchdog {
+public:
+    explicit Watchdog(const char* what, std::chrono::seconds limit = std::chrono::seconds(10))
+        : thread_([this, what, limit] {
+              const auto end = std::chrono::steady_clock::now() + limit;
+              while (!done_ && std::chrono::steady_clock::now() < end)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              if (done_) return;
+              std::fprintf(stderr, "FAILED: %s did not end in time\n", what);
+              std::_Exit(3);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
 };
 
 }  // namespace brennik

@@ -629,6 +629,17 @@ TEST(Frame, PortThatCannotBeOpenedIsReportedAndNothingElseHappens)
     EXPECT_EQ(s.desk.code()[0], 0x3FFF);
 }
 
+TEST(Frame, ProgrammerWithoutAPortIsNamedWithWhatToDo)
+{
+    Desk desk("PIC 16F84", 1, "");   // Conquest, and no parallel port was found
+    desk.commands.ReadAll();
+    ASSERT_EQ(desk.messages.boxes.size(), 1u);
+    EXPECT_EQ(desk.lastText(), "Brennik error: Conquest Programmer has no usable port: no parallel port opened when "
+                               "the hardware was chosen. Connect the programmer to a parallel port (with the ppdev "
+                               "module loaded: modprobe ppdev), then choose the port in Settings > Hardware.");
+    EXPECT_EQ(desk.code()[0], 0x3FFF);
+}
+
 // --- the command-line quit ---------------------------------------------------
 
 TEST(Frame, CommandLineQuitFollowsItsOwnAction)

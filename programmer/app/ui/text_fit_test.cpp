@@ -1,0 +1,302 @@
+// Every window and dialog of the programmer in every language, offscreen:
+// each label, check box, radio button, button, group title and tab must
+// have the room its text needs in its own font (with the indicator and
+// margins), inside its parent, and nothing may sit on a group's title.
+// The misfits are listed: window, object, language, text, needed and
+// available pixels.
+#include "programmer/app/ui/about_form.h"
+#include "programmer/app/ui/compare_forms.h"
+#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/hardware_check_form.h"
+#include "programmer/app/ui/hardware_form.h"
+#include "programmer/app/ui/language_apply.h"
+#include "programmer/app/ui/options_form.h"
+#include "programmer/app/ui/position_form.h"
+#include "programmer/app/ui/progress_form.h"
+#include "programmer/app/ui/window_fixture.h"
+#include "programmer/devices/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace brennik {
+namespace {
+
+struct Misfit {
+    std::string window, object, text;
+    int language = 0, needed = 0, room = 0;
+};
+
+// The text as drawn: a single "&" marks the mnemonic, "&&" shows one "&".
+QString Shown(QString text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+int Advance(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : Shown(text).split('\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+class Measure {
+public:
+    explicit Measure(int language) : language_(language) {}
+    std::vector<Misfit> misfits;
+
+    void Window(QWidget* window)
+    {
+        window->show();
+        QApplication::processEvents();
+        // A page control shows its pages one by one.
+        const auto pageControls = window->findChildren<QTabWidget*>();
+        if (pageControls.isEmpty()) {
+            Widgets(window);
+            return;
+        }
+        for (QTabWidget* pages : pageControls) {
+            const int was = pages->currentIndex();
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QApplication::processEvents();
+                Widgets(window);
+            }
+            pages->setCurrentIndex(was);
+        }
+    }
+
+private:
+    void Widgets(QWidget* window)
+    {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->window() != window) continue;
+            const std::string key = ObjectPath(w).toStdString();
+            if (auto* box = qobject_cast<QCheckBox*>(w)) Indicated(box, QStyle::SE_CheckBoxContents);
+            else if (auto* radio = qobject_cast<QRadioButton*>(w)) Indicated(radio, QStyle::SE_RadioButtonContents);
+            else if (auto* push = qobject_cast<QPushButton*>(w)) Push(push);
+            else if (auto* tool = qobject_cast<QToolButton*>(w)) Tool(tool);
+            else if (auto* label = qobject_cast<QLabel*>(w)) Label(label);
+            else if (auto* group = qobject_cast<QGroupBox*>(w)) Group(group);
+            else if (auto* tabs = qobject_cast<QTabBar*>(w)) Tabs(tabs);
+            Bottom(w);
+        }
+    }
+
+    static QString ObjectPath(QWidget* w)
+    {
+        QString name = w->objectName();
+        for (QWidget* p = w->parentWidget(); name.isEmpty() && p; p = p->parentWidget())
+            if (!p->objectName().isEmpty()) name = p->objectName() + "/" + w->metaObject()->className();
+        return name;
+    }
+
+    void Add(QWidget* w, const QString& text, int needed, int room)
+    {
+        if (needed <= room) return;
+        const std::string entry = ObjectPath(w).toStdString() + "|" + text.toStdString();
+        if (!seen_.insert(entry).second) return;
+        misfits.push_back({w->window()->objectName().toStdString(), ObjectPath(w).toStdString(),
+                           Shown(text).toStdString(), language_, needed, room});
+    }
+
+    // The room left of the parent's right edge: a child wider than that is cut.
+    static int InParent(QWidget* w, int right)
+    {
+        QWidget* p = w->parentWidget();
+        if (!p || w->isWindow()) return right;
+        return std::min(right, p->width() - w->x());
+    }
+
+    // A text widget reaching below its parent's bottom is cut there.
+    void Bottom(QWidget* w)
+    {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
+        QWidget* p = w->parentWidget();
+        if (text.isEmpty() || !p || w->isWindow()) return;
+        Add(w, "bottom of " + text, w->y() + w->height(), p->height());
+    }
+
+    void Indicated(QAbstractButton* b, QStyle::SubElement contents)
+    {
+        if (b->text().isEmpty()) return;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect text = b->style()->subElementRect(contents, &opt, b);
+        const int needed = text.left() + Advance(b->fontMetrics(), b->text());
+        Add(b, b->text(), needed, InParent(b, b->width()));
+    }
+
+    void Push(QPushButton* b)
+    {
+        if (b->text().isEmpty()) return;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        int needed = Advance(b->fontMetrics(), b->text()) + 2 * (contents.left() + 2);
+        if (!b->icon().isNull()) needed += b->iconSize().width() + 4;
+        Add(b, b->text(), needed, InParent(b, b->width()));
+    }
+
+    void Tool(QToolButton* b)
+    {
+        if (b->text().isEmpty() || (b->toolButtonStyle() == Qt::ToolButtonIconOnly && !b->icon().isNull())) return;
+        Add(b, b->text(), Advance(b->fontMetrics(), b->text()) + 8, InParent(b, b->width()));
+    }
+
+    void Label(QLabel* l)
+    {
+        if (l->text().isEmpty() || !l->pixmap().isNull()) return;
+        const QString text = l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())
+                                 ? QString(l->text()).remove(QRegularExpression("<[^>]*>"))
+                                 : l->text();
+        const QRect inner = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const QFontMetrics& fm = l->fontMetrics();
+        const QString shown = l->buddy() ? text : QString(text).replace("&", "&&");
+        if (l->wordWrap()) {
+            Add(l, text, l->heightForWidth(l->width()), l->height());
+            return;
+        }
+        const int indent = l->indent() > 0 ? l->indent() : 0;
+        const int frame = l->width() - inner.width();   // frame and margins on both sides
+        Add(l, text, Advance(fm, shown) + indent, InParent(l, l->width()) - frame);
+        Add(l, text, int(shown.count('\n') + 1) * fm.height(), inner.height());
+    }
+
+    void Group(QGroupBox* g)
+    {
+        if (g->title().isEmpty()) return;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        opt.lineWidth = 1;
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt,
+                                                      QStyle::SC_GroupBoxLabel, g);
+        Add(g, g->title(), label.left() + Advance(g->fontMetrics(), g->title()) + 2, InParent(g, g->width()));
+        // Nothing inside may sit on the title.
+        for (QWidget* child : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisible()) continue;
+            QString text = child->objectName();
+            if (auto* b = qobject_cast<QAbstractButton*>(child)) text = b->text();
+            if (auto* l = qobject_cast<QLabel*>(child)) text = l->text();
+            Add(child, "under the title of " + g->objectName() + ": " + text, label.bottom() + 1, child->y());
+        }
+    }
+
+    void Tabs(QTabBar* bar)
+    {
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r = bar->tabRect(i);
+            const int hspace = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+            Add(bar, bar->tabText(i), Advance(bar->fontMetrics(), bar->tabText(i)) + hspace / 2,
+                std::min(r.width(), bar->width() - r.left()));
+        }
+    }
+
+    int language_;
+    std::set<std::string> seen_;
+};
+
+class TextFit : public WindowTestEnvironment {};
+
+TEST_F(TextFit, EveryTextOfEveryWindowHasItsRoomInEveryLanguage)
+{
+    Settings s;
+    s.WriteString("Programmer", "0");
+    form = std::make_unique<TForm1>();
+    TForm1& f = *form;
+    f.ProbePort = [](const std::string&) { return true; };
+    Measure* measure = nullptr;
+    f.ExecDialog = [&measure](QDialog& d) {
+        measure->Window(&d);
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    f.FormCreate();
+    f.show();
+
+    // One device of each family shapes the configuration panel its own way.
+    std::vector<std::string> devices;
+    std::set<int> families;
+    for (const TCatalogueEntry& e : Catalogue())
+        if (families.insert(e.Device.Family).second) devices.push_back(e.Device.Name);
+    devices.push_back("PIC 16F877");
+    devices.push_back("PIC 12C508");
+
+    std::vector<Misfit> all;
+    for (int language = 0; language < kLanguageCount; ++language) {
+        Measure m(language);
+        measure = &m;
+        f.InitLanguage(language);
+        for (const std::string& device : devices) {
+            f.SelectDeviceByName(device);
+            m.Window(&f);
+        }
+        for (const char* command : {"Programmer1", "Options1", "About1", "Settings1", "mclroff1", "Wizard1",
+                                    "CrdUpload1", "Compare1"})
+            f.Action(command)->trigger();
+        for (int kind : {0, 1, 6}) {   // serial, parallel and the four-socket programmer's ports
+            f.ProgrammerSetup.Kind = kind;
+            f.Programmer1Click();
+        }
+        f.ProgrammerSetup.Kind = 0;
+        f.ShowDevice();
+        m.Window(f.PositionWindow);
+        f.PositionWindow->hide();
+        m.Window(f.ProgressWindow);
+        f.ProgressWindow->hide();
+        m.Window(f.CompareStepForm);
+        f.CompareStepForm->hide();
+        {
+            TForm18 check(&f);
+            ApplyLanguage(&check, language);
+            m.Window(&check);
+        }
+        all.insert(all.end(), m.misfits.begin(), m.misfits.end());
+    }
+
+    std::ostringstream list;
+    for (const Misfit& x : all)
+        list << x.window << "\t" << x.object << "\tlanguage " << x.language << "\t\"" << x.text << "\"\tneeds "
+             << x.needed << " px, has " << x.room << " px\n";
+    std::printf("%zu texts that do not fit\n%s", all.size(), list.str().c_str());
+    EXPECT_TRUE(all.empty()) << list.str();
+}
+
+}  // namespace
+}  // namespace brennik
