@@ -4,12 +4,15 @@
 # a range).  Each model runs the tight loop and the mixed program of its
 # family (mixed628.asm on the 16F627/628, whose registers differ).
 #   bench/simspeed/run.sh [build dir] [instructions] [runs] [models...]
-# Build with -DCMAKE_BUILD_TYPE=Release for figures; the driver prints the
+# The driver is built in the build folder first (a new folder becomes a
+# Release build); use a Release build for figures: the driver prints the
 # build type it was compiled in.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 n=${2:-50000000}
+source "$here/../build_drivers.sh"
+bench_build "$build" simspeed
 runs=${3:-1}
 shift $(($# < 3 ? $# : 3))
 models=${*:-1 5 7}
