@@ -80,7 +80,7 @@ MessageAnswer UnattendedMessages::show(MessageKind kind, const std::string& titl
                                        MessageButtons buttons)
 {
     static const char* const kinds[] = {"information", "question", "warning", "error"};
-    std::string line = title + " " + kinds[int(kind)] + ": " + text;
+    std::string line = title + " " + (KindWord ? KindWord(kind) : kinds[int(kind)]) + ": " + text;
     for (char& c : line)
         if (c == '\n' || c == '\r') c = ' ';
     std::fprintf(stderr, "%s\n", line.c_str());

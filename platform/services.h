@@ -64,6 +64,8 @@ class UnattendedMessages final : public MessageService {
 public:
     // An information text that reports a failure (for instance a refusal).
     std::function<bool(const std::string& text)> FailureText;
+    // The word naming a kind in the line ("question"); English when unset.
+    std::function<std::string(MessageKind kind)> KindWord;
     bool failed = false;
 
     MessageAnswer show(MessageKind kind, const std::string& title, const std::string& text,

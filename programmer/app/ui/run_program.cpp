@@ -5,6 +5,7 @@
 #include "programmer/app/command_line.h"
 #include "programmer/app/ui/form1.h"
 #include "programmer/lang/lang.h"
+#include "programmer/lang/message_kinds.h"
 
 #include <QApplication>
 
@@ -40,6 +41,10 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
         unattended.FailureText = [](const std::string& text) {
             const std::string& refused = brennik::LangText(73);
             return text.rfind(refused, 0) == 0;
+        };
+        // The kind of each line in the language the messages are in.
+        unattended.KindWord = [](platform::MessageKind kind) {
+            return std::string(brennik::MessageKindWord(int(kind), brennik::CurrentLanguage()));
         };
         platform::setMessages(&unattended);
     }
