@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix: the two programs in bin, their
 # data in share/<program> (where the programs look when nothing lies beside
-# them), the menu entries and icons.
+# them), the menu entries and icons.  The examples keep their listings (.lst),
+# which the breakpoints manager reads beside a loaded program.
 include(GNUInstallDirs)
 install(TARGETS brennik lurvex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/programmer/app/ui/brennik-guide.html
@@ -8,7 +9,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/programmer/app/ui/brennik-guide.html
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/simulator/engine/models/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lurvex FILES_MATCHING PATTERN "*.cfg")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/simulator/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lurvex/examples
-        FILES_MATCHING PATTERN "*.bas" PATTERN "*.asm" PATTERN "*.hex")
+        FILES_MATCHING PATTERN "*.bas" PATTERN "*.asm" PATTERN "*.hex" PATTERN "*.lst")
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/brennik.desktop ${PROJECT_SOURCE_DIR}/desktop/lurvex.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/brennik.svg ${PROJECT_SOURCE_DIR}/desktop/lurvex.svg

@@ -8,7 +8,8 @@ rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "install failed" >&2; exit 1; }
 fail=0
 for f in bin/brennik bin/lurvex share/brennik/brennik-guide.html share/lurvex/pic16f84.cfg \
-         share/lurvex/pic16f877.cfg share/lurvex/examples/adc.bas share/applications/brennik.desktop \
+         share/lurvex/pic16f877.cfg share/lurvex/examples/adc.bas share/lurvex/examples/timer0.lst \
+         share/lurvex/examples/rb0int.lst share/applications/brennik.desktop \
          share/applications/lurvex.desktop share/icons/hicolor/scalable/apps/brennik.svg \
          share/icons/hicolor/scalable/apps/lurvex.svg; do
   [ -e "$prefix/$f" ] || { echo "missing $f" >&2; fail=1; }

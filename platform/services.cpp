@@ -93,7 +93,7 @@ MessageAnswer UnattendedMessages::show(MessageKind kind, const std::string& titl
     static const char* const kinds[] = {"information", "question", "warning", "error"};
     // A text that already opens with its label (the programmer's error texts
     // do) does not get it twice.
-    const std::string label = title + " " + kinds[int(kind)] + ": ";
+    const std::string label = Label ? Label(title, kind) : title + " " + kinds[int(kind)] + ": ";
     std::string line = text.rfind(label, 0) == 0 ? text : label + text;
     for (char& c : line)
         if (c == '\n' || c == '\r') c = ' ';

@@ -68,6 +68,9 @@ class UnattendedMessages final : public MessageService {
 public:
     // An information text that reports a failure (for instance a refusal).
     std::function<bool(const std::string& text)> FailureText;
+    // The label that opens a line of the given kind ("Brennik question: ");
+    // the title and the English word of the kind when unset.
+    std::function<std::string(const std::string& title, MessageKind kind)> Label;
     bool failed = false;
 
     MessageAnswer show(MessageKind kind, const std::string& title, const std::string& text,

@@ -2,7 +2,8 @@
 # Installs every Debian 12 package that building, running and testing need.
 # The test oracles (gputils, gpsim, srecord) and pdftotext (poppler-utils) are
 # used by the tests only; clang and its runtime (libFuzzer) build the fuzz
-# targets (scripts/fuzz.sh).
+# targets (scripts/fuzz.sh); xdg-utils opens the user guide (Help) in the
+# desktop's browser.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -11,7 +12,7 @@ packages=(
   gputils gpsim srecord
   xvfb xauth
   poppler-utils
-  desktop-file-utils fonts-dejavu-core
+  desktop-file-utils fonts-dejavu-core xdg-utils
   clang libclang-rt-dev
 )
 missing=()

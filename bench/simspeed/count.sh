@@ -19,6 +19,8 @@ if [[ ${1:-} == --gpsim ]]; then
 fi
 build=${1:-build}
 n=${2:-300000}
+source "$here/../build_drivers.sh"
+bench_build "$build" simspeed
 shift $(($# < 2 ? $# : 2))
 models=${*:-1 5 7}
 chips=(16f83 16f84 16f873 16f874 16f876 16f877 16f627 16f628)

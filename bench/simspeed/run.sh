@@ -9,12 +9,15 @@
 # (the mixes nobody tunes for) and aside (kept apart from tuning).  The end
 # state is compared with the Timer0 interrupt off (-D NOINT): gpsim takes an
 # interrupt a cycle apart from this simulator, after which the two diverge.
-# Build with -DCMAKE_BUILD_TYPE=Release for figures; PROGRAMS picks programs.
+# The driver is built in the build folder first (a new folder becomes a
+# Release build, the one to take figures in); PROGRAMS picks programs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-release}
 n=${2:-20000000}
 rounds=${3:-5}
+source "$here/../build_drivers.sh"
+bench_build "$build" simspeed
 shift $(($# < 3 ? $# : 3))
 models=${*:-1 5 7}
 programs=${PROGRAMS:-tight ports mixed untuned aside}

@@ -138,6 +138,7 @@ std::string UsageText()
            "  -q      end after the last of -p, -v, -r\n"
            "  -i      run without the window (ends after the actions)\n"
            "  --help  print this and end\n"
+           "Device numbers (-t) and programmer types (-g): tables in the user guide (F1).\n"
            "Program, verify, read and save run in that order after the other switches.\n"
            "Exit status: 0 all actions succeeded, 1 an action failed or was declined\n"
            "(no later action runs then), 2 a usage error (an unknown switch, a switch\n"

@@ -73,7 +73,8 @@ std::optional<int32_t> StrictDecimal(std::string_view text)
 
 std::string InvalidIntegerText(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid integer value";
+    std::string message = "'";
+    return message.append(text).append("' is not a valid integer value");
 }
 
 TValueFields FieldsFor(int32_t v) { return {std::to_string(v), Hex4(uint32_t(v)), CharOf(uint32_t(v) & 0xFF)}; }

@@ -101,7 +101,7 @@ std::vector<std::string> RecentDevicesFromStored(const std::array<std::string, 8
     for (const std::string& text : stored)
         if (!text.empty()) {
             const std::string rest = text.size() > 2 ? text.substr(2) : "";
-            captions.push_back("&" + std::to_string(captions.size() + 1) + rest);
+            captions.push_back(std::string("&").append(std::to_string(captions.size() + 1)).append(rest));
         }
     return captions;
 }
@@ -116,7 +116,7 @@ std::vector<std::string> AddRecentDevice(const std::vector<std::string>& caption
     kept.insert(kept.begin(), "&1 " + name);
     for (size_t i = 0; i < kept.size(); ++i) {
         const std::string rest = kept[i].size() > 2 ? kept[i].substr(2) : "";
-        kept[i] = "&" + std::to_string(i + 1) + rest;
+        kept[i] = std::string("&").append(std::to_string(i + 1)).append(rest);
     }
     return kept;
 }

@@ -82,6 +82,17 @@ int ParseInteger(const std::string& text, int fallback)
     return value;
 }
 
+bool ParseBoolean(const std::string& text, bool fallback)
+{
+    std::string word;
+    for (char c : text) word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const char* on : {"true", "yes", "on"})
+        if (word == on) return true;
+    for (const char* off : {"false", "no", "off"})
+        if (word == off) return false;
+    return ParseInteger(text, fallback ? 1 : 0) != 0;
+}
+
 struct Settings::Store {
     platform::SettingsStore store{kSettingsKey};
 };
@@ -98,7 +109,8 @@ int Settings::ReadInteger(const std::string& name, int fallback) const
 
 bool Settings::ReadBool(const std::string& name, bool fallback) const
 {
-    return ReadInteger(name, fallback ? 1 : 0) != 0;
+    auto text = store_->store.read(kSettingsSection, name);
+    return text ? ParseBoolean(*text, fallback) : fallback;
 }
 
 std::string Settings::ReadString(const std::string& name, const std::string& fallback) const

@@ -30,6 +30,9 @@ const SettingInfo* FindSetting(const std::string& name);
 
 // Decimal text to a number; fallback for anything else.
 int ParseInteger(const std::string& text, int fallback);
+// A switch as stored: a decimal number (0 is off, any other on) or one of
+// true/false, yes/no, on/off in any case; fallback for anything else.
+bool ParseBoolean(const std::string& text, bool fallback);
 
 // Opens the store (creating the key when missing) for reads and writes of the
 // section.

@@ -94,6 +94,36 @@ TEST_F(SettingsTest, StoredTextsReadAsTheirTypesSay)
     EXPECT_EQ(reopened.String("Port"), "LPT1");
 }
 
+TEST(SettingsParse, SwitchesTakeTheUsualSpellings)
+{
+    const struct {
+        const char* stored;
+        bool withDefaultOff, withDefaultOn;
+    } cases[] = {
+        {"1", true, true},       {"0", false, false},     {"2", true, true},      {"-1", true, true},
+        {"true", true, true},    {"TRUE", true, true},    {"True", true, true},   {"yes", true, true},
+        {"Yes", true, true},     {"on", true, true},      {"ON", true, true},     {"false", false, false},
+        {"FALSE", false, false}, {"no", false, false},    {"NO", false, false},   {"off", false, false},
+        {"Off", false, false},   {"", false, true},       {"maybe", false, true}, {" true", false, true},
+        {"y", false, true},      {"0x1", false, true},    {"truely", false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseBoolean(c.stored, false), c.withDefaultOff) << '"' << c.stored << '"';
+        EXPECT_EQ(ParseBoolean(c.stored, true), c.withDefaultOn) << '"' << c.stored << '"';
+    }
+}
+
+TEST_F(SettingsTest, AStoredWordSwitchesTheConfirmationOff)
+{
+    Settings settings;
+    settings.WriteString("Progging", "false");
+    EXPECT_FALSE(settings.Boolean("Progging"));
+    settings.WriteString("Progging", "Off");
+    EXPECT_FALSE(Settings().Boolean("Progging"));
+    settings.WriteString("Erasing", "yes");
+    EXPECT_TRUE(Settings().Boolean("Erasing"));
+}
+
 TEST_F(SettingsTest, FirstStartUntilTheFirstValueIsWritten)
 {
     EXPECT_FALSE(IsFirstStart());  // no key at all: the store was never opened

@@ -83,23 +83,23 @@ struct Table {
         case Form::None:
             break;
         case Form::F:
-            t += " " + regname(dec.f);
+            t.append(" ").append(regname(dec.f));
             break;
         case Form::FD:
             dec.d = static_cast<uint8_t>((w >> 7) & 1);
-            t += " " + regname(dec.f) + "," + destname(dec.d);
+            t.append(" ").append(regname(dec.f)).append(",").append(destname(dec.d));
             break;
         case Form::FB:
             dec.d = static_cast<uint8_t>((w >> 7) & 7);
-            t += " " + regname(dec.f) + "," + bitname(dec.d, dec.f);
+            t.append(" ").append(regname(dec.f)).append(",").append(bitname(dec.d, dec.f));
             break;
         case Form::K8:
             dec.k = static_cast<uint16_t>(w & 0xFF);
-            t += " " + hex2prefixed(dec.k);
+            t.append(" ").append(hex2prefixed(dec.k));
             break;
         case Form::K11:
             dec.k = static_cast<uint16_t>(w & 0x7FF);
-            t += " " + hex3prefixed(dec.k);
+            t.append(" ").append(hex3prefixed(dec.k));
             break;
         }
         text[static_cast<size_t>(w)] = std::move(t);

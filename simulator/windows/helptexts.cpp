@@ -6,8 +6,10 @@ namespace lurvex {
 const char* const gettingstartedtext =
     "GETTING STARTED\r\n"
     "\r\n"
-    "Five example programs lie in the program's folder, beside the lurvex program. Each one shows a part "
-    "of the simulator at work. Follow the steps below.\r\n"
+    "Five example programs come with the simulator. Run from its build folder, lurvex has them beside "
+    "the program; an installed lurvex has them in <prefix>/share/lurvex/examples (for instance "
+    "/usr/local/share/lurvex/examples). Each one shows a part of the simulator at work. Follow the steps "
+    "below.\r\n"
     "\r\n"
     "1. timer0.hex - Timer0 interrupts\r\n"
     "Select the PIC16F84 in Options, Select Microcontroller. Load timer0.hex with File, Load Program. "

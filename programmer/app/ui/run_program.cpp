@@ -5,6 +5,8 @@
 #include "platform/services.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/ui/form1.h"
+#include "programmer/lang/lang.h"
+#include "programmer/lang/message_kinds.h"
 
 #include <QApplication>
 
@@ -49,6 +51,12 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
     if (line.Hidden()) {
         // A refusal of the programmer is an information box; it fails the run too.
         unattended.FailureText = brennik::IsRefusalText;
+        // Each line is labelled in the language of its text; errors take the
+        // label the programmer's own error texts open with.
+        unattended.Label = [](const std::string& title, platform::MessageKind kind) {
+            if (kind == platform::MessageKind::Error) return brennik::LangText(86);
+            return title + " " + std::string(brennik::MessageKindWord(int(kind), brennik::CurrentLanguage())) + ": ";
+        };
         platform::setMessages(&unattended);
     }
 

@@ -208,4 +208,26 @@ TEST_F(Unattended, StandardErrorCarriesOurLinesOnly)
     EXPECT_EQ(r.err.toStdString(), "Brennik error: Verify failed at address 0000h !\n");
 }
 
+
+// With the confirmation on, -p stops at its question (answered No); the line
+// names the kind of message in the language of the message itself.
+TEST_F(Unattended, TheKindOfEachLineIsInTheLanguageOfItsText)
+{
+    const struct {
+        const char* language;
+        const char* line;
+    } cases[] = {
+        {"0", "Brennik question: Do you really want to program the device?"},
+        {"6", "Brennik вопрос: Вы действительно хотите запрограммировать устройство?"},
+        {"5", "Brennik domanda: "},
+        {"4", "Brennik vraag: "},
+    };
+    for (const auto& c : cases) {
+        Seed(QByteArray("[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nProgging=1\nLanguage=") + c.language + "\n");
+        const Outcome r = Start(BENCHRUN_EXE, {"-i", "-t67", "-lin.hex", "-p"}, true);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.line))) << c.language << ": " << r.err.toStdString();
+        EXPECT_FALSE(Read("chip.txt").startsWith("0201")) << "programmed without a Yes";
+    }
+}
+
 }  // namespace
