@@ -230,4 +230,18 @@ TEST_F(Unattended, TheKindOfEachLineIsInTheLanguageOfItsText)
     }
 }
 
+// An error line carries the language's own error label once, although the
+// programmer's error texts already open with it.
+TEST_F(Unattended, ErrorLinesCarryTheirLanguagesLabelOnce)
+{
+    for (const char* language : {"0", "6"}) {
+        Seed(QByteArray("[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nLanguage=") + language + "\n");
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lnothere.hex"});
+        EXPECT_EQ(r.status, 1);
+        const QString label = QString::fromUtf8(language[0] == '0' ? "Brennik error: " : "Ошибка Brennik: ");
+        EXPECT_TRUE(r.err.startsWith(label + "Cannot open file")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count("Brennik"), 1) << r.err.toStdString();
+    }
+}
+
 }  // namespace
