@@ -349,6 +349,12 @@ void TForm1::BuildToolBar()
         }
         return b;
     };
+    auto glyph = [&](const char* name, const char* hint, const QString& letter, const QColor& colour,
+                     const QString& action) {
+        QToolButton* b = button(name, hint, QIcon(), action);
+        glyphsOwed_.push_back([b, letter, colour] { b->setIcon(Glyph(letter, colour)); });
+        return b;
+    };
     QStyle* st = style();
     ToolButton1 = button("ToolButton1", "Open File...", st->standardIcon(QStyle::SP_DialogOpenButton), "Open1");
     PopupMenu4 = new QMenu(ToolButton1);
@@ -358,18 +364,18 @@ void TForm1::BuildToolBar()
     ToolButton1->setFixedSize(40, 26);
     button("ToolButton2", "Save File As...", st->standardIcon(QStyle::SP_DialogSaveButton), "SaveAs1");
     ToolBar1->addSeparator();
-    button("ToolButton4", "Hardware", Glyph("H", QColor(70, 100, 160)), "Programmer1");
-    button("ToolButton5", "Options", Glyph("O", QColor(110, 110, 110)), "Options1");
+    glyph("ToolButton4", "Hardware", "H", QColor(70, 100, 160), "Programmer1");
+    glyph("ToolButton5", "Options", "O", QColor(110, 110, 110), "Options1");
     ToolBar1->addSeparator();
-    button("ToolButton7", "Read All", Glyph("R", QColor(40, 140, 60)), "Read1");
-    button("ToolButton8", "Program All", Glyph("P", QColor(190, 50, 40)), "Write1");
-    button("ToolButton9", "Erase All", Glyph("E", QColor(200, 120, 20)), "EraseAll1");
-    button("ToolButton10", "Verify", Glyph("V", QColor(30, 120, 170)), "Verify1");
+    glyph("ToolButton7", "Read All", "R", QColor(40, 140, 60), "Read1");
+    glyph("ToolButton8", "Program All", "P", QColor(190, 50, 40), "Write1");
+    glyph("ToolButton9", "Erase All", "E", QColor(200, 120, 20), "EraseAll1");
+    glyph("ToolButton10", "Verify", "V", QColor(30, 120, 170), "Verify1");
     ToolBar1->addSeparator();
-    button("ToolButton18", "Smartcard Wizard", Glyph("W", QColor(130, 80, 150)), "Wizard1");
+    glyph("ToolButton18", "Smartcard Wizard", "W", QColor(130, 80, 150), "Wizard1");
     ToolBar1->addSeparator();
-    button("ToolButton12", "Assembler View", Glyph("A", QColor(90, 90, 90)), "Assembler1");
-    QToolButton* hex = button("ToolButton13", "Hex View", Glyph("#", QColor(90, 90, 90)), "HexView1");
+    glyph("ToolButton12", "Assembler View", "A", QColor(90, 90, 90), "Assembler1");
+    QToolButton* hex = glyph("ToolButton13", "Hex View", "#", QColor(90, 90, 90), "HexView1");
     hex->setCheckable(true);
     hex->setChecked(true);
     ToolBar1->addSeparator();
@@ -381,7 +387,7 @@ void TForm1::BuildToolBar()
     ToolBar1->addWidget(ComboBox4);
     connect(ComboBox4, &QComboBox::activated, this, &TForm1::ComboBox4Change);
     ToolBar1->addSeparator();
-    button("ToolButton15", "Help", Glyph("?", QColor(40, 90, 160)), "Contents2");
+    glyph("ToolButton15", "Help", "?", QColor(40, 90, 160), "Contents2");
 }
 
 void TForm1::BuildViews()
@@ -800,6 +806,8 @@ bool TForm1::event(QEvent* e)
     if (e->type() == QEvent::Show) {
         if (codeViewOwed_) ShowCodeBuffer();
         if (dataViewOwed_) ShowDataBuffer();
+        for (const auto& draw : glyphsOwed_) draw();
+        glyphsOwed_.clear();
     }
     if (e->type() == QEvent::WindowActivate) FormActivate();
     return QMainWindow::event(e);

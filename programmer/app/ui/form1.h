@@ -311,6 +311,9 @@ private:
     std::unique_ptr<FileHost> fileHost_;
     // The views' text not built yet in a run without the window.
     bool codeViewOwed_ = false, dataViewOwed_ = false;
+    // The tool bar's drawn glyphs, set on the buttons when the window is first
+    // shown: a run without the window never draws them.
+    std::vector<std::function<void()>> glyphsOwed_;
     std::unique_ptr<TFileCommands> files_;
     void EditLocation(bool code);
     // A key typed into a view (the editor's key-press event): the rules

@@ -171,6 +171,31 @@ TEST_F(MainWindow, HiddenRunFillsTheViewsWhenFirstShown)
     EXPECT_EQ(f.DataViewText().substr(0, 9), "0000: AB ");
 }
 
+// The tool bar's letter glyphs cost a font and a painter; a run that never
+// shows the window must not draw them, and the shown window has them all.
+TEST_F(MainWindow, ToolBarGlyphsAreDrawnWhenTheWindowIsFirstShown)
+{
+    TForm1& f = Start({{"Programmer", "0"}, {"Device", std::to_string(Number("PIC 16F84"))}});
+    const std::map<const char*, QColor> glyphs = {
+        {"ToolButton4", QColor(70, 100, 160)}, {"ToolButton5", QColor(110, 110, 110)},
+        {"ToolButton7", QColor(40, 140, 60)},  {"ToolButton8", QColor(190, 50, 40)},
+        {"ToolButton9", QColor(200, 120, 20)}, {"ToolButton10", QColor(30, 120, 170)},
+        {"ToolButton18", QColor(130, 80, 150)}, {"ToolButton12", QColor(90, 90, 90)},
+        {"ToolButton13", QColor(90, 90, 90)},  {"ToolButton15", QColor(40, 90, 160)}};
+    for (const auto& [name, colour] : glyphs) {
+        auto* b = f.findChild<QToolButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->icon().isNull()) << name << " was drawn before the window was shown";
+    }
+    f.show();
+    for (const auto& [name, colour] : glyphs) {
+        const QImage glyph = f.findChild<QToolButton*>(name)->icon().pixmap(20, 20).toImage();
+        ASSERT_EQ(glyph.size(), QSize(20, 20)) << name;
+        EXPECT_EQ(glyph.pixelColor(2, 10), colour) << name;   // the square's fill, left of the letter
+        EXPECT_EQ(glyph.pixelColor(0, 0).alpha(), 0) << name;   // outside the rounded corner
+    }
+}
+
 TEST_F(MainWindow, SelectionShapesThePanelViewsAndStatus)
 {
     TForm1& f = Start({{"Programmer", "0"}, {"Port", "Com2"}, {"Device", std::to_string(Number("PIC 16F84"))}});
