@@ -39,7 +39,9 @@
 // - the stops at the end of the program and the breakpoints are one table
 //   test per step;
 // - a full-speed run takes its steps in blocks (`executesteps`), so they share
-//   one entry into the step function instead of a call each.
+//   one entry into the step function instead of a call each; a block run
+//   without an observer takes steps compiled without the observer's calls,
+//   and the fetch reads the program and the step table from registers.
 #include "simulator/engine/simulator.h"
 
 #include <algorithm>
@@ -52,16 +54,13 @@
 
 namespace lurvex {
 
-// The step's view of a program word value: the dispatch code, the operands
-// and the text, in 16 bytes.
-struct Simulator::StepOp {
+// The step's view of a program word value: the text, the dispatch code and
+// the operands, in 32 bytes (the text is copied whole in every step).
+struct alignas(32) Simulator::StepOp {
+    std::string_view text;
     uint8_t code = 0;
     uint8_t f = 0;
     uint16_t k = 0;  // literal, code address, or the bit mask of a bit operation
-    uint16_t textlength = 0;
-    const char* text = nullptr;
-
-    std::string_view textview() const { return {text, textlength}; }
 };
 
 namespace {
@@ -100,7 +99,7 @@ const Simulator::StepOp* Simulator::steptable()
             const std::string_view text = instructiontext(w);
             const uint8_t c = text == unlockfirst ? unlockcode : code(dec.op, hasdestination(dec.op) ? dec.d : 0);
             const uint16_t k = isbitop(dec.op) ? static_cast<uint16_t>(1u << dec.d) : dec.k;
-            t[static_cast<size_t>(w)] = {c, dec.f, k, static_cast<uint16_t>(text.size()), text.data()};
+            t[static_cast<size_t>(w)] = {text, c, dec.f, k};
         }
         return t;
     }();
@@ -264,14 +263,15 @@ LURVEX_STEP_INLINE int Simulator::readphysfor(int phys) const
 }
 
 // The operand of an instruction on a file register: the program counter
-// advances, then f is read once, with the port levels brought up to date
-// first when anything they depend on changed.  The write of the result goes
-// to the same physical register.  `Full` updates them at every read.
+// advances, then f is read once.  The port levels are up to date: the block
+// began with them, and a step's writes have their work done in the same
+// step, after its only read.  The write of the result goes to the same
+// physical register.  `Full` updates them at every read.
 template <Simulator::PortMode M, bool Full>
 LURVEX_STEP_INLINE Simulator::Operand Simulator::operand(int f)
 {
     incrementpc();
-    if (Full || (attention_ & (needports | needlevels))) updateportsfor<M>();
+    if constexpr (Full) updateportsfor<M>();
     const int phys = mapped(f);
     return {phys, readphysfor<M>(phys)};
 }
@@ -512,8 +512,8 @@ void Simulator::refreshopenviews(bool breakpointsview)
     if (isopen(Window::Form22)) observer_->refreshpic(PinView::Form22);
 }
 
-template <Simulator::PortMode M, bool Full>
-LURVEX_STEP_INLINE void Simulator::stepfor()
+template <Simulator::PortMode M, bool Full, bool Observed>
+LURVEX_STEP_INLINE void Simulator::stepfor(const Fetch& fetch)
 {
     if (Full ? interruptpending<groupof(M)>() : interrupting_) [[unlikely]] {
         enterinterrupt<Full>();
@@ -521,14 +521,14 @@ LURVEX_STEP_INLINE void Simulator::stepfor()
     } else {
         ++instcount;
         steptick<Full>();
-        const unsigned word = progmem[static_cast<size_t>(pcreg & (progsize - 1))];
-        const StepOp& op = steptable_[std::min(word, static_cast<unsigned>(wordcount))];
+        const unsigned word = fetch.words[static_cast<size_t>(pcreg & fetch.mask)];
+        const StepOp& op = fetch.ops[std::min(word, static_cast<unsigned>(wordcount))];
         // Every instruction shows its text before any register changes.
-        lastinst = op.textview();
+        lastinst = op.text;
         executeop<M, Full>(op);
     }
     if (Full || attention_) [[unlikely]] peripheralsfor<M, Full>();
-    if (observer_ != &nullobserver_) {
+    if constexpr (Observed) {
         if (!Full && timerperiod_ > 1) prescount = timerfrom_ - timerleft_;  // as `syncprescaler`
         observer_->ekran();
         if (anyviewopen()) refreshopenviews(true);
@@ -540,16 +540,32 @@ LURVEX_STEP_INLINE void Simulator::stepfor()
 // breakpoint.  The windows change user levels, analog values and registers
 // between calls, so each call begins with the port state and the units'
 // work taken as owed, and Timer0's clock and the pending interrupt read anew.
+// The port state is brought up to date here once, so the reads of the
+// block's steps need not test for it: within the block only the step's own
+// writes change its inputs, and the work they owe is done in the same step.
+// The steps of a run without an observer leave its calls out.
 template <Simulator::PortMode M, bool Full>
 int64_t Simulator::runfor(int64_t count)
 {
     attention_ |= needports | unitsbusy<M>();
+    updateportsfor<M>();
     settimer0();
     interrupting_ = interruptpending<groupof(M)>();
     if (stopsfor_ != progsize) markstops();
+    // Program memory and its size change only between calls.
+    const Fetch fetch{progmem.data(), progsize - 1, steptable_};
+    const int64_t done = observer_ == &nullobserver_ ? stepsfor<M, Full, false>(count, fetch)
+                                                     : stepsfor<M, Full, true>(count, fetch);
+    syncprescaler();
+    return done;
+}
+
+template <Simulator::PortMode M, bool Full, bool Observed>
+int64_t Simulator::stepsfor(int64_t count, Fetch fetch)
+{
     int64_t done = 0;
     while (done < count) {
-        stepfor<M, Full>();
+        stepfor<M, Full, Observed>(fetch);
         ++done;
         if (const uint8_t stop = stopat_[static_cast<size_t>(pcreg)]) [[unlikely]] {
             if (stop & stopbeyond) stoprequest = true;
@@ -558,7 +574,6 @@ int64_t Simulator::runfor(int64_t count)
         }
         if (stoprequest) break;
     }
-    syncprescaler();
     return done;
 }
 

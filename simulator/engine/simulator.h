@@ -204,10 +204,19 @@ private:
     void steptick();
     void timer0due();
     void syncprescaler();
-    template <PortMode M, bool Full>
-    void stepfor();
+    // What the step fetches from: the program words, the mask of an
+    // address, and the step table.
+    struct Fetch {
+        const uint16_t* words;
+        int mask;
+        const StepOp* ops;
+    };
+    template <PortMode M, bool Full, bool Observed>
+    void stepfor(const Fetch& fetch);
     template <PortMode M, bool Full>
     int64_t runfor(int64_t count);
+    template <PortMode M, bool Full, bool Observed>
+    int64_t stepsfor(int64_t count, Fetch fetch);
     template <PortMode M, bool Full>
     void executeop(const StepOp& op);
     struct Operand {
