@@ -34,7 +34,7 @@ bool BeginHardwareCheck(int programmerType, const std::string& port)
         return false;
     }
     checkPort = port;
-    problem = "?";
+    problem.assign(1, '?');  // not = "?": GCC 12 at -O3 warns falsely (-Wrestrict)
     RetryHardwareCheckPort();
     return true;
 }

@@ -56,7 +56,7 @@ std::string clocktext(float mhz)
     if (digits == "0")
         s = "0";
     else if (exponent < 0)
-        s = "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+        s = std::string(".").append(static_cast<size_t>(-exponent - 1), '0').append(digits);
     else if (digits.size() <= static_cast<size_t>(exponent) + 1)
         s = digits + std::string(static_cast<size_t>(exponent) + 1 - digits.size(), '0');
     else
