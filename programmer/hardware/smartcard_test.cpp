@@ -187,8 +187,9 @@ TEST_F(Reader, CardFaultsEndTheTransferWithoutHanging)
         const CardResult r = ReadCard(options, dest, ui);
         EXPECT_EQ(r.Outcome, c.outcome) << int(c.fault);
         EXPECT_EQ(r.Blocks, c.blocks) << int(c.fault);
-        if (c.outcome != CardOutcome::CardError)
+        if (c.outcome != CardOutcome::CardError) {
             EXPECT_EQ(dest[size_t(8 * c.blocks) % 64], c.blocks == 8 ? card->eeprom[0] : 0xAAAA) << int(c.fault);
+        }
         EXPECT_FALSE(card->dtr());
         EXPECT_FALSE(ports.isOpen("COM1"));
     }
