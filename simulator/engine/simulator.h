@@ -157,6 +157,9 @@ public:
     // calls inside a block must not change the machine's inputs (the window's
     // full-speed pass defers its drawing and events to between blocks).
     int64_t executesteps(int64_t count);
+    // Whether the last block ended on a breakpoint: a block run without an
+    // observer makes no hand-off call, so its caller makes it.
+    bool atbreakpoint() const { return (stopat_[static_cast<size_t>(pcreg)] & stopbreakpoint) != 0; }
     // For tests: recompute the port and analog state at every register read
     // and in every step, and test every peripheral unit's own state in every
     // step: the reference the everyday step is compared with.

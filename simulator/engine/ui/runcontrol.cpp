@@ -2,7 +2,6 @@
 
 #include "platform/clock.h"
 #include "simulator/engine/settings.h"
-#include "simulator/engine/texthelpers.h"
 
 #include <QTime>
 
@@ -72,13 +71,6 @@ std::string runreport(int64_t instcount, int64_t cyclecount, float clockfreq, fl
         duration += " or " + twodecimals(static_cast<double>(cyclecount) / static_cast<double>(clockfreq)) + " \u00b5s";
     return "Total number of executed instructions is " + std::to_string(instcount) + ".\r\n" +
            twodecimals(elapsed) + " seconds elapsed.\r\n" + duration + " at " + clocktext(clockfreq) + " MHz.";
-}
-
-bool atbreakpoint(const Simulator& s)
-{
-    for (int slot = 0; slot < breakpointcount; ++slot)
-        if (hexwordvalue(s.breakpoint(slot)) == s.pcreg) return true;
-    return false;
 }
 
 int waitticks(int rate)
@@ -214,7 +206,7 @@ int RunControl::fastblock(int count)
     sim_.setobserver(&host_);
     host_.ekran();
     sim_.refreshopenviews(true);
-    if (atbreakpoint(sim_)) host_.menuspeed1_Click();
+    if (sim_.atbreakpoint()) host_.menuspeed1_Click();
     return done;
 }
 
