@@ -355,14 +355,20 @@ void TForm1::BuildToolBar()
         glyphsOwed_.push_back([b, letter, colour] { b->setIcon(Glyph(letter, colour)); });
         return b;
     };
-    QStyle* st = style();
-    ToolButton1 = button("ToolButton1", "Open File...", st->standardIcon(QStyle::SP_DialogOpenButton), "Open1");
+    // The style's open and save pictures are read from image files: also
+    // owed until the window is first shown.
+    auto styleIcon = [&](const char* name, const char* hint, QStyle::StandardPixmap picture, const QString& action) {
+        QToolButton* b = button(name, hint, QIcon(), action);
+        glyphsOwed_.push_back([this, b, picture] { b->setIcon(style()->standardIcon(picture)); });
+        return b;
+    };
+    ToolButton1 = styleIcon("ToolButton1", "Open File...", QStyle::SP_DialogOpenButton, "Open1");
     PopupMenu4 = new QMenu(ToolButton1);
     PopupMenu4->setObjectName("PopupMenu4");
     ToolButton1->setMenu(PopupMenu4);
     ToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
     ToolButton1->setFixedSize(40, 26);
-    button("ToolButton2", "Save File As...", st->standardIcon(QStyle::SP_DialogSaveButton), "SaveAs1");
+    styleIcon("ToolButton2", "Save File As...", QStyle::SP_DialogSaveButton, "SaveAs1");
     ToolBar1->addSeparator();
     glyph("ToolButton4", "Hardware", "H", QColor(70, 100, 160), "Programmer1");
     glyph("ToolButton5", "Options", "O", QColor(110, 110, 110), "Options1");
@@ -704,7 +710,9 @@ void TForm1::FormCreate()
     for (const std::string& line : DeviceList.Lines()) ComboBox4->addItem(Q(line));
     DeviceComboIndex = std::max(0, DeviceList.IndexOfNumber(ProgrammerSetup.Device));
     ComboBox4->setCurrentIndex(DeviceComboIndex);
-    OptionsDialog();   // its shortcut lists from the stored lines
+    // The options dialog holds the shortcut lists from the stored lines; a
+    // run without the window takes no keys and builds it only if asked.
+    if (!CommandLine.Hidden()) OptionsDialog();
 
     StartDriver();
     platform::setProcessPriority(o.Priority);
@@ -809,7 +817,10 @@ bool TForm1::event(QEvent* e)
         for (const auto& draw : glyphsOwed_) draw();
         glyphsOwed_.clear();
     }
-    if (e->type() == QEvent::WindowActivate) FormActivate();
+    // A window never shown is never activated (FormCreate runs its one
+    // activation); a platform without a window manager may still pass it on
+    // when a secondary window such as the progress window closes.
+    if (e->type() == QEvent::WindowActivate && !Hidden) FormActivate();
     return QMainWindow::event(e);
 }
 

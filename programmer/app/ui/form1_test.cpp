@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,18 +183,52 @@ TEST_F(MainWindow, ToolBarGlyphsAreDrawnWhenTheWindowIsFirstShown)
         {"ToolButton9", QColor(200, 120, 20)}, {"ToolButton10", QColor(30, 120, 170)},
         {"ToolButton18", QColor(130, 80, 150)}, {"ToolButton12", QColor(90, 90, 90)},
         {"ToolButton13", QColor(90, 90, 90)},  {"ToolButton15", QColor(40, 90, 160)}};
+    // Open and Save carry the style's pictures, read from image files.
+    const char* pictures[] = {"ToolButton1", "ToolButton2"};
     for (const auto& [name, colour] : glyphs) {
         auto* b = f.findChild<QToolButton*>(name);
         ASSERT_NE(b, nullptr) << name;
         EXPECT_TRUE(b->icon().isNull()) << name << " was drawn before the window was shown";
     }
+    for (const char* name : pictures) {
+        auto* b = f.findChild<QToolButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->icon().isNull()) << name << " was read before the window was shown";
+    }
     f.show();
+    for (const char* name : pictures) {
+        QToolButton* b = f.findChild<QToolButton*>(name);
+        const QImage picture = b->icon().pixmap(20, 20).toImage();
+        const QImage expected = f.style()->standardIcon(QString(name) == "ToolButton1" ? QStyle::SP_DialogOpenButton
+                                                                                       : QStyle::SP_DialogSaveButton)
+                                    .pixmap(20, 20)
+                                    .toImage();
+        ASSERT_FALSE(picture.isNull()) << name;
+        EXPECT_TRUE(picture == expected) << name;
+    }
     for (const auto& [name, colour] : glyphs) {
         const QImage glyph = f.findChild<QToolButton*>(name)->icon().pixmap(20, 20).toImage();
         ASSERT_EQ(glyph.size(), QSize(20, 20)) << name;
         EXPECT_EQ(glyph.pixelColor(2, 10), colour) << name;   // the square's fill, left of the letter
         EXPECT_EQ(glyph.pixelColor(0, 0).alpha(), 0) << name;   // outside the rounded corner
     }
+}
+
+// The options dialog holds the shortcut lists of Ctrl+F1..F4 from start-up;
+// a run without the window takes no keys and does not build it.
+TEST_F(MainWindow, OptionsDialogIsBuiltAtStartUpOnlyForTheWindow)
+{
+    Start();
+    EXPECT_NE(form->findChild<TForm16*>("Form16"), nullptr);
+    form.reset();
+    Seed({{"Programmer", "0"}});
+    form = std::make_unique<TForm1>();
+    form->CommandLine = ParseCommandLine({"-i"});
+    form->FormCreate();
+    // The hidden run asked the application to end: not this test program.
+    QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+    EXPECT_TRUE(form->Hidden);
+    EXPECT_EQ(form->findChild<TForm16*>("Form16"), nullptr);
 }
 
 TEST_F(MainWindow, SelectionShapesThePanelViewsAndStatus)

@@ -30,11 +30,13 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
         return 2;
     }
     // A run without the window needs no display; an explicit platform wins.
+    // The minimal platform draws nothing and reads no font configuration
+    // (the offscreen one loads the whole font set, for nothing here).
     // Its standard error is the script's record of the run: our lines only,
     // none of the toolkit's notes (a platform that cannot raise a window, a
     // missing runtime folder).
     if (line.Hidden()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "minimal");
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
             if (type == QtFatalMsg) std::fprintf(stderr, "brennik: %s\n", qPrintable(text));
         });

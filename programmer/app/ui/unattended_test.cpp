@@ -1,5 +1,5 @@
 // Unattended runs as whole processes: settings seeded in a folder of their
-// own, no display (the program picks the offscreen platform itself with -i),
+// own, no display (the program picks a platform of its own with -i),
 // exit status and standard error checked.  The device runs go through the
 // bench twin of the program (a virtual JDM board with a 16F84 on Com1).
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@ namespace {
 struct Outcome {
     int status = -1;
     QString err;
+    QString out;
 };
 
 class Unattended : public ::testing::Test {
@@ -55,6 +56,7 @@ protected:
             if (QFile::exists(dir.filePath("chip-before.txt")))
                 env.insert("BRENNIK_TEST_CHIP", dir.filePath("chip-before.txt"));
         }
+        for (const QString& name : extraEnv.keys()) env.insert(name, extraEnv.value(name));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
         p.start(exe, args);
@@ -67,9 +69,11 @@ protected:
         }
         r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.err = QString::fromUtf8(p.readAllStandardError());
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
         return r;
     }
     QTemporaryDir dir;
+    QProcessEnvironment extraEnv;   // added to the environment of every start
 };
 
 TEST_F(Unattended, HelpUsageErrorsAndAHiddenRunThatDoesNothing)
@@ -245,3 +249,18 @@ TEST_F(Unattended, ErrorLinesCarryTheirLanguagesLabelOnce)
 }
 
 }  // namespace
+
+// Reading the font configuration is most of the start-up of a run that draws
+// nothing: a hidden run, with the platform left to the program, reads none.
+// (The font library reports each configuration file it loads on standard
+// output when asked to.)
+TEST_F(Unattended, AHiddenRunReadsNoFontConfiguration)
+{
+    extraEnv.insert("FC_DEBUG", "1024");
+    for (const QStringList& args : {QStringList{"-i"}, QStringList{"-i", "-t67", "-lin.hex", "-sout"}}) {
+        Outcome r = Start(BRENNIK_EXE, args);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("config file")) << args.join(' ').toStdString() << ": " << r.out.left(200).toStdString();
+    }
+    EXPECT_TRUE(Read("out.hex").startsWith(":1000000001020304FF3FFF3FFF3FFF3FFF3FFF3F72"));
+}
