@@ -169,6 +169,13 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1()
 {
+    // The tool bar hands the device list back as a window of its own before
+    // deleting it, and a list that still held its hundred lines would lay
+    // them out again for the new font: emptied first.
+    if (ComboBox4) {
+        const QSignalBlocker block(ComboBox4);
+        ComboBox4->clear();
+    }
     if (MainForm == this) MainForm = nullptr;
     if (ProgressForm == ProgressWindow) ProgressForm = nullptr;
 }

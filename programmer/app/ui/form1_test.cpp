@@ -231,6 +231,26 @@ TEST_F(MainWindow, OptionsDialogIsBuiltAtStartUpOnlyForTheWindow)
     EXPECT_EQ(form->findChild<TForm16*>("Form16"), nullptr);
 }
 
+// Closing the program (every unattended run ends so) must not lay out the
+// device list's hundred lines again while the tool bar lets go of it.
+TEST_F(MainWindow, DeviceListIsEmptiedBeforeTheToolBarLetsGoOfIt)
+{
+    Start();
+    struct Watch : QObject {
+        int linesAtRelease = -1;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::ParentChange && linesAtRelease < 0)
+                linesAtRelease = static_cast<QComboBox*>(o)->count();
+            return false;
+        }
+    } watch;
+    ASSERT_GT(form->ComboBox4->count(), 90);
+    form->ComboBox4->installEventFilter(&watch);
+    form.reset();
+    EXPECT_EQ(watch.linesAtRelease, 0);
+}
+
 TEST_F(MainWindow, SelectionShapesThePanelViewsAndStatus)
 {
     TForm1& f = Start({{"Programmer", "0"}, {"Port", "Com2"}, {"Device", std::to_string(Number("PIC 16F84"))}});
@@ -435,8 +455,9 @@ TEST_F(MainWindow, DevicePositionWindowAndDeviceInformation)
     EXPECT_EQ(f.PositionWindow->Shift(), 91);
     EXPECT_EQ(f.PositionWindow->Image2->x(), f.PositionWindow->Image1->x() + 91 + 58);
     EXPECT_EQ(f.PositionWindow->Label1->text(), "Device: PIC 12C508");
-    EXPECT_EQ(f.PositionWindow->Image1->pixmap().size(), QSize(209, 73));
-    EXPECT_EQ(f.PositionWindow->Image2->pixmap().size(), QSize(200, 30));
+    // The pictures wait for the window: a run that never shows it draws none.
+    EXPECT_TRUE(f.PositionWindow->Image1->pixmap().isNull());
+    EXPECT_TRUE(f.PositionWindow->Image2->pixmap().isNull());
 
     // The menu item shows and hides the window; the user's close unchecks it.
     EXPECT_FALSE(f.Action("DevicePosition1")->isChecked());
@@ -446,6 +467,14 @@ TEST_F(MainWindow, DevicePositionWindowAndDeviceInformation)
     EXPECT_FALSE(f.PlacementPending);
     f.Action("DevicePosition1")->trigger();
     EXPECT_TRUE(f.PositionWindow->isVisible());
+    EXPECT_TRUE(f.PositionWindow->Image1->pixmap().toImage() == ProgrammerPicture(6).toImage());
+    EXPECT_TRUE(f.PositionWindow->Image2->pixmap().toImage() == OverlayPicture(ovChip8).toImage());
+    EXPECT_EQ(f.PositionWindow->Image2->geometry(),
+              QRect(f.PositionWindow->Image1->x() + 91 + 58, f.PositionWindow->Image1->y() + 17, 200, 30));
+    // Another device while it is shown: drawn at once.
+    f.DispatchCommand(Number("PIC 16F877"));
+    ASSERT_NE(f.PositionWindow->Overlay(), ovChip8);
+    EXPECT_TRUE(f.PositionWindow->Image2->pixmap().toImage() == OverlayPicture(f.PositionWindow->Overlay()).toImage());
     EXPECT_TRUE(Settings().Boolean("ShowDevPos"));
     f.PositionWindow->close();
     EXPECT_FALSE(f.Action("DevicePosition1")->isChecked());

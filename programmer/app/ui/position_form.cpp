@@ -126,11 +126,28 @@ void TForm19::ShowPosition(int programmerType, int kindCode, int /*variant*/, in
     const TPosition pos = ShowPositionRule(programmerType, kindCode, parallel, pins);
     overlay_ = pos.Overlay;
     shift_ = pos.Shift;
-    Image1->setPixmap(ProgrammerPicture(programmerType));
-    const QPixmap overlay = OverlayPicture(pos.Overlay);
+    programmerType_ = programmerType;
+    Image2->move(Image1->x() + pos.Shift + 58, Image1->y() + 17);
+    // A window that is not shown (perhaps never, as in a run without the
+    // main window) gets its pictures when it is.
+    picturesOwed_ = true;
+    if (isVisible()) DrawPictures();
+}
+
+void TForm19::DrawPictures()
+{
+    picturesOwed_ = false;
+    Image1->setPixmap(ProgrammerPicture(programmerType_));
+    const QPixmap overlay = OverlayPicture(overlay_);
     Image2->setPixmap(overlay);
-    Image2->setGeometry(Image1->x() + pos.Shift + 58, Image1->y() + 17, overlay.width(), overlay.height());
+    Image2->setGeometry(Image1->x() + shift_ + 58, Image1->y() + 17, overlay.width(), overlay.height());
     Image2->raise();
+}
+
+void TForm19::showEvent(QShowEvent* event)
+{
+    if (picturesOwed_) DrawPictures();
+    QDialog::showEvent(event);
 }
 
 void TForm19::closeEvent(QCloseEvent* event)

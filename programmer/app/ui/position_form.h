@@ -31,6 +31,7 @@ public:
 
     // Programmer picture and overlay for the pair, the overlay placed at
     // Image1's left + shift + 58 and top + 17.  The variant is not used.
+    // The pictures are drawn when the window is shown (at once if it is).
     void ShowPosition(int programmerType, int kindCode, int variant, int pins, bool parallel);
     int Overlay() const { return overlay_; }
     int Shift() const { return shift_; }
@@ -42,10 +43,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void DrawPictures();
     int overlay_ = -1;
     int shift_ = 0;
+    int programmerType_ = 0;
+    bool picturesOwed_ = false;   // a position not drawn yet
 };
 
 }  // namespace brennik
