@@ -357,7 +357,6 @@ LURVEX_STEP_INLINE void Simulator::executeop(const StepOp& op)
     case code(Op::Sleep):
         regfile[reg::status] = (regfile[reg::status] & 0xE7) | 0x10;  // TO 1, PD 0
         stoprequest = true;
-        attention_ |= needstop;
         return;
     case code(Op::Clrwdt): regfile[reg::status] |= 0x18; incrementpc(); return;
     case code(Op::Movwf): incrementpc(); stepwrite(mapped(op.f), wreg); return;
@@ -425,7 +424,7 @@ LURVEX_STEP_INLINE void Simulator::executeop(const StepOp& op)
         regfile[reg::status] = (regfile[reg::status] & 0xF8) | subflags(op.k, old) | zeroflag(wreg);
         return;
     }
-    case code(Op::Unrecognized): stoprequest = true; attention_ |= needstop; return;  // nothing else happens
+    case code(Op::Unrecognized): stoprequest = true; return;  // nothing else happens
     default: __builtin_unreachable();
     }
 }
@@ -513,19 +512,14 @@ void Simulator::refreshopenviews(bool breakpointsview)
     if (isopen(Window::Form22)) observer_->refreshpic(PinView::Form22);
 }
 
-// One step; returns whether it took the path of the work owed after the
-// instruction, the only path on which an instruction of the step can have
-// asked to stop.  A run without an observer counts the interrupt entries in
-// `entries` and its instructions when it ends.
 template <Simulator::PortMode M, bool Full, bool Observed>
-LURVEX_STEP_INLINE bool Simulator::stepfor(const Fetch& fetch, int64_t& entries)
+LURVEX_STEP_INLINE void Simulator::stepfor(const Fetch& fetch)
 {
     if (Full ? interruptpending<groupof(M)>() : interrupting_) [[unlikely]] {
         enterinterrupt<Full>();
         interrupting_ = false;  // GIE is clear
-        ++entries;
     } else {
-        if constexpr (Observed) ++instcount;
+        ++instcount;
         steptick<Full>();
         const unsigned word = fetch.words[static_cast<size_t>(pcreg & fetch.mask)];
         const StepOp& op = fetch.ops[std::min(word, static_cast<unsigned>(wordcount))];
@@ -533,14 +527,12 @@ LURVEX_STEP_INLINE bool Simulator::stepfor(const Fetch& fetch, int64_t& entries)
         lastinst = op.text;
         executeop<M, Full>(op);
     }
-    const bool owed = Full || attention_;
-    if (owed) [[unlikely]] peripheralsfor<M, Full>();
+    if (Full || attention_) [[unlikely]] peripheralsfor<M, Full>();
     if constexpr (Observed) {
         if (!Full && timerperiod_ > 1) prescount = timerfrom_ - timerleft_;  // as `syncprescaler`
         observer_->ekran();
         if (anyviewopen()) refreshopenviews(true);
     }
-    return owed;
 }
 
 // Up to `count` steps in one function, so the steps of a run share one
@@ -551,7 +543,6 @@ LURVEX_STEP_INLINE bool Simulator::stepfor(const Fetch& fetch, int64_t& entries)
 // The port state is brought up to date here once, so the reads of the
 // block's steps need not test for it: within the block only the step's own
 // writes change its inputs, and the work they owe is done in the same step.
-// (So the first step also tests a stop asked for before the call.)
 // The steps of a run without an observer leave its calls out.
 template <Simulator::PortMode M, bool Full>
 int64_t Simulator::runfor(int64_t count)
@@ -572,20 +563,17 @@ int64_t Simulator::runfor(int64_t count)
 template <Simulator::PortMode M, bool Full, bool Observed>
 int64_t Simulator::stepsfor(int64_t count, Fetch fetch)
 {
-    int64_t done = 0, entries = 0;
+    int64_t done = 0;
     while (done < count) {
-        // The observer's calls may ask to stop in any step; without them only
-        // SLEEP and an unrecognized word do, and they raise `needstop`.
-        const bool owed = stepfor<M, Full, Observed>(fetch, entries);
+        stepfor<M, Full, Observed>(fetch);
         ++done;
         if (const uint8_t stop = stopat_[static_cast<size_t>(pcreg)]) [[unlikely]] {
             if (stop & stopbeyond) stoprequest = true;
             if (stop & stopbreakpoint) observer_->menuspeed1_Click();
             break;
         }
-        if ((Observed || owed) && stoprequest) break;
+        if (stoprequest) break;
     }
-    if constexpr (!Observed) instcount += done - entries;
     return done;
 }
 

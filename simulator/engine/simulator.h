@@ -215,7 +215,7 @@ private:
         const StepOp* ops;
     };
     template <PortMode M, bool Full, bool Observed>
-    bool stepfor(const Fetch& fetch, int64_t& entries);
+    void stepfor(const Fetch& fetch);
     template <PortMode M, bool Full>
     int64_t runfor(int64_t count);
     template <PortMode M, bool Full, bool Observed>
@@ -276,12 +276,9 @@ private:
     // without analog pins alone (their latch or TRIS written: the analog
     // state does not depend on them), the comparators (their inputs may have
     // changed with the last update), the data EEPROM unit and the A/D
-    // converter (busy, or a register of theirs written); and a stop asked
-    // for by the instruction (SLEEP, an unrecognized word), so that a run
-    // without an observer tests `stoprequest` only in such steps.  A step
-    // with none of it set passes all of it over with one test.
-    static constexpr uint8_t needports = 0x01, needcmp = 0x02, needeeprom = 0x04, needadc = 0x08, needlevels = 0x10,
-                             needstop = 0x20;
+    // converter (busy, or a register of theirs written).  A step with none of
+    // it set passes all of it over with one test.
+    static constexpr uint8_t needports = 0x01, needcmp = 0x02, needeeprom = 0x04, needadc = 0x08, needlevels = 0x10;
     static constexpr uint8_t writeneeds = needports | needeeprom | needadc | needlevels;
     uint8_t attention_ = needports | needcmp;
     bool fullports_ = false;
