@@ -13,7 +13,11 @@
 // Our figure is in-process (the run alone, the file loaded); gpsim's is its
 // whole process for the run minus its whole process for 1000 cycles (its
 // start-up taken off).  Wall time is the figure; the processor time of the
-// run is printed beside it.
+// run is printed beside it.  On a shared machine a core's speed changes from
+// one second to the next with what else runs on it, and processor time does
+// not show it; so the ratios are also given as medians of each round's ratio
+// ("paired"): the runs of one round, ours and gpsim's back to back and the
+// pairs one after the other, meet much the same machine.
 #include "simulator/engine/hexloader.h"
 #include "simulator/engine/simulator.h"
 
@@ -231,21 +235,31 @@ int main(int argc, char** argv)
 
     std::printf("build type: %s; %d rounds, medians; ours in-process, gpsim whole process less its start-up\n",
                 SIMSPEED_BUILD_TYPE, rounds);
+    // The median over the rounds of a ratio of two runs in the same round.
+    const auto paired = [&](const std::vector<double>& a, const std::vector<double>& b, double scale) {
+        std::vector<double> r;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) r.push_back(a[i] / b[i] * scale);
+        return median(r);
+    };
     double firstips = 0;
     for (const Pair& p : pairs) {
         const double ips = static_cast<double>(p.instructions) / median(p.ours);
         const double ipscpu = static_cast<double>(p.instructions) / median(p.ourscpu);
         if (firstips == 0) firstips = ips;
         const std::string file = p.hex.substr(p.hex.find_last_of('/') + 1);
+        const Pair& first = pairs.front();
         std::printf("model %d %-18s %lld instructions, %lld cycles: lurvex %6.1f M/s (processor time %6.1f M/s), "
-                    "first pair / this %.2f",
+                    "first pair / this %.2f (paired %.2f)",
                     p.model, file.c_str(), static_cast<long long>(p.instructions), static_cast<long long>(p.cycles),
-                    ips / 1e6, ipscpu / 1e6, firstips / ips);
+                    ips / 1e6, ipscpu / 1e6, firstips / ips,
+                    paired(p.ours, first.ours,
+                           static_cast<double>(first.instructions) / static_cast<double>(p.instructions)));
         if (withgpsim) {
             const double gips = static_cast<double>(p.instructions) / median(p.theirs);
             const double gipscpu = static_cast<double>(p.instructions) / median(p.theirscpu);
-            std::printf(", gpsim %6.1f M/s (processor time %6.1f M/s), lurvex/gpsim %.2f (processor time %.2f)",
-                        gips / 1e6, gipscpu / 1e6, ips / gips, ipscpu / gipscpu);
+            std::printf(", gpsim %6.1f M/s (processor time %6.1f M/s), lurvex/gpsim %.2f (processor time %.2f, "
+                        "paired %.2f)",
+                        gips / 1e6, gipscpu / 1e6, ips / gips, ipscpu / gipscpu, paired(p.theirs, p.ours, 1));
         }
         std::printf("\n");
     }

@@ -11,6 +11,9 @@
 # interrupt a cycle apart from this simulator, after which the two diverge.
 # The driver is built in the build folder first (a new folder becomes a
 # Release build, the one to take figures in); PROGRAMS picks programs.
+# PIN=n runs the driver, and gpsim with it, on core n alone (taskset); by
+# default they run where the scheduler puts them.  Each ratio is printed
+# twice: of the medians, and the median of each round's ratio ("paired").
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-release}
@@ -32,7 +35,10 @@ for model in $models; do
     gpasm -q -I "$here/programs" -D NOINT=1 -p "$chip" -o "$tmp/check-$prog-$chip.hex" "$here/programs/$prog.asm" >/dev/null
   done
 done
+pin=()
+[[ -n ${PIN:-} ]] && pin=(taskset -c "$PIN")
 echo "load: $(uptime)"
+echo "pinned: ${PIN:-no}"
 status=0
 for prog in $programs; do
   timed=() checked=()
@@ -42,7 +48,7 @@ for prog in $programs; do
   done
   "$simspeed" --check --rounds 1 2000000 "${checked[@]}" >/dev/null || { echo "== $prog: end states differ"; status=1; }
   echo "== $prog"
-  "$simspeed" --gpsim --rounds "$rounds" "$n" "${timed[@]}" | sed "s|$tmp/||"
+  "${pin[@]}" "$simspeed" --gpsim --rounds "$rounds" "$n" "${timed[@]}" | sed "s|$tmp/||"
 done
 echo "load: $(uptime)"
 exit $status

@@ -231,6 +231,34 @@ TEST(ExecuteStep, BlocksOfStepsEndAtAStopOrABreakpoint)
     }
 }
 
+// A block without an observer (the everyday full-speed run) counts its
+// instructions when it ends, leaving out the interrupt entries, and ends
+// after SLEEP, after an unrecognized word, and after its first step when a
+// stop was asked for before the call.
+TEST(ExecuteStep, BlocksWithoutAnObserverCountAndStop)
+{
+    // Timer0's flag is up with its interrupt on: the first step enters the
+    // interrupt, whose routine clears the flag and returns; then a loop of
+    // three passes, then the last word.
+    const struct { int last; int64_t count; bool askedbefore; int64_t done, instructions; bool stopped; } cases[] = {
+        {sleepw, 100, false, 12, 11, true},
+        {0x0062, 100, false, 12, 11, true},  // unrecognized
+        {sleepw, 5, false, 5, 4, false},
+        {sleepw, 1, false, 1, 0, false},    // the interrupt's entry alone
+        {sleepw, 100, true, 1, 0, true},
+    };
+    for (const auto& c : cases) {
+        auto s = makesim(1);
+        loadwords(*s, {gotoa(6), nop, nop, nop, bcf(0x0B, 2), retfie, movlw(3), movwf(0x20), decfsz(0x20, 1),
+                       gotoa(8), c.last, nop});
+        s->regfile[reg::intcon] = 0xA4;  // GIE, T0IE, T0IF
+        s->stoprequest = c.askedbefore;
+        EXPECT_EQ(s->executesteps(c.count), c.done) << c.last << " " << c.count;
+        EXPECT_EQ(s->instcount, c.instructions) << c.last << " " << c.count;
+        EXPECT_EQ(s->stoprequest, c.stopped) << c.last << " " << c.count;
+    }
+}
+
 TEST(ExecuteStep, OpenViewsAreRefreshed)
 {
     auto s = makesim(7);
