@@ -6,7 +6,9 @@
 // manager (with two breakpoints) are open beside the main window; with
 // "texts" the disassembler window and Getting Started; with "pins <model>"
 // the pin view of that model (0..7) beside the main window, and with a
-// further "panel" its analog panel opened for AN1.
+// further "panel" its analog panel opened for AN1.  SHOT_RATE in the
+// environment sets another rate (5 for Extremely Fast); with SHOT_STOPPED
+// set the run is stopped first and the grab shows the windows after Stop.
 #include "platform/services.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
@@ -73,7 +75,7 @@ int main(int argc, char** argv)
 
     lurvex::MemorySettings store;
     lurvex::setsettingsbackend(&store);
-    store.setvalue("Simulation Rate", "3");
+    store.setvalue("Simulation Rate", qEnvironmentVariableIsEmpty("SHOT_RATE") ? "3" : qgetenv("SHOT_RATE").toStdString());
     store.setvalue("Microcontroller Model", model);
     platform::RecordingMessages messages;
     platform::setMessages(&messages);
@@ -119,10 +121,17 @@ int main(int argc, char** argv)
         w.pinview()->move(form.frameGeometry().right() + 8, 0);
         if (argc > 5 && std::string(argv[5]) == "panel" && w.pinview()->abutton(1)) w.pinview()->abutton(1)->click();
     }
-    QTimer::singleShot(ms, &form, [&] {
+    auto grab = [&] {
         const bool saved = form.screen()->grabWindow(0).save(out);
         form.action("menustop")->trigger();
         QTimer::singleShot(0, &app, [saved] { QApplication::exit(saved ? 0 : 1); });
+    };
+    QTimer::singleShot(ms, &form, [&] {
+        if (qEnvironmentVariableIsEmpty("SHOT_STOPPED")) return grab();
+        // The run ends once this handler returns to its loop; the grab
+        // follows when the windows have drawn (the report box is recorded).
+        form.action("menustop")->trigger();
+        QTimer::singleShot(500, &form, grab);
     });
     QTimer::singleShot(300, &form, [&] { form.action("menustart")->trigger(); });
     return QApplication::exec();

@@ -65,6 +65,13 @@ void paint(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
+// A colour the widget shows already is not set again: an equal palette
+// changes nothing on the screen but still costs its resolution each time.
+void recolour(QWidget* w, const QColor& c)
+{
+    if (!w->autoFillBackground() || w->palette().color(QPalette::Window) != c) paint(w, c);
+}
+
 QLabel* label(QWidget* parent, const QString& text, QRect r, const QColor& c, Qt::Alignment align, bool border = true)
 {
     auto* l = new QLabel(text, parent);
@@ -195,7 +202,8 @@ void PinViewWindow::setup()
     closebutton()->setFocus();
 }
 
-// Every control is written on every call; there is no change tracking.
+// Every control is set on every call from the state alone, with no change
+// tracking of its own; a colour equal to the one shown is left as it is.
 void PinViewWindow::refreshpic()
 {
     sim_.updateports();
@@ -204,9 +212,9 @@ void PinViewWindow::refreshpic()
         p.t->setVisible(show.tbutton);
         if (p.a) p.a->setVisible(show.abutton);
         p.level->setText(QString::fromStdString(show.text));
-        paint(p.level, show.colour == LevelColour::On    ? levelon
-                       : show.colour == LevelColour::Off ? leveloff
-                                                         : white);
+        recolour(p.level, show.colour == LevelColour::On    ? levelon
+                          : show.colour == LevelColour::Off ? leveloff
+                                                            : white);
     }
 }
 

@@ -86,6 +86,35 @@ TEST_F(PinViewTest, ButtonsFollowTheChip)
     EXPECT_EQ(level(v, 1, 0), "OFF");
 }
 
+// The level labels take the colour of each new state, and only that: on
+// green, off grey, an analog input white, back and forth over refreshes.
+TEST_F(PinViewTest, LevelColoursFollowEveryChange)
+{
+    PinViewWindow& v = openview(5);
+    auto colour = [&](int port, int bit) {
+        const QLabel* l = v.levellabel(port, bit);
+        return l->autoFillBackground() ? l->palette().color(QPalette::Window) : QColor();
+    };
+    const QColor on(128, 255, 128), off(128, 128, 128), white(255, 255, 255);
+    EXPECT_EQ(colour(0, 0), white);  // RA0: AN0 after reset
+    EXPECT_EQ(colour(1, 0), off);
+    for (const QColor& c : {on, off, on}) {
+        QTest::mouseClick(v.tbutton(1, 0), Qt::LeftButton);
+        EXPECT_EQ(colour(1, 0), c);
+        v.refreshpic();
+        EXPECT_EQ(colour(1, 0), c);
+    }
+    // Port B as outputs following the latch; RA0 stays analog.
+    sim.regfile[reg::trisa + 1] = 0x00;
+    for (int latch : {0x80, 0x01, 0x80}) {
+        sim.regfile[reg::porta + 1] = latch;
+        v.refreshpic();
+        EXPECT_EQ(colour(1, 7), latch & 0x80 ? on : off);
+        EXPECT_EQ(colour(1, 0), latch & 0x01 ? on : off);
+        EXPECT_EQ(colour(0, 0), white);
+    }
+}
+
 // The panel: Accept stores the slider's position, the top stores the
 // largest value and the bottom 0; a second A button drops the first
 // channel's unsaved position.

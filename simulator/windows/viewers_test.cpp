@@ -154,6 +154,44 @@ TEST_F(Viewers, ContentsFollowTheEngine)
     sim.setobserver(nullptr);
 }
 
+// A refresh that finds the same contents leaves the text boxes as they are
+// (no new layout, no repaint); a changed byte or level is set at once.
+TEST_F(Viewers, UnchangedContentsAreNotSetAgain)
+{
+    sim.clean();
+    w().menueeprom();
+    w().menustack();
+    // The body box of each window: the one showing the window's text.
+    auto body = [](QWidget* f, const std::string& text) -> QPlainTextEdit* {
+        const QString shown = QString::fromStdString(text).replace("\r\n", "\n");
+        for (QPlainTextEdit* b : f->findChildren<QPlainTextEdit*>())
+            if (b->toPlainText() == shown) return b;
+        return nullptr;
+    };
+    QPlainTextEdit* eeprom = body(w().form6(), w().form6()->text());
+    QPlainTextEdit* stack = body(w().form7(), w().form7()->text());
+    ASSERT_TRUE(eeprom && stack);
+    int eepromsets = 0, stacksets = 0;
+    QObject::connect(eeprom, &QPlainTextEdit::textChanged, [&] { ++eepromsets; });
+    QObject::connect(stack, &QPlainTextEdit::textChanged, [&] { ++stacksets; });
+    for (int i = 0; i < 3; ++i) {
+        w().eepromprint();
+        w().stekprint();
+    }
+    EXPECT_EQ(eepromsets, 0);
+    EXPECT_EQ(stacksets, 0);
+
+    sim.eemem[0x12] = 0xAB;
+    sim.hwstack[1] = 0x123;
+    w().eepromprint();
+    w().stekprint();
+    EXPECT_GE(eepromsets, 1);
+    EXPECT_GE(stacksets, 1);
+    EXPECT_EQ(eeprom->toPlainText().split('\n').at(1).toStdString(),
+              "00 00 00 00 00 00 00 00 00 00 00 00 00 AB 00 00 ");
+    EXPECT_EQ(stack->toPlainText().split('\n').at(0).toStdString(), "Level 1:  0123h   0000100100011");
+}
+
 TEST_F(Viewers, OpeningTwiceBringsTheOpenWindowToTheFront)
 {
     w().menumemory();

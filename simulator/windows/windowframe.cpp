@@ -124,10 +124,14 @@ void fitlabel(QWidget& label, QRect design)
     label.setGeometry(QRect(design.topLeft(), design.size().expandedTo(label.sizeHint())));
 }
 
+// A text equal to the one the box shows leaves the box alone: setting it
+// anew would lay the whole document out and paint the box again for the
+// same picture (the boxes take no selection and have no scroll bars).
 void settextlines(QPlainTextEdit& box, const std::string& text)
 {
     QString s = QString::fromStdString(text);
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (box.toPlainText() == s) return;
     box.setPlainText(s);
 }
 

@@ -85,7 +85,8 @@ QRect twips(int left, int top, int width, int height);
 QSize fittedbox(const QPlainTextEdit& box, const std::string& text, int lines, QSize design);
 // A label at least as wide as its text needs.
 void fitlabel(QWidget& label, QRect design);
-// Shows a text whose lines are joined by CR LF in a text box.
+// Shows a text whose lines are joined by CR LF in a text box; a text the
+// box already shows is not set again.
 void settextlines(QPlainTextEdit& box, const std::string& text);
 
 }  // namespace lurvex

@@ -186,6 +186,9 @@ TEST_F(Form1Windows, ViewersPaintedWithTheMainWindowAtExtremelyFast)
                                    "Level 6:  0000h   0000000000000\r\nLevel 7:  0000h   0000000000000\r\n"
                                    "Level 8:  0000h   0000000000000");
     EXPECT_EQ(w().form7()->stekpoint(), "Level 8");
+    // The box shows it too, not only the text last built.
+    const QString shown = QString::fromStdString(w().form7()->text()).replace("\r\n", "\n");
+    EXPECT_EQ(w().form7()->findChild<QPlainTextEdit*>()->toPlainText(), shown);
     trigger("menustop");
 }
 
