@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     if (argc > 3) brennik::SelectLanguage(std::atoi(argv[3]));
     if (refused) bench.ports.refuse(bench.portName(), EACCES);
     if (!brennik::BeginHardwareCheck(0, bench.portName())) return 1;
-    brennik::TForm18 form;
+    brennik::HardwareCheckWindow form;
     form.Start();
     form.show();
     form.CheckBox4->click();

@@ -5,7 +5,7 @@
 // a few keys typed into both views, and saves a grab of the whole screen.
 #include "platform/qt/qt_services.h"
 #include "platform/services.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/app/ui/hardware_form.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     const bool typed = argc > 3 && std::strcmp(argv[3], "typed") == 0;
     platform::RecordingMessages messages;
     platform::setMessages(&messages);
-    brennik::TForm1 form;
+    brennik::MainWindow form;
     // Every port offers itself, so the dialog shows its buttons enabled.
     form.ProbePort = [](const std::string& name) { return name != "Com2"; };
     form.ExecDialog = [](QDialog& d) {
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     }
     if (hardware) {
         form.Programmer1Click();
-        form.HardwareDialog->move(form.frameGeometry().right() + 20, 60);
+        form.Hardware->move(form.frameGeometry().right() + 20, 60);
     }
     QTimer::singleShot(800, &form, [&] {
         const bool saved = form.screen()->grabWindow(0).save(out);

@@ -46,13 +46,13 @@ int main(int argc, char** argv)
                               "\r\n"
                               "C0 B0 00 00 09 / read binary\r\n";
     NoActions actions;
-    brennik::TForm24 wizard(actions, false);
+    brennik::SmartcardWizardWindow wizard(actions, false);
     wizard.show();
-    brennik::TForm2 progress;
-    brennik::TForm20 crd(progress);
+    brennik::ProgressWindow progress;
+    brennik::CrdUploadWindow crd(progress);
     crd.LoadFile(crdFile);
     crd.show();
-    brennik::TForm24 failed(actions, false);
+    brennik::SmartcardWizardWindow failed(actions, false);
     for (int i = 0; i < 3; ++i) failed.Button1Click();   // loader, file, the upload that fails
     failed.show();
     QTimer::singleShot(300, [&] {

@@ -3,7 +3,7 @@
 // loop is idle prints "idle_ns <CLOCK_REALTIME> rss_kb <VmRSS>" and ends.
 // run.sh takes the time before the process starts and subtracts.
 #include "platform/qt/qt_services.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("brennik");
     platform::installQtServices();
     const long long appReady = NowNs();
-    brennik::TForm1 form;
+    brennik::MainWindow form;
     const long long built = NowNs();
     form.FormCreate();
     const long long created = NowNs();

@@ -7,7 +7,7 @@
 // window stays up for 90 s without a grab, for input from outside (xdotool).
 #include "platform/services.h"
 #include "programmer/app/ui/compare_forms.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/devices/catalogue.h"
 
 #include <QAction>
@@ -51,10 +51,10 @@ int main(int argc, char** argv)
     const bool compare = std::strcmp(argv[2], "compare") == 0;
     platform::RecordingMessages messages;
     platform::setMessages(&messages);
-    brennik::TForm1 form;
+    brennik::MainWindow form;
     form.ProbePort = [](const std::string&) { return true; };
     form.ExecDialog = [](QDialog& d) {
-        auto* chooser = dynamic_cast<brennik::TForm25*>(&d);
+        auto* chooser = dynamic_cast<brennik::CompareChooser*>(&d);
         if (!chooser) return int(QDialog::Rejected);
         chooser->RadioButtons[1]->click();
         return int(QDialog::Accepted);
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         if (argv[2][0] == 'a') form.Action("Assembler1")->trigger();
         QTimer::singleShot(90000, &form, [] { QApplication::exit(0); });
     } else if (compare) {
-        QObject::connect(form.CompareStepForm, &brennik::TForm26::waiting, &form, [&] {
+        QObject::connect(form.CompareStepForm, &brennik::CompareStepper::waiting, &form, [&] {
             QTimer::singleShot(800, &form, [&] {
                 save();
                 form.CompareStepForm->Button2->click();

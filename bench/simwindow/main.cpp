@@ -12,7 +12,7 @@
 #include "platform/services.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
-#include "simulator/engine/ui/form1.h"
+#include "simulator/engine/ui/mainwindow.h"
 #include "simulator/engine/ui/uidialogs.h"
 #include "simulator/windows/pinview.h"
 
@@ -113,7 +113,7 @@ Rate windowed(int model, double duration, bool viewers, bool pins)
     lurvex::Simulator s;
     s.apppath = LURVEX_MODELS_DIR;
     lurvex::ScriptedUiDialogs dialogs;
-    lurvex::Form1 form(s, dialogs);
+    lurvex::MainWindow form(s, dialogs);
     if (form.failed()) std::exit(2);
     form.show();
     loadprogram(s);
@@ -124,8 +124,8 @@ Rate windowed(int model, double duration, bool viewers, bool pins)
         w.menustack();
         if (viewers) w.menubreakpointsmanager();
         if (pins) w.menuperipheraldevices();
-        if (!s.isopen(lurvex::Window::Form4) || !s.isopen(lurvex::Window::Form6) ||
-            !s.isopen(lurvex::Window::Form7) || (viewers && !s.isopen(lurvex::Window::Form11)) ||
+        if (!s.isopen(lurvex::Window::ProgramMemory) || !s.isopen(lurvex::Window::Eeprom) ||
+            !s.isopen(lurvex::Window::Stack) || (viewers && !s.isopen(lurvex::Window::Breakpoints)) ||
             (pins && !w.pinview()))
             std::exit(4);
     }

@@ -13,7 +13,7 @@
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
 #include "simulator/engine/texthelpers.h"
-#include "simulator/engine/ui/form1.h"
+#include "simulator/engine/ui/mainwindow.h"
 #include "simulator/engine/ui/uidialogs.h"
 #include "simulator/windows/breakpointsmanager.h"
 #include "simulator/windows/disassemblerwindow.h"
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     s.apppath = LURVEX_MODELS_DIR;
     lurvex::ScriptedUiDialogs dialogs;
     dialogs.files = {writehex(QDir::tempPath().toStdString() + "/counter.hex")};
-    lurvex::Form1 form(s, dialogs);
+    lurvex::MainWindow form(s, dialogs);
     if (form.failed()) return 1;
     form.show();
     form.action("menuload")->trigger();
@@ -99,16 +99,16 @@ int main(int argc, char** argv)
         w.menustack();
         w.menubreakpointsmanager();
         const int right = form.frameGeometry().right() + 8;
-        w.form11()->move(right, 0);
-        w.form4()->move(right, w.form11()->frameGeometry().bottom() + 8);
-        w.form7()->move(w.form4()->frameGeometry().right() + 8, w.form11()->frameGeometry().bottom() + 8);
-        w.form6()->move(0, form.frameGeometry().bottom() + 8);
+        w.breakpointsmanager()->move(right, 0);
+        w.programmemoryviewer()->move(right, w.breakpointsmanager()->frameGeometry().bottom() + 8);
+        w.stackviewer()->move(w.programmemoryviewer()->frameGeometry().right() + 8, w.breakpointsmanager()->frameGeometry().bottom() + 8);
+        w.eepromviewer()->move(0, form.frameGeometry().bottom() + 8);
     }
     if (texts) {
         form.move(0, 0);
         lurvex::SimWindows& w = form.windows();
         w.menudisassembler();
-        w.form9()->move(form.frameGeometry().right() + 8, 0);
+        w.disassemblerwindow()->move(form.frameGeometry().right() + 8, 0);
         w.menuhelp(lurvex::HelpText::GettingStarted);
         w.help(lurvex::HelpText::GettingStarted)->move(form.frameGeometry().right() + 8, 500);
     }

@@ -491,10 +491,10 @@ LURVEX_STEP_INLINE void Simulator::peripheralsfor()
 // seven, as most runs have none open.
 inline bool Simulator::anyviewopen() const
 {
-    constexpr uint32_t views = (1u << static_cast<int>(Window::Form6)) | (1u << static_cast<int>(Window::Form7)) |
-                               (1u << static_cast<int>(Window::Form11)) | (1u << static_cast<int>(Window::Form12)) |
-                               (1u << static_cast<int>(Window::Form14)) | (1u << static_cast<int>(Window::Form15)) |
-                               (1u << static_cast<int>(Window::Form22));
+    constexpr uint32_t views = (1u << static_cast<int>(Window::Eeprom)) | (1u << static_cast<int>(Window::Stack)) |
+                               (1u << static_cast<int>(Window::Breakpoints)) | (1u << static_cast<int>(Window::Pins18F8x)) |
+                               (1u << static_cast<int>(Window::Pins28F87x)) | (1u << static_cast<int>(Window::Pins40F87x)) |
+                               (1u << static_cast<int>(Window::Pins18F62x));
     return (windowmask_ & views) != 0;
 }
 
@@ -503,13 +503,13 @@ inline bool Simulator::anyviewopen() const
 void Simulator::refreshopenviews(bool breakpointsview)
 {
     if (!anyviewopen()) return;
-    if (isopen(Window::Form6)) observer_->eepromprint();
-    if (isopen(Window::Form7)) observer_->stekprint();
-    if (breakpointsview && isopen(Window::Form11)) observer_->drawlines();
-    if (isopen(Window::Form12)) observer_->refreshpic(PinView::Form12);
-    if (isopen(Window::Form14)) observer_->refreshpic(PinView::Form14);
-    if (isopen(Window::Form15)) observer_->refreshpic(PinView::Form15);
-    if (isopen(Window::Form22)) observer_->refreshpic(PinView::Form22);
+    if (isopen(Window::Eeprom)) observer_->eepromprint();
+    if (isopen(Window::Stack)) observer_->printstack();
+    if (breakpointsview && isopen(Window::Breakpoints)) observer_->drawlines();
+    if (isopen(Window::Pins18F8x)) observer_->refreshpic(PinView::Pins18F8x);
+    if (isopen(Window::Pins28F87x)) observer_->refreshpic(PinView::Pins28F87x);
+    if (isopen(Window::Pins40F87x)) observer_->refreshpic(PinView::Pins40F87x);
+    if (isopen(Window::Pins18F62x)) observer_->refreshpic(PinView::Pins18F62x);
 }
 
 template <Simulator::PortMode M, bool Full, bool Observed>
@@ -530,7 +530,7 @@ LURVEX_STEP_INLINE void Simulator::stepfor(const Fetch& fetch)
     if (Full || attention_) [[unlikely]] peripheralsfor<M, Full>();
     if constexpr (Observed) {
         if (!Full && timerperiod_ > 1) prescount = timerfrom_ - timerleft_;  // as `syncprescaler`
-        observer_->ekran();
+        observer_->refreshscreen();
         if (anyviewopen()) refreshopenviews(true);
     }
 }

@@ -7,8 +7,8 @@ namespace {
 
 // Counts the observer calls the step makes.
 struct CountingObserver : SimObserver {
-    int ekrans = 0, breaks = 0, eeprom = 0, pins = 0;
-    void ekran() override { ++ekrans; }
+    int screenrefreshes = 0, breaks = 0, eeprom = 0, pins = 0;
+    void refreshscreen() override { ++screenrefreshes; }
     void menuspeed1_Click() override { ++breaks; }
     void eepromprint() override { ++eeprom; }
     void refreshpic(PinView) override { ++pins; }
@@ -127,7 +127,7 @@ TEST(ExecuteStep, InterruptEntryAndReturn)
     EXPECT_EQ(s->instcount, 0);
     EXPECT_EQ(s->cyclecount, 4);
     EXPECT_EQ(s->regfile[reg::intcon], 0x24);
-    EXPECT_EQ(obs.ekrans, 1);
+    EXPECT_EQ(obs.screenrefreshes, 1);
     // RETFIE sets GIE again; the flag still set enters again at the next step.
     run(*s, 1);
     EXPECT_EQ(s->pcreg, 0x20);
@@ -223,7 +223,7 @@ TEST(ExecuteStep, BlocksOfStepsEndAtAStopOrABreakpoint)
         for (int64_t i = 0; i < c.done; ++i) single->executestep();
         EXPECT_EQ(a.breaks, c.breaks) << c.count << c.breakat;
         EXPECT_EQ(block->stoprequest, c.stopped) << c.count << c.breakat;
-        EXPECT_EQ(a.ekrans, b.ekrans);
+        EXPECT_EQ(a.screenrefreshes, b.screenrefreshes);
         EXPECT_EQ(block->instcount, single->instcount);
         EXPECT_EQ(block->pcreg, single->pcreg);
         EXPECT_EQ(block->wreg, single->wreg);
@@ -264,11 +264,11 @@ TEST(ExecuteStep, OpenViewsAreRefreshed)
     auto s = makesim(7);
     CountingObserver obs;
     s->setobserver(&obs);
-    s->setwindowopen(Window::Form6, true);
-    s->setwindowopen(Window::Form22, true);
+    s->setwindowopen(Window::Eeprom, true);
+    s->setwindowopen(Window::Pins18F62x, true);
     loadwords(*s, {nop, nop});
     run(*s, 2);
-    EXPECT_EQ(obs.ekrans, 2);
+    EXPECT_EQ(obs.screenrefreshes, 2);
     EXPECT_EQ(obs.eeprom, 2);
     EXPECT_EQ(obs.pins, 2);
 }

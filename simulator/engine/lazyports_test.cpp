@@ -99,7 +99,7 @@ std::string state(const Simulator& s)
 struct Recorder : SimObserver {
     const Simulator* sim = nullptr;
     std::vector<std::string> states;
-    void ekran() override { states.push_back(state(*sim)); }
+    void refreshscreen() override { states.push_back(state(*sim)); }
 };
 
 void loadprogram(Simulator& s, const std::vector<int>& prog)

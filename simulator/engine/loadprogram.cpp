@@ -27,7 +27,7 @@ HexLoadResult Simulator::loadprogram(const std::string& path)
         proglength = 0;
         std::fill(progmem.begin(), progmem.end(), 0);
     }
-    if (isopen(Window::Form4)) observer_->memorijaprint();
+    if (isopen(Window::ProgramMemory)) observer_->printprogrammemory();
     return r;
 }
 

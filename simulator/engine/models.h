@@ -13,7 +13,7 @@ inline constexpr int modelcount = 8;
 enum class ModelGroup { F8x, F87x, F62x };
 
 // Pin views of the packages (the windows that draw the chip).
-enum class PinView { Form12, Form14, Form15, Form22 };
+enum class PinView { Pins18F8x, Pins28F87x, Pins40F87x, Pins18F62x };
 
 struct McuModel {
     std::string_view name;        // shown in the main window, file name in lower case
@@ -26,14 +26,14 @@ struct McuModel {
 };
 
 inline constexpr std::array<McuModel, modelcount> mcumodels{{
-    {"PIC16F83", 512, 64, "3FF1", ModelGroup::F8x, 2, PinView::Form12},
-    {"PIC16F84", 1024, 64, "3FF1", ModelGroup::F8x, 2, PinView::Form12},
-    {"PIC16F873", 4096, 128, "3D71", ModelGroup::F87x, 3, PinView::Form14},
-    {"PIC16F874", 4096, 128, "3D71", ModelGroup::F87x, 5, PinView::Form15},
-    {"PIC16F876", 8192, 256, "3D71", ModelGroup::F87x, 3, PinView::Form14},
-    {"PIC16F877", 8192, 256, "3D71", ModelGroup::F87x, 5, PinView::Form15},
-    {"PIC16F627", 1024, 128, "3F50", ModelGroup::F62x, 2, PinView::Form22},
-    {"PIC16F628", 2048, 128, "3F50", ModelGroup::F62x, 2, PinView::Form22},
+    {"PIC16F83", 512, 64, "3FF1", ModelGroup::F8x, 2, PinView::Pins18F8x},
+    {"PIC16F84", 1024, 64, "3FF1", ModelGroup::F8x, 2, PinView::Pins18F8x},
+    {"PIC16F873", 4096, 128, "3D71", ModelGroup::F87x, 3, PinView::Pins28F87x},
+    {"PIC16F874", 4096, 128, "3D71", ModelGroup::F87x, 5, PinView::Pins40F87x},
+    {"PIC16F876", 8192, 256, "3D71", ModelGroup::F87x, 3, PinView::Pins28F87x},
+    {"PIC16F877", 8192, 256, "3D71", ModelGroup::F87x, 5, PinView::Pins40F87x},
+    {"PIC16F627", 1024, 128, "3F50", ModelGroup::F62x, 2, PinView::Pins18F62x},
+    {"PIC16F628", 2048, 128, "3F50", ModelGroup::F62x, 2, PinView::Pins18F62x},
 }};
 
 // The fetch wraps the program counter with a mask: every size is a power of 2.

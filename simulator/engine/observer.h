@@ -11,16 +11,28 @@
 namespace lurvex {
 
 // The viewer and editor windows whose open flags the engine consults.
-enum class Window { Form4, Form6, Form7, Form9, Form11, Form12, Form14, Form15, Form16, Form17, Form22 };
+enum class Window {
+    ProgramMemory,   // "Form4", the program memory viewer
+    Eeprom,          // "Form6", the EEPROM viewer
+    Stack,           // "Form7", the hardware stack viewer
+    Disassembler,    // "Form9"
+    Breakpoints,     // "Form11", the breakpoints manager
+    Pins18F8x,       // "Form12", the pin view of the 16F83/84
+    Pins28F87x,      // "Form14", the pin view of the 16F873/876
+    Pins40F87x,      // "Form15", the pin view of the 16F874/877
+    BasicCompiler,   // "Form16"
+    Assembler,       // "Form17"
+    Pins18F62x,      // "Form22", the pin view of the 16F627/628
+};
 inline constexpr int windowcount = 11;
 
 class SimObserver {
 public:
     virtual ~SimObserver() = default;
-    virtual void ekran() {}                          // main window registers
-    virtual void memorijaprint() {}                  // program memory viewer
+    virtual void refreshscreen() {}                  // main window registers
+    virtual void printprogrammemory() {}             // program memory viewer
     virtual void eepromprint() {}                    // EEPROM viewer
-    virtual void stekprint() {}                      // stack viewer
+    virtual void printstack() {}                     // stack viewer
     virtual void drawlines() {}                      // breakpoints manager
     virtual void refreshpic(PinView) {}              // a pin view
     virtual void menuspeed1_Click() {}               // a breakpoint: rate to single steps

@@ -43,7 +43,7 @@ CfgResult Simulator::setupmodel()
     configword = hexwordvalue(m.configword);
 
     clean();
-    if (isopen(Window::Form4)) observer_->memorijaprint();
+    if (isopen(Window::ProgramMemory)) observer_->printprogrammemory();
     refreshopenviews(false);
     return r;
 }
@@ -76,9 +76,9 @@ void Simulator::clean()
     adtimer = 0;
     adsample = 0;
     attention_ = needports | needcmp;
-    if (isopen(Window::Form4)) observer_->memorijaprint();
+    if (isopen(Window::ProgramMemory)) observer_->printprogrammemory();
     refreshopenviews(true);
-    observer_->ekran();
+    observer_->refreshscreen();
 }
 
 // What the writes of the step do besides storing: PCL jumps, STATUS keeps

@@ -199,10 +199,10 @@ TEST(Refresh, ResetAndModelSetupRefreshTheOpenViews)
 {
     struct Log : SimObserver {
         std::string calls;
-        void ekran() override { calls += "E"; }
-        void memorijaprint() override { calls += "M"; }
+        void refreshscreen() override { calls += "E"; }
+        void printprogrammemory() override { calls += "M"; }
         void eepromprint() override { calls += "P"; }
-        void stekprint() override { calls += "S"; }
+        void printstack() override { calls += "S"; }
         void drawlines() override { calls += "B"; }
         void refreshpic(PinView) override { calls += "R"; }
     } log;

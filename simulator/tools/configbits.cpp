@@ -15,14 +15,14 @@ ConfigGroup oscillator4(int column)
             {{"RC", 0x3FFF, 0x0003, 3}, {"HS", 0x3FFE, 0x0003, 2}, {"XT", 0x3FFD, 0x0003, 1}, {"LP", 0x3FFC, 0x0003, 0}}};
 }
 
-ConfigDialogTable form20()
+ConfigDialogTable f8xconfigtable()
 {
     return {20,
             {{"Code Protection", 0, {{"ON", 0x000F, 0x3FF0, 0}, {"OFF", 0x3FFF, 0x3FF0, 0x3FF0}}},
              powerup(), watchdog(), oscillator4(0)}};
 }
 
-ConfigDialogTable form21()
+ConfigDialogTable f87xconfigtable()
 {
     return {21,
             {{"Flash Memory Code Protection", 0, {{"ON", 0x0FCF, 0x3030, 0}, {"OFF", 0x3FFF, 0x3030, 0x3030}}},
@@ -36,7 +36,7 @@ ConfigDialogTable form21()
              oscillator4(1)}};
 }
 
-ConfigDialogTable form19()
+ConfigDialogTable f62xconfigtable()
 {
     return {19,
             {{"Flash Memory Code Protection", 0, {{"ON", 0x03FF, 0x3C00, 0}, {"OFF", 0x3FFF, 0x3C00, 0x3C00}}},
@@ -61,10 +61,10 @@ ConfigDialogTable form19()
 
 const ConfigDialogTable& configtable(int model)
 {
-    static const ConfigDialogTable t20 = form20(), t21 = form21(), t19 = form19();
-    if (model <= 1) return t20;
-    if (model <= 5) return t21;
-    return t19;
+    static const ConfigDialogTable f8x = f8xconfigtable(), f87x = f87xconfigtable(), f62x = f62xconfigtable();
+    if (model <= 1) return f8x;
+    if (model <= 5) return f87x;
+    return f62x;
 }
 
 std::vector<int> configselection(const ConfigDialogTable& table, int32_t configword)

@@ -56,8 +56,8 @@ QPixmap pcmarker()
 
 }  // namespace
 
-Form11::Form11(Simulator& s, std::string program)
-    : ViewerFrame(s, Window::Form11, "Breakpoints Manager"), program_(std::move(program))
+BreakpointsManager::BreakpointsManager(Simulator& s, std::string program)
+    : ViewerFrame(s, Window::Breakpoints, "Breakpoints Manager"), program_(std::move(program))
 {
     setFixedSize(twips(0, 0, 8040, 5400).size());
     QPlainTextEdit* text1 = addtextbox(twips(120, 120, 2280, 540), false);
@@ -109,9 +109,9 @@ Form11::Form11(Simulator& s, std::string program)
 }
 
 // loadlisting
-void Form11::setup()
+void BreakpointsManager::setup()
 {
-    const QPointer<Form11> alive(this);  // events run below; the user may close the window
+    const QPointer<BreakpointsManager> alive(this);  // events run below; the user may close the window
     show();
     QCoreApplication::processEvents();
     if (!alive) return;
@@ -138,7 +138,7 @@ void Form11::setup()
     command1_->setFocus();
 }
 
-void Form11::drawlines()
+void BreakpointsManager::drawlines()
 {
     const VisibleLines v = visiblelines(listing_, vscroll1_->value(), sim_);
     for (int k = 0; k < listingrows; ++k) {
@@ -153,7 +153,7 @@ void Form11::drawlines()
             vscroll1_->setValue(*j);  // redraws through the scroll bar's change
 }
 
-void Form11::clickline(int index)
+void BreakpointsManager::clickline(int index)
 {
     const std::string text = linija_[static_cast<size_t>(index)]->text().toStdString();
     if (lurvex::clickline(sim_, text) == LineClick::Refused) {
@@ -165,7 +165,7 @@ void Form11::clickline(int index)
     drawlines();
 }
 
-void Form11::clearall()
+void BreakpointsManager::clearall()
 {
     sim_.clearbreakpoints();
     sortbreakpoints(sim_);
@@ -173,21 +173,21 @@ void Form11::clearall()
     drawlines();
 }
 
-void Form11::showslots()
+void BreakpointsManager::showslots()
 {
     for (int k = 0; k < breakpointcount; ++k)
         prekidlabela_[static_cast<size_t>(k)]->setText(QString::fromStdString(sim_.breakpoint(k)));
 }
 
-bool Form11::marked(int k) const { return prekidsimbol_[static_cast<size_t>(k)]->isVisibleTo(this); }
+bool BreakpointsManager::marked(int k) const { return prekidsimbol_[static_cast<size_t>(k)]->isVisibleTo(this); }
 
-int Form11::pcrow() const
+int BreakpointsManager::pcrow() const
 {
     if (!pcsimbol_->isVisibleTo(this)) return -1;
     return (pcsimbol_->y() * windowtwipsperpixel - linetop) / linestep;
 }
 
-bool Form11::eventFilter(QObject* watched, QEvent* event)
+bool BreakpointsManager::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress)
         for (int k = 0; k < listingrows; ++k)

@@ -14,10 +14,10 @@ class QScrollBar;
 
 namespace lurvex {
 
-class Form11 final : public ViewerFrame {
+class BreakpointsManager final : public ViewerFrame {
 public:
     // `program`: the loaded program's path as the main window shows it.
-    Form11(Simulator& s, std::string program);
+    BreakpointsManager(Simulator& s, std::string program);
     void drawlines();
     void clickline(int index);  // Click of linija(index)
     void clearall();            // Click of Command1

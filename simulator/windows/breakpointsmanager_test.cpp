@@ -37,13 +37,13 @@ protected:
         std::ofstream(dir.path().toStdString() + "/prog.lst", std::ios::binary) << r.listing;
         ASSERT_TRUE(sim.loadprogram(hexpath).ok());
     }
-    Form11& open()
+    BreakpointsManager& open()
     {
         windows = std::make_unique<SimWindows>(sim, [this] { return hexpath; });
         windows->menubreakpointsmanager();
-        return *windows->form11();
+        return *windows->breakpointsmanager();
     }
-    int rowof(Form11& f, const std::string& address)
+    int rowof(BreakpointsManager& f, const std::string& address)
     {
         for (int k = 0; k < listingrows; ++k)
             if (f.line(k)->text().startsWith(QString::fromStdString(address))) return k;
@@ -59,20 +59,20 @@ TEST_F(Manager, LowerCaseHexOffersTheListing)
 {
     assemblebeside("prog.hex");
     messages.answers = {platform::MessageAnswer::Yes};
-    Form11& f = open();
+    BreakpointsManager& f = open();
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text, "Do you want to use existing listing file " + dir.path().toStdString() + "/prog.lst?");
     EXPECT_EQ(messages.boxes[0].buttons, platform::MessageButtons::YesNo);
-    EXPECT_TRUE(sim.isopen(Window::Form11));
+    EXPECT_TRUE(sim.isopen(Window::Breakpoints));
     bool source = false;
     for (const auto& l : f.listing()) source = source || l.find("loop    incf") != std::string::npos;
     EXPECT_TRUE(source);
     f.close();
-    EXPECT_FALSE(sim.isopen(Window::Form11));
+    EXPECT_FALSE(sim.isopen(Window::Breakpoints));
 
     messages.boxes.clear();
     messages.answers = {platform::MessageAnswer::No};
-    Form11& g = open();
+    BreakpointsManager& g = open();
     EXPECT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(g.listing(), listingfromdisasm(sim.disasmlisting(true)));
 }
@@ -80,7 +80,7 @@ TEST_F(Manager, LowerCaseHexOffersTheListing)
 TEST_F(Manager, UpperCaseHexIsDisassembled)
 {
     assemblebeside("PROG.HEX");
-    Form11& f = open();
+    BreakpointsManager& f = open();
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(f.listing().size(), 4u + 2u);
     EXPECT_FALSE(f.vscroll1()->isEnabled());
@@ -90,7 +90,7 @@ TEST_F(Manager, ClicksSetAndClearBreakpoints)
 {
     assemblebeside("prog.hex", 12);
     messages.answers = {platform::MessageAnswer::Yes};
-    Form11& f = open();
+    BreakpointsManager& f = open();
     messages.boxes.clear();
     const int row1 = rowof(f, "0001");
     ASSERT_GE(row1, 0);
@@ -118,7 +118,7 @@ TEST_F(Manager, ClicksSetAndClearBreakpoints)
 TEST_F(Manager, HoldPcInFocusScrollsToThePc)
 {
     assemblebeside("prog.hex", 60);
-    Form11& f = open();  // no listing question: answered No by default
+    BreakpointsManager& f = open();  // no listing question: answered No by default
     const int maximum = f.vscroll1()->maximum();
     EXPECT_EQ(maximum, static_cast<int>(f.listing().size()) - 19);
     sim.pcreg = 0;

@@ -47,8 +47,8 @@ std::string printtitle(const std::string& program)
     return slash == std::string::npos ? program : program.substr(slash + 1);
 }
 
-Form9::Form9(Simulator& s, std::string program)
-    : ViewerFrame(s, Window::Form9, "PIC Disassembler"), program_(std::move(program))
+DisassemblerWindow::DisassemblerWindow(Simulator& s, std::string program)
+    : ViewerFrame(s, Window::Disassembler, "PIC Disassembler"), program_(std::move(program))
 {
     resize(560, 480);
     auto* layout = new QVBoxLayout(this);
@@ -86,9 +86,9 @@ Form9::Form9(Simulator& s, std::string program)
 
 // Events run while the listing is built; the user may close the window
 // then, so nothing of it is touched once it is gone.
-void Form9::rundisassembler()
+void DisassemblerWindow::rundisassembler()
 {
-    const QPointer<Form9> alive(this);
+    const QPointer<DisassemblerWindow> alive(this);
     show();
     QCoreApplication::processEvents();
     if (!alive) return;
@@ -115,21 +115,21 @@ void Form9::rundisassembler()
     frame1_->hide();
 }
 
-void Form9::listingprogress(const std::string& label1, const std::string& label2)
+void DisassemblerWindow::listingprogress(const std::string& label1, const std::string& label2)
 {
     poruka1_->setText(QString::fromStdString(label1));
     poruka2_->setText(QString::fromStdString(label2));
     QCoreApplication::processEvents();
 }
 
-void Form9::menunoopcodes()
+void DisassemblerWindow::menunoopcodes()
 {
     sim_.noopcodes = noopcodes_->isChecked() ? "ON" : "OFF";
     writesetting("Listing Without Opcodes", sim_.noopcodes);
     rundisassembler();
 }
 
-void Form9::menusave()
+void DisassemblerWindow::menusave()
 {
     const auto chosen = windowdialogs().savefile("Save Disassembler Listing As",
                                                  "Listing LST files (*.lst);;All files (*)", sim_.lastpath);
@@ -150,7 +150,7 @@ void Form9::menusave()
                                   platform::MessageButtons::Ok);
 }
 
-void Form9::menuprint()
+void DisassemblerWindow::menuprint()
 {
     if (text_.empty()) {
         platform::messages().show(platform::MessageKind::Information, "Lurvex", "The viewer is empty.",

@@ -27,9 +27,9 @@ std::optional<std::string> writereplacing(const std::string& path, const std::st
 // The page heading's title for a printout: the loaded program's file name.
 std::string printtitle(const std::string& program);
 
-class Form9 final : public ViewerFrame {
+class DisassemblerWindow final : public ViewerFrame {
 public:
-    Form9(Simulator& s, std::string program);
+    DisassemblerWindow(Simulator& s, std::string program);
     void rundisassembler();
     void menunoopcodes();
     void menusave();

@@ -38,10 +38,10 @@ protected:
         windows.reset();
         WindowsTest::TearDown();
     }
-    Form9& open()
+    DisassemblerWindow& open()
     {
         windows->menudisassembler();
-        return *windows->form9();
+        return *windows->disassemblerwindow();
     }
     static void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     std::string read(const std::string& path) { return readwholefile(path).value_or("<none>"); }
@@ -55,15 +55,15 @@ TEST_F(Disassembler, RefusedWithoutProgram)
 {
     sim.proglength = 0;
     windows->menudisassembler();
-    EXPECT_EQ(windows->form9(), nullptr);
-    EXPECT_FALSE(sim.isopen(Window::Form9));
+    EXPECT_EQ(windows->disassemblerwindow(), nullptr);
+    EXPECT_FALSE(sim.isopen(Window::Disassembler));
     EXPECT_EQ(boxtexts(), std::vector<std::string>{"No program loaded."});
 }
 
 TEST_F(Disassembler, LayoutOptionStoredAndRebuilt)
 {
-    Form9& f = open();
-    EXPECT_TRUE(sim.isopen(Window::Form9));
+    DisassemblerWindow& f = open();
+    EXPECT_TRUE(sim.isopen(Window::Disassembler));
     EXPECT_EQ(f.text(), sim.disasmlisting(true));
     EXPECT_FALSE(f.noopcodesitem()->isChecked());
     EXPECT_TRUE(f.filemenu()->isEnabled());
@@ -74,8 +74,8 @@ TEST_F(Disassembler, LayoutOptionStoredAndRebuilt)
     EXPECT_NE(f.text().find("MOVLW 0x05"), std::string::npos);
     EXPECT_EQ(f.text().find("3005"), std::string::npos);  // instructions only
     f.close();
-    EXPECT_FALSE(sim.isopen(Window::Form9));
-    Form9& again = open();
+    EXPECT_FALSE(sim.isopen(Window::Disassembler));
+    DisassemblerWindow& again = open();
     EXPECT_TRUE(again.noopcodesitem()->isChecked());
     EXPECT_EQ(again.text().find("3005"), std::string::npos);
 }
@@ -88,7 +88,7 @@ TEST_F(Disassembler, SaveListingNames)
     EXPECT_EQ(listingtarget("/a/b.d/noext").folder, "/a/b.d/");
     EXPECT_EQ(printtitle("/work/progs/prog.hex"), "prog.hex");
 
-    Form9& f = open();
+    DisassemblerWindow& f = open();
     sim.lastpath = "/start/";
     dialogs.files = {folder + "prog.txt", folder + "my.prog.lst"};
     f.menusave();
@@ -109,7 +109,7 @@ TEST_F(Disassembler, SaveListingNames)
 
 TEST_F(Disassembler, OverwriteOnlyAfterYes)
 {
-    Form9& f = open();
+    DisassemblerWindow& f = open();
     write(folder + "prog.lst", "old");
     dialogs.files = {folder + "prog.lst", folder + "prog.lst"};
     messages.answers = {platform::MessageAnswer::No, platform::MessageAnswer::Yes};
@@ -126,7 +126,7 @@ TEST_F(Disassembler, OverwriteOnlyAfterYes)
 // the old listing in place (it used to be deleted before the write).
 TEST_F(Disassembler, FailedWriteKeepsTheOldFile)
 {
-    Form9& f = open();
+    DisassemblerWindow& f = open();
     write(folder + "prog.lst", "old listing");
     dialogs.files = {folder + "prog.lst"};
     messages.answers = {platform::MessageAnswer::Yes};
@@ -151,7 +151,7 @@ TEST_F(Disassembler, FailedWriteKeepsTheOldFile)
 
 TEST_F(Disassembler, PrintingEndsSilentlyOnCancelAndPrintsThePrograms)
 {
-    Form9& f = open();
+    DisassemblerWindow& f = open();
     dialogs.printers = {false};
     f.menuprint();  // cancelled printer dialog: nothing, no box
     EXPECT_TRUE(messages.boxes.empty());
@@ -191,7 +191,7 @@ TEST_F(Disassembler, ClosedWhileTheListingIsBuilt)
     } closing;
     closing.onfirstsleep = [this] {
         QMetaObject::invokeMethod(
-            qApp, [this] { windows->form9()->close(); }, Qt::QueuedConnection);
+            qApp, [this] { windows->disassemblerwindow()->close(); }, Qt::QueuedConnection);
     };
     platform::setClock(&closing);
     // As in the program: the command runs from the event loop.
@@ -203,8 +203,8 @@ TEST_F(Disassembler, ClosedWhileTheListingIsBuilt)
     loop.exec();
     platform::setClock(&clock);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    EXPECT_FALSE(sim.isopen(Window::Form9));
-    EXPECT_EQ(windows->form9(), nullptr);
+    EXPECT_FALSE(sim.isopen(Window::Disassembler));
+    EXPECT_EQ(windows->disassemblerwindow(), nullptr);
     EXPECT_NE(setting("Window9 Left"), "<missing>");
 }
 

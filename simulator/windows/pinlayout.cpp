@@ -10,7 +10,7 @@ namespace {
 
 constexpr int A = 0, B = 1, C = 2, D = 3, E = 4;
 
-constexpr std::array<PinRow, 18> form12rows{{
+constexpr std::array<PinRow, 18> pins18f8xrows{{
     {1, "RA2", A, 2},         {2, "RA3", A, 3},         {3, "RA4/T0CKI", A, 4}, {4, "\\MCLR"},
     {5, "VSS"},               {6, "RB0/INT", B, 0},     {7, "RB1", B, 1},       {8, "RB2", B, 2},
     {9, "RB3", B, 3},         {10, "RB4", B, 4},        {11, "RB5", B, 5},      {12, "RB6", B, 6},
@@ -18,7 +18,7 @@ constexpr std::array<PinRow, 18> form12rows{{
     {17, "RA0", A, 0},        {18, "RA1", A, 1},
 }};
 
-constexpr std::array<PinRow, 18> form22rows{{
+constexpr std::array<PinRow, 18> pins18f62xrows{{
     {1, "RA2/AN2/VREF", A, 2, 2, 8},
     {2, "RA3/AN3/CMP1", A, 3, 3},
     {3, "RA4/T0CKI/CMP2", A, 4},
@@ -39,7 +39,7 @@ constexpr std::array<PinRow, 18> form22rows{{
     {18, "RA1/AN1", A, 1, 1},
 }};
 
-constexpr std::array<PinRow, 28> form14rows{{
+constexpr std::array<PinRow, 28> pins28f87xrows{{
     {1, "\\MCLR/VPP/THV"},
     {2, "RA0/AN0", A, 0, 0},
     {3, "RA1/AN1", A, 1, 1},
@@ -70,7 +70,7 @@ constexpr std::array<PinRow, 28> form14rows{{
     {28, "RB7/PGD", B, 7},
 }};
 
-constexpr std::array<PinRow, 40> form15rows{{
+constexpr std::array<PinRow, 40> pins40f87xrows{{
     {1, "\\MCLR/VPP/THV"},
     {2, "RA0/AN0", A, 0, 0},
     {3, "RA1/AN1", A, 1, 1},
@@ -114,10 +114,10 @@ constexpr std::array<PinRow, 40> form15rows{{
 }};
 
 const std::array<PackageLayout, 4> layouts{{
-    {PinView::Form12, Window::Form12, 18, form12rows, 0, 0, false, false},
-    {PinView::Form14, Window::Form14, 28, form14rows, 1023, 100, false, false},
-    {PinView::Form15, Window::Form15, 40, form15rows, 1023, 100, false, false},
-    {PinView::Form22, Window::Form22, 18, form22rows, 500, 50, true, true},
+    {PinView::Pins18F8x, Window::Pins18F8x, 18, pins18f8xrows, 0, 0, false, false},
+    {PinView::Pins28F87x, Window::Pins28F87x, 28, pins28f87xrows, 1023, 100, false, false},
+    {PinView::Pins40F87x, Window::Pins40F87x, 40, pins40f87xrows, 1023, 100, false, false},
+    {PinView::Pins18F62x, Window::Pins18F62x, 18, pins18f62xrows, 500, 50, true, true},
 }};
 
 }  // namespace

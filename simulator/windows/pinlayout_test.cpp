@@ -29,10 +29,10 @@ TEST_F(PinLayout, PackagesPerView)
         int panelmax;
     };
     const Case cases[] = {
-        {PinView::Form12, 18, "5,8,0,0,0", 0, 0},
-        {PinView::Form14, 28, "6,8,8,0,0", 5, 1023},
-        {PinView::Form15, 40, "6,8,8,8,3", 8, 1023},
-        {PinView::Form22, 18, "8,8,0,0,0", 4, 500},
+        {PinView::Pins18F8x, 18, "5,8,0,0,0", 0, 0},
+        {PinView::Pins28F87x, 28, "6,8,8,0,0", 5, 1023},
+        {PinView::Pins40F87x, 40, "6,8,8,8,3", 8, 1023},
+        {PinView::Pins18F62x, 18, "8,8,0,0,0", 4, 500},
     };
     for (const Case& c : cases) {
         const PackageLayout& p = packagelayout(c.view);
@@ -57,10 +57,10 @@ TEST_F(PinLayout, PackagesPerView)
         EXPECT_EQ(channels, c.channels);
         EXPECT_EQ(p.analogmax, c.panelmax);
     }
-    EXPECT_EQ(packagelayout(PinView::Form15).rows[7].name, "RE0/\\RD/AN5");
-    EXPECT_EQ(packagelayout(PinView::Form15).rows[7].channel, 5);
-    EXPECT_EQ(packagelayout(PinView::Form22).rows[0].refflag, 8);
-    EXPECT_EQ(packagelayout(PinView::Form14).rows[4].refflag, 9);
+    EXPECT_EQ(packagelayout(PinView::Pins40F87x).rows[7].name, "RE0/\\RD/AN5");
+    EXPECT_EQ(packagelayout(PinView::Pins40F87x).rows[7].channel, 5);
+    EXPECT_EQ(packagelayout(PinView::Pins18F62x).rows[0].refflag, 8);
+    EXPECT_EQ(packagelayout(PinView::Pins28F87x).rows[4].refflag, 9);
     for (int m = 0; m < modelcount; ++m) EXPECT_EQ(pinwindow(mcumodels[static_cast<size_t>(m)].pinview) ,
                                                    packagelayout(mcumodels[static_cast<size_t>(m)].pinview).window);
 }
@@ -162,7 +162,7 @@ TEST_F(PinLayout, ButtonsAndLabelsFromTheChipState)
 // The 28-pin view has no rows for ports D and E.
 TEST_F(PinLayout, TwentyEightPinViewShowsNoPortDOrE)
 {
-    for (const PinRow& r : packagelayout(PinView::Form14).rows) EXPECT_LT(r.port, 3) << r.name;
+    for (const PinRow& r : packagelayout(PinView::Pins28F87x).rows) EXPECT_LT(r.port, 3) << r.name;
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST_F(PinViewTest, OpensTheViewOfTheModel)
         Window flag;
         int pins;
     };
-    for (Case c : {Case{1, Window::Form12, 18}, Case{4, Window::Form14, 28}, Case{5, Window::Form15, 40},
-                   Case{7, Window::Form22, 18}}) {
+    for (Case c : {Case{1, Window::Pins18F8x, 18}, Case{4, Window::Pins28F87x, 28}, Case{5, Window::Pins40F87x, 40},
+                   Case{7, Window::Pins18F62x, 18}}) {
         PinViewWindow& v = openview(c.model);
         SCOPED_TRACE(c.model);
         EXPECT_TRUE(sim.isopen(c.flag));

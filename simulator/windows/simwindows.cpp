@@ -27,11 +27,11 @@ SimWindows::~SimWindows()
     closeall();
     // Closed windows wait for their deferred deletion; the state they
     // refer to may not outlive this.
-    delete form4_.data();
-    delete form6_.data();
-    delete form7_.data();
-    delete form9_.data();
-    delete form11_.data();
+    delete programmemoryviewer_.data();
+    delete eepromviewer_.data();
+    delete stackviewer_.data();
+    delete disassemblerwindow_.data();
+    delete breakpointsmanager_.data();
     delete pinview_.data();
     for (auto& h : help_) delete h.data();
 }
@@ -49,11 +49,11 @@ void SimWindows::open(QPointer<F>& slot, Args&&... args)
 
 bool SimWindows::live(Window w, const ViewerFrame* f) const { return f && sim_.isopen(w); }
 
-Form4* SimWindows::form4() const { return live(Window::Form4, form4_) ? form4_.data() : nullptr; }
-Form6* SimWindows::form6() const { return live(Window::Form6, form6_) ? form6_.data() : nullptr; }
-Form7* SimWindows::form7() const { return live(Window::Form7, form7_) ? form7_.data() : nullptr; }
-Form9* SimWindows::form9() const { return live(Window::Form9, form9_) ? form9_.data() : nullptr; }
-Form11* SimWindows::form11() const { return live(Window::Form11, form11_) ? form11_.data() : nullptr; }
+ProgramMemoryViewer* SimWindows::programmemoryviewer() const { return live(Window::ProgramMemory, programmemoryviewer_) ? programmemoryviewer_.data() : nullptr; }
+EepromViewer* SimWindows::eepromviewer() const { return live(Window::Eeprom, eepromviewer_) ? eepromviewer_.data() : nullptr; }
+StackViewer* SimWindows::stackviewer() const { return live(Window::Stack, stackviewer_) ? stackviewer_.data() : nullptr; }
+DisassemblerWindow* SimWindows::disassemblerwindow() const { return live(Window::Disassembler, disassemblerwindow_) ? disassemblerwindow_.data() : nullptr; }
+BreakpointsManager* SimWindows::breakpointsmanager() const { return live(Window::Breakpoints, breakpointsmanager_) ? breakpointsmanager_.data() : nullptr; }
 PinViewWindow* SimWindows::pinview() const
 {
     return pinview_ && live(pinview_->window(), pinview_) ? pinview_.data() : nullptr;
@@ -65,9 +65,9 @@ HelpWindow* SimWindows::help(HelpText t) const
     return h && h->isVisible() ? h : nullptr;
 }
 
-void SimWindows::menumemory() { open(form4_); }
-void SimWindows::menueeprom() { open(form6_); }
-void SimWindows::menustack() { open(form7_); }
+void SimWindows::menumemory() { open(programmemoryviewer_); }
+void SimWindows::menueeprom() { open(eepromviewer_); }
+void SimWindows::menustack() { open(stackviewer_); }
 
 bool SimWindows::refusednoprogram() const
 {
@@ -79,12 +79,12 @@ bool SimWindows::refusednoprogram() const
 
 void SimWindows::menudisassembler()
 {
-    if (!refusednoprogram()) open(form9_, program_());
+    if (!refusednoprogram()) open(disassemblerwindow_, program_());
 }
 
 void SimWindows::menubreakpointsmanager()
 {
-    if (!refusednoprogram()) open(form11_, program_());
+    if (!refusednoprogram()) open(breakpointsmanager_, program_());
 }
 
 void SimWindows::menuperipheraldevices()
@@ -108,24 +108,24 @@ void SimWindows::menuhelp(HelpText t)
     tofront(*slot);
 }
 
-void SimWindows::memorijaprint()
+void SimWindows::printprogrammemory()
 {
-    if (live(Window::Form4, form4_)) form4_->memorijaprint();
+    if (live(Window::ProgramMemory, programmemoryviewer_)) programmemoryviewer_->printprogrammemory();
 }
 
 void SimWindows::eepromprint()
 {
-    if (live(Window::Form6, form6_)) form6_->eepromprint();
+    if (live(Window::Eeprom, eepromviewer_)) eepromviewer_->eepromprint();
 }
 
-void SimWindows::stekprint()
+void SimWindows::printstack()
 {
-    if (live(Window::Form7, form7_)) form7_->stekprint();
+    if (live(Window::Stack, stackviewer_)) stackviewer_->printstack();
 }
 
 void SimWindows::drawlines()
 {
-    if (live(Window::Form11, form11_)) form11_->drawlines();
+    if (live(Window::Breakpoints, breakpointsmanager_)) breakpointsmanager_->drawlines();
 }
 
 void SimWindows::refreshpic(PinView v)
@@ -136,21 +136,21 @@ void SimWindows::refreshpic(PinView v)
 
 void SimWindows::listingprogress(const std::string& label1, const std::string& label2)
 {
-    if (form9_) form9_->listingprogress(label1, label2);
+    if (disassemblerwindow_) disassemblerwindow_->listingprogress(label1, label2);
 }
 
 void SimWindows::closeviewers()
 {
-    for (ViewerFrame* f : {static_cast<ViewerFrame*>(form4_), static_cast<ViewerFrame*>(form6_),
-                           static_cast<ViewerFrame*>(form7_), static_cast<ViewerFrame*>(pinview_)})
+    for (ViewerFrame* f : {static_cast<ViewerFrame*>(programmemoryviewer_), static_cast<ViewerFrame*>(eepromviewer_),
+                           static_cast<ViewerFrame*>(stackviewer_), static_cast<ViewerFrame*>(pinview_)})
         if (f) f->close();
 }
 
 void SimWindows::closeall()
 {
-    for (ViewerFrame* f : {static_cast<ViewerFrame*>(form4_), static_cast<ViewerFrame*>(form6_),
-                           static_cast<ViewerFrame*>(form7_), static_cast<ViewerFrame*>(form9_),
-                           static_cast<ViewerFrame*>(form11_), static_cast<ViewerFrame*>(pinview_)})
+    for (ViewerFrame* f : {static_cast<ViewerFrame*>(programmemoryviewer_), static_cast<ViewerFrame*>(eepromviewer_),
+                           static_cast<ViewerFrame*>(stackviewer_), static_cast<ViewerFrame*>(disassemblerwindow_),
+                           static_cast<ViewerFrame*>(breakpointsmanager_), static_cast<ViewerFrame*>(pinview_)})
         if (f) f->close();
     for (auto& h : help_)
         if (h) h->close();

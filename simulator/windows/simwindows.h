@@ -14,11 +14,11 @@
 
 namespace lurvex {
 
-class Form4;
-class Form6;
-class Form7;
-class Form9;
-class Form11;
+class ProgramMemoryViewer;
+class EepromViewer;
+class StackViewer;
+class DisassemblerWindow;
+class BreakpointsManager;
 class PinViewWindow;
 class ViewerFrame;
 
@@ -42,9 +42,9 @@ public:
     void menuhelp(HelpText t);
 
     // The engine's refresh calls; only open windows draw.
-    void memorijaprint();
+    void printprogrammemory();
     void eepromprint();
-    void stekprint();
+    void printstack();
     void drawlines();
     void refreshpic(PinView v);
     void listingprogress(const std::string& label1, const std::string& label2);
@@ -56,11 +56,11 @@ public:
     void closeall();
 
     // The open windows, nullptr for a window that is not open.
-    Form4* form4() const;
-    Form6* form6() const;
-    Form7* form7() const;
-    Form9* form9() const;
-    Form11* form11() const;
+    ProgramMemoryViewer* programmemoryviewer() const;
+    EepromViewer* eepromviewer() const;
+    StackViewer* stackviewer() const;
+    DisassemblerWindow* disassemblerwindow() const;
+    BreakpointsManager* breakpointsmanager() const;
     PinViewWindow* pinview() const;  // the open pin view, whichever it is
     HelpWindow* help(HelpText t) const;
 
@@ -72,11 +72,11 @@ private:
 
     Simulator& sim_;
     std::function<std::string()> program_;
-    QPointer<Form4> form4_;
-    QPointer<Form6> form6_;
-    QPointer<Form7> form7_;
-    QPointer<Form9> form9_;
-    QPointer<Form11> form11_;
+    QPointer<ProgramMemoryViewer> programmemoryviewer_;
+    QPointer<EepromViewer> eepromviewer_;
+    QPointer<StackViewer> stackviewer_;
+    QPointer<DisassemblerWindow> disassemblerwindow_;
+    QPointer<BreakpointsManager> breakpointsmanager_;
     QPointer<PinViewWindow> pinview_;
     std::array<QPointer<HelpWindow>, 4> help_;
 };

@@ -39,7 +39,7 @@ constexpr const char* columnheadings = " F  E  D  C  B  A  9  8  7  6  5  4  3  
 
 // --- program memory ---
 
-Form4::Form4(Simulator& s) : ViewerFrame(s, Window::Form4, "Program Memory Viewer")
+ProgramMemoryViewer::ProgramMemoryViewer(Simulator& s) : ViewerFrame(s, Window::ProgramMemory, "Program Memory Viewer")
 {
     setFixedSize(twips(0, 0, 4275, 4500).size());
     heading_ = heading(this, " Address        Hex Value     Binary Value", twips(120, 60, 3900, 285));
@@ -50,13 +50,13 @@ Form4::Form4(Simulator& s) : ViewerFrame(s, Window::Form4, "Program Memory Viewe
     vscroll1_->setMinimum(1);
     vscroll1_->setSingleStep(1);
     vscroll1_->setPageStep(memoryrows);
-    connect(vscroll1_, &QScrollBar::valueChanged, this, [this] { memorijaprint(); });
+    connect(vscroll1_, &QScrollBar::valueChanged, this, [this] { printprogrammemory(); });
     addframecontrols(twips(120, 4080, 2000, 300), twips(2880, 4000, 1215, 400));
 }
 
 // The design layout, grown where the font needs more room: the controls
 // keep their distances from the text box's bottom and the window's right.
-void Form4::fit()
+void ProgramMemoryViewer::fit()
 {
     const QRect design = twips(120, 360, 3735, 3600);
     const QSize box = fittedbox(*text1_, memorylines(sim_, 1), memoryrows, design.size());
@@ -70,7 +70,7 @@ void Form4::fit()
     setFixedSize(width, bottom + 36);
 }
 
-void Form4::setup()
+void ProgramMemoryViewer::setup()
 {
     if (!showloaded(*this)) return;
     {
@@ -78,11 +78,11 @@ void Form4::setup()
         vscroll1_->setValue(1);
         vscroll1_->setMaximum(memoryscrollmaximum(sim_.progsize));
     }
-    memorijaprint();
+    printprogrammemory();
     closebutton()->setFocus();
 }
 
-void Form4::memorijaprint()
+void ProgramMemoryViewer::printprogrammemory()
 {
     // The scroll range belongs to the model the window was opened for; a
     // model changed under it must not lead to reads past the memory.
@@ -96,7 +96,7 @@ void Form4::memorijaprint()
 
 // --- EEPROM ---
 
-Form6::Form6(Simulator& s) : ViewerFrame(s, Window::Form6, "EEPROM Memory Viewer")
+EepromViewer::EepromViewer(Simulator& s) : ViewerFrame(s, Window::Eeprom, "EEPROM Memory Viewer")
 {
     setFixedSize(twips(0, 0, 6435, 4500).size());
     text3_ = addtextbox(twips(720, 60, 5600, 300), false);
@@ -109,7 +109,7 @@ Form6::Form6(Simulator& s) : ViewerFrame(s, Window::Form6, "EEPROM Memory Viewer
 // The layout of the model's EEPROM size, grown where the font needs more
 // room: the controls keep their distances from the text boxes' bottom and
 // the window's right.
-void Form6::fit()
+void EepromViewer::fit()
 {
     const EepromLayout l = eepromlayout(sim_.eesize);
     rows_ = eepromrowheadings(sim_.eesize);
@@ -128,7 +128,7 @@ void Form6::fit()
     setFixedSize(windowwidth, bottom + 52);
 }
 
-void Form6::setup()
+void EepromViewer::setup()
 {
     settextlines(*text2_, rows_);
     if (!showloaded(*this)) return;
@@ -136,7 +136,7 @@ void Form6::setup()
     closebutton()->setFocus();
 }
 
-void Form6::eepromprint()
+void EepromViewer::eepromprint()
 {
     text_ = eepromlines(sim_);
     settextlines(*text1_, text_);
@@ -144,51 +144,51 @@ void Form6::eepromprint()
 
 // --- stack ---
 
-Form7::Form7(Simulator& s) : ViewerFrame(s, Window::Form7, "Hardware Stack Viewer")
+StackViewer::StackViewer(Simulator& s) : ViewerFrame(s, Window::Stack, "Hardware Stack Viewer")
 {
     setFixedSize(twips(0, 0, 4035, 3000).size());
     heading_ = heading(this, " Stack Level       Hex Value     Binary Value", twips(120, 60, 3800, 285));
     text1_ = addtextbox(twips(120, 360, 3795, 1920), true);
     pointerheading_ = heading(this, " Stack Pointer:", twips(120, 2370, 1560, 285));
-    stekpoint_ = heading(this, "", twips(1740, 2370, 1100, 285));
-    stekpoint_->setAutoFillBackground(true);
-    QPalette p = stekpoint_->palette();
+    stackpointer_ = heading(this, "", twips(1740, 2370, 1100, 285));
+    stackpointer_->setAutoFillBackground(true);
+    QPalette p = stackpointer_->palette();
     p.setColor(QPalette::Window, QColor(255, 192, 192));
-    stekpoint_->setPalette(p);
+    stackpointer_->setPalette(p);
     addframecontrols(twips(120, 2640, 2000, 300), twips(2760, 2520, 1155, 400));
 }
 
 // The design layout, grown where the font needs more room: the controls
 // keep their distances from the text box's bottom and the window's right.
-void Form7::fit()
+void StackViewer::fit()
 {
     const QRect design = twips(120, 360, 3795, 1920);
     const QSize box = fittedbox(*text1_, stacklines(sim_), stacklevels, design.size());
     text1_->setGeometry(QRect(design.topLeft(), box));
     fitlabel(*heading_, twips(120, 60, 3800, 285));
     const int bottom = design.top() + box.height();
-    fitlabel(*pointerheading_, QRect(design.left(), bottom + 6, twips(0, 0, 1560, 0).width(), stekpoint_->height()));
-    stekpoint_->move(std::max(twips(1740, 0, 0, 0).left(), pointerheading_->geometry().right() + 5), bottom + 6);
+    fitlabel(*pointerheading_, QRect(design.left(), bottom + 6, twips(0, 0, 1560, 0).width(), stackpointer_->height()));
+    stackpointer_->move(std::max(twips(1740, 0, 0, 0).left(), pointerheading_->geometry().right() + 5), bottom + 6);
     const int width = std::max({twips(0, 0, 4035, 0).width(), text1_->geometry().right() + 9, heading_->geometry().right() + 9});
     alwaysontop()->move(design.left(), bottom + 24);
     closebutton()->move(width - 8 - closebutton()->width(), bottom + 16);
     setFixedSize(width, bottom + 48);
 }
 
-void Form7::setup()
+void StackViewer::setup()
 {
     if (!showloaded(*this)) return;
-    stekprint();
+    printstack();
     closebutton()->setFocus();
 }
 
-void Form7::stekprint()
+void StackViewer::printstack()
 {
     text_ = stacklines(sim_);
     settextlines(*text1_, text_);
-    stekpoint_->setText(QString::fromStdString(stackpointertext(sim_)));
+    stackpointer_->setText(QString::fromStdString(stackpointertext(sim_)));
 }
 
-QString Form7::stekpoint() const { return stekpoint_->text(); }
+QString StackViewer::stackpointer() const { return stackpointer_->text(); }
 
 }  // namespace lurvex

@@ -10,16 +10,16 @@ class QScrollBar;
 
 namespace lurvex {
 
-class Form4 final : public ViewerFrame {
+class ProgramMemoryViewer final : public ViewerFrame {
 public:
-    explicit Form4(Simulator& s);
-    void memorijaprint();
+    explicit ProgramMemoryViewer(Simulator& s);
+    void printprogrammemory();
     QScrollBar* vscroll1() const { return vscroll1_; }
     const std::string& text() const { return text_; }
 
 protected:
     void fit() override;
-    void setup() override;  // memorijainit
+    void setup() override;  // initprogrammemory
 
 private:
     QLabel* heading_;
@@ -28,9 +28,9 @@ private:
     std::string text_;
 };
 
-class Form6 final : public ViewerFrame {
+class EepromViewer final : public ViewerFrame {
 public:
-    explicit Form6(Simulator& s);
+    explicit EepromViewer(Simulator& s);
     void eepromprint();
     const std::string& text() const { return text_; }
     const std::string& rowheadings() const { return rows_; }
@@ -44,21 +44,21 @@ private:
     std::string text_, rows_;
 };
 
-class Form7 final : public ViewerFrame {
+class StackViewer final : public ViewerFrame {
 public:
-    explicit Form7(Simulator& s);
-    void stekprint();
+    explicit StackViewer(Simulator& s);
+    void printstack();
     const std::string& text() const { return text_; }
-    QString stekpoint() const;
+    QString stackpointer() const;
 
 protected:
     void fit() override;
-    void setup() override;  // stekinit
+    void setup() override;  // initstack
 
 private:
     QLabel *heading_, *pointerheading_;
     QPlainTextEdit* text1_;
-    QLabel* stekpoint_;
+    QLabel* stackpointer_;
     std::string text_;
 };
 

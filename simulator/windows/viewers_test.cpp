@@ -38,21 +38,21 @@ TEST_F(Viewers, PositionsStoredInTwipsAndReadBackAsWritten)
     store.setvalue("Window4 Left", "1500");
     store.setvalue("Window4 Top", "3000");
     w().menumemory();
-    Form4* f = w().form4();
+    ProgramMemoryViewer* f = w().programmemoryviewer();
     ASSERT_TRUE(f);
-    EXPECT_TRUE(sim.isopen(Window::Form4));
+    EXPECT_TRUE(sim.isopen(Window::ProgramMemory));
     EXPECT_EQ(f->pos(), QPoint(100, 200));
     f->move(120, 90);
     f->close();
-    EXPECT_FALSE(sim.isopen(Window::Form4));
+    EXPECT_FALSE(sim.isopen(Window::ProgramMemory));
     EXPECT_EQ(setting("Window4 Left"), "1800");
     EXPECT_EQ(setting("Window4 Top"), "1350");
     w().menumemory();
-    EXPECT_EQ(w().form4()->pos(), QPoint(120, 90));
+    EXPECT_EQ(w().programmemoryviewer()->pos(), QPoint(120, 90));
 
     // First opening with nothing stored: the design position is written and used.
     w().menustack();
-    const QPoint design = w().form7()->pos();
+    const QPoint design = w().stackviewer()->pos();
     EXPECT_EQ(setting("Window7 Left"), std::to_string(design.x() * 15));
     EXPECT_EQ(setting("Window7 Top"), std::to_string(design.y() * 15));
 }
@@ -63,7 +63,7 @@ TEST_F(Viewers, SavePositionsOffCentresButStillStores)
     store.setvalue("Window4 Left", "15");
     store.setvalue("Window4 Top", "15");
     w().menumemory();
-    Form4* f = w().form4();
+    ProgramMemoryViewer* f = w().programmemoryviewer();
     const QRect screen = QApplication::primaryScreen()->geometry();
     EXPECT_EQ(f->pos(), QPoint((screen.width() - f->width()) / 2, (screen.height() - f->height()) / 2));
     f->move(30, 45);
@@ -73,7 +73,7 @@ TEST_F(Viewers, SavePositionsOffCentresButStillStores)
     EXPECT_EQ(setting("Window4 Top"), "675");
     sim.savepositions = "ON";
     w().menumemory();
-    EXPECT_EQ(w().form4()->pos(), QPoint(30, 45));
+    EXPECT_EQ(w().programmemoryviewer()->pos(), QPoint(30, 45));
 }
 
 TEST_F(Viewers, KeepOnTopPerWindow)
@@ -81,9 +81,9 @@ TEST_F(Viewers, KeepOnTopPerWindow)
     w().menumemory();
     w().menueeprom();
     w().menustack();
-    Form4* a = w().form4();
-    Form6* b = w().form6();
-    Form7* c = w().form7();
+    ProgramMemoryViewer* a = w().programmemoryviewer();
+    EepromViewer* b = w().eepromviewer();
+    StackViewer* c = w().stackviewer();
     auto ontop = [](QWidget* x) { return x->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
     for (QWidget* x : {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(c)})
         EXPECT_FALSE(ontop(x));
@@ -100,14 +100,14 @@ TEST_F(Viewers, KeepOnTopPerWindow)
     // The box starts unticked at every opening.
     b->close();
     w().menueeprom();
-    EXPECT_FALSE(w().form6()->alwaysontop()->isChecked());
-    EXPECT_FALSE(ontop(w().form6()));
+    EXPECT_FALSE(w().eepromviewer()->alwaysontop()->isChecked());
+    EXPECT_FALSE(ontop(w().eepromviewer()));
 }
 
 TEST_F(Viewers, TextBoxesPassTheFocusToClose)
 {
     w().menustack();
-    Form7* f = w().form7();
+    StackViewer* f = w().stackviewer();
     f->activateWindow();
     auto* text = f->findChild<QPlainTextEdit*>();
     text->setFocus();
@@ -123,34 +123,34 @@ TEST_F(Viewers, ContentsFollowTheEngine)
     w().menumemory();
     w().menueeprom();
     w().menustack();
-    EXPECT_EQ(w().form4()->vscroll1()->maximum(), 1009);
-    EXPECT_EQ(w().form4()->text().substr(0, 30), "0000h   2003h   10000000000011");
-    EXPECT_EQ(w().form6()->rowheadings(), "00h\r\n10h\r\n20h\r\n30h");
-    EXPECT_GE(w().form6()->height(), 2175 / 15);  // the design height, or more for a larger font
-    EXPECT_EQ(w().form7()->stekpoint(), "Level 8");
+    EXPECT_EQ(w().programmemoryviewer()->vscroll1()->maximum(), 1009);
+    EXPECT_EQ(w().programmemoryviewer()->text().substr(0, 30), "0000h   2003h   10000000000011");
+    EXPECT_EQ(w().eepromviewer()->rowheadings(), "00h\r\n10h\r\n20h\r\n30h");
+    EXPECT_GE(w().eepromviewer()->height(), 2175 / 15);  // the design height, or more for a larger font
+    EXPECT_EQ(w().stackviewer()->stackpointer(), "Level 8");
     // A CALL shows in the stack viewer after that very instruction.
     sim.setobserver(nullptr);
     struct Route : SimObserver {
         SimWindows* w;
         void eepromprint() override { w->eepromprint(); }
-        void stekprint() override { w->stekprint(); }
-        void memorijaprint() override { w->memorijaprint(); }
+        void printstack() override { w->printstack(); }
+        void printprogrammemory() override { w->printprogrammemory(); }
     } route;
     route.w = &w();
     sim.setobserver(&route);
     sim.executestep();
-    EXPECT_EQ(w().form7()->text().substr(0, 17), "Level 1:  0001h  ");
-    EXPECT_EQ(w().form7()->stekpoint(), "Level 1");
+    EXPECT_EQ(w().stackviewer()->text().substr(0, 17), "Level 1:  0001h  ");
+    EXPECT_EQ(w().stackviewer()->stackpointer(), "Level 1");
     // Scrolling shows later words.
-    w().form4()->vscroll1()->setValue(1009);
-    EXPECT_EQ(w().form4()->text().substr(0, 5), "03F0h");
+    w().programmemoryviewer()->vscroll1()->setValue(1009);
+    EXPECT_EQ(w().programmemoryviewer()->text().substr(0, 5), "03F0h");
     // A closed window is no longer drawn.
-    const std::string before = w().form7()->text();
-    w().form7()->close();
-    EXPECT_FALSE(sim.isopen(Window::Form7));
+    const std::string before = w().stackviewer()->text();
+    w().stackviewer()->close();
+    EXPECT_FALSE(sim.isopen(Window::Stack));
     sim.hwstack[1] = 0x55;
-    w().stekprint();
-    EXPECT_EQ(w().form7() ? w().form7()->text() : before, before);
+    w().printstack();
+    EXPECT_EQ(w().stackviewer() ? w().stackviewer()->text() : before, before);
     sim.setobserver(nullptr);
 }
 
@@ -168,15 +168,15 @@ TEST_F(Viewers, UnchangedContentsAreNotSetAgain)
             if (b->toPlainText() == shown) return b;
         return nullptr;
     };
-    QPlainTextEdit* eeprom = body(w().form6(), w().form6()->text());
-    QPlainTextEdit* stack = body(w().form7(), w().form7()->text());
+    QPlainTextEdit* eeprom = body(w().eepromviewer(), w().eepromviewer()->text());
+    QPlainTextEdit* stack = body(w().stackviewer(), w().stackviewer()->text());
     ASSERT_TRUE(eeprom && stack);
     int eepromsets = 0, stacksets = 0;
     QObject::connect(eeprom, &QPlainTextEdit::textChanged, [&] { ++eepromsets; });
     QObject::connect(stack, &QPlainTextEdit::textChanged, [&] { ++stacksets; });
     for (int i = 0; i < 3; ++i) {
         w().eepromprint();
-        w().stekprint();
+        w().printstack();
     }
     EXPECT_EQ(eepromsets, 0);
     EXPECT_EQ(stacksets, 0);
@@ -184,7 +184,7 @@ TEST_F(Viewers, UnchangedContentsAreNotSetAgain)
     sim.eemem[0x12] = 0xAB;
     sim.hwstack[1] = 0x123;
     w().eepromprint();
-    w().stekprint();
+    w().printstack();
     EXPECT_GE(eepromsets, 1);
     EXPECT_GE(stacksets, 1);
     EXPECT_EQ(eeprom->toPlainText().split('\n').at(1).toStdString(),
@@ -195,10 +195,10 @@ TEST_F(Viewers, UnchangedContentsAreNotSetAgain)
 TEST_F(Viewers, OpeningTwiceBringsTheOpenWindowToTheFront)
 {
     w().menumemory();
-    Form4* first = w().form4();
+    ProgramMemoryViewer* first = w().programmemoryviewer();
     first->vscroll1()->setValue(5);
     w().menumemory();
-    EXPECT_EQ(w().form4(), first);
+    EXPECT_EQ(w().programmemoryviewer(), first);
     EXPECT_EQ(first->vscroll1()->value(), 5);  // its load steps are not repeated
 }
 
@@ -213,9 +213,9 @@ TEST_F(Viewers, EveryLineInsideItsBoxForEveryModelAndFont)
         int lines;  // of the body; 0: the model's EEPROM rows
     };
     const Viewer viewers[] = {
-        {"program memory", [this] { return std::make_unique<Form4>(sim); }, memoryrows},
-        {"EEPROM", [this] { return std::make_unique<Form6>(sim); }, 0},
-        {"stack", [this] { return std::make_unique<Form7>(sim); }, stacklevels},
+        {"program memory", [this] { return std::make_unique<ProgramMemoryViewer>(sim); }, memoryrows},
+        {"EEPROM", [this] { return std::make_unique<EepromViewer>(sim); }, 0},
+        {"stack", [this] { return std::make_unique<StackViewer>(sim); }, stacklevels},
     };
     for (int pixels : {0, 22}) {  // 0: the font the boxes come with
         for (int model = 0; model < modelcount; ++model) {
@@ -269,10 +269,10 @@ TEST_F(Viewers, EepromViewerSizedForEachModel)
         w().menueeprom();
         const EepromLayout l = eepromlayout(sim.eesize);
         // The design height of the size, or more where the font needs it.
-        EXPECT_GE(w().form6()->height(), l.windowheight / 15) << model;
-        EXPECT_EQ(static_cast<int>(std::count(w().form6()->text().begin(), w().form6()->text().end(), '\n')) + 1,
+        EXPECT_GE(w().eepromviewer()->height(), l.windowheight / 15) << model;
+        EXPECT_EQ(static_cast<int>(std::count(w().eepromviewer()->text().begin(), w().eepromviewer()->text().end(), '\n')) + 1,
                   l.rows);
-        w().form6()->close();
+        w().eepromviewer()->close();
     }
 }
 

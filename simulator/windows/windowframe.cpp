@@ -140,8 +140,8 @@ void settopmost(ViewerFrame& w) { setstaysontop(w, true); }
 void cleartopmost(ViewerFrame& w)
 {
     setstaysontop(w, false);
-    for (Window order : {Window::Form4, Window::Form6, Window::Form7, Window::Form11, Window::Form12, Window::Form14,
-                         Window::Form15, Window::Form22})
+    for (Window order : {Window::ProgramMemory, Window::Eeprom, Window::Stack, Window::Breakpoints, Window::Pins18F8x, Window::Pins28F87x,
+                         Window::Pins40F87x, Window::Pins18F62x})
         for (ViewerFrame* f : frames())
             if (f != &w && f->window() == order && f->isVisible() && f->ontop()) settopmost(*f);
 }

@@ -90,7 +90,7 @@ void THyperLinkLabel::mouseReleaseEvent(QMouseEvent* event)
     platform::desktop().open(Target());   // a failing open is not reported
 }
 
-TForm4::TForm4(QWidget* parent) : QDialog(parent)
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form4");
     setFixedSize(280, 189);
@@ -130,9 +130,9 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent)
     ApplyTexts();
 }
 
-void TForm4::ApplyTexts() { ApplyLanguage(this, CurrentLanguage()); }
+void AboutBox::ApplyTexts() { ApplyLanguage(this, CurrentLanguage()); }
 
-void TForm4::SetGuide(const std::string& guide)
+void AboutBox::SetGuide(const std::string& guide)
 {
     const QString url = QUrl::fromLocalFile(QString::fromStdString(guide)).toString();
     const QString name = QFileInfo(QString::fromStdString(guide)).fileName();

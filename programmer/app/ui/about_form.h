@@ -47,10 +47,10 @@ private:
     bool inside_ = false;
 };
 
-class TForm4 : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
     // Texts of the current language (caption, version, author, headings).
     void ApplyTexts();
     // Both links lead to the user guide installed with the program (`guide`

@@ -2,7 +2,7 @@
 
 #include "platform/services.h"
 #include "programmer/app/asm_view.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/lang/lang.h"
 
@@ -12,7 +12,7 @@
 
 namespace brennik {
 
-TAsmView::TAsmView(TForm1& form) : QObject(&form), form_(form)
+TAsmView::TAsmView(MainWindow& form) : QObject(&form), form_(form)
 {
     setObjectName("AsmViewer");
     QWidget* area = form.GroupBox2->parentWidget();

@@ -7,7 +7,7 @@
 
 namespace brennik {
 
-class TForm1;
+class MainWindow;
 class TzqEditWidget;
 
 class TAsmView : public QObject {
@@ -15,7 +15,7 @@ class TAsmView : public QObject {
 public:
     // Creates the (hidden) editor on the window and takes over the two view
     // commands of its menu and tool bar.
-    explicit TAsmView(TForm1& form);
+    explicit TAsmView(MainWindow& form);
 
     void Assembler1Click();
     void HexView1Click();
@@ -25,7 +25,7 @@ public:
 private:
     void SetDown(bool assembler);
 
-    TForm1& form_;
+    MainWindow& form_;
 };
 
 }  // namespace brennik

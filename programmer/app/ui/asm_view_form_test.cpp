@@ -6,7 +6,7 @@
 #include "platform/services.h"
 #include "programmer/app/asm_view.h"
 #include "programmer/app/settings.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/lang/lang.h"
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(AsmViewWindow, ShowsTheListingOfTheActiveBufferAndSwitchesBack)
 {
-    TForm1& f = *form;
+    MainWindow& f = *form;
     f.DispatchCommand(FindDeviceByName("PIC 16F84")->Number);
     ASSERT_EQ(f.CurrentDevice.Name, "PIC 16F84");
     f.TabControl1->setCurrentIndex(1);   // the second buffer set is the active one

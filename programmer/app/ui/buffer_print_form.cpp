@@ -2,7 +2,7 @@
 
 #include "programmer/app/buffer_print.h"
 #include "programmer/app/main_form_rules.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/lang/lang.h"
 
@@ -80,7 +80,7 @@ bool QtPrintDialogService::Run(QPrinter& printer, bool selectionOffered, bool& s
     return true;
 }
 
-TBufferPrinter::TBufferPrinter(TForm1& form) : QObject(&form), form_(form)
+TBufferPrinter::TBufferPrinter(MainWindow& form) : QObject(&form), form_(form)
 {
     setObjectName("BufferPrinter");
     Memo1 = new TzqEditWidget(&form);
@@ -97,7 +97,7 @@ void TBufferPrinter::SetDialog(PrintDialogService* dialog) { dialog_ = dialog ? 
 
 bool TBufferPrinter::Print1Click()
 {
-    TForm1& f = form_;
+    MainWindow& f = form_;
     QPrinter printer;
     bool selection = false;
     const bool offered = f.RichEdit1->Editor().HasSelection() || f.Data1->Editor().HasSelection();

@@ -11,7 +11,7 @@ class QPrintDialog;
 
 namespace brennik {
 
-class TForm1;
+class MainWindow;
 class TzqEditWidget;
 
 // The print dialog.  Run sets up the printer (device, copies, output file)
@@ -37,7 +37,7 @@ class TBufferPrinter : public QObject {
     Q_OBJECT
 public:
     // Takes over the window's "Print..." item.
-    explicit TBufferPrinter(TForm1& form);
+    explicit TBufferPrinter(MainWindow& form);
     ~TBufferPrinter() override;
 
     // The dialog in use (not owned); nullptr restores the standard one.
@@ -49,7 +49,7 @@ public:
     TzqEditWidget* Memo1 = nullptr;   // hidden: holds the text while it prints
 
 private:
-    TForm1& form_;
+    MainWindow& form_;
     QtPrintDialogService standard_;
     PrintDialogService* dialog_ = &standard_;
 };

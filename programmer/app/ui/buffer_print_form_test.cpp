@@ -5,7 +5,7 @@
 #include "platform/settings_store.h"
 #include "platform/services.h"
 #include "programmer/app/settings.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/lang/lang.h"
@@ -105,7 +105,7 @@ TEST(PrintDialogSetUp, OffersNoChoiceOfPagesAndSelectionOnlyWhenThereIsOne)
 
 TEST_F(BufferPrinting, PrintsTheActiveBufferIntoAPdf)
 {
-    TForm1& f = *form;
+    MainWindow& f = *form;
     f.DispatchCommand(FindDeviceByName("PIC 16F84")->Number);
     f.Buffers.CodeBuffer(0)[0] = 0x1234;
     f.Refresh1Click();
@@ -140,7 +140,7 @@ TEST_F(BufferPrinting, PrintsTheActiveBufferIntoAPdf)
 
 TEST_F(BufferPrinting, SelectionOnlyInTheDataViewAndACancelledDialog)
 {
-    TForm1& f = *form;
+    MainWindow& f = *form;
     f.DispatchCommand(FindDeviceByName("PIC 16F84")->Number);
     f.Refresh1Click();
     // Cancelled: nothing printed.

@@ -12,7 +12,7 @@
 
 namespace brennik {
 
-TForm25::TForm25(QWidget* parent)
+CompareChooser::CompareChooser(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
 {
@@ -54,7 +54,7 @@ TForm25::TForm25(QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TForm25::Prepare(const TCompareChoice& choice)
+void CompareChooser::Prepare(const TCompareChoice& choice)
 {
     for (int i = 0; i < 5; ++i) RadioButtons[size_t(i)]->setEnabled(i != choice.Disabled);
     RadioButtons[size_t(choice.Checked)]->setChecked(true);
@@ -62,16 +62,16 @@ void TForm25::Prepare(const TCompareChoice& choice)
     Label3->setText(QString::fromStdString(choice.Label3));
 }
 
-void TForm25::RadioButtonClick(int index) { Label3->setText(QString::fromStdString(CompareBufferName(index))); }
+void CompareChooser::RadioButtonClick(int index) { Label3->setText(QString::fromStdString(CompareBufferName(index))); }
 
-int TForm25::Chosen() const
+int CompareChooser::Chosen() const
 {
     std::array<bool, 5> checked{};
     for (size_t i = 0; i < 5; ++i) checked[i] = RadioButtons[i]->isChecked();
     return ChosenBuffer(checked);
 }
 
-TForm26::TForm26(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+CompareStepper::CompareStepper(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName("Form26");
     setModal(false);
@@ -87,41 +87,41 @@ TForm26::TForm26(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
     Button2 = new QPushButton("&Cancel", this);
     Button2->setObjectName("Button2");
     Button2->setGeometry(152, 72, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, &TForm26::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm26::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &CompareStepper::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &CompareStepper::Button2Click);
 }
 
-void TForm26::Button1Click()
+void CompareStepper::Button1Click()
 {
     NextRequested = true;
     emit requested();
 }
 
-void TForm26::Button2Click() { RequestStop(); }
+void CompareStepper::Button2Click() { RequestStop(); }
 
-void TForm26::RequestStop()
+void CompareStepper::RequestStop()
 {
     StopRequested = true;
     emit requested();
 }
 
-void TForm26::closeEvent(QCloseEvent* event)
+void CompareStepper::closeEvent(QCloseEvent* event)
 {
     RequestStop();
     QDialog::closeEvent(event);
 }
 
-void TForm26::reject()
+void CompareStepper::reject()
 {
     RequestStop();
     QDialog::reject();
 }
 
-bool TForm26::WaitForNext(TForm26* window)
+bool CompareStepper::WaitForNext(CompareStepper* window)
 {
-    QPointer<TForm26> guard(window);
+    QPointer<CompareStepper> guard(window);
     QEventLoop loop;
-    connect(window, &TForm26::requested, &loop, &QEventLoop::quit);
+    connect(window, &CompareStepper::requested, &loop, &QEventLoop::quit);
     connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     emit window->waiting();
     // One run of the loop: it ends on a request, when the window goes, or

@@ -1,7 +1,7 @@
 // The two windows of "Compare" (Buffer menu): the chooser of the other
 // buffer and the small stepping window with "Next" and "Cancel".  Their texts
 // are fixed English.  What the compare decides lives in buffer_compare.h;
-// the command itself is TForm1::Compare1Click.
+// the command itself is MainWindow::Compare1Click.
 #pragma once
 
 #include "programmer/app/buffer_compare.h"
@@ -18,10 +18,10 @@ class QRadioButton;
 namespace brennik {
 
 // "Compare Buffers": which buffer to compare the active one with.
-class TForm25 : public QDialog {
+class CompareChooser : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm25(QWidget* parent = nullptr);
+    explicit CompareChooser(QWidget* parent = nullptr);
 
     QLabel* Label1;
     QGroupBox* GroupBox1;
@@ -42,10 +42,10 @@ public:
 // The stepping window: "Next" shows the next difference, "Cancel" or
 // closing it ends the compare.  The main window's close ends it too
 // (RequestStop).
-class TForm26 : public QDialog {
+class CompareStepper : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm26(QWidget* parent = nullptr);
+    explicit CompareStepper(QWidget* parent = nullptr);
 
     QPushButton* Button1;   // Next
     QPushButton* Button2;   // Cancel
@@ -59,7 +59,7 @@ public:
 
     // Waits on an event loop until Next or a stop is requested, the window
     // is destroyed or the program ends.  True for Next only.
-    static bool WaitForNext(TForm26* window);
+    static bool WaitForNext(CompareStepper* window);
 
 signals:
     // A flag was set.

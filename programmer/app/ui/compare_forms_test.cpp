@@ -4,7 +4,7 @@
 #include "programmer/app/ui/compare_forms.h"
 
 #include "programmer/app/main_form_rules.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/app/ui/window_fixture.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/editor/ui/edit_widget.h"
@@ -61,7 +61,7 @@ protected:
     void ChooseBuffer(int other)
     {
         form->ExecDialog = [this, other](QDialog& d) {
-            auto* chooser = dynamic_cast<TForm25*>(&d);
+            auto* chooser = dynamic_cast<CompareChooser*>(&d);
             if (!chooser) return int(QDialog::Rejected);
             chooserLabel2 = chooser->Label2->text();
             if (other < 0) return int(QDialog::Rejected);
@@ -75,8 +75,8 @@ protected:
     std::vector<Shown> Run(std::vector<Answer> answers)
     {
         std::vector<Shown> shown;
-        TForm26* step = form->CompareStepForm;
-        QMetaObject::Connection c = QObject::connect(step, &TForm26::waiting, step, [&, step] {
+        CompareStepper* step = form->CompareStepForm;
+        QMetaObject::Connection c = QObject::connect(step, &CompareStepper::waiting, step, [&, step] {
             shown.push_back(Record());
             const Answer a = shown.size() <= answers.size() ? answers[shown.size() - 1] : Answer::Cancel;
             QTimer::singleShot(0, step, [step, a] {
@@ -91,7 +91,7 @@ protected:
     }
     Shown Record() const
     {
-        TForm1& f = *form;
+        MainWindow& f = *form;
         TzqCustomEdit& e = f.RichEdit1->Editor();
         Shown s;
         s.strip = f.Edit4->text().toLatin1().toStdString();
@@ -121,7 +121,7 @@ protected:
 
 TEST_F(CompareWindow, TwoDifferencesSteppedWithNext)
 {
-    TForm1& f = *form;
+    MainWindow& f = *form;
     f.Buffer11Click(1);   // compare buffer 2 with buffer 4
     Code(1)[3] = 0x0041;
     Code(3)[3] = 0x2842;
@@ -161,7 +161,7 @@ TEST_F(CompareWindow, TwoDifferencesSteppedWithNext)
 
 TEST_F(CompareWindow, BufferKeysDoNothingWhileStepping)
 {
-    TForm1& f = *form;
+    MainWindow& f = *form;
     // The key reaches the window offscreen: Ctrl+3 switches to buffer 3.
     QTest::keyClick(f.RichEdit1, Qt::Key_3, Qt::ControlModifier);
     ASSERT_EQ(f.Buffers.ActiveBuffer, 2);
@@ -171,7 +171,7 @@ TEST_F(CompareWindow, BufferKeysDoNothingWhileStepping)
     Code(1)[0] = 0;
     ChooseBuffer(1);
     int activeWhileStepping = -1;
-    QObject::connect(f.CompareStepForm, &TForm26::waiting, &f, [&] {
+    QObject::connect(f.CompareStepForm, &CompareStepper::waiting, &f, [&] {
         QTest::keyClick(f.RichEdit1, Qt::Key_3, Qt::ControlModifier);
         activeWhileStepping = f.Buffers.ActiveBuffer;
     });
@@ -238,10 +238,10 @@ TEST_F(CompareWindow, ClosingTheMainWindowEndsAWaitingCompare)
     Code(1)[0] = 0;
     Code(1)[1] = 0;
     ChooseBuffer(1);
-    TForm26* step = form->CompareStepForm;
+    CompareStepper* step = form->CompareStepForm;
     int waits = 0;
     bool gaveUp = false;
-    QObject::connect(step, &TForm26::waiting, step, [&] {
+    QObject::connect(step, &CompareStepper::waiting, step, [&] {
         ++waits;
         QTimer::singleShot(0, form.get(), [this] { form->close(); });
         // Should the close not end the wait, the test ends it and fails.
@@ -265,7 +265,7 @@ TEST_F(CompareWindow, AWindowDestroyedDuringTheWaitIsNotTouched)
     Code(1)[0] = 0;
     Code(1)[1] = 0;
     ChooseBuffer(1);
-    TForm1* window = form.get();
+    MainWindow* window = form.get();
     // Should the wait outlive the window, the test ends it and fails.
     bool gaveUp = false;
     QTimer fallback;
@@ -274,7 +274,7 @@ TEST_F(CompareWindow, AWindowDestroyedDuringTheWaitIsNotTouched)
         gaveUp = true;
         QCoreApplication::exit(0);
     });
-    QObject::connect(window->CompareStepForm, &TForm26::waiting, window, [&] {
+    QObject::connect(window->CompareStepForm, &CompareStepper::waiting, window, [&] {
         QTimer::singleShot(0, qApp, [this] { form.reset(); });
         fallback.start(3000);
     });
@@ -296,11 +296,11 @@ TEST_F(CompareWindow, AWaitingCompareLeavesTheProcessorIdle)
 {
     Code(1)[0] = 0;
     ChooseBuffer(1);
-    TForm26* step = form->CompareStepForm;
+    CompareStepper* step = form->CompareStepForm;
     // Measured over 400 ms of the wait, from 100 ms after it began, so the
     // chooser and the first painting (slow under the sanitizers) stay out of it.
     double wall0 = 0, cpu0 = 0, wall = 0, cpu = 0;
-    QObject::connect(step, &TForm26::waiting, step, [&, step] {
+    QObject::connect(step, &CompareStepper::waiting, step, [&, step] {
         QTimer::singleShot(100, step, [&, step] {
             wall0 = Seconds(CLOCK_MONOTONIC);
             cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);

@@ -27,7 +27,7 @@ CrdFormGeometry CrdFormLayout(int width, int height)
     return g;
 }
 
-TForm20::TForm20(TForm2& progress, QWidget* parent)
+CrdUploadWindow::CrdUploadWindow(ProgressWindow& progress, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint),
       progress_(progress)
@@ -50,14 +50,14 @@ TForm20::TForm20(TForm2& progress, QWidget* parent)
     Button1->setObjectName("Button1");
     Button2 = new QPushButton("Upload", this);
     Button2->setObjectName("Button2");
-    connect(Button1, &QPushButton::clicked, this, &TForm20::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm20::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &CrdUploadWindow::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &CrdUploadWindow::Button2Click);
     ApplyLanguage(this, CurrentLanguage());
     setMinimumSize(kCrdFormWidth, kCrdFormHeight);
     resize(kCrdFormWidth, kCrdFormHeight);
 }
 
-void TForm20::resizeEvent(QResizeEvent* event)
+void CrdUploadWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     const CrdFormGeometry g = CrdFormLayout(width(), height());
@@ -67,7 +67,7 @@ void TForm20::resizeEvent(QResizeEvent* event)
     Button2->setGeometry(g.Button2);
 }
 
-void TForm20::Button1Click()
+void CrdUploadWindow::Button1Click()
 {
     Settings settings;
     std::string folder = settings.ReadString("InitDir2", "");
@@ -89,7 +89,7 @@ void TForm20::Button1Click()
         Settings().WriteString("InitDir2", path.substr(0, slash));
 }
 
-bool TForm20::LoadFile(const std::string& path)
+bool CrdUploadWindow::LoadFile(const std::string& path)
 {
     const platform::UserFile file = platform::ReadUserFile(path);
     if (!file.ok()) {
@@ -113,7 +113,7 @@ bool TForm20::LoadFile(const std::string& path)
     return true;
 }
 
-void TForm20::Button2Click()
+void CrdUploadWindow::Button2Click()
 {
     setEnabled(false);
     {

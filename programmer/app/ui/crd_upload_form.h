@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace brennik {
 
-class TForm2;
+class ProgressWindow;
 class TzqEditWidget;
 
 // Where the controls sit in a window of the given client size.
@@ -27,10 +27,10 @@ struct CrdFormGeometry {
 inline constexpr int kCrdFormWidth = 416, kCrdFormHeight = 338;   // also the smallest size
 CrdFormGeometry CrdFormLayout(int width, int height);
 
-class TForm20 : public QDialog {
+class CrdUploadWindow : public QDialog {
 public:
     // progress: the program's progress window, shown during the upload.
-    explicit TForm20(TForm2& progress, QWidget* parent = nullptr);
+    explicit CrdUploadWindow(ProgressWindow& progress, QWidget* parent = nullptr);
 
     // The reader's settings, set by the opener.
     SmartcardOptions Card;
@@ -54,7 +54,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    TForm2& progress_;
+    ProgressWindow& progress_;
     std::vector<std::string> lines_;
 };
 

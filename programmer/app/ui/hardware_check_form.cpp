@@ -17,7 +17,7 @@ namespace {
 QString T(int n) { return QString::fromStdString(LangText(n)); }
 }  // namespace
 
-TForm18::TForm18(QWidget* parent) : QDialog(parent)
+HardwareCheckWindow::HardwareCheckWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form18");
     setWindowTitle(T(277));
@@ -62,7 +62,7 @@ TForm18::TForm18(QWidget* parent) : QDialog(parent)
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(10);
-    connect(Timer1, &QTimer::timeout, this, &TForm18::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &HardwareCheckWindow::Timer1Timer);
     auto lines = [this] {
         RetryPort();
         CheckDataAndClock(CheckBox1->isChecked(), CheckBox2->isChecked());
@@ -80,13 +80,13 @@ TForm18::TForm18(QWidget* parent) : QDialog(parent)
     connect(Button1, &QPushButton::clicked, this, [this] { done(1); });
 }
 
-void TForm18::Start()
+void HardwareCheckWindow::Start()
 {
     for (QCheckBox* b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6}) b->setChecked(false);
     ShowPortState();
 }
 
-void TForm18::ShowPortState()
+void HardwareCheckWindow::ShowPortState()
 {
     const QString problem = QString::fromStdString(HardwareCheckProblem());
     PortProblem->setText(problem);
@@ -97,7 +97,7 @@ void TForm18::ShowPortState()
         Timer1->stop();
 }
 
-void TForm18::RetryPort()
+void HardwareCheckWindow::RetryPort()
 {
     if (HardwareCheckPortOpen() || !RetryHardwareCheckPort()) return;
     ShowPortState();
@@ -107,7 +107,7 @@ void TForm18::RetryPort()
     CheckVcc(CheckBox4->isChecked());
 }
 
-void TForm18::showEvent(QShowEvent* event)
+void HardwareCheckWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     CheckDataAndClock(CheckBox1->isChecked(), CheckBox2->isChecked());
@@ -116,18 +116,18 @@ void TForm18::showEvent(QShowEvent* event)
 }
 
 // However the window closes, the timer stops with it.
-void TForm18::done(int result)
+void HardwareCheckWindow::done(int result)
 {
     Timer1->stop();
     QDialog::done(result);
 }
 
-void TForm18::Timer1Timer() { CheckBox6->setChecked(CheckDataIn()); }
+void HardwareCheckWindow::Timer1Timer() { CheckBox6->setChecked(CheckDataIn()); }
 
 void HardwareCheck1Click(QWidget* parent, int programmerType, const std::string& port)
 {
     if (!BeginHardwareCheck(programmerType, port)) return;
-    TForm18 form(parent);
+    HardwareCheckWindow form(parent);
     form.Start();
     form.exec();
     EndHardwareCheck();

@@ -13,9 +13,9 @@ class QTimer;
 
 namespace brennik {
 
-class TForm18 : public QDialog {
+class HardwareCheckWindow : public QDialog {
 public:
-    explicit TForm18(QWidget* parent = nullptr);
+    explicit HardwareCheckWindow(QWidget* parent = nullptr);
 
     // Every box cleared, the lines set from them and the timer started (only
     // when the port is open).

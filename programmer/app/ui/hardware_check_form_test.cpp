@@ -38,7 +38,7 @@ TEST(HardwareCheckForm, BoxesSwitchTheBenchLinesAndDataInFollows)
         VirtualBench b(BenchSetup{type});
         b.board().tracing = false;
         ASSERT_TRUE(BeginHardwareCheck(type, b.portName()));
-        TForm18 form;
+        HardwareCheckWindow form;
         form.Start();
         form.show();
         EXPECT_TRUE(form.Timer1->isActive());
@@ -84,7 +84,7 @@ TEST(HardwareCheckForm, ClosingTheWindowStopsTheTimerAndReopeningClearsTheBoxes)
 {
     VirtualBench b(BenchSetup{0});
     ASSERT_TRUE(BeginHardwareCheck(0, b.portName()));
-    TForm18 form;
+    HardwareCheckWindow form;
     form.Start();
     form.show();
     form.CheckBox4->click();
@@ -106,7 +106,7 @@ TEST(HardwareCheckForm, APortThatDoesNotOpenIsShownOnceAndNotSampled)
         b.ports.refuse(b.portName(), EACCES);
         ASSERT_TRUE(BeginHardwareCheck(type, b.portName()));
         EXPECT_FALSE(HardwareCheckPortOpen());
-        TForm18 form;
+        HardwareCheckWindow form;
         form.Start();
         form.show();
         EXPECT_FALSE(form.Timer1->isActive()) << "no sampling of a port that is not open";

@@ -22,7 +22,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent)
+HardwareDialog::HardwareDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form3");
     setWindowTitle("Hardware settings");
@@ -92,13 +92,13 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     Button2->setObjectName("Button2");
     Button2->setGeometry(313, 240, 75, 25);
 
-    connect(ComboBox1, &QComboBox::activated, this, &TForm3::ComboBox1Change);
-    connect(TrackBar1, &QSlider::valueChanged, this, &TForm3::TrackBar1Change);
+    connect(ComboBox1, &QComboBox::activated, this, &HardwareDialog::ComboBox1Change);
+    connect(TrackBar1, &QSlider::valueChanged, this, &HardwareDialog::TrackBar1Change);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TForm3::ProbePorts(int kind, bool opening, const std::string& storedPort)
+void HardwareDialog::ProbePorts(int kind, bool opening, const std::string& storedPort)
 {
     const std::string prefix = PortPrefix(kind);
     PortButtons enabled{};
@@ -114,14 +114,14 @@ void TForm3::ProbePorts(int kind, bool opening, const std::string& storedPort)
     if (choice >= 0) Ports[size_t(choice)]->setChecked(true);
 }
 
-int TForm3::CheckedPort() const
+int HardwareDialog::CheckedPort() const
 {
     for (int i = 0; i < 4; ++i)
         if (Ports[size_t(i)]->isChecked()) return i;
     return -1;
 }
 
-void TForm3::SetCancellable(bool cancellable)
+void HardwareDialog::SetCancellable(bool cancellable)
 {
     cancellable_ = cancellable;
     Button2->setEnabled(cancellable);
@@ -132,14 +132,14 @@ void TForm3::SetCancellable(bool cancellable)
     setWindowFlags(flags);
 }
 
-void TForm3::ComboBox1Change(int index) { ProbePorts(index, false, ""); }
+void HardwareDialog::ComboBox1Change(int index) { ProbePorts(index, false, ""); }
 
-void TForm3::TrackBar1Change(int position)
+void HardwareDialog::TrackBar1Change(int position)
 {
     Label2->setText(Q(LangText(133) + " (" + std::to_string(position) + ")"));
 }
 
-void TForm3::closeEvent(QCloseEvent* event)
+void HardwareDialog::closeEvent(QCloseEvent* event)
 {
     if (!cancellable_) {
         event->ignore();
@@ -148,12 +148,12 @@ void TForm3::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void TForm3::reject()
+void HardwareDialog::reject()
 {
     if (cancellable_) QDialog::reject();   // Escape cannot end a first start either
 }
 
-void TForm3::showEvent(QShowEvent* event)
+void HardwareDialog::showEvent(QShowEvent* event)
 {
     CentreOnScreen(this);   // also at the first start, before the main window is shown
     QDialog::showEvent(event);

@@ -19,10 +19,10 @@ class QSlider;
 
 namespace brennik {
 
-class TForm3 : public QDialog {
+class HardwareDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget* parent = nullptr);
+    explicit HardwareDialog(QWidget* parent = nullptr);
 
     // Opens and closes the named port ("Com1", "LPT2"); true when it opened.
     std::function<bool(const std::string&)> Probe;

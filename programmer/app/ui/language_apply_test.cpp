@@ -7,7 +7,7 @@
 #include "programmer/app/language_map.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/about_form.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/app/ui/options_form.h"
 #include "programmer/devices/config_panel.h"
 #include "programmer/lang/lang.h"
@@ -90,12 +90,12 @@ protected:
         platform::SettingsStore::setLocation("");
         SelectLanguage(LangEnglish);
     }
-    TForm1& Start(const std::string& language = "0")
+    MainWindow& Start(const std::string& language = "0")
     {
         Settings s;
         s.WriteString("Programmer", "0");
         s.WriteString("Language", language);
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<MainWindow>();
         form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
         form->FormCreate();
         return *form;
@@ -109,13 +109,13 @@ protected:
 
     QTemporaryDir dir;
     platform::RecordingMessages messages;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 
 TEST_F(LanguageApplication, EveryLanguageOnEveryMappedControl)
 {
-    TForm1& f = Start();
+    MainWindow& f = Start();
     std::set<QString> windows;
     for (QObject* o : AllObjects(&f))
         if (qobject_cast<QDialog*>(o) || o == &f) windows.insert(o->objectName());
@@ -140,7 +140,7 @@ TEST_F(LanguageApplication, EveryLanguageOnEveryMappedControl)
     // Composed texts follow the language.
     f.InitLanguage(LangRussian);
     EXPECT_EQ(f.windowTitle().toStdString(), "Brennik 1.03B - " + std::string(LanguageTable(LangRussian)[51]));
-    EXPECT_EQ(f.AboutBox->Label1->text().toStdString(), std::string(LanguageTable(LangRussian)[212]) + "1.03B");
+    EXPECT_EQ(f.About->Label1->text().toStdString(), std::string(LanguageTable(LangRussian)[212]) + "1.03B");
     EXPECT_EQ(f.MoreMenu->title().toStdString(), std::string(LanguageTable(LangRussian)[127]));
 }
 
@@ -176,7 +176,7 @@ bool Exempt(QObject* o, const QString& window)
 
 TEST_F(LanguageApplication, EveryControlWithTextHasAMapping)
 {
-    TForm1& f = Start("1");  // Spanish from the stored setting
+    MainWindow& f = Start("1");  // Spanish from the stored setting
     std::set<std::pair<QString, QString>> mapped;
     for (const TextMapping& m : LanguageMap()) mapped.insert({m.window, m.object});
     std::set<QAction*> menuActions;
@@ -217,12 +217,12 @@ TEST_F(LanguageApplication, EveryControlWithTextHasAMapping)
 TEST_F(LanguageApplication, ChangeWithoutRestartRenewsThePanelCaptionAndFuseHints)
 {
     qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());   // OK registers the file types
-    TForm1& f = Start(std::to_string(LangSpanish));
+    MainWindow& f = Start(std::to_string(LangSpanish));
     f.SelectDeviceByName("PIC 16F877");
     ASSERT_EQ(f.CurrentDevice.Name, "PIC 16F877");
     int chosen = LangSpanish;
     f.ExecDialog = [&chosen](QDialog& d) {
-        if (auto* options = qobject_cast<TForm16*>(&d)) {
+        if (auto* options = qobject_cast<OptionsDialog*>(&d)) {
             options->ComboBox(7)->setCurrentIndex(chosen);
             return int(QDialog::Accepted);
         }
@@ -247,7 +247,7 @@ TEST_F(LanguageApplication, ChangeWithoutRestartRenewsThePanelCaptionAndFuseHint
 TEST_F(LanguageApplication, StoredLanguageOutsideTheRangeStartsInEnglish)
 {
     for (const char* stored : {"7", "-1", "99", "abc"}) {
-        TForm1& f = Start(stored);
+        MainWindow& f = Start(stored);
         EXPECT_EQ(f.Action("File1")->text(), "&File") << stored;
         EXPECT_EQ(CurrentLanguage(), LangEnglish) << stored;
         form.reset();
@@ -256,7 +256,7 @@ TEST_F(LanguageApplication, StoredLanguageOutsideTheRangeStartsInEnglish)
 
 TEST_F(LanguageApplication, RussianShowsInCyrillic)
 {
-    TForm1& f = Start("6");
+    MainWindow& f = Start("6");
     const QString text = f.Action("Read1")->text() + f.GroupBox1->title();
     ASSERT_TRUE(text.contains(QChar(0x0420)) || text.contains(QRegularExpression("[\\x{0400}-\\x{04FF}]")));
     const QFontMetrics metrics(f.font());

@@ -75,7 +75,7 @@ int SmartPortFromLine(const std::string& line)
     return ParseInteger(line.substr(3), 1);
 }
 
-TForm16::TForm16(const std::vector<std::string>& deviceLines, QWidget* parent) : QDialog(parent)
+OptionsDialog::OptionsDialog(const std::vector<std::string>& deviceLines, QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form16");
     setFixedSize(377, 294);
@@ -135,7 +135,7 @@ TForm16::TForm16(const std::vector<std::string>& deviceLines, QWidget* parent) :
         c->setGeometry(16, n == 5 ? 78 : 128, 200, 22);
         for (const char* t : kFileTypes) c->addItem(t);
     }
-    connect(CheckBox(13), &QCheckBox::toggled, this, &TForm16::CheckBox13Click);
+    connect(CheckBox(13), &QCheckBox::toggled, this, &OptionsDialog::CheckBox13Click);
     // Language.
     QWidget* language = pages["TabSheet8"];
     AddLabel(language, "Label16", 16, 40, 80);
@@ -167,7 +167,7 @@ TForm16::TForm16(const std::vector<std::string>& deviceLines, QWidget* parent) :
     ComboBox(8)->setParent(smart);
     ComboBox(8)->setGeometry(80, 56, 100, 22);
     CheckBox(15)->move(16, 30);
-    connect(CheckBox(10), &QCheckBox::clicked, this, &TForm16::CheckBox10Click);
+    connect(CheckBox(10), &QCheckBox::clicked, this, &OptionsDialog::CheckBox10Click);
 
     Button2 = new QPushButton(this);
     Button2->setObjectName("Button2");
@@ -185,7 +185,7 @@ TForm16::TForm16(const std::vector<std::string>& deviceLines, QWidget* parent) :
     LayOutPages();
 }
 
-void TForm16::LayOutPages()
+void OptionsDialog::LayOutPages()
 {
     // The pages keep their height below however many rows of tabs there are:
     // the dialog grows by the rows beyond the first.
@@ -221,13 +221,13 @@ void TForm16::LayOutPages()
     if (const int current = PageControl1->currentIndex(); current >= 0) PageTabs[size_t(current)]->setChecked(true);
 }
 
-void TForm16::showEvent(QShowEvent* event)
+void OptionsDialog::showEvent(QShowEvent* event)
 {
     LayOutPages();   // the tab texts follow the language
     QDialog::showEvent(event);
 }
 
-int TForm16::RadioIndex(int group) const
+int OptionsDialog::RadioIndex(int group) const
 {
     const auto& items = RadioItems[size_t(group - 1)];
     for (size_t i = 0; i < items.size(); ++i)
@@ -235,13 +235,13 @@ int TForm16::RadioIndex(int group) const
     return 0;
 }
 
-void TForm16::SetRadioIndex(int group, int index)
+void OptionsDialog::SetRadioIndex(int group, int index)
 {
     const auto& items = RadioItems[size_t(group - 1)];
     items[size_t(std::clamp(index, 0, int(items.size()) - 1))]->setChecked(true);
 }
 
-void TForm16::SetShortcuts(const std::array<int, 4>& lines)
+void OptionsDialog::SetShortcuts(const std::array<int, 4>& lines)
 {
     for (int i = 0; i < 4; ++i) {
         // A line outside the list or a separator line is the first line.
@@ -253,7 +253,7 @@ void TForm16::SetShortcuts(const std::array<int, 4>& lines)
     }
 }
 
-void TForm16::Load(const TOptions& o, bool powerControl, const std::vector<std::string>& ports)
+void OptionsDialog::Load(const TOptions& o, bool powerControl, const std::vector<std::string>& ports)
 {
     Loading = true;
     PageControl1->setCurrentIndex(0);
@@ -281,7 +281,7 @@ void TForm16::Load(const TOptions& o, bool powerControl, const std::vector<std::
     Loading = false;
 }
 
-TOptions TForm16::Read(const TOptions& before) const
+TOptions OptionsDialog::Read(const TOptions& before) const
 {
     TOptions o = before;
     o.Progging = CheckBox(1)->isChecked();
@@ -308,9 +308,9 @@ TOptions TForm16::Read(const TOptions& before) const
     return o;
 }
 
-bool TForm16::PowerControlChecked() const { return CheckBox(12)->isChecked(); }
+bool OptionsDialog::PowerControlChecked() const { return CheckBox(12)->isChecked(); }
 
-void TForm16::CheckBox10Click(bool checked)
+void OptionsDialog::CheckBox10Click(bool checked)
 {
     if (Loading) return;
     RestartPending = false;
@@ -325,7 +325,7 @@ void TForm16::CheckBox10Click(bool checked)
     }
 }
 
-void TForm16::ShortcutChange(int list, int line)
+void OptionsDialog::ShortcutChange(int list, int line)
 {
     QComboBox* c = ComboBox(list + 1);
     if (c->itemText(line).toStdString() == TDeviceList::kSeparator)
@@ -334,7 +334,7 @@ void TForm16::ShortcutChange(int list, int line)
         ShortcutIndex[size_t(list)] = line;
 }
 
-void TForm16::CheckBox13Click(bool checked)
+void OptionsDialog::CheckBox13Click(bool checked)
 {
     ComboBox(5)->setEnabled(checked);
     ComboBox(6)->setEnabled(checked);

@@ -1,10 +1,10 @@
 // The options dialog: ten pages of check boxes, lists and choices that edit
 // the main window's options.  Loading from and reading back into the
 // options record are plain functions of the dialog; the main window's
-// Options command (form1_options.cpp) shows it and applies OK.
+// Options command (main_window_options.cpp) shows it and applies OK.
 #pragma once
 
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 
 #include <QDialog>
 
@@ -24,10 +24,10 @@ class QToolButton;
 
 namespace brennik {
 
-class TForm16 : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm16(const std::vector<std::string>& deviceLines, QWidget* parent = nullptr);
+    explicit OptionsDialog(const std::vector<std::string>& deviceLines, QWidget* parent = nullptr);
 
     // The pages; their own one-row tab bar is hidden in favour of PageBar,
     // which shows every page's tab in as many rows as the texts need.

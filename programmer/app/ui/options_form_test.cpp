@@ -7,7 +7,7 @@
 #include "platform/settings_store.h"
 #include "programmer/app/file_associations.h"
 #include "programmer/app/settings.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/devices/device_list.h"
 #include "programmer/lang/lang.h"
 
@@ -67,7 +67,7 @@ TEST(OptionsPageTabs, EveryPageCanBeReachedInEveryLanguage)
 {
     for (int language = 0; language < kLanguageCount; ++language) {
         SelectLanguage(language);
-        TForm16 dialog(TDeviceList().Lines());
+        OptionsDialog dialog(TDeviceList().Lines());
         dialog.show();
         ASSERT_EQ(dialog.PageTabs.size(), 10u);
         for (int i = 0; i < 10; ++i) {
@@ -88,7 +88,7 @@ TEST(OptionsPageTabs, EveryPageCanBeReachedInEveryLanguage)
     SelectLanguage(LangEnglish);
 }
 
-class OptionsDialog : public ::testing::Test {
+class OptionsCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -101,10 +101,10 @@ protected:
         SelectLanguage(LangEnglish);
         Settings s;
         s.WriteString("Programmer", "0");
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<MainWindow>();
         form->ProbePort = [](const std::string& name) { return name == "Com2" || name == "Com4"; };
         form->ExecDialog = [this](QDialog& d) {
-            auto* options = qobject_cast<TForm16*>(&d);
+            auto* options = qobject_cast<OptionsDialog*>(&d);
             return options && edit ? edit(*options) : int(QDialog::Rejected);
         };
         form->FormCreate();
@@ -125,19 +125,19 @@ protected:
     platform::RecordingMessages messages;
     platform::RecordingRestart restart;
     platform::RecordingDesktopTools tools;
-    std::function<int(TForm16&)> edit;
-    std::unique_ptr<TForm1> form;
+    std::function<int(OptionsDialog&)> edit;
+    std::unique_ptr<MainWindow> form;
 };
 
-TEST_F(OptionsDialog, MenuItemAndToolButtonAreEnabled)
+TEST_F(OptionsCommand, MenuItemAndToolButtonAreEnabled)
 {
     EXPECT_TRUE(form->Action("Options1")->isEnabled());
     EXPECT_TRUE(form->findChild<QToolButton*>("ToolButton5")->isEnabled());
 }
 
-TEST_F(OptionsDialog, OkStoresAndAppliesWithoutRestart)
+TEST_F(OptionsCommand, OkStoresAndAppliesWithoutRestart)
 {
-    edit = [](TForm16& d) {
+    edit = [](OptionsDialog& d) {
         EXPECT_EQ(d.ComboBox(8)->count(), 2);  // the ports that opened
         EXPECT_EQ(d.ComboBox(8)->itemText(1), "COM4");
         d.CheckBox(1)->setChecked(false);   // Progging
@@ -165,7 +165,7 @@ TEST_F(OptionsDialog, OkStoresAndAppliesWithoutRestart)
     EXPECT_TRUE(QFile::exists(dir.path() + "/data/mime/packages/brennik.xml"));
 
     // Off again removes them.
-    edit = [](TForm16& d) {
+    edit = [](OptionsDialog& d) {
         EXPECT_TRUE(d.CheckBox(14)->isChecked());
         d.CheckBox(14)->setChecked(false);
         return int(QDialog::Accepted);
@@ -175,9 +175,9 @@ TEST_F(OptionsDialog, OkStoresAndAppliesWithoutRestart)
     EXPECT_FALSE(QFile::exists(dir.path() + "/data/mime/packages/brennik.xml"));
 }
 
-TEST_F(OptionsDialog, ToOrFromRussianRestartsAfterTheNotice)
+TEST_F(OptionsCommand, ToOrFromRussianRestartsAfterTheNotice)
 {
-    edit = [](TForm16& d) {
+    edit = [](OptionsDialog& d) {
         d.ComboBox(7)->setCurrentIndex(LangRussian);
         return int(QDialog::Accepted);
     };
@@ -187,14 +187,14 @@ TEST_F(OptionsDialog, ToOrFromRussianRestartsAfterTheNotice)
     EXPECT_EQ(restart.restarts, 1);
     EXPECT_EQ(Stored("Language"), "6");
     // The same language again: no restart.
-    edit = [](TForm16&) { return int(QDialog::Accepted); };
+    edit = [](OptionsDialog&) { return int(QDialog::Accepted); };
     form->Options1Click();
     EXPECT_EQ(restart.restarts, 1);
 }
 
-TEST_F(OptionsDialog, CancelStoresNothingAndKeepsNoTrace)
+TEST_F(OptionsCommand, CancelStoresNothingAndKeepsNoTrace)
 {
-    edit = [](TForm16& d) {
+    edit = [](OptionsDialog& d) {
         d.CheckBox(2)->setChecked(true);
         d.ComboBox(7)->setCurrentIndex(LangRussian);
         return int(QDialog::Rejected);
@@ -202,7 +202,7 @@ TEST_F(OptionsDialog, CancelStoresNothingAndKeepsNoTrace)
     form->Options1Click();
     EXPECT_EQ(Stored("Erasing"), "<none>");
     EXPECT_EQ(restart.restarts, 0);
-    edit = [](TForm16& d) {
+    edit = [](OptionsDialog& d) {
         EXPECT_FALSE(d.CheckBox(2)->isChecked());
         EXPECT_EQ(d.ComboBox(7)->currentIndex(), LangEnglish);
         return int(QDialog::Rejected);
@@ -210,10 +210,10 @@ TEST_F(OptionsDialog, CancelStoresNothingAndKeepsNoTrace)
     form->Options1Click();
 }
 
-TEST_F(OptionsDialog, DriverBoxYesClosesStoresAndRestarts)
+TEST_F(OptionsCommand, DriverBoxYesClosesStoresAndRestarts)
 {
     messages.answers = {platform::MessageAnswer::Yes};
-    edit = [](TForm16& d) {
+    edit = [](OptionsDialog& d) {
         d.CheckBox(10)->click();
         return d.result();
     };
@@ -222,9 +222,9 @@ TEST_F(OptionsDialog, DriverBoxYesClosesStoresAndRestarts)
     EXPECT_EQ(Stored("UsesDriver"), "1");
 }
 
-TEST_F(OptionsDialog, SeparatorLineSnapsBack)
+TEST_F(OptionsCommand, SeparatorLineSnapsBack)
 {
-    edit = [](TForm16& d) {
+    edit = [](OptionsDialog& d) {
         QComboBox* list = d.ComboBox(1);
         int separator = -1;
         for (int i = 0; i < list->count(); ++i)

@@ -101,7 +101,7 @@ QPixmap OverlayPicture(int overlay)
     return pix;
 }
 
-TForm19::TForm19(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+DevicePositionWindow::DevicePositionWindow(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName("Form19");
     setWindowTitle("Device Position");
@@ -121,7 +121,7 @@ TForm19::TForm19(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOn
     Label1->setGeometry(8, 108, 280, 16);
 }
 
-void TForm19::ShowPosition(int programmerType, int kindCode, int /*variant*/, int pins, bool parallel)
+void DevicePositionWindow::ShowPosition(int programmerType, int kindCode, int /*variant*/, int pins, bool parallel)
 {
     const TPosition pos = ShowPositionRule(programmerType, kindCode, parallel, pins);
     overlay_ = pos.Overlay;
@@ -134,7 +134,7 @@ void TForm19::ShowPosition(int programmerType, int kindCode, int /*variant*/, in
     if (isVisible()) DrawPictures();
 }
 
-void TForm19::DrawPictures()
+void DevicePositionWindow::DrawPictures()
 {
     picturesOwed_ = false;
     Image1->setPixmap(ProgrammerPicture(programmerType_));
@@ -144,13 +144,13 @@ void TForm19::DrawPictures()
     Image2->raise();
 }
 
-void TForm19::showEvent(QShowEvent* event)
+void DevicePositionWindow::showEvent(QShowEvent* event)
 {
     if (picturesOwed_) DrawPictures();
     QDialog::showEvent(event);
 }
 
-void TForm19::closeEvent(QCloseEvent* event)
+void DevicePositionWindow::closeEvent(QCloseEvent* event)
 {
     QDialog::closeEvent(event);
     if (OnUserClose && !Quitting) OnUserClose();

@@ -19,10 +19,10 @@ QPixmap ProgrammerPicture(int type);
 // Overlay 0..7 (PositionOverlay), the chip drawn from its left edge.
 QPixmap OverlayPicture(int overlay);
 
-class TForm19 : public QDialog {
+class DevicePositionWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm19(QWidget* parent = nullptr);
+    explicit DevicePositionWindow(QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1;
     QLabel* Image1;

@@ -11,7 +11,7 @@ namespace brennik {
 
 class ProgressWindowAdapter final : public CommandProgress {
 public:
-    explicit ProgressWindowAdapter(TForm2& form) : form_(form) {}
+    explicit ProgressWindowAdapter(ProgressWindow& form) : form_(form) {}
 
     // ProgressSink: the bar.
     void InitProgress(int count) override;
@@ -32,7 +32,7 @@ public:
     std::atomic<bool>& Cancelled() override { return form_.Cancelled; }
 
 private:
-    TForm2& form_;
+    ProgressWindow& form_;
 };
 
 // The two message loops a command host needs: once through the pending

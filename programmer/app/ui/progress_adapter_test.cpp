@@ -44,7 +44,7 @@ using CountWorker = JobWorker<CountJob, &CountItems>;
 
 // Runs a worker as a command does: the bar's calls handed over, Cancel
 // wired through ActiveThread, the GUI thread waiting in its message loop.
-CountJob RunWorker(TForm2& form, ProgressWindowAdapter& adapter, int count, std::vector<int>& positions)
+CountJob RunWorker(ProgressWindow& form, ProgressWindowAdapter& adapter, int count, std::vector<int>& positions)
 {
     QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&](int v) {
         EXPECT_EQ(QThread::currentThread(), qApp->thread());
@@ -65,7 +65,7 @@ CountJob RunWorker(TForm2& form, ProgressWindowAdapter& adapter, int count, std:
 
 TEST(ProgressWindowAdapter, WorkerMovesTheBarAndAsksOnTheGuiThread)
 {
-    TForm2 form;
+    ProgressWindow form;
     ProgressWindowAdapter adapter(form);
     adapter.SetCaption("Device: PIC 16F84");
     adapter.SetLabel("Reading Code (20) bytes");
@@ -89,7 +89,7 @@ TEST(ProgressWindowAdapter, WorkerMovesTheBarAndAsksOnTheGuiThread)
 
 TEST(ProgressWindowAdapter, CancelButtonStopsTheWorkerAfterItsItem)
 {
-    TForm2 form;
+    ProgressWindow form;
     ProgressWindowAdapter adapter(form);
     adapter.Show();
     QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&](int v) {
@@ -106,7 +106,7 @@ TEST(ProgressWindowAdapter, CancelButtonStopsTheWorkerAfterItsItem)
 
 TEST(ProgressWindowAdapter, CommandsSetRangeAndPositionDirectly)
 {
-    TForm2 form;
+    ProgressWindow form;
     ProgressWindowAdapter adapter(form);
     adapter.SetRange(516);
     adapter.SetPosition(300);
@@ -125,7 +125,7 @@ TEST(ProgressWindowAdapter, CommandsSetRangeAndPositionDirectly)
 // runs a worker's hand-over, so the worker ends and so does the command.
 TEST(WaitForMessages, RunsTheHandOverAfterTheQuitHasBegun)
 {
-    TForm2 form;
+    ProgressWindow form;
     ProgressWindowAdapter adapter(form);
     std::atomic<bool> ran{false};
     QTimer::singleShot(0, qApp, [&] {

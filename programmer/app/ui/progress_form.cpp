@@ -15,7 +15,7 @@ QFont FormFont()
     return font;
 }
 
-TForm2::TForm2(QWidget* parent)
+ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("Form2");
@@ -34,10 +34,10 @@ TForm2::TForm2(QWidget* parent)
     Button1 = new QPushButton("&Cancel", this);
     Button1->setObjectName("Button1");
     Button1->setGeometry(83, 80, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &ProgressWindow::Button1Click);
 }
 
-void TForm2::Button1Click()
+void ProgressWindow::Button1Click()
 {
     Cancelled = true;
     if (std::shared_ptr<WorkerControl> worker = ActiveThread.lock()) worker->Terminate();
@@ -49,7 +49,7 @@ void CentreOnScreen(QWidget* window)
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
-void TForm2::showEvent(QShowEvent* event)
+void ProgressWindow::showEvent(QShowEvent* event)
 {
     CentreOnScreen(this);
     QDialog::showEvent(event);

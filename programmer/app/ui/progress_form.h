@@ -17,10 +17,10 @@ class QPushButton;
 
 namespace brennik {
 
-class TForm2 : public QDialog {
+class ProgressWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit ProgressWindow(QWidget* parent = nullptr);
 
     QLabel* Label1;
     QProgressBar* ProgressBar1;
@@ -65,6 +65,6 @@ private:
 };
 
 // The program's progress window (created with the main window).
-inline TForm2* ProgressForm = nullptr;
+inline ProgressWindow* ProgressForm = nullptr;
 
 }  // namespace brennik

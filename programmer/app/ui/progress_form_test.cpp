@@ -39,9 +39,9 @@ public:
     }
 };
 
-TEST(TForm2, LooksAsTheCommandsExpect)
+TEST(ProgressWindow, LooksAsTheCommandsExpect)
 {
-    TForm2 form;
+    ProgressWindow form;
     EXPECT_EQ(form.windowTitle(), "Status");
     EXPECT_EQ(form.Label1->text(), "Reading");
     EXPECT_EQ(form.Button1->text(), "&Cancel");
@@ -53,18 +53,18 @@ TEST(TForm2, LooksAsTheCommandsExpect)
     EXPECT_FALSE(form.Cancelled);
 }
 
-TEST(TForm2, CancelWithNoWorkerOnlySetsCancelled)
+TEST(ProgressWindow, CancelWithNoWorkerOnlySetsCancelled)
 {
-    TForm2 form;
+    ProgressWindow form;
     form.show();
     form.Button1->click();
     EXPECT_TRUE(form.Cancelled);
     EXPECT_TRUE(form.isVisible());  // the command closes it, not Cancel
 }
 
-TEST(TForm2, CancelStopsALiveWorkerAndRepeatsHarmlessly)
+TEST(ProgressWindow, CancelStopsALiveWorkerAndRepeatsHarmlessly)
 {
-    TForm2 form;
+    ProgressWindow form;
     auto worker = std::make_shared<LoopingWorker>();
     form.ActiveThread = worker;
     worker->Start();
@@ -76,9 +76,9 @@ TEST(TForm2, CancelStopsALiveWorkerAndRepeatsHarmlessly)
     EXPECT_EQ(worker->terminateCalls, 2);
 }
 
-TEST(TForm2, CancelAfterTheWorkerIsReleasedReachesNothing)
+TEST(ProgressWindow, CancelAfterTheWorkerIsReleasedReachesNothing)
 {
-    TForm2 form;
+    ProgressWindow form;
     std::weak_ptr<LoopingWorker> watch;
     {
         auto worker = std::make_shared<LoopingWorker>();

@@ -4,7 +4,7 @@
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/app/command_line.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/lang/lang.h"
 #include "programmer/lang/message_kinds.h"
 
@@ -64,7 +64,7 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
 
     int status = 0;
     {
-        brennik::TForm1 form;
+        brennik::MainWindow form;
         form.CommandLine = line;
         if (beforeStart) beforeStart();
         form.FormCreate();

@@ -70,7 +70,7 @@ protected:
         s.WriteString("Port", bench.portName());
         s.WriteString("Device", std::to_string(FindDeviceByName("24C02")->Number));
         s.WriteString("SmartPort", "2");
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<MainWindow>();
         form->ProbePort = [](const std::string&) { return true; };
         form->ExecDialog = [this](QDialog& d) { return dialogs ? dialogs(d) : int(QDialog::Rejected); };
         form->FileDialog = [this](bool, int& type) {
@@ -127,14 +127,14 @@ TEST_F(SmartcardWindows, StepZeroProgramsTheLoaderAndItReadsBackEqual)
         messages.boxes.clear();
         form->SelectDeviceByName("24C02");
         TMainWizardActions actions(*form);
-        TForm24 w(actions, c.pic16c84);
+        SmartcardWizardWindow w(actions, c.pic16c84);
         EXPECT_EQ(w.Label1->text().toStdString().substr(0, 20), LangText(141).substr(0, 20));
         EXPECT_FALSE(w.SpeedButton2->isVisibleTo(&w));
         w.Button1->click();
         EXPECT_EQ(Texts(), std::vector<std::string>{});
         EXPECT_EQ(w.Wizard().Step(), 1);
         EXPECT_EQ(form->CurrentDevice.Name, "24C16");
-        EXPECT_FALSE(form->ProgressWindow->isVisible());
+        EXPECT_FALSE(form->Progress->isVisible());
 
         // In the chip's memories, and read back through the programmer.
         ASSERT_EQ(chip.code().size(), LoaderCode.size());
@@ -168,9 +168,9 @@ TEST_F(SmartcardWindows, FiveStepsThroughTheWindow)
     bool closed = false;
     int hardware = 0;   // the hardware dialog shown by the wizard's "Hardware" button
     dialogs = [&](QDialog& d) {
-        auto* w = dynamic_cast<TForm24*>(&d);
+        auto* w = dynamic_cast<SmartcardWizardWindow*>(&d);
         if (!w) {
-            hardware += dynamic_cast<TForm3*>(&d) != nullptr;
+            hardware += dynamic_cast<HardwareDialog*>(&d) != nullptr;
             return int(QDialog::Rejected);
         }
         w->SpeedButton1->click();
@@ -217,7 +217,7 @@ TEST_F(SmartcardWindows, FiveStepsThroughTheWindow)
 TEST_F(SmartcardWindows, TheProgrammedLoaderCarriesTheUpload)
 {
     TMainWizardActions actions(*form);
-    TForm24 w(actions, false);
+    SmartcardWizardWindow w(actions, false);
     w.Button1->click();
     ASSERT_EQ(w.Wizard().Step(), 1);
 
@@ -244,7 +244,7 @@ TEST_F(SmartcardWindows, TheProgrammedLoaderCarriesTheUpload)
 TEST_F(SmartcardWindows, FailingStageStopsTheStepAndIsReported)
 {
     TMainWizardActions actions(*form);
-    TForm24 w(actions, false);
+    SmartcardWizardWindow w(actions, false);
 
     // Step 0 with the programmer's port gone: the erase fails first.
     const std::string port = form->ProgrammerSetup.Port;
@@ -304,7 +304,7 @@ protected:
     {
         SmartcardWindows::SetUp();
         card->crdMode = true;
-        crd = std::make_unique<TForm20>(*form->ProgressWindow, form.get());
+        crd = std::make_unique<CrdUploadWindow>(*form->Progress, form.get());
         crd->Card = {2, 0, false};
         crd->FileDialog = [this](const std::string& folder) {
             folders.push_back(folder);
@@ -316,7 +316,7 @@ protected:
         crd.reset();
         SmartcardWindows::TearDown();
     }
-    std::unique_ptr<TForm20> crd;
+    std::unique_ptr<CrdUploadWindow> crd;
     std::vector<std::string> folders;
     std::string answer;
 };
@@ -340,10 +340,10 @@ TEST_F(CrdWindow, OpensShowsAndUploadsAFile)
     ASSERT_EQ(card->crdFrames().size(), 2u);
     EXPECT_EQ(card->crdFrames()[0], (std::vector<uint8_t>{0xC0, 0xA4, 0x00, 0x00, 0x02, 0x59}));
     EXPECT_EQ(card->params().baud, 9600);
-    EXPECT_EQ(form->ProgressWindow->Label1->text(), "Programming CRD Data");
-    EXPECT_EQ(form->ProgressWindow->ProgressBar1->maximum(), 2);
-    EXPECT_FALSE(form->ProgressWindow->isVisible());
-    EXPECT_EQ(form->ProgressWindow->windowModality(), Qt::NonModal);
+    EXPECT_EQ(form->Progress->Label1->text(), "Programming CRD Data");
+    EXPECT_EQ(form->Progress->ProgressBar1->maximum(), 2);
+    EXPECT_FALSE(form->Progress->isVisible());
+    EXPECT_EQ(form->Progress->windowModality(), Qt::NonModal);
     EXPECT_TRUE(crd->isEnabled());
     EXPECT_FALSE(card->dtr());
 }
@@ -380,7 +380,7 @@ TEST_F(CrdWindow, FailuresShowTheirTexts)
         if (c.frames == 0 && c.atrBytes == 11) {
             EXPECT_TRUE(card->records().empty());
         }
-        EXPECT_FALSE(form->ProgressWindow->isVisible());
+        EXPECT_FALSE(form->Progress->isVisible());
         EXPECT_TRUE(crd->isEnabled());
     }
 
@@ -401,18 +401,18 @@ TEST_F(CrdWindow, CommentsOnlySendNothing)
     EXPECT_EQ(Texts(), std::vector<std::string>{});
     EXPECT_EQ(card->resets(), 1);
     EXPECT_TRUE(card->crdFrames().empty());
-    EXPECT_EQ(form->ProgressWindow->ProgressBar1->maximum(), 0);
+    EXPECT_EQ(form->Progress->ProgressBar1->maximum(), 0);
 }
 
 // Cancel in the progress window is seen between two lines.
 TEST_F(CrdWindow, CancelStopsBetweenLines)
 {
     ASSERT_TRUE(crd->LoadFile(Write("f.crd", "C0 A4 00\nC0 A4 01\nC0 A4 02\nC0 A4 03\n")));
-    QTimer::singleShot(0, form->ProgressWindow->Button1, &QPushButton::click);
+    QTimer::singleShot(0, form->Progress->Button1, &QPushButton::click);
     crd->Button2->click();
     EXPECT_EQ(card->crdFrames().size(), 1u);
     EXPECT_EQ(Texts(), std::vector<std::string>{});
-    EXPECT_FALSE(form->ProgressWindow->isVisible());
+    EXPECT_FALSE(form->Progress->isVisible());
 }
 
 // Every mapped caption of both windows in every language.
@@ -420,9 +420,9 @@ TEST_F(CrdWindow, CaptionsFollowTheLanguage)
 {
     for (int language = 0; language < kLanguageCount; ++language) {
         SelectLanguage(language);
-        TForm20 upload(*form->ProgressWindow);
+        CrdUploadWindow upload(*form->Progress);
         TMainWizardActions actions(*form);
-        TForm24 wizard(actions, false);
+        SmartcardWizardWindow wizard(actions, false);
         int checked = 0;
         for (const TextMapping& m : LanguageMap()) {
             QDialog* window = m.window == std::string("Form20") ? static_cast<QDialog*>(&upload)

@@ -64,7 +64,7 @@ QPixmap WizardImage(int index)
     return pixmap;
 }
 
-TForm24::TForm24(WizardActions& actions, bool pic16c84, QWidget* parent)
+SmartcardWizardWindow::SmartcardWizardWindow(WizardActions& actions, bool pic16c84, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       wizard_(actions, pic16c84)
@@ -118,17 +118,17 @@ TForm24::TForm24(WizardActions& actions, bool pic16c84, QWidget* parent)
     Button2->setObjectName("Button2");
     Button2->setGeometry(549, 262, 75, 25);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm24::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &SmartcardWizardWindow::Button1Click);
     connect(Button2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         if (OnHardware) OnHardware();
     });
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm24::SpeedButton2Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &SmartcardWizardWindow::SpeedButton2Click);
     ApplyLanguage(this, CurrentLanguage());
     ShowState();
 }
 
-void TForm24::ShowState()
+void SmartcardWizardWindow::ShowState()
 {
     const std::string report = wizard_.FailureReport();
     Label1->setText(Lines(wizard_.Text()));
@@ -140,7 +140,7 @@ void TForm24::ShowState()
     Button1->setText(QString::fromStdString(wizard_.ButtonCaption()));
 }
 
-void TForm24::Button1Click()
+void SmartcardWizardWindow::Button1Click()
 {
     bool close = false;
     {
@@ -157,7 +157,7 @@ void TForm24::Button1Click()
     ShowState();
 }
 
-void TForm24::SpeedButton2Click()
+void SmartcardWizardWindow::SpeedButton2Click()
 {
     wizard_.OpenFileAgain();
     ShowState();

@@ -17,10 +17,10 @@ class QToolButton;
 
 namespace brennik {
 
-class TForm24 : public QDialog {
+class SmartcardWizardWindow : public QDialog {
 public:
     // pic16c84: the card carries a 16C84 (option SmartWiz) instead of a 16F84.
-    TForm24(WizardActions& actions, bool pic16c84, QWidget* parent = nullptr);
+    SmartcardWizardWindow(WizardActions& actions, bool pic16c84, QWidget* parent = nullptr);
 
     SmartcardWizard& Wizard() { return wizard_; }
 

@@ -6,7 +6,7 @@
 // available pixels.
 #include "programmer/app/ui/about_form.h"
 #include "programmer/app/ui/compare_forms.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/app/ui/hardware_check_form.h"
 #include "programmer/app/ui/hardware_form.h"
 #include "programmer/app/ui/language_apply.h"
@@ -238,8 +238,8 @@ TEST_F(TextFit, EveryTextOfEveryWindowHasItsRoomInEveryLanguage)
 {
     Settings s;
     s.WriteString("Programmer", "0");
-    form = std::make_unique<TForm1>();
-    TForm1& f = *form;
+    form = std::make_unique<MainWindow>();
+    MainWindow& f = *form;
     f.ProbePort = [](const std::string&) { return true; };
     Measure* measure = nullptr;
     f.ExecDialog = [&measure](QDialog& d) {
@@ -278,12 +278,12 @@ TEST_F(TextFit, EveryTextOfEveryWindowHasItsRoomInEveryLanguage)
         f.ShowDevice();
         m.Window(f.PositionWindow);
         f.PositionWindow->hide();
-        m.Window(f.ProgressWindow);
-        f.ProgressWindow->hide();
+        m.Window(f.Progress);
+        f.Progress->hide();
         m.Window(f.CompareStepForm);
         f.CompareStepForm->hide();
         {
-            TForm18 check(&f);
+            HardwareCheckWindow check(&f);
             ApplyLanguage(&check, language);
             m.Window(&check);
         }

@@ -23,7 +23,7 @@ QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), qsiz
 
 }  // namespace
 
-TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("Form8");
     setFont(FormFont());
@@ -68,7 +68,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHi
     Prepare("", 0, false);
 }
 
-void TForm8::ApplyTexts()
+void ValueDialog::ApplyTexts()
 {
     GroupBox1->setTitle(Q(LangText(216)));
     Label1->setText(Q(LangText(217)));
@@ -81,7 +81,7 @@ void TForm8::ApplyTexts()
     Button2->setText(Q(LangText(195)));
 }
 
-void TForm8::Prepare(const std::string& caption, int32_t value, bool range, int defaultTo)
+void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range, int defaultTo)
 {
     setWindowTitle(Q(caption));
     const TValueFields f = FieldsFor(value);
@@ -101,7 +101,7 @@ void TForm8::Prepare(const std::string& caption, int32_t value, bool range, int 
     }
 }
 
-void TForm8::Edit1KeyUp()
+void ValueDialog::Edit1KeyUp()
 {
     const std::string text = Edit1->text().toStdString();
     if (text.empty()) return;
@@ -115,7 +115,7 @@ void TForm8::Edit1KeyUp()
     Edit3->setText(Latin1(f.Char));
 }
 
-void TForm8::Edit2KeyUp()
+void ValueDialog::Edit2KeyUp()
 {
     const std::string text = Edit2->text().toStdString();
     if (text.empty()) return;
@@ -124,7 +124,7 @@ void TForm8::Edit2KeyUp()
     Edit3->setText(Latin1(f.Char));
 }
 
-void TForm8::Edit3KeyUp()
+void ValueDialog::Edit3KeyUp()
 {
     const QString text = Edit3->text();
     if (text.isEmpty()) return;
@@ -134,7 +134,7 @@ void TForm8::Edit3KeyUp()
     Edit2->setText(Q(f.Hex));
 }
 
-bool TForm8::eventFilter(QObject* watched, QEvent* e)
+bool ValueDialog::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
         if (watched == Edit1) FocusedEdit = 1;
@@ -166,7 +166,7 @@ bool TForm8::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
-void TForm8::showEvent(QShowEvent* event)
+void ValueDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     (FocusedEdit == 2 ? Edit2 : FocusedEdit == 3 ? Edit3 : Edit1)->setFocus();

@@ -14,10 +14,10 @@ class QPushButton;
 
 namespace brennik {
 
-class TForm8 : public QDialog {
+class ValueDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm8(QWidget* parent = nullptr);
+    explicit ValueDialog(QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1;
     QLabel* Label1;

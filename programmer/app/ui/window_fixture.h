@@ -5,7 +5,7 @@
 #include "platform/services.h"
 #include "platform/settings_store.h"
 #include "programmer/app/settings.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/lang/lang.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ protected:
     QTemporaryDir dir;
     platform::RecordingMessages messages;
     platform::RecordingDesktop desktop;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 // The environment with the window started on the JDM programmer, every port
@@ -58,7 +58,7 @@ protected:
         WindowTestEnvironment::SetUp();
         Settings s;
         s.WriteString("Programmer", "0");
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<MainWindow>();
         form->ProbePort = [](const std::string&) { return true; };
         form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
         form->FormCreate();

@@ -8,11 +8,11 @@
 
 namespace brennik {
 
-class TForm1;
+class MainWindow;
 
 class TMainWizardActions final : public WizardActions {
 public:
-    explicit TMainWizardActions(TForm1& form) : form_(form) {}
+    explicit TMainWizardActions(MainWindow& form) : form_(form) {}
 
     void SelectDevice(const std::string& name) override;
     std::string OpenFile() override;
@@ -31,7 +31,7 @@ public:
     bool HasData() override;
 
 private:
-    TForm1& form_;
+    MainWindow& form_;
 };
 
 }  // namespace brennik

@@ -112,7 +112,7 @@ void RunControl::start()
     pump(1);
     if (!current(run)) return;  // stopped in those events, perhaps started anew
     sim_.cycletick();
-    host_.ekran();
+    host_.refreshscreen();
     if (!current(run)) return;
     if (sim_.simrate == 1) {
         setmenus(start_, true, stop_);
@@ -204,7 +204,7 @@ int RunControl::fastblock(int count)
     sim_.setobserver(nullptr);
     const auto done = static_cast<int>(sim_.executesteps(count));
     sim_.setobserver(&host_);
-    host_.ekran();
+    host_.refreshscreen();
     sim_.refreshopenviews(true);
     if (sim_.atbreakpoint()) host_.menuspeed1_Click();
     return done;

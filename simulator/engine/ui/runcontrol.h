@@ -28,7 +28,7 @@ public:
 DayClock& dayclock();
 void setdayclock(DayClock* c);  // nullptr restores the wall clock
 
-// The window: the engine's observer (Start draws through its `ekran`) and
+// The window: the engine's observer (Start draws through its `refreshscreen`) and
 // the services of the loop.
 class RunHost : public SimObserver {
 public:

@@ -262,7 +262,7 @@ public:
     std::map<int, std::function<void()>> at;  // what the n-th pump handles
     std::vector<std::string> reports;
 
-    void ekran() override
+    void refreshscreen() override
     {
         for (int i = 0; i < 5; ++i) pumpevents();
     }
@@ -328,10 +328,10 @@ TEST_F(RunTest, CommandsHandledInsideStart)
 class CountingHost final : public RunHost {
 public:
     RunControl* run = nullptr;
-    int ekrans = 0, eeproms = 0, stacks = 0, lines = 0, pins = 0, flushes = 0, handovers = 0;
-    void ekran() override { ++ekrans; }
+    int screenrefreshes = 0, eeproms = 0, stacks = 0, lines = 0, pins = 0, flushes = 0, handovers = 0;
+    void refreshscreen() override { ++screenrefreshes; }
     void eepromprint() override { ++eeproms; }
-    void stekprint() override { ++stacks; }
+    void printstack() override { ++stacks; }
     void drawlines() override { ++lines; }
     void refreshpic(PinView) override { ++pins; }
     void menuspeed1_Click() override
@@ -377,7 +377,7 @@ TEST_F(RunTest, OpenViewsAreMarkedPerBlockAtExtremelyFast)
         s.progmem[static_cast<size_t>(loop + 2)] = sleepw;
         s.proglength = loop + 3;
         if (c.breakpoint >= 0) s.setbreakpoint(0, hex4(loop + 2));
-        for (Window w : {Window::Form6, Window::Form7, Window::Form11, Window::Form15}) s.setwindowopen(w, true);
+        for (Window w : {Window::Eeprom, Window::Stack, Window::Breakpoints, Window::Pins40F87x}) s.setwindowopen(w, true);
         s.simrate = c.rate;
         run.start();
         const int64_t steps = loop + 511 + (c.breakpoint >= 0 ? 0 : 1);
@@ -390,7 +390,7 @@ TEST_F(RunTest, OpenViewsAreMarkedPerBlockAtExtremelyFast)
                 EXPECT_GE(n, 2);
                 EXPECT_LE(n, blocks + 1);
             }
-            EXPECT_LE(host.ekrans, blocks + 3);
+            EXPECT_LE(host.screenrefreshes, blocks + 3);
             EXPECT_GE(host.flushes, 1);
         } else {
             for (int n : {host.eeproms, host.stacks, host.lines, host.pins}) EXPECT_GE(n, steps);

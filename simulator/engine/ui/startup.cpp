@@ -2,7 +2,7 @@
 
 #include "platform/data_folder.h"
 #include "simulator/engine/settings.h"
-#include "simulator/engine/ui/form1.h"
+#include "simulator/engine/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +26,7 @@ int runlurvex(Simulator& s, UiDialogs& dialogs, const std::string& exepath, cons
     if (!lock.tryLock(0)) return 0;
 
     s.apppath = platform::DataFolder(programfolder(exepath), "lurvex", "pic16f84.cfg");
-    Form1 form(s, dialogs);
+    MainWindow form(s, dialogs);
     if (form.failed()) return 1;
     form.show();
     if (!eventloop) return 0;

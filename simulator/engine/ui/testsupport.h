@@ -6,7 +6,7 @@
 #include "simulator/engine/texthelpers.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
-#include "simulator/engine/ui/form1.h"
+#include "simulator/engine/ui/mainwindow.h"
 #include "simulator/engine/ui/runcontrol.h"
 #include "simulator/engine/ui/uidialogs.h"
 
@@ -78,9 +78,9 @@ protected:
         platform::setMessages(nullptr);
         setsettingsbackend(nullptr);
     }
-    Form1& open()
+    MainWindow& open()
     {
-        form = std::make_unique<Form1>(sim, dialogs);
+        form = std::make_unique<MainWindow>(sim, dialogs);
         return *form;
     }
     void program(std::initializer_list<int> words)
@@ -108,7 +108,7 @@ protected:
     ScriptedDayClock day;
     ScriptedUiDialogs dialogs;
     Simulator sim;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 // Instruction words.

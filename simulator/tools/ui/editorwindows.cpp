@@ -317,7 +317,7 @@ void SourceEditor::menuprint()
 
 AsmEditor::AsmEditor(Simulator& s)
     : SourceEditor(s,
-                   {Window::Form17, "Assembler - ", ".asm", "Open Assembler Source File", "Save Assembler Source As",
+                   {Window::Assembler, "Assembler - ", ".asm", "Open Assembler Source File", "Save Assembler Source As",
                     "Assembler ASM files (*.asm);;All files (*)"},
                    asmrewrite, asmspans)
 {
@@ -487,7 +487,7 @@ void AsmEditor::menuprint2()
 
 BasicEditor::BasicEditor(Simulator& s)
     : SourceEditor(s,
-                   {Window::Form16, "BASIC Compiler - ", ".bas", "Open BASIC Source File", "Save BASIC Source As",
+                   {Window::BasicCompiler, "BASIC Compiler - ", ".bas", "Open BASIC Source File", "Save BASIC Source As",
                     "Basic BAS files (*.bas);;All files (*)"},
                    [this](std::string_view l) { return formatbasicline(l, keywords_); },
                    [this](std::string_view l) { return basicspans(l, keywords_); })

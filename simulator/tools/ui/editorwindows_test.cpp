@@ -99,7 +99,7 @@ protected:
 TEST_F(EditorTest, AssembleRefusalsSaveNamingListingAndErrors)
 {
     AsmEditor* e = open<AsmEditor>();
-    EXPECT_TRUE(sim.isopen(Window::Form17));
+    EXPECT_TRUE(sim.isopen(Window::Assembler));
     EXPECT_EQ(e->windowTitle(), "Assembler - UNTITLED");
 
     e->pane()->setsource("\tmovlw 5\r\n");
@@ -140,7 +140,7 @@ TEST_F(EditorTest, AssembleRefusalsSaveNamingListingAndErrors)
     EXPECT_FALSE(exists("test.hex"));
     EXPECT_TRUE(e->output()->toPlainText().contains("Number of errors = 3"));
     e->close();
-    EXPECT_FALSE(sim.isopen(Window::Form17));
+    EXPECT_FALSE(sim.isopen(Window::Assembler));
 }
 
 TEST_F(EditorTest, EachWindowSavesIntoItsOwnFolder)
@@ -418,7 +418,7 @@ TEST(ConfigDialogLook, WindowColourAndRoomForTheTitle)
 TEST_F(EditorTest, BasicLinesFormattedAndSymbolsOfTheModel)
 {
     BasicEditor* e = open<BasicEditor>();
-    EXPECT_TRUE(sim.isopen(Window::Form16));
+    EXPECT_TRUE(sim.isopen(Window::BasicCompiler));
     EXPECT_GT(e->keywords().size(), 32u);  // the model's register names follow the built-in words
     SourcePane* p = e->pane();
     p->setFocus();
@@ -558,7 +558,7 @@ TEST_F(EditorTest, ClosedWhileAssembling)
     });
     loop.exec();
     EXPECT_TRUE(survived);
-    EXPECT_FALSE(sim.isopen(Window::Form17));
+    EXPECT_FALSE(sim.isopen(Window::Assembler));
     EXPECT_NE(store.value("Window17 Position"), std::nullopt);
     // The run finished: one error reported, its outputs removed.
     EXPECT_EQ(boxes(), std::vector<std::string>{"Assembly was not successful.\r\nYour assembler source contains 1 errors."});

@@ -3,7 +3,7 @@
 // hardware dialog with a fake port probe, the status bar, the device
 // position window, Help and About, and Read All from the menu against the
 // virtual bench.
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 
 #include "platform/settings_store.h"
 #include "platform/services.h"
@@ -64,7 +64,7 @@ int Number(const char* name) { return FindDeviceByName(name)->Number; }
 
 // A settings folder of its own, message and desktop doubles, and the
 // window created from the seeded values.
-class MainWindow : public WindowTestEnvironment {
+class MainWindowTest : public WindowTestEnvironment {
 protected:
 
     // Values written before the window starts (any value ends the first start).
@@ -73,10 +73,10 @@ protected:
         Settings s;
         for (const auto& [k, v] : values) s.WriteString(k, v);
     }
-    TForm1& Start(const std::map<std::string, std::string>& values = {{"Programmer", "0"}})
+    MainWindow& Start(const std::map<std::string, std::string>& values = {{"Programmer", "0"}})
     {
         Seed(values);
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<MainWindow>();
         form->ProbePort = [this](const std::string& name) { return freePorts.count(name) > 0; };
         form->ExecDialog = [this](QDialog& d) { return dialogs ? dialogs(d) : int(QDialog::Rejected); };
         form->FormCreate();
@@ -93,9 +93,9 @@ protected:
     std::function<int(QDialog&)> dialogs;
 };
 
-TEST_F(MainWindow, DeviceListFollowsTheMenuWithMoreAfterItsGroup)
+TEST_F(MainWindowTest, DeviceListFollowsTheMenuWithMoreAfterItsGroup)
 {
-    TForm1& f = Start();
+    MainWindow& f = Start();
     QComboBox* list = f.ComboBox4;
     ASSERT_GT(list->count(), 90);
     EXPECT_EQ(list->itemText(0), "59C11");
@@ -120,9 +120,9 @@ TEST_F(MainWindow, DeviceListFollowsTheMenuWithMoreAfterItsGroup)
     EXPECT_EQ(f.Action("Microchip1")->menu()->actions().first(), more->menuAction());
 }
 
-TEST_F(MainWindow, MoreIsRecognisedInAnotherLanguage)
+TEST_F(MainWindowTest, MoreIsRecognisedInAnotherLanguage)
 {
-    TForm1& f = Start({{"Language", "2"}});
+    MainWindow& f = Start({{"Language", "2"}});
     EXPECT_EQ(CurrentLanguage(), LangFrench);
     ASSERT_NE(LangText(127), "More");
     EXPECT_EQ(f.MoreMenu->title().toStdString(), LangText(127));
@@ -130,7 +130,7 @@ TEST_F(MainWindow, MoreIsRecognisedInAnotherLanguage)
     EXPECT_EQ(f.ComboBox4->itemText(c73a + 1), f.MoreMenu->actions().first()->text());
 }
 
-TEST_F(MainWindow, StoredDeviceOrFallbackToTheFirstDevice)
+TEST_F(MainWindowTest, StoredDeviceOrFallbackToTheFirstDevice)
 {
     struct Case {
         std::string stored;
@@ -139,7 +139,7 @@ TEST_F(MainWindow, StoredDeviceOrFallbackToTheFirstDevice)
                  {"0", "59C11"}, {"50", "59C11"}, {"35", "59C11"}, {"abc", "59C11"}, {"9999", "59C11"}};
     for (const Case& c : cases) {
         platform::SettingsStore::deleteKey(kSettingsKey);
-        TForm1& f = Start({{"Device", c.stored}});
+        MainWindow& f = Start({{"Device", c.stored}});
         EXPECT_EQ(f.CurrentDevice.Name, c.expected) << c.stored;
         EXPECT_EQ(f.ComboBox4->currentText().toStdString(), c.expected) << c.stored;
         EXPECT_TRUE(f.DeviceAction(f.ProgrammerSetup.Device)->isChecked());
@@ -149,9 +149,9 @@ TEST_F(MainWindow, StoredDeviceOrFallbackToTheFirstDevice)
 
 // A run without the window builds no view text for a loaded file; the views
 // show the buffers when the window is first shown.
-TEST_F(MainWindow, HiddenRunFillsTheViewsWhenFirstShown)
+TEST_F(MainWindowTest, HiddenRunFillsTheViewsWhenFirstShown)
 {
-    TForm1& f = Start({{"Programmer", "0"}, {"Device", std::to_string(Number("PIC 16F84"))}});
+    MainWindow& f = Start({{"Programmer", "0"}, {"Device", std::to_string(Number("PIC 16F84"))}});
     const std::string before = f.CodeViewText();
     ASSERT_EQ(before.substr(0, 15), "0000: 3FFF 3FFF");
     f.Hidden = true;
@@ -174,9 +174,9 @@ TEST_F(MainWindow, HiddenRunFillsTheViewsWhenFirstShown)
 
 // The tool bar's letter glyphs cost a font and a painter; a run that never
 // shows the window must not draw them, and the shown window has them all.
-TEST_F(MainWindow, ToolBarGlyphsAreDrawnWhenTheWindowIsFirstShown)
+TEST_F(MainWindowTest, ToolBarGlyphsAreDrawnWhenTheWindowIsFirstShown)
 {
-    TForm1& f = Start({{"Programmer", "0"}, {"Device", std::to_string(Number("PIC 16F84"))}});
+    MainWindow& f = Start({{"Programmer", "0"}, {"Device", std::to_string(Number("PIC 16F84"))}});
     const std::map<const char*, QColor> glyphs = {
         {"ToolButton4", QColor(70, 100, 160)}, {"ToolButton5", QColor(110, 110, 110)},
         {"ToolButton7", QColor(40, 140, 60)},  {"ToolButton8", QColor(190, 50, 40)},
@@ -216,24 +216,24 @@ TEST_F(MainWindow, ToolBarGlyphsAreDrawnWhenTheWindowIsFirstShown)
 
 // The options dialog holds the shortcut lists of Ctrl+F1..F4 from start-up;
 // a run without the window takes no keys and does not build it.
-TEST_F(MainWindow, OptionsDialogIsBuiltAtStartUpOnlyForTheWindow)
+TEST_F(MainWindowTest, OptionsDialogIsBuiltAtStartUpOnlyForTheWindow)
 {
     Start();
-    EXPECT_NE(form->findChild<TForm16*>("Form16"), nullptr);
+    EXPECT_NE(form->findChild<OptionsDialog*>("Form16"), nullptr);
     form.reset();
     Seed({{"Programmer", "0"}});
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<MainWindow>();
     form->CommandLine = ParseCommandLine({"-i"});
     form->FormCreate();
     // The hidden run asked the application to end: not this test program.
     QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
     EXPECT_TRUE(form->Hidden);
-    EXPECT_EQ(form->findChild<TForm16*>("Form16"), nullptr);
+    EXPECT_EQ(form->findChild<OptionsDialog*>("Form16"), nullptr);
 }
 
 // Closing the program (every unattended run ends so) must not lay out the
 // device list's hundred lines again while the tool bar lets go of it.
-TEST_F(MainWindow, DeviceListIsEmptiedBeforeTheToolBarLetsGoOfIt)
+TEST_F(MainWindowTest, DeviceListIsEmptiedBeforeTheToolBarLetsGoOfIt)
 {
     Start();
     struct Watch : QObject {
@@ -251,9 +251,9 @@ TEST_F(MainWindow, DeviceListIsEmptiedBeforeTheToolBarLetsGoOfIt)
     EXPECT_EQ(watch.linesAtRelease, 0);
 }
 
-TEST_F(MainWindow, SelectionShapesThePanelViewsAndStatus)
+TEST_F(MainWindowTest, SelectionShapesThePanelViewsAndStatus)
 {
-    TForm1& f = Start({{"Programmer", "0"}, {"Port", "Com2"}, {"Device", std::to_string(Number("PIC 16F84"))}});
+    MainWindow& f = Start({{"Programmer", "0"}, {"Port", "Com2"}, {"Device", std::to_string(Number("PIC 16F84"))}});
     f.FormActivate();
     EXPECT_EQ(f.StatusText(1), "JDM Programmer on Com2");
     EXPECT_EQ(f.StatusText(2), "Device: PIC 16F84  (" + std::to_string(Number("PIC 16F84")) + ")");
@@ -293,9 +293,9 @@ TEST_F(MainWindow, SelectionShapesThePanelViewsAndStatus)
     EXPECT_EQ(f.CurrentDevice.Name, "24C02");
 }
 
-TEST_F(MainWindow, RecentDevicesKeepEightNewestFirstWithNumberedCaptions)
+TEST_F(MainWindowTest, RecentDevicesKeepEightNewestFirstWithNumberedCaptions)
 {
-    TForm1& f = Start({{"RecDevice0", "   PIC 16F84"}, {"RecDevice1", "   93C46"}, {"Device", "41"}});
+    MainWindow& f = Start({{"RecDevice0", "   PIC 16F84"}, {"RecDevice1", "   93C46"}, {"Device", "41"}});
     // The start selection put the 24C02 on top.
     EXPECT_EQ(f.RecentDeviceCaptions(),
               (std::vector<std::string>{"&1 24C02", "&2 PIC 16F84", "&3 93C46"}));
@@ -317,12 +317,12 @@ TEST_F(MainWindow, RecentDevicesKeepEightNewestFirstWithNumberedCaptions)
     EXPECT_EQ(std::count(captions.begin(), captions.end(), "&5 90S2313"), 0);
 }
 
-TEST_F(MainWindow, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCancelled)
+TEST_F(MainWindowTest, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCancelled)
 {
     bool cancelEnabled = true, closeBox = true;
     size_t boxesBefore = 0;
     dialogs = [&](QDialog& d) {
-        auto* hw = qobject_cast<TForm3*>(&d);
+        auto* hw = qobject_cast<HardwareDialog*>(&d);
         EXPECT_NE(hw, nullptr);
         if (!hw) return int(QDialog::Rejected);
         boxesBefore = messages.boxes.size();
@@ -334,7 +334,7 @@ TEST_F(MainWindow, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCancell
     { Settings open; }   // opening the store creates the key, as the window does
     ASSERT_TRUE(IsFirstStart());
     freePorts = {"Com1", "Com3"};
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<MainWindow>();
     form->ProbePort = [this](const std::string& name) { return freePorts.count(name) > 0; };
     form->ExecDialog = dialogs;
     form->FormCreate();
@@ -344,14 +344,14 @@ TEST_F(MainWindow, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCancell
     EXPECT_EQ(boxesBefore, 1u);
     EXPECT_FALSE(cancelEnabled);
     EXPECT_FALSE(closeBox);
-    EXPECT_TRUE(form->HardwareDialog->Button2->isEnabled());   // restored afterwards
-    EXPECT_TRUE(form->HardwareDialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(form->Hardware->Button2->isEnabled());         // restored afterwards
+    EXPECT_TRUE(form->Hardware->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(form->ProgrammerSetup.Port, "Com3");            // the highest free port
     EXPECT_EQ(Settings().String("Port"), "Com3");
     EXPECT_FALSE(IsFirstStart());
 }
 
-TEST_F(MainWindow, FirstStartDialogIsCentredAndThePositionWindowSitsBesideTheWindow)
+TEST_F(MainWindowTest, FirstStartDialogIsCentredAndThePositionWindowSitsBesideTheWindow)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QPoint hardwareCentre;
@@ -361,7 +361,7 @@ TEST_F(MainWindow, FirstStartDialogIsCentredAndThePositionWindowSitsBesideTheWin
         d.hide();
         return int(QDialog::Accepted);
     };
-    TForm1& f = Start({});   // fresh settings: the first start
+    MainWindow& f = Start({});  // fresh settings: the first start
     ASSERT_FALSE(messages.boxes.empty());
     EXPECT_LE((hardwareCentre - screen.center()).manhattanLength(), 4);
     EXPECT_LE((f.geometry().center() - screen.center()).manhattanLength(), 4);
@@ -373,10 +373,10 @@ TEST_F(MainWindow, FirstStartDialogIsCentredAndThePositionWindowSitsBesideTheWin
     EXPECT_EQ(f.PositionWindow->pos(), QPoint(f.x() + f.frameGeometry().width() + 10, f.y()));
 }
 
-TEST_F(MainWindow, HardwareDialogProbesPortsAndStoresTheChoice)
+TEST_F(MainWindowTest, HardwareDialogProbesPortsAndStoresTheChoice)
 {
-    TForm1& f = Start({{"Programmer", "0"}, {"Port", "Com2"}, {"IODelay", "7"}, {"InvertVPP", "1"}});
-    TForm3& d = *f.HardwareDialog;
+    MainWindow& f = Start({{"Programmer", "0"}, {"Port", "Com2"}, {"IODelay", "7"}, {"InvertVPP", "1"}});
+    HardwareDialog& d = *f.Hardware;
     freePorts = {"Com1", "Com3", "LPT2", "LPT4"};   // Com2 is held by another program
 
     // Cancel: nothing changes.
@@ -434,11 +434,11 @@ TEST_F(MainWindow, HardwareDialogProbesPortsAndStoresTheChoice)
     EXPECT_EQ(PortBase, 0x278);
 }
 
-TEST_F(MainWindow, StoredProgrammerTypeOutsideTheListReadsAsZero)
+TEST_F(MainWindowTest, StoredProgrammerTypeOutsideTheListReadsAsZero)
 {
     for (const char* stored : {"11", "-1", "98", "1000"}) {
         platform::SettingsStore::deleteKey(kSettingsKey);
-        TForm1& f = Start({{"Programmer", stored}, {"Port", "Com1"}});
+        MainWindow& f = Start({{"Programmer", stored}, {"Port", "Com1"}});
         EXPECT_EQ(f.ProgrammerSetup.Kind, 0) << stored;
         EXPECT_EQ(ProgrammerType, 0) << stored;
         EXPECT_EQ(PortBase, 0x3F8) << stored;
@@ -448,9 +448,9 @@ TEST_F(MainWindow, StoredProgrammerTypeOutsideTheListReadsAsZero)
     EXPECT_EQ(PortBase, 0x378);
 }
 
-TEST_F(MainWindow, DevicePositionWindowAndDeviceInformation)
+TEST_F(MainWindowTest, DevicePositionWindowAndDeviceInformation)
 {
-    TForm1& f = Start({{"Programmer", "6"}, {"Port", "LPT1"}, {"Device", std::to_string(Number("PIC 12C508"))}});
+    MainWindow& f = Start({{"Programmer", "6"}, {"Port", "LPT1"}, {"Device", std::to_string(Number("PIC 12C508"))}});
     EXPECT_EQ(f.PositionWindow->Overlay(), ovChip8);
     EXPECT_EQ(f.PositionWindow->Shift(), 91);
     EXPECT_EQ(f.PositionWindow->Image2->x(), f.PositionWindow->Image1->x() + 91 + 58);
@@ -485,9 +485,9 @@ TEST_F(MainWindow, DevicePositionWindowAndDeviceInformation)
     EXPECT_EQ(messages.boxes.back().text, DeviceInformationText(f.CurrentDevice));
 }
 
-TEST_F(MainWindow, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
+TEST_F(MainWindowTest, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
 {
-    TForm1& f = Start();
+    MainWindow& f = Start();
     f.ProgramFolder = "/opt/brennik";
     desktop.result = false;   // a failing start is not reported
     f.Action("Contents2")->trigger();
@@ -495,8 +495,8 @@ TEST_F(MainWindow, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
     EXPECT_EQ(desktop.opened[0], "file:///opt/brennik/brennik-guide.html");
     EXPECT_TRUE(messages.boxes.empty());
 
-    THyperLinkLabel* mail = f.AboutBox->HyperLinkLabel2;
-    EXPECT_EQ(f.AboutBox->Label1->text(), "Brennik version 1.03B");
+    THyperLinkLabel* mail = f.About->HyperLinkLabel2;
+    EXPECT_EQ(f.About->Label1->text(), "Brennik version 1.03B");
     const QColor colour = mail->palette().color(QPalette::WindowText);
     mail->MouseEnter();
     EXPECT_EQ(mail->palette().color(QPalette::WindowText), QColor(Qt::blue));
@@ -506,9 +506,9 @@ TEST_F(MainWindow, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
     EXPECT_FALSE(mail->font().underline());
     // Both links lead to the installed guide, not to an address that leads nowhere.
     f.Action("About1")->trigger();
-    f.AboutBox->show();
+    f.About->show();
     QTest::mouseClick(mail, Qt::LeftButton);
-    QTest::mouseClick(f.AboutBox->HyperLinkLabel1, Qt::LeftButton);
+    QTest::mouseClick(f.About->HyperLinkLabel1, Qt::LeftButton);
     ASSERT_EQ(desktop.opened.size(), 3u);
     EXPECT_EQ(desktop.opened[1], desktop.opened[0]);
     EXPECT_EQ(desktop.opened[2], desktop.opened[0]);
@@ -520,9 +520,9 @@ TEST_F(MainWindow, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
     EXPECT_EQ(mail->Target().size(), 255u);
 }
 
-TEST_F(MainWindow, CommandItemsAreEnabledWithTheirShortcuts)
+TEST_F(MainWindowTest, CommandItemsAreEnabledWithTheirShortcuts)
 {
-    TForm1& f = Start();
+    MainWindow& f = Start();
     for (const char* name : {"Read1", "Write1", "Verify1", "BlankCheck1", "Programmer1", "HardwareCheck1", "Options1",
                              "Exit1", "Contents2", "Print1", "Assembler1", "Compare1", "Wizard1", "CrdUpload1"})
         EXPECT_TRUE(f.Action(name)->isEnabled()) << name;
@@ -536,7 +536,7 @@ TEST_F(MainWindow, CommandItemsAreEnabledWithTheirShortcuts)
     EXPECT_EQ(f.Action("Exit1")->shortcut(), QKeySequence("Ctrl+Q"));
 }
 
-TEST_F(MainWindow, ReadAllFromTheMenuFillsTheCodeViewFromTheBench)
+TEST_F(MainWindowTest, ReadAllFromTheMenuFillsTheCodeViewFromTheBench)
 {
     bench::VirtualBench bench(bench::BenchSetup{0});
     bench.board().tracing = false;
@@ -545,7 +545,7 @@ TEST_F(MainWindow, ReadAllFromTheMenuFillsTheCodeViewFromTheBench)
     for (int i = 0; i < 1024; ++i) chip.code()[size_t(i)] = uint16_t((i * 7 + 0x41) & 0x3FFF);
     chip.config() = {1, 2, 3, 4, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FF1};
 
-    TForm1& f = Start({{"Programmer", "0"}, {"Port", bench.portName()},
+    MainWindow& f = Start({{"Programmer", "0"}, {"Port", bench.portName()},
                        {"Device", std::to_string(Number("PIC 16F84"))}});
     bench.resetHardwareVars();
     f.show();
@@ -560,11 +560,11 @@ TEST_F(MainWindow, ReadAllFromTheMenuFillsTheCodeViewFromTheBench)
     EXPECT_EQ(f.Label8->text(), "Config word : 3FF1h");
     EXPECT_EQ(f.StatusText(0), "");
     EXPECT_TRUE(f.menuBar()->isEnabled());
-    EXPECT_FALSE(f.ProgressWindow->isVisible());
+    EXPECT_FALSE(f.Progress->isVisible());
     EXPECT_TRUE(chip.violations().empty());
 }
 
-TEST_F(MainWindow, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
+TEST_F(MainWindowTest, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
 {
     // The close box pressed at once, and while the worker is well into the read.
     for (int delayMs : {0, 60}) {
@@ -575,7 +575,7 @@ TEST_F(MainWindow, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
         bench.insert(chip);
         for (size_t i = 0; i < chip.code().size(); ++i) chip.code()[i] = 0x1234;
         platform::SettingsStore::deleteKey(kSettingsKey);
-        TForm1& f = Start({{"Programmer", "0"}, {"Port", bench.portName()},
+        MainWindow& f = Start({{"Programmer", "0"}, {"Port", bench.portName()},
                            {"Device", std::to_string(Number("PIC 16F628"))}});
         bench.resetHardwareVars();
         f.show();
@@ -592,8 +592,8 @@ TEST_F(MainWindow, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
         EXPECT_EQ(status, 0);
         EXPECT_FALSE(closeAccepted);   // the close waited for the command
         EXPECT_FALSE(f.isVisible());
-        EXPECT_FALSE(f.ProgressWindow->isVisible());
-        EXPECT_FALSE(f.ProgressWindow->ActiveThread.lock());   // the worker is released
+        EXPECT_FALSE(f.Progress->isVisible());
+        EXPECT_FALSE(f.Progress->ActiveThread.lock());         // the worker is released
         EXPECT_FALSE(bench.portOpen());
         // Cancelled: the last words were never read.
         EXPECT_EQ(f.Buffers.CodeBuffer(0)[size_t(f.CurrentDevice.CodeSize - 1)], 0x3FFF);
@@ -601,18 +601,18 @@ TEST_F(MainWindow, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
     }
 }
 
-TEST_F(MainWindow, DevicePositionStaysOnThroughEveryWayOut)
+TEST_F(MainWindowTest, DevicePositionStaysOnThroughEveryWayOut)
 {
     // File > Exit, the main window's close box, and a quit from elsewhere (a restart).
-    const std::vector<std::function<void(TForm1&)>> exits = {
-        [](TForm1& f) { f.Action("Exit1")->trigger(); },
-        [](TForm1& f) { f.windowHandle()->close(); },
-        [](TForm1&) { QCoreApplication::quit(); },
+    const std::vector<std::function<void(MainWindow&)>> exits = {
+        [](MainWindow& f) { f.Action("Exit1")->trigger(); },
+        [](MainWindow& f) { f.windowHandle()->close(); },
+        [](MainWindow&) { QCoreApplication::quit(); },
     };
     for (size_t i = 0; i < exits.size(); ++i) {
         SCOPED_TRACE(i);
         platform::SettingsStore::deleteKey(kSettingsKey);
-        TForm1& f = Start({{"Programmer", "0"}, {"ShowDevPos", "1"}});
+        MainWindow& f = Start({{"Programmer", "0"}, {"ShowDevPos", "1"}});
         f.show();
         QApplication::processEvents();
         f.repaint();
@@ -627,7 +627,7 @@ TEST_F(MainWindow, DevicePositionStaysOnThroughEveryWayOut)
     }
     // The user's own close of the window still stores it off.
     platform::SettingsStore::deleteKey(kSettingsKey);
-    TForm1& f = Start({{"Programmer", "0"}, {"ShowDevPos", "1"}});
+    MainWindow& f = Start({{"Programmer", "0"}, {"ShowDevPos", "1"}});
     f.show();
     QApplication::processEvents();
     f.repaint();
@@ -635,9 +635,9 @@ TEST_F(MainWindow, DevicePositionStaysOnThroughEveryWayOut)
     EXPECT_FALSE(Settings().Boolean("ShowDevPos"));
 }
 
-TEST_F(MainWindow, TypingIntoBothViewsChangesTheBufferAndTheLine)
+TEST_F(MainWindowTest, TypingIntoBothViewsChangesTheBufferAndTheLine)
 {
-    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
     f.show();
     const std::string checksum = f.Edit1->text().toStdString();
     f.SetCaret(f.RichEdit1, {1, 7});
@@ -671,9 +671,9 @@ TEST_F(MainWindow, TypingIntoBothViewsChangesTheBufferAndTheLine)
     EXPECT_EQ(f.Buffers.CodeBuffer(0)[16], 0x1234);
 }
 
-TEST_F(MainWindow, IdFieldMenuPastesAndTakesTheChecksum)
+TEST_F(MainWindowTest, IdFieldMenuPastesAndTakesTheChecksum)
 {
-    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
     f.FormActivate();
     auto ids = [&f] {
         std::string digits;
@@ -706,9 +706,9 @@ TEST_F(MainWindow, IdFieldMenuPastesAndTakesTheChecksum)
     EXPECT_EQ(f.Edit3->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
-TEST_F(MainWindow, EditMenuEnablingFollowsSelectionClipboardAndDataMemory)
+TEST_F(MainWindowTest, EditMenuEnablingFollowsSelectionClipboardAndDataMemory)
 {
-    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
     QGuiApplication::clipboard()->clear();
     f.Edit2Click();
     EXPECT_FALSE(f.Action("Copy1")->isEnabled());
@@ -729,9 +729,9 @@ TEST_F(MainWindow, EditMenuEnablingFollowsSelectionClipboardAndDataMemory)
     EXPECT_FALSE(f.Action("PasteToDataBuffer1")->isEnabled());
 }
 
-TEST_F(MainWindow, BufferSwitchingByTabMenuAndKeysKeepsEachSetsViewPosition)
+TEST_F(MainWindowTest, BufferSwitchingByTabMenuAndKeysKeepsEachSetsViewPosition)
 {
-    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F877"))}});
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F877"))}});
     f.show();
     QApplication::processEvents();
     f.SetCaret(f.RichEdit1, {1, 7});
@@ -772,14 +772,14 @@ TEST_F(MainWindow, BufferSwitchingByTabMenuAndKeysKeepsEachSetsViewPosition)
     EXPECT_EQ(f.Label8->text(), "Config word : 3F00h");
 }
 
-TEST_F(MainWindow, DeviceShortcutsFollowTheShortcutListsFromStartUp)
+TEST_F(MainWindowTest, DeviceShortcutsFollowTheShortcutListsFromStartUp)
 {
     const TDeviceList list;
     int separator = 0;
     while (!list.IsSeparator(separator)) ++separator;
     const int eeprom = list.IndexOfName("24C02");
     // A separator line and indexes outside the list become the first line.
-    TForm1& f = Start({{"Programmer", "0"}, {"Device1", std::to_string(separator)},
+    MainWindow& f = Start({{"Programmer", "0"}, {"Device1", std::to_string(separator)},
                        {"Device2", std::to_string(eeprom)}, {"Device3", "9999"}, {"Device4", "-5"}});
     const std::string first = list.Lines()[0];
     for (int n : {1, 3, 4}) EXPECT_EQ(f.ShortcutLine(n), 0) << n;
@@ -790,7 +790,7 @@ TEST_F(MainWindow, DeviceShortcutsFollowTheShortcutListsFromStartUp)
 
     // A choice made in the dialog and cancelled holds for the keys, unstored.
     dialogs = [&](QDialog& d) {
-        if (auto* options = qobject_cast<TForm16*>(&d)) {
+        if (auto* options = qobject_cast<OptionsDialog*>(&d)) {
             options->ComboBox(1)->setCurrentIndex(eeprom);
             options->ShortcutChange(0, eeprom);
         }
@@ -803,10 +803,10 @@ TEST_F(MainWindow, DeviceShortcutsFollowTheShortcutListsFromStartUp)
     EXPECT_EQ(Settings().Integer("Device1"), separator);
 }
 
-TEST_F(MainWindow, ValueDialogFieldsFollowOneAnother)
+TEST_F(MainWindowTest, ValueDialogFieldsFollowOneAnother)
 {
-    TForm1& f = Start();
-    TForm8& d = *f.ValueDialog;
+    MainWindow& f = Start();
+    ValueDialog& d = *f.ValueEntry;
     d.BlankValue = 0x3FFF;
     d.Prepare("Fill Buffer", 0x3FFF, false);
     d.show();
@@ -849,7 +849,7 @@ std::function<int(QDialog&)> Answer(const QString& value, const QString& from = 
                                     std::string* caption = nullptr, bool accept = true)
 {
     return [=](QDialog& dialog) {
-        auto* d = qobject_cast<TForm8*>(&dialog);
+        auto* d = qobject_cast<ValueDialog*>(&dialog);
         EXPECT_NE(d, nullptr);
         if (!d) return int(QDialog::Rejected);
         if (caption) *caption = d->windowTitle().toStdString();
@@ -860,9 +860,9 @@ std::function<int(QDialog&)> Answer(const QString& value, const QString& from = 
     };
 }
 
-TEST_F(MainWindow, FillAndEditRoundTripsOnA16F84)
+TEST_F(MainWindowTest, FillAndEditRoundTripsOnA16F84)
 {
-    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
     auto code = f.Buffers.CodeBuffer(0);
     auto data = f.Buffers.DataBuffer(0);
     std::string caption;
@@ -925,14 +925,14 @@ TEST_F(MainWindow, FillAndEditRoundTripsOnA16F84)
     EXPECT_EQ(data[15], 0x41);
 }
 
-TEST_F(MainWindow, FillRangesOnA24C256)
+TEST_F(MainWindowTest, FillRangesOnA24C256)
 {
-    TForm1& f = Start({{"Device", std::to_string(Number("24C256"))}});
+    MainWindow& f = Start({{"Device", std::to_string(Number("24C256"))}});
     auto code = f.Buffers.CodeBuffer(0);
     EXPECT_FALSE(f.Action("FillDataBuffer1")->isEnabled());
     std::string caption;
     dialogs = [&](QDialog& dialog) {
-        auto* d = qobject_cast<TForm8*>(&dialog);
+        auto* d = qobject_cast<ValueDialog*>(&dialog);
         EXPECT_EQ(d->Edit5->text(), "7FFF");   // the default To
         EXPECT_EQ(d->Edit1->text(), "255");
         d->Edit1->setText("171");
@@ -960,9 +960,9 @@ TEST_F(MainWindow, FillRangesOnA24C256)
     EXPECT_EQ(f.CodeViewText().substr(2 * 56, 25), "0010: 00AB 00CD 0012 00FF");
 }
 
-TEST_F(MainWindow, FileCommandsThroughTheDialogDoubleRecentFilesAndDrops)
+TEST_F(MainWindowTest, FileCommandsThroughTheDialogDoubleRecentFilesAndDrops)
 {
-    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
     auto write = [&](const char* name, const char* text) {
         QFile file(dir.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -1017,9 +1017,9 @@ TEST_F(MainWindow, FileCommandsThroughTheDialogDoubleRecentFilesAndDrops)
     EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0B0A);
 }
 
-TEST_F(MainWindow, OpenDialogStartsInTheHomeFolderWhenNoneIsRemembered)
+TEST_F(MainWindowTest, OpenDialogStartsInTheHomeFolderWhenNoneIsRemembered)
 {
-    TForm1& f = Start();
+    MainWindow& f = Start();
     QString shown;
     QTimer::singleShot(0, [&] {
         if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
@@ -1032,13 +1032,13 @@ TEST_F(MainWindow, OpenDialogStartsInTheHomeFolderWhenNoneIsRemembered)
     EXPECT_EQ(shown, QDir::homePath());
 }
 
-TEST_F(MainWindow, DragAndDropOptionReachesTheViewsAtOk)
+TEST_F(MainWindowTest, DragAndDropOptionReachesTheViewsAtOk)
 {
     qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());   // OK registers the file types
-    TForm1& f = Start();
+    MainWindow& f = Start();
     for (bool on : {true, false}) {
         dialogs = [on](QDialog& d) {
-            if (auto* options = qobject_cast<TForm16*>(&d)) options->CheckBox(13)->setChecked(on);
+            if (auto* options = qobject_cast<OptionsDialog*>(&d)) options->CheckBox(13)->setChecked(on);
             return int(QDialog::Accepted);
         };
         f.Options1Click();
@@ -1048,9 +1048,9 @@ TEST_F(MainWindow, DragAndDropOptionReachesTheViewsAtOk)
     qunsetenv("XDG_DATA_HOME");
 }
 
-TEST_F(MainWindow, ClearSettingsThroughItsDoubles)
+TEST_F(MainWindowTest, ClearSettingsThroughItsDoubles)
 {
-    TForm1& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
     platform::RecordingRestart restart;
     platform::setRestarter(&restart);
     messages.answers = {platform::MessageAnswer::No};

@@ -41,14 +41,14 @@ namespace brennik {
 
 class DeviceCommands;
 class ProgressWindowAdapter;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm8;
-class TForm16;
-class TForm19;
-class TForm25;
-class TForm26;
+class ProgressWindow;
+class HardwareDialog;
+class AboutBox;
+class ValueDialog;
+class OptionsDialog;
+class DevicePositionWindow;
+class CompareChooser;
+class CompareStepper;
 class TzqEditWidget;
 
 // The selected programmer: type, port name and the selected device number.
@@ -72,11 +72,11 @@ struct TOptions {
     bool OutHigh = false;
 };
 
-class TForm1 : public QMainWindow, public CommandHost {
+class MainWindow : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // ---- state -----------------------------------------------------------
     TDevice CurrentDevice;
@@ -116,7 +116,7 @@ public:
     void Options1Click();
     // The options dialog, made once; the device-list line its shortcut list
     // n (1..4) holds.
-    TForm16* OptionsDialog();
+    OptionsDialog* EnsureOptionsDialog();
     int ShortcutLine(int shortcut);
     void FormActivate();
     void Exit1Click();
@@ -147,7 +147,7 @@ public:
     bool BlankCheck1Click();
     bool Verify1Click();
     // "Compare" (Buffer menu): steps through the code words that differ
-    // from another buffer's (form1_compare.cpp).
+    // from another buffer's (main_window_compare.cpp).
     void Compare1Click();
     // The device commands with the current options and programmer.
     DeviceCommands& Commands();
@@ -260,13 +260,13 @@ public:
     QMenu* RecentFiles = nullptr;         // RecentFiles1
     QMenu* MoreMenu = nullptr;            // More1
 
-    TForm2* ProgressWindow = nullptr;
-    TForm3* HardwareDialog = nullptr;
-    TForm4* AboutBox = nullptr;
-    TForm8* ValueDialog = nullptr;
-    TForm19* PositionWindow = nullptr;
-    TForm25* CompareForm = nullptr;       // which buffer to compare with
-    TForm26* CompareStepForm = nullptr;   // Next / Cancel while stepping
+    ProgressWindow* Progress = nullptr;
+    HardwareDialog* Hardware = nullptr;
+    AboutBox* About = nullptr;
+    ValueDialog* ValueEntry = nullptr;
+    DevicePositionWindow* PositionWindow = nullptr;
+    CompareChooser* CompareForm = nullptr;  // which buffer to compare with
+    CompareStepper* CompareStepForm = nullptr;  // Next / Cancel while stepping
     QWidget* Panel1 = nullptr;            // the strip: the other buffer's line
     QLineEdit* Edit4 = nullptr;
 
@@ -330,6 +330,6 @@ private:
     int commandDepth_ = 0;   // device commands running (RunCommand)
 };
 
-inline TForm1* MainForm = nullptr;
+inline MainWindow* MainForm = nullptr;
 
 }  // namespace brennik

@@ -1,4 +1,4 @@
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 
 #include "platform/data_folder.h"
 #include "platform/process_priority.h"
@@ -99,9 +99,9 @@ constexpr int kCodeHeightWithData = 196;
 }  // namespace
 
 // The main window as the file commands see it.
-class TForm1::FileHost final : public TFileCommandHost {
+class MainWindow::FileHost final : public TFileCommandHost {
 public:
-    explicit FileHost(TForm1& f) : f_(f) {}
+    explicit FileHost(MainWindow& f) : f_(f) {}
     bool MainWindowVisible() override { return f_.isVisible(); }
     void ShowConfig() override
     {
@@ -118,10 +118,10 @@ public:
     }
 
 private:
-    TForm1& f_;
+    MainWindow& f_;
 };
 
-TForm1::TForm1(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), Panel(CurrentDevice, [this] { return Buffers.Active(); })
 {
     MainForm = this;
@@ -167,7 +167,7 @@ TForm1::TForm1(QWidget* parent)
     UpdateForm("");
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     // The tool bar hands the device list back as a window of its own before
     // deleting it, and a list that still held its hundred lines would lay
@@ -177,10 +177,10 @@ TForm1::~TForm1()
         ComboBox4->clear();
     }
     if (MainForm == this) MainForm = nullptr;
-    if (ProgressForm == ProgressWindow) ProgressForm = nullptr;
+    if (ProgressForm == Progress) ProgressForm = nullptr;
 }
 
-QAction* TForm1::AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key,
+QAction* MainWindow::AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key,
                          std::function<void()> run)
 {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
@@ -194,7 +194,7 @@ QAction* TForm1::AddItem(QMenu* menu, const char* name, const char* caption, con
     return a;
 }
 
-void TForm1::BuildMenus()
+void MainWindow::BuildMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
@@ -228,7 +228,7 @@ void TForm1::BuildMenus()
     AddItem(edit, "FillDataBufferFrom1", "Fill Data B&uffer From...", {}, [this] { FillDataBufferFrom1Click(); });
     AddItem(edit, "CopyFromDataBuffer1", "C&opy From Data Buffer", {}, [this] { CopySelection(Data1); });
     AddItem(edit, "PasteToDataBuffer1", "P&aste To Data Buffer", {}, [this] { PasteHex(Data1); });
-    connect(edit, &QMenu::aboutToShow, this, &TForm1::Edit2Click);
+    connect(edit, &QMenu::aboutToShow, this, &MainWindow::Edit2Click);
 
     QMenu* buffer = top("Buffer1", "&Buffer");
     QMenu* active = buffer->addMenu("&Active Buffer");
@@ -331,7 +331,7 @@ void TForm1::BuildMenus()
     AddItem(help, "About1", "&About...", {}, [this] { About1Click(); });
 }
 
-void TForm1::BuildToolBar()
+void MainWindow::BuildToolBar()
 {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
@@ -398,12 +398,12 @@ void TForm1::BuildToolBar()
     ComboBox4->setFixedWidth(120);
     ComboBox4->setMaxVisibleItems(24);
     ToolBar1->addWidget(ComboBox4);
-    connect(ComboBox4, &QComboBox::activated, this, &TForm1::ComboBox4Change);
+    connect(ComboBox4, &QComboBox::activated, this, &MainWindow::ComboBox4Change);
     ToolBar1->addSeparator();
     glyph("ToolButton15", "Help", "?", QColor(40, 90, 160), "Contents2");
 }
 
-void TForm1::BuildViews()
+void MainWindow::BuildViews()
 {
     auto* central = new QWidget(this);
     central->setObjectName("Central");
@@ -435,7 +435,7 @@ void TForm1::BuildViews()
     TabControl1->setObjectName("TabControl1");
     TabControl1->setShape(QTabBar::RoundedSouth);
     for (int i = 1; i <= 5; ++i) TabControl1->addTab(QString("Buffer %1").arg(i));
-    connect(TabControl1, &QTabBar::currentChanged, this, &TForm1::TabControl1Change);
+    connect(TabControl1, &QTabBar::currentChanged, this, &MainWindow::TabControl1Change);
     PopupMenu1 = new QMenu(RichEdit1);
     PopupMenu1->setObjectName("PopupMenu1");
     PopupMenu2 = new QMenu(Data1);
@@ -463,7 +463,7 @@ void TForm1::BuildViews()
     qApp->installEventFilter(this);
 }
 
-void TForm1::SetUpView(TzqEditWidget* v)
+void MainWindow::SetUpView(TzqEditWidget* v)
 {
     TzqCustomEdit& e = v->Editor();
     e.Gutter().SetWidth(0);
@@ -488,7 +488,7 @@ void TForm1::SetUpView(TzqEditWidget* v)
     });
 }
 
-void TForm1::PlaceCodeView(bool withData)
+void MainWindow::PlaceCodeView(bool withData)
 {
     const int areaHeight = 452 - ToolBar1->sizeHint().height() - statusBar()->sizeHint().height();
     const int tabHeight = TabControl1->sizeHint().height();
@@ -507,7 +507,7 @@ void TForm1::PlaceCodeView(bool withData)
     Data1->setVisible(withData);
 }
 
-void TForm1::BuildPanel()
+void MainWindow::BuildPanel()
 {
     GroupBox1 = new QGroupBox(Q(LangText(156)), centralWidget());
     GroupBox1->setObjectName("GroupBox1");
@@ -580,7 +580,7 @@ void TForm1::BuildPanel()
     PlaceCodeView(false);
 }
 
-void TForm1::SyncPanel()
+void MainWindow::SyncPanel()
 {
     const QSignalBlocker b1(ComboBox1), b2(ComboBox2), b3(ComboBox3), b4(Edit3);
     auto list = [](QComboBox* combo, const TPanelList& model) {
@@ -624,24 +624,24 @@ void TForm1::SyncPanel()
 
 // ---- start-up -----------------------------------------------------------------
 
-void TForm1::FormCreate()
+void MainWindow::FormCreate()
 {
     // Views, buffers, the secondary windows.
     Buffers.FillAll(0xFFFF);
     Buffers.ActiveBuffer = 0;
-    ProgressWindow = new TForm2(this);
-    ProgressForm = ProgressWindow;
-    progress_ = std::make_unique<ProgressWindowAdapter>(*ProgressWindow);
+    Progress = new ProgressWindow(this);
+    ProgressForm = Progress;
+    progress_ = std::make_unique<ProgressWindowAdapter>(*Progress);
     commands_ = std::make_unique<DeviceCommands>(CurrentDevice, Buffers, commandOptions_, commandProgrammer_, *this,
                                                  *progress_);
     fileHost_ = std::make_unique<FileHost>(*this);
     files_ = std::make_unique<TFileCommands>(CurrentDevice, Buffers, platform::messagesInUse(), *fileHost_, FileOptions,
                                              RecentList);
-    HardwareDialog = new TForm3(this);
-    HardwareDialog->Probe = [this](const std::string& name) { return ProbePort && ProbePort(name); };
-    AboutBox = new TForm4(this);
-    ValueDialog = new TForm8(this);
-    PositionWindow = new TForm19(this);
+    Hardware = new HardwareDialog(this);
+    Hardware->Probe = [this](const std::string& name) { return ProbePort && ProbePort(name); };
+    About = new AboutBox(this);
+    ValueEntry = new ValueDialog(this);
+    PositionWindow = new DevicePositionWindow(this);
     PositionWindow->OnUserClose = [this] {
         if (Action("DevicePosition1")->isChecked()) DevicePosition1Click();
     };
@@ -700,7 +700,7 @@ void TForm1::FormCreate()
     ApplyLanguage(this, o.Language);
     SetSettingsTextSource(&LangText);
     if (MoreMenu) MoreMenu->setTitle(Q(LangText(127)));
-    AboutBox->ApplyTexts();
+    About->ApplyTexts();
     InstallHintFont(font());
 
     // Device position window: placed by the first paint.
@@ -719,7 +719,7 @@ void TForm1::FormCreate()
     ComboBox4->setCurrentIndex(DeviceComboIndex);
     // The options dialog holds the shortcut lists from the stored lines; a
     // run without the window takes no keys and builds it only if asked.
-    if (!CommandLine.Hidden()) OptionsDialog();
+    if (!CommandLine.Hidden()) EnsureOptionsDialog();
 
     StartDriver();
     platform::setProcessPriority(o.Priority);
@@ -752,7 +752,7 @@ void TForm1::FormCreate()
     if (Hidden) FormActivate();
 }
 
-void TForm1::ApplyDragDrop()
+void MainWindow::ApplyDragDrop()
 {
     for (TzqEditWidget* v : {RichEdit1, Data1}) {
         TzqCustomEdit& e = v->Editor();
@@ -760,7 +760,7 @@ void TForm1::ApplyDragDrop()
     }
 }
 
-void TForm1::StartDriver()
+void MainWindow::StartDriver()
 {
     if (!IsWindowsNT() || !Options.UsesDriver) return;
     auto fail = [](int code, int text) {
@@ -787,19 +787,19 @@ void TForm1::StartDriver()
     if (const int open = OpenDriverDevice(); open != 0) fail(open, 84);
 }
 
-void TForm1::FirstStart()
+void MainWindow::FirstStart()
 {
     if (!IsFirstStart()) return;
     // A run without the window has nobody to read the welcome or answer the
     // dialog, and its standard error is for its own results.
     if (CommandLine.Hidden()) return;
     platform::showInformation(LangText(85));
-    HardwareDialog->SetCancellable(false);
+    Hardware->SetCancellable(false);
     Programmer1Click();
-    HardwareDialog->SetCancellable(true);
+    Hardware->SetCancellable(true);
 }
 
-void TForm1::FormActivate()
+void MainWindow::FormActivate()
 {
     if (!Hidden) SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
     // Each pending action's flag is cleared before it runs, so an activation
@@ -816,7 +816,7 @@ void TForm1::FormActivate()
     }
 }
 
-bool TForm1::event(QEvent* e)
+bool MainWindow::event(QEvent* e)
 {
     if (e->type() == QEvent::Show) {
         if (codeViewOwed_) ShowCodeBuffer();
@@ -831,7 +831,7 @@ bool TForm1::event(QEvent* e)
     return QMainWindow::event(e);
 }
 
-void TForm1::paintEvent(QPaintEvent* e)
+void MainWindow::paintEvent(QPaintEvent* e)
 {
     QMainWindow::paintEvent(e);
     if (!PlacementPending) return;
@@ -840,7 +840,7 @@ void TForm1::paintEvent(QPaintEvent* e)
     if (Action("DevicePosition1")->isChecked()) PositionWindow->show();
 }
 
-void TForm1::closeEvent(QCloseEvent* e)
+void MainWindow::closeEvent(QCloseEvent* e)
 {
     // Nothing to store: every setting was stored when it changed.
     if (CompareStepForm) CompareStepForm->RequestStop();   // a compare waiting for Next ends
@@ -849,18 +849,18 @@ void TForm1::closeEvent(QCloseEvent* e)
         // worker and closed the port the window closes (RunCommand).
         e->ignore();
         CloseRequested = true;
-        ProgressWindow->Button1Click();
+        Progress->Button1Click();
         return;
     }
     QMainWindow::closeEvent(e);
     if (e->isAccepted()) Quit();
 }
 
-void TForm1::Exit1Click() { Quit(); }
+void MainWindow::Exit1Click() { Quit(); }
 
 // ---- device selection ------------------------------------------------------------
 
-void TForm1::DispatchCommand(int number)
+void MainWindow::DispatchCommand(int number)
 {
     // Only enabled device items select; group items, submenus and disabled
     // items do nothing.
@@ -868,7 +868,7 @@ void TForm1::DispatchCommand(int number)
     SelectionFrame(number);
 }
 
-void TForm1::SelectionFrame(int number)
+void MainWindow::SelectionFrame(int number)
 {
     ProgrammerSetup.Device = number;
     ClearDevice();
@@ -877,7 +877,7 @@ void TForm1::SelectionFrame(int number)
     SetDevice();
 }
 
-void TForm1::ClearDevice()
+void MainWindow::ClearDevice()
 {
     Settings().WriteInteger("Device", ProgrammerSetup.Device);
     RichEdit1->SetText("");
@@ -888,7 +888,7 @@ void TForm1::ClearDevice()
     UpdateForm("");
 }
 
-void TForm1::SetDevice()
+void MainWindow::SetDevice()
 {
     Buffers.FillAll(CurrentDevice.BlankValue);
     Panel.Shape();
@@ -909,7 +909,7 @@ void TForm1::SetDevice()
     AddRecentDevice(CurrentDevice.Name);
 }
 
-void TForm1::AddRecentDevice(const std::string& name)
+void MainWindow::AddRecentDevice(const std::string& name)
 {
     const std::vector<std::string> captions = brennik::AddRecentDevice(RecentDeviceCaptions(), name);
     SetRecentDevices(captions);
@@ -918,7 +918,7 @@ void TForm1::AddRecentDevice(const std::string& name)
         settings.WriteString("RecDevice" + std::to_string(i), StoredRecentDevice(captions[i]));
 }
 
-void TForm1::SetRecentDevices(const std::vector<std::string>& captions)
+void MainWindow::SetRecentDevices(const std::vector<std::string>& captions)
 {
     RecentDevices->clear();
     for (const std::string& caption : captions) {
@@ -928,14 +928,14 @@ void TForm1::SetRecentDevices(const std::vector<std::string>& captions)
     }
 }
 
-std::vector<std::string> TForm1::RecentDeviceCaptions() const
+std::vector<std::string> MainWindow::RecentDeviceCaptions() const
 {
     std::vector<std::string> captions;
     for (QAction* a : RecentDevices->actions()) captions.push_back(S(a->text()));
     return captions;
 }
 
-void TForm1::ComboBox4Change(int index)
+void MainWindow::ComboBox4Change(int index)
 {
     const TDeviceChoice choice = ChooseDeviceLine(DeviceList, index, DeviceComboIndex);
     DeviceComboIndex = choice.ListIndex;
@@ -943,7 +943,7 @@ void TForm1::ComboBox4Change(int index)
     if (choice.Device != 0) DispatchCommand(choice.Device);
 }
 
-void TForm1::RecentDeviceClick(QAction* item)
+void MainWindow::RecentDeviceClick(QAction* item)
 {
     const int index = DeviceList.IndexOfName(RecentDeviceName(S(item->text())));
     if (index < 0) return;
@@ -953,9 +953,9 @@ void TForm1::RecentDeviceClick(QAction* item)
 
 // ---- programmer ----------------------------------------------------------------
 
-void TForm1::Programmer1Click()
+void MainWindow::Programmer1Click()
 {
-    TForm3& d = *HardwareDialog;
+    HardwareDialog& d = *Hardware;
     d.ComboBox1->setCurrentIndex(ProgrammerSetup.Kind >= 0 && ProgrammerSetup.Kind <= 10 ? ProgrammerSetup.Kind : -1);
     const std::array<bool, 6> inverts{InvertDataOut, InvertDataIn, InvertSCK, InvertMCLR, InvertVCC, InvertVPP};
     for (size_t i = 0; i < 6; ++i) d.Inverts[i]->setChecked(inverts[i]);
@@ -996,7 +996,7 @@ void TForm1::Programmer1Click()
 
 // ---- device position, information, about, help -----------------------------------
 
-void TForm1::ShowDevice()
+void MainWindow::ShowDevice()
 {
     PositionWindow->ShowPosition(ProgrammerSetup.Kind, DeviceKindCode(CurrentDevice.Family), CurrentDevice.Variant,
                                  CurrentDevice.PinCount, CurrentDevice.ParallelAlgorithm);
@@ -1006,14 +1006,14 @@ void TForm1::ShowDevice()
     PositionWindow->setWindowTitle(Q(LangText(286)));
 }
 
-void TForm1::DevicePosition1Click()
+void MainWindow::DevicePosition1Click()
 {
     QAction* item = Action("DevicePosition1");
     item->setChecked(!item->isChecked());
     ApplyDevicePosition();
 }
 
-void TForm1::ApplyDevicePosition()
+void MainWindow::ApplyDevicePosition()
 {
     QAction* item = Action("DevicePosition1");
     if (item->isChecked()) {
@@ -1024,33 +1024,33 @@ void TForm1::ApplyDevicePosition()
     Settings().WriteBool("ShowDevPos", item->isChecked());
 }
 
-void TForm1::DeviceInformation1Click() { platform::showInformation(DeviceInformationText(CurrentDevice)); }
+void MainWindow::DeviceInformation1Click() { platform::showInformation(DeviceInformationText(CurrentDevice)); }
 
-std::string TForm1::GuidePath() const
+std::string MainWindow::GuidePath() const
 {
     return platform::DataFolder(ProgramFolder, "brennik", "brennik-guide.html") + "brennik-guide.html";
 }
 
-void TForm1::About1Click()
+void MainWindow::About1Click()
 {
-    AboutBox->ApplyTexts();
-    AboutBox->SetGuide(GuidePath());
-    ExecDialog(*AboutBox);
+    About->ApplyTexts();
+    About->SetGuide(GuidePath());
+    ExecDialog(*About);
 }
 
-void TForm1::Contents2Click()
+void MainWindow::Contents2Click()
 {
     // The user guide beside the program; a failing start is not reported.
     platform::desktop().open(S(QUrl::fromLocalFile(Q(GuidePath())).toString()));
 }
 
-void TForm1::Smartcard1Click()
+void MainWindow::Smartcard1Click()
 {
     // The menu item has toggled its own check mark; store it.
     Settings().WriteBool("Smart", Action("Smartcard1")->isChecked());
 }
 
-void TForm1::Refresh1Click()
+void MainWindow::Refresh1Click()
 {
     ShowCodeBuffer();
     if (CurrentDevice.DataSize > 0) ShowDataBuffer();
@@ -1059,7 +1059,7 @@ void TForm1::Refresh1Click()
 
 // ---- device commands -----------------------------------------------------------
 
-bool TForm1::RunCommand(bool (DeviceCommands::*command)())
+bool MainWindow::RunCommand(bool (DeviceCommands::*command)())
 {
     ++commandDepth_;
     const bool ok = (Commands().*command)();
@@ -1070,7 +1070,7 @@ bool TForm1::RunCommand(bool (DeviceCommands::*command)())
     return ok;
 }
 
-DeviceCommands& TForm1::Commands()
+DeviceCommands& MainWindow::Commands()
 {
     commandOptions_.Progging = Options.Progging;
     commandOptions_.Erasing = Options.Erasing;
@@ -1088,54 +1088,54 @@ DeviceCommands& TForm1::Commands()
     return *commands_;
 }
 
-bool TForm1::Read1Click() { return RunCommand(&DeviceCommands::ReadAll); }
-bool TForm1::Write1Click() { return RunCommand(&DeviceCommands::ProgramAll); }
-bool TForm1::WriteConfig1Click() { return RunCommand(&DeviceCommands::ProgramConfig); }
-bool TForm1::EraseAll1Click() { return RunCommand(&DeviceCommands::EraseAll); }
-bool TForm1::BlankCheck1Click() { return RunCommand(&DeviceCommands::BlankCheck); }
-bool TForm1::Verify1Click() { return RunCommand(&DeviceCommands::Verify); }
+bool MainWindow::Read1Click() { return RunCommand(&DeviceCommands::ReadAll); }
+bool MainWindow::Write1Click() { return RunCommand(&DeviceCommands::ProgramAll); }
+bool MainWindow::WriteConfig1Click() { return RunCommand(&DeviceCommands::ProgramConfig); }
+bool MainWindow::EraseAll1Click() { return RunCommand(&DeviceCommands::EraseAll); }
+bool MainWindow::BlankCheck1Click() { return RunCommand(&DeviceCommands::BlankCheck); }
+bool MainWindow::Verify1Click() { return RunCommand(&DeviceCommands::Verify); }
 
 // ---- views, status, host -----------------------------------------------------------
 
-std::string TForm1::StatusText(int panel) const
+std::string MainWindow::StatusText(int panel) const
 {
     return panel >= 0 && panel < 3 ? S(StatusPanels[size_t(panel)]->text()) : "";
 }
 
-void TForm1::SetStatus(int panel, const std::string& text)
+void MainWindow::SetStatus(int panel, const std::string& text)
 {
     if (panel < 0 || panel > 2) return;
     StatusPanels[size_t(panel)]->setText(Q(text));
     StatusPanels[size_t(panel)]->repaint();
 }
 
-QAction* TForm1::Action(const QString& objectName) const
+QAction* MainWindow::Action(const QString& objectName) const
 {
     auto it = actions_.find(objectName);
     return it == actions_.end() ? nullptr : it->second;
 }
 
-QAction* TForm1::DeviceAction(int number) const
+QAction* MainWindow::DeviceAction(int number) const
 {
     auto it = deviceActions_.find(number);
     return it == deviceActions_.end() ? nullptr : it->second;
 }
 
-void TForm1::UpdateForm(const std::string& fileName)
+void MainWindow::UpdateForm(const std::string& fileName)
 {
     const QString caption = Q(MainCaption(fileName));
     setWindowTitle(caption);
     QApplication::setApplicationDisplayName(QString());
 }
 
-void TForm1::SetMainEnabled(bool enabled)
+void MainWindow::SetMainEnabled(bool enabled)
 {
     menuBar()->setEnabled(enabled);
     ToolBar1->setEnabled(enabled);
     centralWidget()->setEnabled(enabled);
 }
 
-void TForm1::SetBusyCursor(bool busy)
+void MainWindow::SetBusyCursor(bool busy)
 {
     if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1146,26 +1146,26 @@ void TForm1::SetBusyCursor(bool busy)
     }
 }
 
-void TForm1::FocusCodeView()
+void MainWindow::FocusCodeView()
 {
     if (isVisible()) RichEdit1->setFocus();
 }
 
-void TForm1::ShowConfig(uint16_t word)
+void MainWindow::ShowConfig(uint16_t word)
 {
     Panel.ShowConfig(word);
     SyncPanel();
 }
 
-void TForm1::CreateConfig() { Panel.CreateConfig(); }
+void MainWindow::CreateConfig() { Panel.CreateConfig(); }
 
-bool TForm1::LockBoxChecked(int box) { return box >= 1 && box <= 7 && Panel.Boxes[size_t(box - 1)].Checked; }
+bool MainWindow::LockBoxChecked(int box) { return box >= 1 && box <= 7 && Panel.Boxes[size_t(box - 1)].Checked; }
 
 // A run without the window builds no view text (a 64 K image's dump is most
 // of an unattended conversion's time); the view is filled when first shown.
 // The command line is read before `Hidden` is set from it: the device chosen
 // at start already shows its buffer.
-void TForm1::ShowCodeBuffer()
+void MainWindow::ShowCodeBuffer()
 {
     codeViewOwed_ = (Hidden || CommandLine.Hidden()) && !isVisible();
     if (codeViewOwed_) return;
@@ -1176,7 +1176,7 @@ void TForm1::ShowCodeBuffer()
     e.SetTopLine(Buffers.CodeTopLine[size_t(set)] + 1);
 }
 
-void TForm1::ShowDataBuffer()
+void MainWindow::ShowDataBuffer()
 {
     dataViewOwed_ = (Hidden || CommandLine.Hidden()) && !isVisible();
     if (dataViewOwed_) return;
@@ -1204,29 +1204,29 @@ std::string ViewText(const TzqEditWidget* view)
 
 }  // namespace
 
-std::string TForm1::CodeViewText() const { return ViewText(RichEdit1); }
-std::string TForm1::DataViewText() const { return ViewText(Data1); }
+std::string MainWindow::CodeViewText() const { return ViewText(RichEdit1); }
+std::string MainWindow::DataViewText() const { return ViewText(Data1); }
 
-void TForm1::Beep() { QApplication::beep(); }
+void MainWindow::Beep() { QApplication::beep(); }
 
 // ---- hex views: in-place editing, clipboard -------------------------------------
 
-TViewCaret TForm1::Caret(TzqEditWidget* view) const
+TViewCaret MainWindow::Caret(TzqEditWidget* view) const
 {
     const EditPoint p = view->Editor().CaretPoint();
     return {p.line, p.col};
 }
 
-void TForm1::SetCaret(TzqEditWidget* view, TViewCaret caret) { view->Editor().SetCaretPoint({caret.Column, caret.Line}); }
+void MainWindow::SetCaret(TzqEditWidget* view, TViewCaret caret) { view->Editor().SetCaretPoint({caret.Column, caret.Line}); }
 
-void TForm1::ViewKeyPress(TzqEditWidget* view, char& key)
+void MainWindow::ViewKeyPress(TzqEditWidget* view, char& key)
 {
     const char typed = key;
     key = 0;   // the rules write the line themselves
     TypeKey(view, typed);
 }
 
-void TForm1::TypeKey(TzqEditWidget* view, char key)
+void MainWindow::TypeKey(TzqEditWidget* view, char key)
 {
     const bool code = view == RichEdit1;
     const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
@@ -1256,25 +1256,25 @@ void TForm1::TypeKey(TzqEditWidget* view, char key)
     SetCaret(view, out.Caret);
 }
 
-void TForm1::Paste1Click()
+void MainWindow::Paste1Click()
 {
     Edit3->paste();   // the field's length and hex filter apply; its edit signal stores the ID
 }
 
-void TForm1::UseChecksum1Click()
+void MainWindow::UseChecksum1Click()
 {
     Edit3->setText(Edit1->text());
     Panel.TypeId(S(Edit1->text()));
     SyncPanel();
 }
 
-bool TForm1::ClipboardHasText() const
+bool MainWindow::ClipboardHasText() const
 {
     const QClipboard* clip = QGuiApplication::clipboard();
     return clip && !clip->text().isEmpty();
 }
 
-void TForm1::PasteHex(TzqEditWidget* view)
+void MainWindow::PasteHex(TzqEditWidget* view)
 {
     if (!ClipboardHasText()) return;
     // The text arrives as typed keys, each through the editing rules.
@@ -1285,12 +1285,12 @@ void TForm1::PasteHex(TzqEditWidget* view)
     }
 }
 
-void TForm1::CopySelection(TzqEditWidget* view)
+void MainWindow::CopySelection(TzqEditWidget* view)
 {
     if (view->Editor().HasSelection()) view->Editor().CopyToClipboard();
 }
 
-void TForm1::Edit2Click()
+void MainWindow::Edit2Click()
 {
     const bool text = ClipboardHasText();
     Action("Cut1")->setEnabled(RichEdit1->Editor().HasSelection());
@@ -1301,7 +1301,7 @@ void TForm1::Edit2Click()
 
 // ---- file commands -----------------------------------------------------------------
 
-std::string TForm1::RunFileDialog(bool save, int& type)
+std::string MainWindow::RunFileDialog(bool save, int& type)
 {
     if (FileDialog) return FileDialog(save, type);
     static const char* const openFilters[] = {
@@ -1327,7 +1327,7 @@ std::string TForm1::RunFileDialog(bool save, int& type)
     return S(d.selectedFiles().first());
 }
 
-void TForm1::Open1Click()
+void MainWindow::Open1Click()
 {
     int type = 1;
     const std::string path = RunFileDialog(false, type);
@@ -1336,27 +1336,27 @@ void TForm1::Open1Click()
     RebuildRecentFiles();
 }
 
-void TForm1::OpenDataFile1Click()
+void MainWindow::OpenDataFile1Click()
 {
     int type = 1;
     const std::string path = RunFileDialog(false, type);
     if (!path.empty()) files_->OpenDataFile(path, type);
 }
 
-void TForm1::SaveAs1Click()
+void MainWindow::SaveAs1Click()
 {
     int type = 1;
     std::string path = RunFileDialog(true, type);
     if (!path.empty()) files_->SaveAs(path, type);
 }
 
-void TForm1::RecentFileClick(int index)
+void MainWindow::RecentFileClick(int index)
 {
     files_->OpenRecent(index);
     RebuildRecentFiles();
 }
 
-void TForm1::RebuildRecentFiles()
+void MainWindow::RebuildRecentFiles()
 {
     for (QMenu* menu : {RecentFiles, PopupMenu4}) {
         menu->clear();
@@ -1373,14 +1373,14 @@ void TForm1::RebuildRecentFiles()
 
 // ---- command line ------------------------------------------------------------------
 
-void TForm1::CommandLineFailure(const std::string& text)
+void MainWindow::CommandLineFailure(const std::string& text)
 {
     std::fprintf(stderr, "brennik: %s\n", text.c_str());
     std::fflush(stderr);
     RunFailed = true;
 }
 
-void TForm1::RunPending(bool& pending, const std::string& what, const std::function<void()>& action)
+void MainWindow::RunPending(bool& pending, const std::string& what, const std::function<void()>& action)
 {
     if (!pending) return;
     pending = false;
@@ -1399,7 +1399,7 @@ void TForm1::RunPending(bool& pending, const std::string& what, const std::funct
         CommandLineFailure(what + " " + DeclinedActionText(watch.Declined.front()));
 }
 
-void TForm1::ApplyCommandLine()
+void MainWindow::ApplyCommandLine()
 {
     int fileType = 0;   // CmdFileType
     for (const TCmdSwitch& s : CommandLine.Switches) {
@@ -1454,7 +1454,7 @@ void TForm1::ApplyCommandLine()
     CmdFileType = fileType;
 }
 
-bool TForm1::LoadFromCommandLine(const std::string& name, int type)
+bool MainWindow::LoadFromCommandLine(const std::string& name, int type)
 {
     // A name with a folder is taken as it stands; a bare name is looked up in
     // the current folder, the last open folder and the program's folder.  The
@@ -1478,7 +1478,7 @@ bool TForm1::LoadFromCommandLine(const std::string& name, int type)
     return files_->OpenFile(S(QFileInfo(chosen).absoluteFilePath()), type);
 }
 
-void TForm1::SaveFromCommandLine()
+void MainWindow::SaveFromCommandLine()
 {
     std::string name = SaveFileName(CmdSaveName);
     if (!files_->SaveFile(name, ftIntelHex8, true)) CommandLineFailure("cannot write file " + name);
@@ -1486,18 +1486,18 @@ void TForm1::SaveFromCommandLine()
 
 // ---- fill and edit dialogs -------------------------------------------------------
 
-void TForm1::RecordClick(TzqEditWidget* view)
+void MainWindow::RecordClick(TzqEditWidget* view)
 {
     ClickColumn = view->Editor().CaretColumn();
     ClickLine = view->Editor().CaretLine() - 1;
 }
 
-void TForm1::FillCommand(bool code, bool range)
+void MainWindow::FillCommand(bool code, bool range)
 {
     const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
     if (size <= 0) return;
     const uint16_t blank = CurrentDevice.BlankValue;
-    TForm8& d = *ValueDialog;
+    ValueDialog& d = *ValueEntry;
     d.BlankValue = blank;
     const int caption = code ? (range ? 109 : 108) : (range ? 121 : 111);
     const int32_t initial = code || range ? blank : 255;
@@ -1519,12 +1519,12 @@ void TForm1::FillCommand(bool code, bool range)
     }
 }
 
-void TForm1::Settings1Click() { FillCommand(true, false); }
-void TForm1::mclroff1Click() { FillCommand(true, true); }
-void TForm1::FillDataBuffer1Click() { FillCommand(false, false); }
-void TForm1::FillDataBufferFrom1Click() { FillCommand(false, true); }
+void MainWindow::Settings1Click() { FillCommand(true, false); }
+void MainWindow::mclroff1Click() { FillCommand(true, true); }
+void MainWindow::FillDataBuffer1Click() { FillCommand(false, false); }
+void MainWindow::FillDataBufferFrom1Click() { FillCommand(false, true); }
 
-void TForm1::EditLocation(bool code)
+void MainWindow::EditLocation(bool code)
 {
     TzqEditWidget* view = code ? RichEdit1 : Data1;
     const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
@@ -1534,7 +1534,7 @@ void TForm1::EditLocation(bool code)
         const int set = Buffers.ActiveBuffer;
         auto region = code ? Buffers.CodeBuffer(set) : Buffers.DataBuffer(set);
         const uint16_t blank = CurrentDevice.BlankValue;
-        TForm8& d = *ValueDialog;
+        ValueDialog& d = *ValueEntry;
         d.BlankValue = blank;
         char address[16];
         std::snprintf(address, sizeof address, "%04Xh", unsigned(location));
@@ -1558,16 +1558,16 @@ void TForm1::EditLocation(bool code)
     view->Editor().SetSelEnd(0);
 }
 
-void TForm1::RichEdit1DblClick() { EditLocation(true); }
-void TForm1::Data1DblClick() { EditLocation(false); }
+void MainWindow::RichEdit1DblClick() { EditLocation(true); }
+void MainWindow::Data1DblClick() { EditLocation(false); }
 
-void TForm1::EditByte1Click()
+void MainWindow::EditByte1Click()
 {
     RecordClick(RichEdit1);
     RichEdit1DblClick();
 }
 
-void TForm1::EditByte2Click()
+void MainWindow::EditByte2Click()
 {
     RecordClick(Data1);
     Data1DblClick();
@@ -1575,9 +1575,9 @@ void TForm1::EditByte2Click()
 
 // ---- buffer switching and the window's keys ----------------------------------------
 
-int TForm1::FirstVisibleLine(TzqEditWidget* view) const { return view->Editor().TopLine() - 1; }
+int MainWindow::FirstVisibleLine(TzqEditWidget* view) const { return view->Editor().TopLine() - 1; }
 
-void TForm1::Buffer11Click(int index)
+void MainWindow::Buffer11Click(int index)
 {
     if (index < 0 || index >= TBufferSet::kSets) return;
     for (int i = 0; i < TBufferSet::kSets; ++i)
@@ -1593,7 +1593,7 @@ void TForm1::Buffer11Click(int index)
     UpdateForm(Buffers.BufferFileName[size_t(index)]);
 }
 
-void TForm1::TabControl1Change(int index)
+void MainWindow::TabControl1Change(int index)
 {
     // Only a switch by tab remembers where the views of the set being left stood.
     Buffers.CodeTopLine[size_t(Buffers.ActiveBuffer)] = FirstVisibleLine(RichEdit1);
@@ -1601,7 +1601,7 @@ void TForm1::TabControl1Change(int index)
     Buffer11Click(index);
 }
 
-bool TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
+bool MainWindow::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers == Qt::ControlModifier && key >= Qt::Key_1 && key <= Qt::Key_5) {
         Buffer11Click(key - Qt::Key_1);
@@ -1621,7 +1621,7 @@ bool TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* e)
+bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
     // The application is ending (from any path): the windows Qt closes now
     // are not closed by the user.
@@ -1643,15 +1643,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e)
     return QMainWindow::eventFilter(watched, e);
 }
 
-void TForm1::Quit()
+void MainWindow::Quit()
 {
     // Qt closes every window on the way out; none of those closes is the user's.
     if (PositionWindow) PositionWindow->Quitting = true;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void TForm1::ProcessMessages() { ProcessPendingMessages(); }
+void MainWindow::ProcessMessages() { ProcessPendingMessages(); }
 
-void TForm1::WaitMessages() { WaitForMessages(1); }
+void MainWindow::WaitMessages() { WaitForMessages(1); }
 
 }  // namespace brennik

@@ -4,7 +4,7 @@
 #include "platform/services.h"
 #include "programmer/app/buffer_compare.h"
 #include "programmer/app/ui/compare_forms.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/editor/ui/edit_widget.h"
 
 #include <QLineEdit>
@@ -12,10 +12,10 @@
 
 namespace brennik {
 
-void TForm1::BuildCompare()
+void MainWindow::BuildCompare()
 {
-    CompareForm = new TForm25(this);
-    CompareStepForm = new TForm26(this);
+    CompareForm = new CompareChooser(this);
+    CompareStepForm = new CompareStepper(this);
     // The strip sits on the window itself, above the views, so it keeps its
     // colours while the views are disabled.
     Panel1 = new QWidget(this);
@@ -32,7 +32,7 @@ void TForm1::BuildCompare()
     Edit4->setFont(mono);
 }
 
-bool TForm1::ShowDifference(int word, int other)
+bool MainWindow::ShowDifference(int word, int other)
 {
     const TCompareStep step = CompareStepAt(word);
     SetMainEnabled(false);
@@ -62,10 +62,10 @@ bool TForm1::ShowDifference(int word, int other)
     Edit4->setPalette(colours);
     Panel1->show();
     Panel1->raise();
-    return TForm26::WaitForNext(CompareStepForm);
+    return CompareStepper::WaitForNext(CompareStepForm);
 }
 
-void TForm1::Compare1Click()
+void MainWindow::Compare1Click()
 {
     if (!CompareForm) return;
     const int active = Buffers.ActiveBuffer;
@@ -77,7 +77,7 @@ void TForm1::Compare1Click()
     CompareStepForm->move(x() + 500, y() + 90);
     // The window may go while a difference waits for Next: from then on
     // nothing of it is touched.
-    QPointer<TForm1> self(this);
+    QPointer<MainWindow> self(this);
     // The code view is disabled with the window while stepping, but keeps
     // its colours so the differing word stays readable.
     const QPalette codeColours = RichEdit1->palette();

@@ -30,12 +30,12 @@ namespace lurvex {
 
 class RegisterPanel;
 
-class Form1 final : public QMainWindow, public RunHost {
+class MainWindow final : public QMainWindow, public RunHost {
 public:
     // Reads the settings and sets the stored model up; when its model file
     // is missing or damaged the message is shown and `failed` is set.
-    Form1(Simulator& s, UiDialogs& dialogs, QWidget* parent = nullptr);
-    ~Form1() override;
+    MainWindow(Simulator& s, UiDialogs& dialogs, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     bool failed() const { return failed_; }
     const RegisterView& view() const { return view_; }
@@ -65,10 +65,10 @@ public:
     QAction* action(const std::string& name) const;
 
     // SimObserver
-    void ekran() override;
-    void memorijaprint() override;
+    void refreshscreen() override;
+    void printprogrammemory() override;
     void eepromprint() override;
-    void stekprint() override;
+    void printstack() override;
     void drawlines() override;
     void refreshpic(PinView v) override;
     void menuspeed1_Click() override;
@@ -89,7 +89,7 @@ protected:
 
 private:
     enum class Guard { Running, Disassembler, Breakpoints, Basic, Assembler };
-    enum View : uint32_t { Ekran = 1, Memory = 2, Eeprom = 4, Stack = 8, Lines = 16, Pins = 32 };
+    enum View : uint32_t { Screen = 1, Memory = 2, Eeprom = 4, Stack = 8, Lines = 16, Pins = 32 };
 
     void buildmenus();
     QAction* additem(QMenu* menu, const std::string& name, const char* text, const QKeySequence& key,

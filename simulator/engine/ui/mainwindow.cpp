@@ -1,4 +1,4 @@
-#include "simulator/engine/ui/form1.h"
+#include "simulator/engine/ui/mainwindow.h"
 
 #include "platform/services.h"
 #include "simulator/engine/hexloader.h"
@@ -24,7 +24,7 @@ constexpr int twipsperpixel = 15;
 
 // --- the window ---
 
-Form1::Form1(Simulator& s, UiDialogs& dialogs, QWidget* parent)
+MainWindow::MainWindow(Simulator& s, UiDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent),
       sim_(s),
       dialogs_(dialogs),
@@ -51,7 +51,7 @@ Form1::Form1(Simulator& s, UiDialogs& dialogs, QWidget* parent)
     placewindow();
 }
 
-Form1::~Form1()
+MainWindow::~MainWindow()
 {
     windows_.reset();
     sim_.setobserver(nullptr);
@@ -59,7 +59,7 @@ Form1::~Form1()
 
 // A command runs only while its menu is enabled: Load Program disables the
 // menus while it reads, and their shortcuts must not slip through.
-QAction* Form1::additem(QMenu* menu, const std::string& name, const char* text, const QKeySequence& key,
+QAction* MainWindow::additem(QMenu* menu, const std::string& name, const char* text, const QKeySequence& key,
                         std::function<void()> command)
 {
     QAction* a = menu->addAction(text);
@@ -72,13 +72,13 @@ QAction* Form1::additem(QMenu* menu, const std::string& name, const char* text, 
     return a;
 }
 
-QAction* Form1::action(const std::string& name) const
+QAction* MainWindow::action(const std::string& name) const
 {
     auto it = actions_.find(name);
     return it == actions_.end() ? nullptr : it->second;
 }
 
-void Form1::buildmenus()
+void MainWindow::buildmenus()
 {
     static constexpr const char* menutexts[] = {"&File", "&Simulation", "&Rate", "&Tools", "&Options", "&Help"};
     for (size_t i = 0; i < menus_.size(); ++i) {
@@ -140,7 +140,7 @@ void Form1::buildmenus()
     additem(options, "menuconversiontime", "Change A/D Conversion Time", {}, [this] { menuconversiontime(); });
 }
 
-void Form1::loadsettings()
+void MainWindow::loadsettings()
 {
     sim_.lastpath = readsetting("Last Path", sim_.apppath);
     sim_.savepositions = readsetting("Save Positions", "OFF");
@@ -156,7 +156,7 @@ void Form1::loadsettings()
     setupmodel();
 }
 
-void Form1::placewindow()
+void MainWindow::placewindow()
 {
     adjustSize();
     if (sim_.savepositions != "OFF") {
@@ -169,14 +169,14 @@ void Form1::placewindow()
     }
 }
 
-void Form1::setupmodel()
+void MainWindow::setupmodel()
 {
     const CfgResult r = sim_.setupmodel();
     if (r.status != CfgStatus::Ok) fatal(r.message);
 }
 
 // A model file that is missing or damaged ends the program.
-void Form1::fatal(const std::string& message)
+void MainWindow::fatal(const std::string& message)
 {
     platform::messages().show(platform::MessageKind::Error, "Lurvex", message, platform::MessageButtons::Ok);
     failed_ = true;
@@ -187,7 +187,7 @@ void Form1::fatal(const std::string& message)
     if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(1);
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (isMinimized() || isMaximized()) showNormal();
     writesetting("Window1 Left", std::to_string(x() * twipsperpixel));
@@ -213,15 +213,15 @@ static void openeditor(Simulator& sim, QPointer<E>& slot)
     slot->load();
 }
 
-void Form1::menuassembler() { openeditor(sim_, asmeditor_); }
-void Form1::menubasic() { openeditor(sim_, basiceditor_); }
+void MainWindow::menuassembler() { openeditor(sim_, asmeditor_); }
+void MainWindow::menubasic() { openeditor(sim_, basiceditor_); }
 
-void Form1::box(const std::string& text)
+void MainWindow::box(const std::string& text)
 {
     platform::messages().show(platform::MessageKind::Information, "Lurvex", text, platform::MessageButtons::Ok);
 }
 
-bool Form1::refused(std::initializer_list<Guard> guards)
+bool MainWindow::refused(std::initializer_list<Guard> guards)
 {
     for (Guard g : guards) {
         const char* text = nullptr;
@@ -230,16 +230,16 @@ bool Form1::refused(std::initializer_list<Guard> guards)
             if (sim_.simrunning) text = "Please stop the simulation first.";
             break;
         case Guard::Disassembler:
-            if (sim_.isopen(Window::Form9)) text = "Please close Disassembler window first.";
+            if (sim_.isopen(Window::Disassembler)) text = "Please close Disassembler window first.";
             break;
         case Guard::Breakpoints:
-            if (sim_.isopen(Window::Form11)) text = "Please close Breakpoints Manager window first.";
+            if (sim_.isopen(Window::Breakpoints)) text = "Please close Breakpoints Manager window first.";
             break;
         case Guard::Basic:
-            if (sim_.isopen(Window::Form16)) text = "Please close BASIC Compiler window first.";
+            if (sim_.isopen(Window::BasicCompiler)) text = "Please close BASIC Compiler window first.";
             break;
         case Guard::Assembler:
-            if (sim_.isopen(Window::Form17)) text = "Please close Assembler window first.";
+            if (sim_.isopen(Window::Assembler)) text = "Please close Assembler window first.";
             break;
         }
         if (text) {
@@ -250,12 +250,12 @@ bool Form1::refused(std::initializer_list<Guard> guards)
     return false;
 }
 
-void Form1::setmenusenabled(bool on)
+void MainWindow::setmenusenabled(bool on)
 {
     for (QMenu* m : menus_) m->menuAction()->setEnabled(on);
 }
 
-void Form1::menuload()
+void MainWindow::menuload()
 {
     if (refused({Guard::Running, Guard::Disassembler, Guard::Breakpoints})) return;
     const auto file = dialogs_.openfile("Select Program File", "Intel HEX files (*.hex);;All files (*)", sim_.lastpath);
@@ -271,7 +271,7 @@ void Form1::menuload()
     setmenusenabled(true);
 }
 
-void Form1::menuselect()
+void MainWindow::menuselect()
 {
     if (refused({Guard::Running, Guard::Disassembler, Guard::Breakpoints, Guard::Basic, Guard::Assembler})) return;
     windows_->closeviewers();  // closed whatever the dialog's outcome
@@ -287,9 +287,9 @@ void Form1::menuselect()
     setmenusenabled(true);
 }
 
-void Form1::menusavepositions() { menusavepositions_->trigger(); }
+void MainWindow::menusavepositions() { menusavepositions_->trigger(); }
 
-void Form1::menuclock()
+void MainWindow::menuclock()
 {
     if (refused({Guard::Running, Guard::Basic, Guard::Assembler})) return;
     const auto answer = dialogs_.inputbox("Lurvex", "Enter new clock frequency [MHz].", clocktext(sim_.clockfreq));
@@ -300,7 +300,7 @@ void Form1::menuclock()
     }
 }
 
-void Form1::askcycles(const char* prompt, const char* setting, int& variable)
+void MainWindow::askcycles(const char* prompt, const char* setting, int& variable)
 {
     if (refused({Guard::Running})) return;
     const auto answer = dialogs_.inputbox("Lurvex", prompt, std::to_string(variable));
@@ -311,66 +311,66 @@ void Form1::askcycles(const char* prompt, const char* setting, int& variable)
     }
 }
 
-void Form1::menuwritetime()
+void MainWindow::menuwritetime()
 {
     askcycles("Enter new EEPROM write time [clock cycles].", "EEPROM Write Time", sim_.eewritetime);
 }
 
-void Form1::menuconversiontime()
+void MainWindow::menuconversiontime()
 {
     askcycles("Enter new A/D conversion time [clock cycles].", "A/D Conversion Time", sim_.adtime);
 }
 
 // --- refresh calls of the engine ---
 
-void Form1::ekran()
+void MainWindow::refreshscreen()
 {
-    if (defer(Ekran)) return;
+    if (defer(Screen)) return;
     fillheader(view_, sim_);
     gprprint();
     sfrprint();
     for (int i = 0; i < 5; ++i) pumpevents();
 }
 
-void Form1::gprprint()
+void MainWindow::gprprint()
 {
     fillgpr(view_, sim_, gprpoint_->value());
     panel_->refresh();
 }
 
-void Form1::sfrprint()
+void MainWindow::sfrprint()
 {
     fillsfr(view_, sim_, sfrpoint_->value());
     panel_->refresh();
 }
 
 // At Extremely Fast the viewers are drawn with the main window's paint.
-void Form1::memorijaprint()
+void MainWindow::printprogrammemory()
 {
-    if (!defer(Memory)) windows_->memorijaprint();
+    if (!defer(Memory)) windows_->printprogrammemory();
 }
 
-void Form1::eepromprint()
+void MainWindow::eepromprint()
 {
     if (!defer(Eeprom)) windows_->eepromprint();
 }
 
-void Form1::stekprint()
+void MainWindow::printstack()
 {
-    if (!defer(Stack)) windows_->stekprint();
+    if (!defer(Stack)) windows_->printstack();
 }
 
-void Form1::drawlines()
+void MainWindow::drawlines()
 {
     if (!defer(Lines)) windows_->drawlines();
 }
 
-void Form1::listingprogress(const std::string& label1, const std::string& label2)
+void MainWindow::listingprogress(const std::string& label1, const std::string& label2)
 {
     windows_->listingprogress(label1, label2);
 }
 
-void Form1::refreshpic(PinView v)
+void MainWindow::refreshpic(PinView v)
 {
     if (defer(Pins))
         dirtypins_ |= 1u << static_cast<unsigned>(v);
@@ -378,34 +378,34 @@ void Form1::refreshpic(PinView v)
         windows_->refreshpic(v);
 }
 
-void Form1::flushviews()
+void MainWindow::flushviews()
 {
     const uint32_t d = std::exchange(dirty_, 0);
     const uint32_t pins = std::exchange(dirtypins_, 0);
-    if (d & Ekran) ekran();
-    if (d & Memory) memorijaprint();
+    if (d & Screen) refreshscreen();
+    if (d & Memory) printprogrammemory();
     if (d & Eeprom) eepromprint();
-    if (d & Stack) stekprint();
+    if (d & Stack) printstack();
     if (d & Lines) drawlines();
-    for (PinView v : {PinView::Form12, PinView::Form14, PinView::Form15, PinView::Form22})
+    for (PinView v : {PinView::Pins18F8x, PinView::Pins28F87x, PinView::Pins40F87x, PinView::Pins18F62x})
         if (pins & (1u << static_cast<unsigned>(v))) refreshpic(v);
 }
 
-void Form1::menuspeed1_Click() { run_.setrate(1); }
+void MainWindow::menuspeed1_Click() { run_.setrate(1); }
 
-void Form1::showprocessor(const std::string& name)
+void MainWindow::showprocessor(const std::string& name)
 {
     qprocessor_ = name;
     panel_->update();
 }
 
-void Form1::showprogram(const std::string& path)
+void MainWindow::showprogram(const std::string& path)
 {
     qprogram_ = path;
     panel_->update();
 }
 
-void Form1::setupscrollbars(ScrollRange gpr, ScrollRange sfr)
+void MainWindow::setupscrollbars(ScrollRange gpr, ScrollRange sfr)
 {
     auto apply = [](QScrollBar* bar, ScrollRange r, int page) {
         const QSignalBlocker block(bar);
@@ -421,20 +421,20 @@ void Form1::setupscrollbars(ScrollRange gpr, ScrollRange sfr)
 
 // --- run host ---
 
-void Form1::pumpevents() { QCoreApplication::processEvents(); }
+void MainWindow::pumpevents() { QCoreApplication::processEvents(); }
 
-void Form1::menuschanged()
+void MainWindow::menuschanged()
 {
     menustart_->setEnabled(run_.startenabled());
     menustep_->setEnabled(run_.stepenabled());
     menustop_->setEnabled(run_.stopenabled());
 }
 
-void Form1::tickrate(int rate)
+void MainWindow::tickrate(int rate)
 {
     for (int n = 1; n <= 5; ++n) speeds_[static_cast<size_t>(n - 1)]->setChecked(n == rate);
 }
 
-void Form1::report(const std::string& text) { box(text); }
+void MainWindow::report(const std::string& text) { box(text); }
 
 }  // namespace lurvex

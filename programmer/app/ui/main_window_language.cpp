@@ -1,14 +1,14 @@
 // The main window's language switch: the table's captions and hints on this
 // window and its secondary windows, then the texts composed from them.
 #include "programmer/app/main_form_rules.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/app/ui/language_apply.h"
 #include "programmer/devices/selection.h"
 #include "programmer/lang/lang.h"
 
 namespace brennik {
 
-void TForm1::InitLanguage(int language)
+void MainWindow::InitLanguage(int language)
 {
     SelectLanguage(ValidLanguage(language));
     ApplyLanguage(this, CurrentLanguage());

@@ -21,7 +21,7 @@
 namespace lurvex::test {
 namespace {
 
-class Form1Windows : public WindowTest {
+class MainWindowWindows : public WindowTest {
 protected:
     void SetUp() override
     {
@@ -37,7 +37,7 @@ protected:
     ScriptedWindowDialogs windowdialogs_;
 };
 
-TEST_F(Form1Windows, ToolsAndHelpItemsEnabledAsTheirWindowsExist)
+TEST_F(MainWindowWindows, ToolsAndHelpItemsEnabledAsTheirWindowsExist)
 {
     open();
     for (const char* item : {"menumemory", "menueeprom", "menustack", "menuperipheraldevices", "menudisassembler",
@@ -46,13 +46,13 @@ TEST_F(Form1Windows, ToolsAndHelpItemsEnabledAsTheirWindowsExist)
         EXPECT_TRUE(form->action(item)->isEnabled()) << item;
     trigger("menubreakpointsmanager");
     EXPECT_EQ(boxtexts(), std::vector<std::string>{"No program loaded."});
-    EXPECT_FALSE(sim.isopen(Window::Form11));
+    EXPECT_FALSE(sim.isopen(Window::Breakpoints));
     trigger("menustack");
-    ASSERT_TRUE(w().form7());
-    EXPECT_EQ(w().form7()->windowTitle(), "Hardware Stack Viewer");
+    ASSERT_TRUE(w().stackviewer());
+    EXPECT_EQ(w().stackviewer()->windowTitle(), "Hardware Stack Viewer");
 }
 
-TEST_F(Form1Windows, LoadRefusedWhileDisassemblerOrManagerIsOpen)
+TEST_F(MainWindowWindows, LoadRefusedWhileDisassemblerOrManagerIsOpen)
 {
     open();
     program({nop, gotoa(0)});
@@ -61,7 +61,7 @@ TEST_F(Form1Windows, LoadRefusedWhileDisassemblerOrManagerIsOpen)
     trigger("menuselect");
     EXPECT_EQ(boxtexts(), (std::vector<std::string>{"Please close Disassembler window first.",
                                                     "Please close Disassembler window first."}));
-    w().form9()->close();
+    w().disassemblerwindow()->close();
     messages.boxes.clear();
     trigger("menubreakpointsmanager");
     trigger("menuload");
@@ -71,35 +71,35 @@ TEST_F(Form1Windows, LoadRefusedWhileDisassemblerOrManagerIsOpen)
 // From the 16F877 to the 16F84 with every viewer open: they close before the
 // dialog (also on Cancel), store their positions and open again for the new
 // model's memories.
-TEST_F(Form1Windows, SelectClosesTheViewersWhateverTheOutcome)
+TEST_F(MainWindowWindows, SelectClosesTheViewersWhateverTheOutcome)
 {
     store.setvalue("Microcontroller Model", "5");
     open();
     trigger("menumemory");
     trigger("menueeprom");
     trigger("menustack");
-    w().form4()->vscroll1()->setValue(8177);  // the 16F877's last page
+    w().programmemoryviewer()->vscroll1()->setValue(8177);  // the 16F877's last page
     dialogs.models = {std::nullopt, 1};
     trigger("menuselect");  // Cancel
-    EXPECT_FALSE(sim.isopen(Window::Form4) || sim.isopen(Window::Form6) || sim.isopen(Window::Form7));
+    EXPECT_FALSE(sim.isopen(Window::ProgramMemory) || sim.isopen(Window::Eeprom) || sim.isopen(Window::Stack));
     EXPECT_NE(setting("Window4 Left"), "<missing>");
     EXPECT_NE(setting("Window7 Top"), "<missing>");
     trigger("menumemory");
     trigger("menueeprom");
     trigger("menuselect");  // to the 16F84
     EXPECT_EQ(sim.mcumodel, 1);
-    EXPECT_EQ(w().form4(), nullptr);
+    EXPECT_EQ(w().programmemoryviewer(), nullptr);
     trigger("menumemory");
     trigger("menueeprom");
-    EXPECT_EQ(w().form4()->vscroll1()->maximum(), 1009);
-    w().form4()->vscroll1()->setValue(1009);
-    EXPECT_EQ(w().form4()->text().substr(0, 5), "03F0h");
-    EXPECT_EQ(w().form6()->rowheadings(), "00h\r\n10h\r\n20h\r\n30h");
+    EXPECT_EQ(w().programmemoryviewer()->vscroll1()->maximum(), 1009);
+    w().programmemoryviewer()->vscroll1()->setValue(1009);
+    EXPECT_EQ(w().programmemoryviewer()->text().substr(0, 5), "03F0h");
+    EXPECT_EQ(w().eepromviewer()->rowheadings(), "00h\r\n10h\r\n20h\r\n30h");
 }
 
 // The pin view follows every instruction at the rates below Extremely Fast
 // and closes with Select Microcontroller, storing its position.
-TEST_F(Form1Windows, PinViewFollowsEveryInstructionAndClosesOnSelect)
+TEST_F(MainWindowWindows, PinViewFollowsEveryInstructionAndClosesOnSelect)
 {
     store.setvalue("Microcontroller Model", "5");
     open();
@@ -108,7 +108,7 @@ TEST_F(Form1Windows, PinViewFollowsEveryInstructionAndClosesOnSelect)
     trigger("menuperipheraldevices");
     PinViewWindow* v = w().pinview();
     ASSERT_TRUE(v);
-    EXPECT_TRUE(sim.isopen(Window::Form15));
+    EXPECT_TRUE(sim.isopen(Window::Pins40F87x));
     EXPECT_EQ(v->windowTitle(), "Microcontroller View - PIC16F877");
     EXPECT_TRUE(v->tbutton(1, 0)->isVisible());
     std::vector<std::string> shown;
@@ -120,31 +120,31 @@ TEST_F(Form1Windows, PinViewFollowsEveryInstructionAndClosesOnSelect)
     EXPECT_EQ(shown, (std::vector<std::string>{"OFFOFFT", "OFFOFF-", "OFFOFF-", "OFFON-", "ONOFF-"}));
     dialogs.models = {std::nullopt};
     trigger("menuselect");  // Cancel
-    EXPECT_FALSE(sim.isopen(Window::Form15));
+    EXPECT_FALSE(sim.isopen(Window::Pins40F87x));
     EXPECT_EQ(w().pinview(), nullptr);
     EXPECT_NE(setting("Window15 Left"), "<missing>");
 }
 
 // A program loaded while the viewers are closed shows when they open; a
 // closed viewer of the old model is never drawn for the new one.
-TEST_F(Form1Windows, LoadWithTheViewersClosed)
+TEST_F(MainWindowWindows, LoadWithTheViewersClosed)
 {
     store.setvalue("Microcontroller Model", "5");
     open();
     trigger("menumemory");
-    w().form4()->vscroll1()->setValue(8177);
-    w().form4()->close();
+    w().programmemoryviewer()->vscroll1()->setValue(8177);
+    w().programmemoryviewer()->close();
     dialogs.models = {1};
     trigger("menuselect");
-    form->memorijaprint();  // as the loader and the paint call it
+    form->printprogrammemory();  // as the loader and the paint call it
     dialogs.files = {std::string(BRK_TEST_DIR) + "/../../examples/timer0.hex"};
     trigger("menuload");
     ASSERT_GT(sim.proglength, 0);
     trigger("menumemory");
-    EXPECT_EQ(w().form4()->text().substr(0, 30), "0000h   2812h   10100000010010");
+    EXPECT_EQ(w().programmemoryviewer()->text().substr(0, 30), "0000h   2812h   10100000010010");
 }
 
-TEST_F(Form1Windows, ClosingTheMainWindowClosesEveryWindow)
+TEST_F(MainWindowWindows, ClosingTheMainWindowClosesEveryWindow)
 {
     open();
     program({nop, gotoa(0)});
@@ -154,7 +154,7 @@ TEST_F(Form1Windows, ClosingTheMainWindowClosesEveryWindow)
     trigger("menuhelp");
     trigger("menuperipheraldevices");
     form->close();
-    for (Window x : {Window::Form4, Window::Form9, Window::Form11, Window::Form12}) EXPECT_FALSE(sim.isopen(x));
+    for (Window x : {Window::ProgramMemory, Window::Disassembler, Window::Breakpoints, Window::Pins18F8x}) EXPECT_FALSE(sim.isopen(x));
     EXPECT_NE(setting("Window12 Left"), "<missing>");
     EXPECT_NE(setting("Window9 Left"), "<missing>");
     EXPECT_NE(setting("Window11 Top"), "<missing>");
@@ -163,7 +163,7 @@ TEST_F(Form1Windows, ClosingTheMainWindowClosesEveryWindow)
 
 // At Extremely Fast the open viewers are drawn with the main window's paint,
 // not after every instruction, and show the exact state at the breakpoint.
-TEST_F(Form1Windows, ViewersPaintedWithTheMainWindowAtExtremelyFast)
+TEST_F(MainWindowWindows, ViewersPaintedWithTheMainWindowAtExtremelyFast)
 {
     store.setvalue("Simulation Rate", "5");
     open();
@@ -173,35 +173,35 @@ TEST_F(Form1Windows, ViewersPaintedWithTheMainWindowAtExtremelyFast)
     trigger("menustack");
     trigger("menueeprom");
     int stackdraws = 0;
-    QObject::connect(w().form7()->findChild<QPlainTextEdit*>(), &QPlainTextEdit::textChanged, [&] { ++stackdraws; });
+    QObject::connect(w().stackviewer()->findChild<QPlainTextEdit*>(), &QPlainTextEdit::textChanged, [&] { ++stackdraws; });
     clock.perread = 1'000'000;  // each reading of the time: 1 ms later
     trigger("menustart");
     EXPECT_EQ(sim.simrate, 1);
     EXPECT_EQ(sim.pcreg, 5);
     EXPECT_GT(sim.instcount, 1000);
     EXPECT_LT(stackdraws, sim.instcount / 100);
-    EXPECT_EQ(w().form7()->text(), "Level 1:  0004h   0000000000100\r\n"
+    EXPECT_EQ(w().stackviewer()->text(), "Level 1:  0004h   0000000000100\r\n"
                                    "Level 2:  0000h   0000000000000\r\nLevel 3:  0000h   0000000000000\r\n"
                                    "Level 4:  0000h   0000000000000\r\nLevel 5:  0000h   0000000000000\r\n"
                                    "Level 6:  0000h   0000000000000\r\nLevel 7:  0000h   0000000000000\r\n"
                                    "Level 8:  0000h   0000000000000");
-    EXPECT_EQ(w().form7()->stekpoint(), "Level 8");
+    EXPECT_EQ(w().stackviewer()->stackpointer(), "Level 8");
     // The box shows it too, not only the text last built.
-    const QString shown = QString::fromStdString(w().form7()->text()).replace("\r\n", "\n");
-    EXPECT_EQ(w().form7()->findChild<QPlainTextEdit*>()->toPlainText(), shown);
+    const QString shown = QString::fromStdString(w().stackviewer()->text()).replace("\r\n", "\n");
+    EXPECT_EQ(w().stackviewer()->findChild<QPlainTextEdit*>()->toPlainText(), shown);
     trigger("menustop");
 }
 
 // A breakpoint clicked in the manager switches Fast and Extremely Fast to
 // Step By Step where it is reached.
-TEST_F(Form1Windows, ManagerBreakpointSwitchesToStepByStep)
+TEST_F(MainWindowWindows, ManagerBreakpointSwitchesToStepByStep)
 {
     for (const char* rate : {"4", "5"}) {
         store.setvalue("Simulation Rate", rate);
         open();
         program({incf(0x20), incf(0x20), incf(0x20), gotoa(0)});
         trigger("menubreakpointsmanager");
-        Form11* m = w().form11();
+        BreakpointsManager* m = w().breakpointsmanager();
         ASSERT_TRUE(m);
         int row = -1;
         for (int k = 0; k < listingrows; ++k)
@@ -221,7 +221,7 @@ TEST_F(Form1Windows, ManagerBreakpointSwitchesToStepByStep)
     }
 }
 
-TEST_F(Form1Windows, HelpWindowsCloseWhenAnotherOfOurWindowsBecomesActive)
+TEST_F(MainWindowWindows, HelpWindowsCloseWhenAnotherOfOurWindowsBecomesActive)
 {
     open();
     form->show();

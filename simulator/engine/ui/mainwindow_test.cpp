@@ -155,17 +155,17 @@ TEST_F(FormTest, RefusalsInTheirOrder)
         std::vector<Window> openwindows;
         const char* text;
     } cases[] = {
-        {Load, true, {Window::Form9, Window::Form11}, "Please stop the simulation first."},
-        {Load, false, {Window::Form9, Window::Form11}, "Please close Disassembler window first."},
-        {Load, false, {Window::Form11}, "Please close Breakpoints Manager window first."},
-        {Select, true, {Window::Form9, Window::Form17}, "Please stop the simulation first."},
-        {Select, false, {Window::Form9, Window::Form17}, "Please close Disassembler window first."},
-        {Select, false, {Window::Form11, Window::Form16}, "Please close Breakpoints Manager window first."},
-        {Select, false, {Window::Form16, Window::Form17}, "Please close BASIC Compiler window first."},
-        {Select, false, {Window::Form17}, "Please close Assembler window first."},
-        {Clock, true, {Window::Form16}, "Please stop the simulation first."},
-        {Clock, false, {Window::Form16, Window::Form17}, "Please close BASIC Compiler window first."},
-        {Clock, false, {Window::Form17}, "Please close Assembler window first."},
+        {Load, true, {Window::Disassembler, Window::Breakpoints}, "Please stop the simulation first."},
+        {Load, false, {Window::Disassembler, Window::Breakpoints}, "Please close Disassembler window first."},
+        {Load, false, {Window::Breakpoints}, "Please close Breakpoints Manager window first."},
+        {Select, true, {Window::Disassembler, Window::Assembler}, "Please stop the simulation first."},
+        {Select, false, {Window::Disassembler, Window::Assembler}, "Please close Disassembler window first."},
+        {Select, false, {Window::Breakpoints, Window::BasicCompiler}, "Please close Breakpoints Manager window first."},
+        {Select, false, {Window::BasicCompiler, Window::Assembler}, "Please close BASIC Compiler window first."},
+        {Select, false, {Window::Assembler}, "Please close Assembler window first."},
+        {Clock, true, {Window::BasicCompiler}, "Please stop the simulation first."},
+        {Clock, false, {Window::BasicCompiler, Window::Assembler}, "Please close BASIC Compiler window first."},
+        {Clock, false, {Window::Assembler}, "Please close Assembler window first."},
         {WriteTime, true, {}, "Please stop the simulation first."},
         {ConversionTime, true, {}, "Please stop the simulation first."},
     };
@@ -493,7 +493,7 @@ TEST(StartDeathTest, MissingModelFileEndsTheProgram)
                     s.apppath = folder;
                     dialogs.models = {2};
                     for (QWidget* w : QApplication::topLevelWidgets())
-                        if (auto* form = dynamic_cast<Form1*>(w)) form->menuselect();
+                        if (auto* form = dynamic_cast<MainWindow*>(w)) form->menuselect();
                 });
             }
             std::exit(status);

@@ -15,9 +15,9 @@
 namespace lurvex::test {
 namespace {
 
-class Form1Editors : public WindowTest {};
+class MainWindowEditors : public WindowTest {};
 
-TEST_F(Form1Editors, TypeCompileAssembleLoadRunAndReadAVariable)
+TEST_F(MainWindowEditors, TypeCompileAssembleLoadRunAndReadAVariable)
 {
     store.setvalue("Simulation Rate", "5");
     ScriptedEditorDialogs files;
@@ -30,7 +30,7 @@ TEST_F(Form1Editors, TypeCompileAssembleLoadRunAndReadAVariable)
     trigger("menubasic");
     BasicEditor* basic = form->basiceditor();
     ASSERT_NE(basic, nullptr);
-    EXPECT_TRUE(sim.isopen(Window::Form16));
+    EXPECT_TRUE(sim.isopen(Window::BasicCompiler));
     basic->pane()->setFocus();
     for (const char* line : {"dim total as word", "dim i as word", "for i = 1 to 10", "total = total + i", "next i"}) {
         QTest::keyClicks(basic->pane(), line);

@@ -4,7 +4,7 @@
 #include "platform/services.h"
 #include "programmer/app/file_associations.h"
 #include "programmer/app/settings.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/app/ui/options_form.h"
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/lines.h"
@@ -15,13 +15,13 @@
 
 namespace brennik {
 
-TForm16* TForm1::OptionsDialog()
+OptionsDialog* MainWindow::EnsureOptionsDialog()
 {
     // Made at start-up with the stored shortcut lines; its shortcut lists
     // then hold the shortcuts for Ctrl+F1..Ctrl+F4 until the program ends.
-    auto* dialog = findChild<TForm16*>("Form16", Qt::FindDirectChildrenOnly);
+    auto* dialog = findChild<OptionsDialog*>("Form16", Qt::FindDirectChildrenOnly);
     if (!dialog) {
-        dialog = new TForm16(DeviceList.Lines(), this);
+        dialog = new OptionsDialog(DeviceList.Lines(), this);
         Settings s;
         std::array<int, 4> lines{};
         for (int i = 0; i < 4; ++i) lines[size_t(i)] = s.Integer("Device" + std::to_string(i + 1));
@@ -30,11 +30,11 @@ TForm16* TForm1::OptionsDialog()
     return dialog;
 }
 
-int TForm1::ShortcutLine(int shortcut) { return OptionsDialog()->ComboBox(shortcut)->currentIndex(); }
+int MainWindow::ShortcutLine(int shortcut) { return EnsureOptionsDialog()->ComboBox(shortcut)->currentIndex(); }
 
-void TForm1::Options1Click()
+void MainWindow::Options1Click()
 {
-    TForm16* dialog = OptionsDialog();
+    OptionsDialog* dialog = EnsureOptionsDialog();
     std::vector<std::string> ports;
     for (int n = 1; n <= 4; ++n)
         if (ProbePort && ProbePort("Com" + std::to_string(n))) ports.push_back("COM" + std::to_string(n));

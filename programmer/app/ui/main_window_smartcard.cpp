@@ -1,7 +1,7 @@
 // The main window's smartcard windows: the wizard with the actions behind its
 // steps, and the CRD upload.
 #include "programmer/app/ui/crd_upload_form.h"
-#include "programmer/app/ui/form1.h"
+#include "programmer/app/ui/main_window.h"
 #include "programmer/app/ui/smartcard_wizard_form.h"
 #include "programmer/app/ui/wizard_actions.h"
 
@@ -14,7 +14,7 @@
 
 namespace brennik {
 
-void TForm1::SelectDeviceByName(const std::string& name)
+void MainWindow::SelectDeviceByName(const std::string& name)
 {
     const QString text = QString::fromStdString(name);
     for (int i = 0; i < ComboBox4->count(); ++i) {
@@ -24,17 +24,17 @@ void TForm1::SelectDeviceByName(const std::string& name)
     }
 }
 
-void TForm1::Wizard1Click()
+void MainWindow::Wizard1Click()
 {
     TMainWizardActions actions(*this);
-    TForm24 wizard(actions, Options.SmartWiz, this);
+    SmartcardWizardWindow wizard(actions, Options.SmartWiz, this);
     wizard.OnHardware = [this] { Programmer1Click(); };
     ExecDialog(wizard);
 }
 
-void TForm1::CrdUpload1Click()
+void MainWindow::CrdUpload1Click()
 {
-    TForm20 form(*ProgressWindow, this);
+    CrdUploadWindow form(*Progress, this);
     form.Card = {Options.SmartPort, Options.Freq, Options.SmartMouse};
     ExecDialog(form);
 }
