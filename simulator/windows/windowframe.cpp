@@ -126,7 +126,8 @@ void fitlabel(QWidget& label, QRect design)
 
 // A text equal to the one the box shows leaves the box alone: setting it
 // anew would lay the whole document out and paint the box again for the
-// same picture (the boxes take no selection and have no scroll bars).
+// same picture.  Only the viewers' boxes (no selection, no scroll bars) meet
+// an equal text; the other boxes are filled once or cleared before.
 void settextlines(QPlainTextEdit& box, const std::string& text)
 {
     QString s = QString::fromStdString(text);
