@@ -117,7 +117,6 @@ std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& pa
         termios2 t{};
         if (::ioctl(fd, TCGETS2, &t) != 0)
             return refuse(errno == ENOTTY || errno == EINVAL ? notASerialPort(errno) : lastSystemError());
-        wasExclusive = 0;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return refuse(systemError(errno == EWOULDBLOCK ? EBUSY : errno));
     if (!wasExclusive && ::ioctl(fd, TIOCEXCL) != 0) return refuse(lastSystemError());

@@ -99,10 +99,15 @@ MessageAnswer UnattendedMessages::show(MessageKind kind, const std::string& titl
         if (c == '\n' || c == '\r') c = ' ';
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
-    if (kind == MessageKind::Error || kind == MessageKind::Warning ||
-        (kind == MessageKind::Information && FailureText && FailureText(text)))
-        failed = true;
+    if (IsFailureBox(kind, text, FailureText)) failed = true;
     return defaultAnswer(buttons);
+}
+
+bool IsFailureBox(MessageKind kind, const std::string& text,
+                  const std::function<bool(const std::string& text)>& failureText)
+{
+    return kind == MessageKind::Error || kind == MessageKind::Warning ||
+           (kind == MessageKind::Information && failureText && failureText(text));
 }
 
 MessageAnswer RecordingMessages::show(MessageKind kind, const std::string&, const std::string& text,

@@ -60,6 +60,11 @@ MessageAnswer showError(const std::string& text, MessageButtons buttons = Messag
 void setMessageTitle(const std::string& title);
 const std::string& messageTitle();
 
+// Whether a box fails the action that shows it: an error or a warning, or an
+// information box whose text `failureText` marks as a failure.
+bool IsFailureBox(MessageKind kind, const std::string& text,
+                  const std::function<bool(const std::string& text)>& failureText);
+
 // Boxes of a run without a window: the text goes to standard error, an
 // information box answers OK at once, a question No, a warning or error its
 // safe button.  Errors and warnings, and information boxes that the

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Counts the instructions of whole processes, imagetool and brennik's
-# unattended run (-i) against srec_cat, for the same 64 K image conversions.  Instruction counts do not depend on what
-# else the machine is doing, unlike the wall-clock figures of imagespeed.
+# unattended run (-i) against srec_cat, for the same 64 K image conversions.
+# Instruction counts do not depend on what else the machine is doing, unlike
+# the wall-clock figures of imagespeed.
 #   bench/imagespeed/instructions.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}

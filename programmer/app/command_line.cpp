@@ -156,9 +156,7 @@ platform::MessageAnswer TActionWatch::show(platform::MessageKind kind, const std
 {
     using platform::MessageKind;
     const platform::MessageAnswer answer = shows_.show(kind, title, text, buttons);
-    if (kind == MessageKind::Error || kind == MessageKind::Warning
-        || (kind == MessageKind::Information && IsRefusalText(text)))
-        Failed = true;
+    if (platform::IsFailureBox(kind, text, IsRefusalText)) Failed = true;
     if (kind == MessageKind::Confirmation && answer != platform::MessageAnswer::Yes)
         Declined.push_back(text);
     return answer;

@@ -265,7 +265,7 @@ public:
     AboutBox* About = nullptr;
     ValueDialog* ValueEntry = nullptr;
     DevicePositionWindow* PositionWindow = nullptr;
-    CompareChooser* CompareForm = nullptr;  // which buffer to compare with
+    CompareChooser* CompareForm = nullptr;      // which buffer to compare with
     CompareStepper* CompareStepForm = nullptr;  // Next / Cancel while stepping
     QWidget* Panel1 = nullptr;            // the strip: the other buffer's line
     QLineEdit* Edit4 = nullptr;

@@ -11,17 +11,20 @@ namespace brennik {
 namespace {
 std::string checkPort;
 std::string problem;   // the last open failure, "" while the port is open
-}  // namespace
 
-bool HardwareCheckSupported(int programmerType) { return IsProgrammerType(kindSerial, programmerType); }
-
-bool RetryHardwareCheckPort()
+// Opens the check's port; the reason it failed is kept for the window.
+bool OpenCheckPort()
 {
-    if (problem.empty()) return true;
     const PortError error = OpenPort(checkPort);
     problem = error.failed() ? error.message() : "";
     return !error.failed();
 }
+
+}  // namespace
+
+bool HardwareCheckSupported(int programmerType) { return IsProgrammerType(kindSerial, programmerType); }
+
+bool RetryHardwareCheckPort() { return problem.empty() || OpenCheckPort(); }
 
 std::string HardwareCheckProblem() { return problem; }
 
@@ -34,8 +37,7 @@ bool BeginHardwareCheck(int programmerType, const std::string& port)
         return false;
     }
     checkPort = port;
-    problem.assign(1, '?');  // not = "?": GCC 12 at -O3 warns falsely (-Wrestrict)
-    RetryHardwareCheckPort();
+    OpenCheckPort();
     return true;
 }
 

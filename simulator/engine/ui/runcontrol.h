@@ -45,9 +45,6 @@ std::string runreport(int64_t instcount, int64_t cyclecount, float clockfreq, fl
 // significant digits, no leading zero before the point (0.5 gives .5).
 std::string clocktext(float mhz);
 
-// Whether the program counter stands on one of the breakpoints.
-bool atbreakpoint(const Simulator& s);
-
 // Wait ticks after each instruction at each rate; 0 for no wait.
 int waitticks(int rate);
 inline constexpr int waittickms = 5;
