@@ -4,6 +4,8 @@
 # which the breakpoints manager reads beside a loaded program.
 include(GNUInstallDirs)
 install(TARGETS brennik lurvex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# brennik's window program, which brennik starts (programmer/app/main.cpp).
+install(TARGETS brennik-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/brennik)
 install(FILES ${PROJECT_SOURCE_DIR}/programmer/app/ui/brennik-guide.html
         DESTINATION ${CMAKE_INSTALL_DATADIR}/brennik)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/simulator/engine/models/

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace brennik {
 
@@ -118,6 +119,19 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
 }
 
 std::string SaveFileName(const std::string& name) { return FileNameHasDot(name) ? name : name + ".hex"; }
+
+std::optional<int> AnswerHelpOrError(const TCmdLine& line)
+{
+    if (line.Help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (!line.Error.empty()) {
+        std::fprintf(stderr, "brennik: %s\n%s", line.Error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    return std::nullopt;
+}
 
 std::string UsageText()
 {

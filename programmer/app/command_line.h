@@ -4,6 +4,7 @@
 // and save are noted and run at its activation.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ std::string SaveFileName(const std::string& name);
 
 // The usage text printed by --help and after a usage error.
 std::string UsageText();
+
+// --help prints the usage (status 0); a usage error prints itself and the
+// usage on standard error (status 2).  Nothing for a line that runs.
+std::optional<int> AnswerHelpOrError(const TCmdLine& line);
 
 // The refusal of a programmer that cannot drive the device (an information
 // box, but the action has failed).

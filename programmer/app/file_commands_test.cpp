@@ -315,7 +315,7 @@ TEST_F(FileCommandsTest, IntelHexSaveReadsBack)
     ASSERT_TRUE(commands_.SaveFile(path, stIntelHex, false));
     // Saving keeps only the low byte of each data word.
     EXPECT_EQ(Data()[1], 0xFF);
-    std::vector<uint16_t> before(buffers_.BufferWords);
+    const auto before = buffers_.BufferWords;
     EXPECT_EQ(path, dir_ + "/saved.hex");
     EXPECT_EQ(host_.createConfigCalls, 1);
     std::string text = ReadFileBytes(path);
@@ -441,7 +441,7 @@ TEST_F(FileCommandsTest, OnlyRegularFilesOfBoundedSizeAreOpened)
     cases.push_back({"oversized file", huge, "File too large"});
     Code()[0] = 0x1234;
     Data()[0] = 0x56;
-    std::vector<uint16_t> before(buffers_.BufferWords);
+    const auto before = buffers_.BufferWords;
     options_.ConfigCheck = options_.IdCheck = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -467,7 +467,7 @@ TEST_F(FileCommandsTest, FailedOpenChangesNeitherBufferNorCaptionNorRecentList)
     std::string good = Write("good.hex", Rec(0, 0, {0x83, 0x16}) + Rec(0x400E, 0, {0xF1, 0x3F})
                                              + Rec(0x4000, 0, {1, 0, 2, 0, 3, 0, 4, 0}) + kEnd);
     ASSERT_TRUE(commands_.OpenAndRemember(good, ftIntelHex8));
-    std::vector<uint16_t> before(buffers_.BufferWords);
+    const auto before = buffers_.BufferWords;
     auto settings = host_.settings;
     messages_.Clear();
 

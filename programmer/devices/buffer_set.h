@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/large_block.h"
 #include "programmer/devices/buffer_regions.h"
 
 namespace brennik {
@@ -39,7 +40,7 @@ public:
     // Device selection forgets every set's file name.
     void ClearFileNames();
 
-    std::vector<uint16_t> BufferWords;
+    std::vector<uint16_t, platform::LargeBlockAllocator<uint16_t>> BufferWords;
     int ActiveBuffer = 0;
     std::array<std::string, kSets> BufferFileName{};
     std::array<int, kSets> CodeTopLine{};

@@ -1,7 +1,6 @@
 #include "programmer/app/ui/main_window.h"
 
 #include "platform/data_folder.h"
-#include "platform/process_priority.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/app/fill_rules.h"
@@ -20,10 +19,9 @@
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/value_form.h"
 #include "programmer/devices/catalogue.h"
-#include "programmer/editor/ui/edit_widget.h"
 #include "programmer/devices/selection.h"
+#include "programmer/editor/ui/edit_widget.h"
 #include "programmer/hardware/commands/device_commands.h"
-#include "programmer/hardware/driver.h"
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/lang/lang.h"
@@ -38,7 +36,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,31 +95,8 @@ constexpr int kCodeHeightWithData = 196;
 
 }  // namespace
 
-// The main window as the file commands see it.
-class MainWindow::FileHost final : public TFileCommandHost {
-public:
-    explicit FileHost(MainWindow& f) : f_(f) {}
-    bool MainWindowVisible() override { return f_.isVisible(); }
-    void ShowConfig() override
-    {
-        f_.ShowConfig(f_.Buffers.ConfigBuffer(f_.Buffers.ActiveBuffer)[size_t(f_.CurrentDevice.ConfigIndex)]);
-    }
-    void CreateConfig() override { f_.CreateConfig(); }
-    void ShowCodeBuffer() override { f_.ShowCodeBuffer(); }
-    void ShowDataBuffer() override { f_.ShowDataBuffer(); }
-    void UpdateForm(const std::string& fileName) override { f_.UpdateForm(fileName); }
-    void StoreInitDir(const std::string& folder) override { Settings().WriteString("InitDir", folder); }
-    void WriteSetting(const std::string& name, const std::string& value) override
-    {
-        Settings().WriteString(name, value);
-    }
-
-private:
-    MainWindow& f_;
-};
-
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), Panel(CurrentDevice, [this] { return Buffers.Active(); })
+    : QMainWindow(parent)
 {
     MainForm = this;
     setObjectName("Form1");
@@ -131,7 +105,6 @@ MainWindow::MainWindow(QWidget* parent)
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     ExecDialog = [](QDialog& d) { return d.exec(); };
     ProbePort = [](const std::string& name) { return platform::probePort(name); };
-    ProgramFolder = S(QCoreApplication::applicationDirPath());
 
     BuildMenus();
     BuildToolBar();
@@ -481,9 +454,9 @@ void MainWindow::SetUpView(TzqEditWidget* v)
         std::vector<std::string> paths;
         for (const QString& f : files) paths.push_back(S(f));
         if (v == RichEdit1)
-            files_->DropOnCode(paths, Options.CodeType);
+            Files().DropOnCode(paths, Options.CodeType);
         else
-            files_->DropOnData(paths, Options.DataType);
+            Files().DropOnData(paths, Options.DataType);
         RebuildRecentFiles();
     });
 }
@@ -626,17 +599,12 @@ void MainWindow::SyncPanel()
 
 void MainWindow::FormCreate()
 {
-    // Views, buffers, the secondary windows.
-    Buffers.FillAll(0xFFFF);
-    Buffers.ActiveBuffer = 0;
+    // The secondary windows.
     Progress = new ProgressWindow(this);
     ProgressForm = Progress;
     progress_ = std::make_unique<ProgressWindowAdapter>(*Progress);
     commands_ = std::make_unique<DeviceCommands>(CurrentDevice, Buffers, commandOptions_, commandProgrammer_, *this,
                                                  *progress_);
-    fileHost_ = std::make_unique<FileHost>(*this);
-    files_ = std::make_unique<TFileCommands>(CurrentDevice, Buffers, platform::messagesInUse(), *fileHost_, FileOptions,
-                                             RecentList);
     Hardware = new HardwareDialog(this);
     Hardware->Probe = [this](const std::string& name) { return ProbePort && ProbePort(name); };
     About = new AboutBox(this);
@@ -647,58 +615,15 @@ void MainWindow::FormCreate()
     };
     BuildCompare();
 
-    BitDelay = 20;
-    VccDelay = 3500;
+    Start();
+    if (Hidden) FormActivate();
+}
 
-    // Settings in their order.
-    Settings settings;
-    ProgrammerSetup.Device = settings.Integer("Device");
-    ProgrammerSetup.Kind = ValidProgrammerType(settings.Integer("Programmer"));
-    ProgrammerSetup.Port = settings.String("Port");
-    InvertDataOut = settings.Boolean("InvertDataOut");
-    InvertDataIn = settings.Boolean("InvertDataIn");
-    Api = settings.Boolean("Api");
-    InvertMCLR = settings.Boolean("InvertMCLR");
-    InvertSCK = settings.Boolean("InvertSCK");
-    InvertVCC = settings.Boolean("InvertVCC");
-    InvertVPP = settings.Boolean("InvertVPP");
-    IODelay = settings.Integer("IODelay");
-    PowerControl = settings.Boolean("PowerControl");
-    Action("Smartcard1")->setChecked(settings.Boolean("Smart"));
-    TOptions& o = Options;
-    o.Overwrite = settings.Boolean("Overwrite");
-    o.Progging = settings.Boolean("Progging");
-    o.Erasing = settings.Boolean("Erasing");
-    o.IDCheck = settings.Boolean("IDCheck");
-    o.ConfigCheck = settings.Boolean("ConfigCheck");
-    o.Verify = settings.Boolean("Verify");
-    o.Priority = settings.Integer("Priority");
-    o.VerDurProg = settings.Boolean("VerDurProg");
-    o.EnableMCLR = settings.Boolean("EnableMCLR");
-    o.UsesDriver = settings.Boolean("UsesDriver");
-    o.ByteWrite = settings.Boolean("ByteWrite");
-    o.Warning = settings.Boolean("Warning");
-    o.DataType = settings.Integer("DataType");
-    o.CodeType = settings.Integer("CodeType");
-    o.DragDrop = settings.Boolean("DragDrop");
-    o.SmartWiz = settings.Boolean("SmartWiz");
-    o.Shell = settings.Boolean("Shell");
-    o.SmartMouse = settings.Boolean("SmartMouse");
-    o.Freq = settings.Integer("Freq");
-    o.SmartPort = settings.Integer("SmartPort");
-    o.OutHigh = OutHigh = settings.Boolean("OutHigh");
-    o.Language = ValidLanguage(settings.Integer("Language"));
-    // A port name may point at another device file (a USB serial adapter).
-    for (const char* prefix : {"Com", "LPT"})
-        for (int n = 1; n <= 4; ++n) {
-            const std::string name = prefix + std::to_string(n);
-            platform::setPortDevicePath(name, settings.ReadString("PortFile" + name, ""));
-        }
+void MainWindow::SetSmartcard(bool on) { Action("Smartcard1")->setChecked(on); }
 
-    // Language.
-    SelectLanguage(o.Language);
-    ApplyLanguage(this, o.Language);
-    SetSettingsTextSource(&LangText);
+void MainWindow::LanguageChosen(Settings& settings)
+{
+    ApplyLanguage(this, Options.Language);
     if (MoreMenu) MoreMenu->setTitle(Q(LangText(127)));
     About->ApplyTexts();
     InstallHintFont(font());
@@ -706,11 +631,6 @@ void MainWindow::FormCreate()
     // Device position window: placed by the first paint.
     PlacementPending = true;
     if (settings.Boolean("ShowDevPos")) DevicePosition1Click();
-
-    // Recent devices.
-    std::array<std::string, 8> stored;
-    for (int n = 0; n < 8; ++n) stored[size_t(n)] = settings.String("RecDevice" + std::to_string(n));
-    SetRecentDevices(RecentDevicesFromStored(stored));
 
     // Device list.
     ComboBox4->clear();
@@ -720,36 +640,21 @@ void MainWindow::FormCreate()
     // The options dialog holds the shortcut lists from the stored lines; a
     // run without the window takes no keys and builds it only if asked.
     if (!CommandLine.Hidden()) EnsureOptionsDialog();
+}
 
-    StartDriver();
-    platform::setProcessPriority(o.Priority);
-    FirstStart();
+void MainWindow::FirstStartDialog()
+{
+    platform::showInformation(LangText(85));
+    Hardware->SetCancellable(false);
+    Programmer1Click();
+    Hardware->SetCancellable(true);
+}
 
-    // The stored device, or the first of the list.
-    ProgrammerSetup.Device = StartDevice(ProgrammerSetup.Device, DeviceList);
-    DispatchCommand(ProgrammerSetup.Device);
-
-    // Hardware at rest.
-    ProgrammerType = ProgrammerSetup.Kind;
-    DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
-    SetData(0);
-    SetClock(0);
-    VppOff();
-    VccOff();
-
+void MainWindow::Started()
+{
     SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
-
-    CmdAction = 0;
-    CmdProgram = false;
-    CmdVerify = false;
-    FileOptions.ConfigCheck = Options.ConfigCheck;
-    FileOptions.IdCheck = Options.IDCheck;
-    FileOptions.ErrorsNameTheFile = CommandLine.Hidden();
-    RecentList.Load([&settings](const std::string& name) { return settings.String(name); });
     RebuildRecentFiles();
     ApplyDragDrop();
-    ApplyCommandLine();
-    if (Hidden) FormActivate();
 }
 
 void MainWindow::ApplyDragDrop()
@@ -758,45 +663,6 @@ void MainWindow::ApplyDragDrop()
         TzqCustomEdit& e = v->Editor();
         e.SetOptions(Options.DragDrop ? (e.Options() | zqeoDropFiles) : (e.Options() & ~zqeoDropFiles));
     }
-}
-
-void MainWindow::StartDriver()
-{
-    if (!IsWindowsNT() || !Options.UsesDriver) return;
-    auto fail = [](int code, int text) {
-        platform::showError(LangText(80) + " (" + GetSystemErrorText(code) + ") " + LangText(text));
-    };
-    int r = StartDriverService();
-    if (r == 1060) {
-        if (platform::askYesNo(LangText(79))) {
-            r = InstallDriverService();
-            if (r != 0) {
-                fail(r, 81);
-            } else if (r = StartDriverService(); r != 0 && r != 1056) {
-                fail(r, 82);
-            }
-        } else {
-            const bool again = platform::askYesNo(LangText(83));
-            Options.UsesDriver = again;
-            Settings().WriteBool("UsesDriver", again);
-            return;
-        }
-    } else if (r != 0 && r != 1056) {
-        fail(r, 82);
-    }
-    if (const int open = OpenDriverDevice(); open != 0) fail(open, 84);
-}
-
-void MainWindow::FirstStart()
-{
-    if (!IsFirstStart()) return;
-    // A run without the window has nobody to read the welcome or answer the
-    // dialog, and its standard error is for its own results.
-    if (CommandLine.Hidden()) return;
-    platform::showInformation(LangText(85));
-    Hardware->SetCancellable(false);
-    Programmer1Click();
-    Hardware->SetCancellable(true);
 }
 
 void MainWindow::FormActivate()
@@ -860,38 +726,16 @@ void MainWindow::Exit1Click() { Quit(); }
 
 // ---- device selection ------------------------------------------------------------
 
-void MainWindow::DispatchCommand(int number)
+void MainWindow::DeviceCleared(int number)
 {
-    // Only enabled device items select; group items, submenus and disabled
-    // items do nothing.
-    if (DeviceList.IndexOfNumber(number) < 0) return;
-    SelectionFrame(number);
-}
-
-void MainWindow::SelectionFrame(int number)
-{
-    ProgrammerSetup.Device = number;
-    ClearDevice();
-    if (QAction* a = DeviceAction(number)) a->setChecked(true);
-    SelectDevice(number, CurrentDevice);
-    SetDevice();
-}
-
-void MainWindow::ClearDevice()
-{
-    Settings().WriteInteger("Device", ProgrammerSetup.Device);
     RichEdit1->SetText("");
     Data1->SetText("");
     for (auto& [n, a] : deviceActions_) a->setChecked(false);
-    Panel.Clear();
-    Buffers.ClearFileNames();
-    UpdateForm("");
+    if (QAction* a = DeviceAction(number)) a->setChecked(true);
 }
 
-void MainWindow::SetDevice()
+void MainWindow::DeviceSet()
 {
-    Buffers.FillAll(CurrentDevice.BlankValue);
-    Panel.Shape();
     SyncPanel();
     Action("WriteConfig1")->setEnabled(Panel.ProgramConfigEnabled);
     const bool data = CurrentDevice.DataSize > 0;
@@ -906,33 +750,16 @@ void MainWindow::SetDevice()
     ComboBox4->setCurrentIndex(DeviceComboIndex);
     ShowDevice();
     SetStatus(2, DeviceStatusText(CurrentDevice, ProgrammerSetup.Device));
-    AddRecentDevice(CurrentDevice.Name);
 }
 
-void MainWindow::AddRecentDevice(const std::string& name)
-{
-    const std::vector<std::string> captions = brennik::AddRecentDevice(RecentDeviceCaptions(), name);
-    SetRecentDevices(captions);
-    Settings settings;
-    for (size_t i = 0; i < captions.size(); ++i)
-        settings.WriteString("RecDevice" + std::to_string(i), StoredRecentDevice(captions[i]));
-}
-
-void MainWindow::SetRecentDevices(const std::vector<std::string>& captions)
+void MainWindow::RecentDevicesChanged()
 {
     RecentDevices->clear();
-    for (const std::string& caption : captions) {
+    for (const std::string& caption : RecentDeviceCaptions()) {
         QAction* a = RecentDevices->addAction(Q(caption));
         a->setObjectName("Device_NAAM");
         connect(a, &QAction::triggered, this, [this, a] { RecentDeviceClick(a); });
     }
-}
-
-std::vector<std::string> MainWindow::RecentDeviceCaptions() const
-{
-    std::vector<std::string> captions;
-    for (QAction* a : RecentDevices->actions()) captions.push_back(S(a->text()));
-    return captions;
 }
 
 void MainWindow::ComboBox4Change(int index)
@@ -1157,7 +984,6 @@ void MainWindow::ShowConfig(uint16_t word)
     SyncPanel();
 }
 
-void MainWindow::CreateConfig() { Panel.CreateConfig(); }
 
 bool MainWindow::LockBoxChecked(int box) { return box >= 1 && box <= 7 && Panel.Boxes[size_t(box - 1)].Checked; }
 
@@ -1332,7 +1158,7 @@ void MainWindow::Open1Click()
     int type = 1;
     const std::string path = RunFileDialog(false, type);
     if (path.empty()) return;
-    files_->OpenAndRemember(path, type);
+    Files().OpenAndRemember(path, type);
     RebuildRecentFiles();
 }
 
@@ -1340,19 +1166,19 @@ void MainWindow::OpenDataFile1Click()
 {
     int type = 1;
     const std::string path = RunFileDialog(false, type);
-    if (!path.empty()) files_->OpenDataFile(path, type);
+    if (!path.empty()) Files().OpenDataFile(path, type);
 }
 
 void MainWindow::SaveAs1Click()
 {
     int type = 1;
     std::string path = RunFileDialog(true, type);
-    if (!path.empty()) files_->SaveAs(path, type);
+    if (!path.empty()) Files().SaveAs(path, type);
 }
 
 void MainWindow::RecentFileClick(int index)
 {
-    files_->OpenRecent(index);
+    Files().OpenRecent(index);
     RebuildRecentFiles();
 }
 
@@ -1369,119 +1195,6 @@ void MainWindow::RebuildRecentFiles()
         }
     }
     RecentFiles->menuAction()->setEnabled(!RecentList.Entries().empty());
-}
-
-// ---- command line ------------------------------------------------------------------
-
-void MainWindow::CommandLineFailure(const std::string& text)
-{
-    std::fprintf(stderr, "brennik: %s\n", text.c_str());
-    std::fflush(stderr);
-    RunFailed = true;
-}
-
-void MainWindow::RunPending(bool& pending, const std::string& what, const std::function<void()>& action)
-{
-    if (!pending) return;
-    pending = false;
-    // Once a load or an action has failed, nothing later runs: a script that
-    // mistyped a file name must not program a blank buffer, nor a failed read
-    // be saved over a good file.
-    if (RunFailed) {
-        CommandLineFailure(what + " not done after the failure above");
-        return;
-    }
-    TActionWatch watch;
-    action();
-    if (watch.Failed)
-        RunFailed = true;
-    else if (Hidden && !watch.Declined.empty())
-        CommandLineFailure(what + " " + DeclinedActionText(watch.Declined.front()));
-}
-
-void MainWindow::ApplyCommandLine()
-{
-    int fileType = 0;   // CmdFileType
-    for (const TCmdSwitch& s : CommandLine.Switches) {
-        switch (s.Switch) {
-        case TCmdSwitch::Program: CmdProgram = true; CmdAction = 1; break;
-        case TCmdSwitch::Verify: CmdVerify = true; CmdAction = 2; break;
-        case TCmdSwitch::Read: CmdRead = true; CmdAction = 3; break;
-        case TCmdSwitch::Smartcard: Action("Smartcard1")->setChecked(true); break;
-        case TCmdSwitch::Save: CmdSave = true; CmdSaveName = s.Text; break;
-        case TCmdSwitch::FileType: fileType = s.Number; break;
-        case TCmdSwitch::Load:
-        {
-            // A file that cannot be read, or holds errors, ends the run before
-            // any device action or save.
-            TActionWatch watch;
-            if (!LoadFromCommandLine(s.Text, fileType))
-                CommandLineFailure("cannot read file " + s.Text);
-            else if (watch.Failed)
-                CommandLineFailure("file " + s.Text + " was not read cleanly");
-            break;
-        }
-        case TCmdSwitch::Device:
-            // Only an enabled device item's number selects.
-            if (DeviceList.IndexOfNumber(s.Number) < 0)
-                CommandLineFailure("no device number " + std::to_string(s.Number));
-            else
-                DispatchCommand(s.Number);
-            break;
-        case TCmdSwitch::Programmer:
-            ProgrammerSetup.Kind = s.Number;
-            if (s.Number != 0 && !ProgrammerSetup.Port.empty() && std::tolower(ProgrammerSetup.Port[0]) == 'c')
-                ProgrammerSetup.Port = "LPT1";
-            if (s.Number == 0 && !ProgrammerSetup.Port.empty() && std::tolower(ProgrammerSetup.Port[0]) == 'l')
-                ProgrammerSetup.Port = "Com1";
-            ProgrammerType = ProgrammerSetup.Kind;
-            DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
-            break;
-        case TCmdSwitch::Port:
-            ProgrammerSetup.Port = (ProgrammerSetup.Kind == 0 ? "Com" : "LPT") + std::to_string(s.Number);
-            ProgrammerType = ProgrammerSetup.Kind;
-            DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
-            break;
-        case TCmdSwitch::Hidden: Hidden = true; break;
-        case TCmdSwitch::Quit: CmdQuit = true; break;
-        case TCmdSwitch::Config: {
-            Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)] = uint16_t(s.Number);
-            ShowConfig(uint16_t(s.Number));
-            break;
-        }
-        }
-    }
-    CmdFileType = fileType;
-}
-
-bool MainWindow::LoadFromCommandLine(const std::string& name, int type)
-{
-    // A name with a folder is taken as it stands; a bare name is looked up in
-    // the current folder, the last open folder and the program's folder.  The
-    // first that exists is opened, whatever it is, so that a folder or a FIFO
-    // is refused with its reason; when none exists the first is, for the same.
-    std::vector<QString> candidates;
-    if (name.find('/') != std::string::npos) {
-        candidates.push_back(Q(name));
-    } else {
-        for (const std::string& folder : {S(QDir::currentPath()), Settings().String("InitDir"), ProgramFolder})
-            if (!folder.empty()) candidates.push_back(Q(folder + "/" + name));
-    }
-    if (candidates.empty()) candidates.push_back(Q(name));
-    QString chosen = candidates.front();
-    for (const QString& path : candidates) {
-        if (QFileInfo(path).exists()) {
-            chosen = path;
-            break;
-        }
-    }
-    return files_->OpenFile(S(QFileInfo(chosen).absoluteFilePath()), type);
-}
-
-void MainWindow::SaveFromCommandLine()
-{
-    std::string name = SaveFileName(CmdSaveName);
-    if (!files_->SaveFile(name, ftIntelHex8, true)) CommandLineFailure("cannot write file " + name);
 }
 
 // ---- fill and edit dialogs -------------------------------------------------------

@@ -1,19 +1,14 @@
 // The programmer's main window: menus, tool bar with the device list, the
 // five buffer tabs holding the code view, the data view and the
-// configuration panel, and the status bar.  It holds the front end's state
-// (device record, programmer record, options, buffers) and is the host of
-// the device commands.  The decisions it takes without widgets live in
-// programmer/app (main_form_rules, selection, config_panel, device_list).
+// configuration panel, and the status bar.  It is the front end's session
+// (device record, programmer record, options, buffers, command line) with
+// widgets on top, and the host of the device commands.  The decisions it
+// takes without widgets live in programmer/app (programmer_session,
+// main_form_rules, selection, config_panel, device_list).
 #pragma once
 
-#include "programmer/devices/buffer_set.h"
-#include "programmer/app/command_line.h"
-#include "programmer/app/file_commands.h"
-#include "programmer/app/recent_files.h"
 #include "programmer/app/hex_edit_rules.h"
-#include "programmer/devices/config_panel.h"
-#include "programmer/devices/device.h"
-#include "programmer/devices/device_list.h"
+#include "programmer/app/programmer_session.h"
 #include "programmer/hardware/commands/command_interfaces.h"
 
 #include <QMainWindow>
@@ -51,63 +46,22 @@ class CompareChooser;
 class CompareStepper;
 class TzqEditWidget;
 
-// The selected programmer: type, port name and the selected device number.
-struct TProgrammer {
-    int32_t Kind = 0;
-    std::string Port;
-    int32_t Device = 0;
-};
-
-// The options, each named after its settings value.
-struct TOptions {
-    bool Overwrite = false, Progging = true, Erasing = false, IDCheck = false, ConfigCheck = false;
-    bool Verify = true;
-    int Priority = 0;
-    bool VerDurProg = false, EnableMCLR = false, UsesDriver = false, ByteWrite = false, Warning = false;
-    int DataType = 0, CodeType = 0;
-    bool DragDrop = false, SmartWiz = false;
-    int Language = 0;
-    bool Shell = false, SmartMouse = false;
-    int Freq = 0, SmartPort = 0;
-    bool OutHigh = false;
-};
-
-class MainWindow : public QMainWindow, public CommandHost {
+class MainWindow : public QMainWindow, public TProgrammerSession, public CommandHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // ---- state -----------------------------------------------------------
-    TDevice CurrentDevice;
-    TBufferSet Buffers;
-    TProgrammer ProgrammerSetup;
-    TOptions Options;
+    // ---- state (the session's, and the window's own) ------------------------
     int DeviceComboIndex = 0;
     bool PlacementPending = false;   // the device position window waits for the first paint
-    bool Hidden = false;             // started without the window (command line)
     bool CloseRequested = false;     // closed while a device command ran: closes when it ends
-    // Pending command-line actions.
-    bool CmdProgram = false, CmdVerify = false, CmdRead = false, CmdQuit = false, CmdSave = false;
-    int CmdAction = 0;
-    std::string CmdSaveName;
-    int CmdFileType = 0;
-
-    // The command line, applied at the end of FormCreate.
-    TCmdLine CommandLine;
-    // Something the command line asked for failed (the exit status of a run).
-    bool RunFailed = false;
-    TRecentFiles RecentList;
-    TFileOptions FileOptions;
-    TFileCommands& Files() { return *files_; }
 
     // ---- seams for tests ---------------------------------------------------
     // Shows a modal dialog and returns its result (QDialog::exec by default).
     std::function<int(QDialog&)> ExecDialog;
     // Opens and closes a port by name (platform::probePort by default).
     std::function<bool(const std::string&)> ProbePort;
-    // Folder of the user guide (the program's folder by default).
-    std::string ProgramFolder;
 
     // ---- start-up, activation, end ------------------------------------------
     void FormCreate();
@@ -122,8 +76,6 @@ public:
     void Exit1Click();
 
     // ---- commands ------------------------------------------------------------
-    // A main-menu command number: the device numbers select their device.
-    void DispatchCommand(int number);
     void ComboBox4Change(int index);
     void RecentDeviceClick(QAction* item);
     void Programmer1Click();
@@ -203,7 +155,6 @@ public:
     void SetStatus(int panel, const std::string& text);
     QAction* Action(const QString& objectName) const;
     QAction* DeviceAction(int number) const;
-    std::vector<std::string> RecentDeviceCaptions() const;
     // Copies the panel model into its widgets (signals blocked).
     void SyncPanel();
     std::string CodeViewText() const;
@@ -215,7 +166,7 @@ public:
     void SetBusyCursor(bool busy) override;
     void FocusCodeView() override;
     void ShowConfig(uint16_t word) override;
-    void CreateConfig() override;
+    void CreateConfig() override { TProgrammerSession::CreateConfig(); }
     bool IsCodeProtected() override { return Panel.IsCodeProtected(); }
     bool LockBoxChecked(int box) override;
     void ShowCodeBuffer() override;
@@ -227,8 +178,6 @@ public:
     void WaitMessages() override;
 
     // ---- widgets ------------------------------------------------------------
-    TConfigPanel Panel;
-    TDeviceList DeviceList;
     QToolBar* ToolBar1 = nullptr;
     QToolButton* ToolButton1 = nullptr;   // Open with the recent-files drop-down
     QMenu* PopupMenu4 = nullptr;
@@ -276,6 +225,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    // The session's hooks.
+    bool WindowVisible() const override { return isVisible(); }
+    void UpdateForm(const std::string& fileName) override;
+    void SetSmartcard(bool on) override;
+    void LanguageChosen(Settings& settings) override;
+    void FirstStartDialog() override;
+    void DeviceCleared(int number) override;
+    void DeviceSet() override;
+    void RecentDevicesChanged() override;
+    void Started() override;
+
 private:
     void BuildMenus();
     void BuildToolBar();
@@ -283,14 +243,6 @@ private:
     void BuildPanel();
     QAction* AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key = {},
                      std::function<void()> run = {});
-    void SelectionFrame(int number);
-    void ClearDevice();
-    void SetDevice();
-    void AddRecentDevice(const std::string& name);
-    void SetRecentDevices(const std::vector<std::string>& captions);
-    void UpdateForm(const std::string& fileName);
-    void StartDriver();
-    void FirstStart();
     bool RunCommand(bool (DeviceCommands::*command)());
     void PlaceCodeView(bool withData);
     void SetUpView(TzqEditWidget* view);
@@ -298,23 +250,11 @@ private:
     void BuildCompare();
     // Shows one difference and waits; true for Next.
     bool ShowDifference(int word, int other);
-    void ApplyCommandLine();
-    bool LoadFromCommandLine(const std::string& name, int type);
-    // Runs a pending action of the command line (its flag cleared first),
-    // unless the run has failed already; a failure or, without the window, a
-    // declined question fails the run.
-    void RunPending(bool& pending, const std::string& what, const std::function<void()>& action);
-    void SaveFromCommandLine();
-    // A failure of a command-line step: a line on standard error, a failed run.
-    void CommandLineFailure(const std::string& text);
-    class FileHost;
-    std::unique_ptr<FileHost> fileHost_;
     // The views' text not built yet in a run without the window.
     bool codeViewOwed_ = false, dataViewOwed_ = false;
     // The tool bar's drawn glyphs, set on the buttons when the window is first
     // shown: a run without the window never draws them.
     std::vector<std::function<void()>> glyphsOwed_;
-    std::unique_ptr<TFileCommands> files_;
     void EditLocation(bool code);
     // A key typed into a view (the editor's key-press event): the rules
     // decide; the key itself is always consumed.

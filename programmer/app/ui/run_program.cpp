@@ -4,11 +4,12 @@
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/app/command_line.h"
+#include "programmer/app/programmer_session.h"
 #include "programmer/app/ui/main_window.h"
-#include "programmer/lang/lang.h"
-#include "programmer/lang/message_kinds.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,29 +18,31 @@
 
 namespace brennik {
 
+namespace {
+
+// The folder of the brennik program, which starts this one: the same folder
+// in a build tree; <prefix>/bin for <prefix>/libexec/brennik once installed.
+std::string BrennikFolder()
+{
+    const QDir here(QCoreApplication::applicationDirPath());
+    if (QFileInfo::exists(here.filePath("brennik"))) return here.path().toStdString();
+    const QString bin = QDir::cleanPath(here.filePath(BRENNIK_BIN_FROM_WINDOW));
+    return QFileInfo::exists(QDir(bin).filePath("brennik")) ? bin.toStdString() : here.path().toStdString();
+}
+
+}  // namespace
+
 int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     const brennik::TCmdLine line = brennik::ParseCommandLine(args);
-    if (line.Help) {
-        std::fputs(brennik::UsageText().c_str(), stdout);
-        return 0;
-    }
-    if (!line.Error.empty()) {
-        std::fprintf(stderr, "brennik: %s\n%s", line.Error.c_str(), brennik::UsageText().c_str());
-        return 2;
-    }
+    if (const std::optional<int> status = brennik::AnswerHelpOrError(line)) return *status;
     // A run without the window needs no display; an explicit platform wins.
     // The minimal platform draws nothing and reads no font configuration
     // (the offscreen one loads the whole font set, for nothing here).
-    // Its standard error is the script's record of the run: our lines only,
-    // none of the toolkit's notes (a platform that cannot raise a window, a
-    // missing runtime folder).
     if (line.Hidden()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "minimal");
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtFatalMsg) std::fprintf(stderr, "brennik: %s\n", qPrintable(text));
-        });
+        brennik::KeepStandardErrorForOurLines();
     }
 
     QApplication app(argc, argv);
@@ -51,14 +54,7 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
     platform::setMessageTitle("Brennik");
     platform::UnattendedMessages unattended;
     if (line.Hidden()) {
-        // A refusal of the programmer is an information box; it fails the run too.
-        unattended.FailureText = brennik::IsRefusalText;
-        // Each line is labelled in the language of its text; errors take the
-        // label the programmer's own error texts open with.
-        unattended.Label = [](const std::string& title, platform::MessageKind kind) {
-            if (kind == platform::MessageKind::Error) return brennik::LangText(86);
-            return title + " " + std::string(brennik::MessageKindWord(int(kind), brennik::CurrentLanguage())) + ": ";
-        };
+        brennik::SetUpUnattendedMessages(unattended);
         platform::setMessages(&unattended);
     }
 
@@ -66,6 +62,7 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
     {
         brennik::MainWindow form;
         form.CommandLine = line;
+        form.ProgramFolder = BrennikFolder();
         if (beforeStart) beforeStart();
         form.FormCreate();
         if (!form.Hidden) form.show();

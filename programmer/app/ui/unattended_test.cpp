@@ -234,6 +234,70 @@ TEST_F(Unattended, TheKindOfEachLineIsInTheLanguageOfItsText)
     }
 }
 
+// A run without the window that only converts files runs in brennik itself;
+// it ends exactly as the same run in the window program ends: status,
+// standard error, the written file and the settings left behind.
+TEST_F(Unattended, AConversionEndsAsTheWindowProgramsRunEnds)
+{
+    Write("bad.hex", ":0400000001020304F3\n:00000001FF\n");
+    QByteArray image(65536, 0);
+    for (int i = 0; i < image.size(); ++i) image[i] = char(i * 7 + (i >> 8));
+    Write("img.bin", image);
+    const QByteArray english = "[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nProgging=0\n";
+    const QByteArray russian = english + "Language=6\nRecDevice0=   93C46\n";
+    struct Case {
+        QByteArray seed;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {english, {"-i", "-t67", "-lin.hex", "-sout"}},
+        {english, {"-i", "-lin.hex", "-t67", "-sout"}},                 // -t after -l blanks the buffer
+        {english, {"-i", "-t49", "-ft3", "-limg.bin", "-sout"}},        // a 24C512 from a binary image
+        {english, {"-i", "-t67", "-lin.hex", "-f3FF1", "-sout"}},       // a configuration word
+        {english, {"-i", "-g2", "-o2", "-t67", "-lin.hex", "-sout", "-q"}},
+        {english, {"-i", "-t67", "-lnothere.hex", "-sout"}},            // a failed load: no save
+        {russian, {"-i", "-t67", "-lbad.hex", "-sout"}},                // a checksum error, in Russian
+        {english, {"-i", "-t67", "-lin.hex", "-sno/such/folder/out"}},  // an unwritable save
+        {russian, {"-i"}},
+        {QByteArray(), {"-i", "-lin.hex", "-sout"}},                    // the first start
+    };
+    for (const Case& c : cases) {
+        Outcome outcomes[2];
+        QByteArray written[2], settings[2];
+        const char* programs[2] = {BRENNIK_EXE, BRENNIK_WINDOW_EXE};
+        for (int k = 0; k < 2; ++k) {
+            QFile::remove(dir.filePath("out.hex"));
+            QFile::remove(dir.filePath("config/Brennik.ini"));
+            if (!c.seed.isNull()) Seed(c.seed);
+            outcomes[k] = Start(programs[k], c.args);
+            written[k] = Read("out.hex");
+            settings[k] = Read("config/Brennik.ini");
+        }
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(outcomes[0].status, outcomes[1].status) << what;
+        EXPECT_EQ(outcomes[0].err.toStdString(), outcomes[1].err.toStdString()) << what;
+        EXPECT_EQ(outcomes[0].out.toStdString(), outcomes[1].out.toStdString()) << what;
+        EXPECT_TRUE(written[0] == written[1]) << what;
+        EXPECT_EQ(settings[0].toStdString(), settings[1].toStdString()) << what;
+    }
+}
+
+// A conversion loads the core library alone; a run with a device action is
+// the window program's.  (The dynamic loader names each library it loads
+// when asked to.)
+TEST_F(Unattended, AConversionLoadsNoWindowLibrary)
+{
+    extraEnv.insert("LD_DEBUG", "files");
+    Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.contains("file=libQt6Core.so")) << r.err.left(300).toStdString();
+    EXPECT_FALSE(r.err.contains("file=libQt6Gui.so"));
+    EXPECT_FALSE(r.err.contains("file=libQt6Widgets.so"));
+    EXPECT_TRUE(Read("out.hex").startsWith(":1000000001020304FF3FFF3FFF3FFF3FFF3FFF3F72"));
+    r = Start(BRENNIK_EXE, {"-i", "-t67", "-r", "-sbackup"});
+    EXPECT_TRUE(r.err.contains("file=libQt6Widgets.so")) << r.err.left(300).toStdString();
+}
+
 // An error line carries the language's own error label once, although the
 // programmer's error texts already open with it.
 TEST_F(Unattended, ErrorLinesCarryTheirLanguagesLabelOnce)

@@ -1,0 +1,374 @@
+#include "programmer/app/programmer_session.h"
+
+#include "platform/process_priority.h"
+#include "platform/serial_port.h"
+#include "platform/services.h"
+#include "programmer/app/main_form_rules.h"
+#include "programmer/app/settings.h"
+#include "programmer/devices/selection.h"
+#include "programmer/hardware/driver.h"
+#include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/lines.h"
+#include "programmer/lang/lang.h"
+#include "programmer/lang/message_kinds.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+
+namespace brennik {
+
+// The session as the file commands see it.
+class TProgrammerSession::FileHost final : public TFileCommandHost {
+public:
+    explicit FileHost(TProgrammerSession& s) : s_(s) {}
+    bool MainWindowVisible() override { return s_.WindowVisible(); }
+    void ShowConfig() override
+    {
+        s_.ShowConfig(s_.Buffers.ConfigBuffer(s_.Buffers.ActiveBuffer)[size_t(s_.CurrentDevice.ConfigIndex)]);
+    }
+    void CreateConfig() override { s_.CreateConfig(); }
+    void ShowCodeBuffer() override { s_.ShowCodeBuffer(); }
+    void ShowDataBuffer() override { s_.ShowDataBuffer(); }
+    void UpdateForm(const std::string& fileName) override { s_.UpdateForm(fileName); }
+    void StoreInitDir(const std::string& folder) override { Settings().WriteString("InitDir", folder); }
+    void WriteSetting(const std::string& name, const std::string& value) override
+    {
+        Settings().WriteString(name, value);
+    }
+
+private:
+    TProgrammerSession& s_;
+};
+
+TProgrammerSession::TProgrammerSession()
+    : Panel(CurrentDevice, [this] { return Buffers.Active(); }),
+      fileHost_(std::make_unique<FileHost>(*this)),
+      files_(std::make_unique<TFileCommands>(CurrentDevice, Buffers, platform::messagesInUse(), *fileHost_,
+                                             FileOptions, RecentList))
+{
+    if (QCoreApplication::instance()) ProgramFolder = QCoreApplication::applicationDirPath().toStdString();
+}
+
+TProgrammerSession::~TProgrammerSession() = default;
+
+// ---- start ------------------------------------------------------------------------
+
+void TProgrammerSession::Start()
+{
+    Buffers.FillAll(0xFFFF);
+    Buffers.ActiveBuffer = 0;
+    BitDelay = 20;
+    VccDelay = 3500;
+
+    // Settings in their order.
+    Settings settings;
+    ProgrammerSetup.Device = settings.Integer("Device");
+    ProgrammerSetup.Kind = ValidProgrammerType(settings.Integer("Programmer"));
+    ProgrammerSetup.Port = settings.String("Port");
+    InvertDataOut = settings.Boolean("InvertDataOut");
+    InvertDataIn = settings.Boolean("InvertDataIn");
+    Api = settings.Boolean("Api");
+    InvertMCLR = settings.Boolean("InvertMCLR");
+    InvertSCK = settings.Boolean("InvertSCK");
+    InvertVCC = settings.Boolean("InvertVCC");
+    InvertVPP = settings.Boolean("InvertVPP");
+    IODelay = settings.Integer("IODelay");
+    PowerControl = settings.Boolean("PowerControl");
+    SetSmartcard(settings.Boolean("Smart"));
+    TOptions& o = Options;
+    o.Overwrite = settings.Boolean("Overwrite");
+    o.Progging = settings.Boolean("Progging");
+    o.Erasing = settings.Boolean("Erasing");
+    o.IDCheck = settings.Boolean("IDCheck");
+    o.ConfigCheck = settings.Boolean("ConfigCheck");
+    o.Verify = settings.Boolean("Verify");
+    o.Priority = settings.Integer("Priority");
+    o.VerDurProg = settings.Boolean("VerDurProg");
+    o.EnableMCLR = settings.Boolean("EnableMCLR");
+    o.UsesDriver = settings.Boolean("UsesDriver");
+    o.ByteWrite = settings.Boolean("ByteWrite");
+    o.Warning = settings.Boolean("Warning");
+    o.DataType = settings.Integer("DataType");
+    o.CodeType = settings.Integer("CodeType");
+    o.DragDrop = settings.Boolean("DragDrop");
+    o.SmartWiz = settings.Boolean("SmartWiz");
+    o.Shell = settings.Boolean("Shell");
+    o.SmartMouse = settings.Boolean("SmartMouse");
+    o.Freq = settings.Integer("Freq");
+    o.SmartPort = settings.Integer("SmartPort");
+    o.OutHigh = OutHigh = settings.Boolean("OutHigh");
+    o.Language = ValidLanguage(settings.Integer("Language"));
+    // A port name may point at another device file (a USB serial adapter).
+    for (const char* prefix : {"Com", "LPT"})
+        for (int n = 1; n <= 4; ++n) {
+            const std::string name = prefix + std::to_string(n);
+            platform::setPortDevicePath(name, settings.ReadString("PortFile" + name, ""));
+        }
+
+    SelectLanguage(o.Language);
+    SetSettingsTextSource(&LangText);
+    std::array<std::string, 8> stored;
+    for (int n = 0; n < 8; ++n) stored[size_t(n)] = settings.String("RecDevice" + std::to_string(n));
+    recentDevices_ = RecentDevicesFromStored(stored);
+    LanguageChosen(settings);
+    RecentDevicesChanged();
+
+    StartDriver();
+    platform::setProcessPriority(o.Priority);
+    // A run without the window has nobody to read the welcome or answer the
+    // dialog, and its standard error is for its own results.
+    if (IsFirstStart() && !CommandLine.Hidden()) FirstStartDialog();
+
+    // The stored device, or the first of the list.
+    ProgrammerSetup.Device = StartDevice(ProgrammerSetup.Device, DeviceList);
+    DispatchCommand(ProgrammerSetup.Device);
+
+    // Hardware at rest.
+    ProgrammerType = ProgrammerSetup.Kind;
+    DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
+    SetData(0);
+    SetClock(0);
+    VppOff();
+    VccOff();
+
+    CmdAction = 0;
+    CmdProgram = false;
+    CmdVerify = false;
+    FileOptions.ConfigCheck = Options.ConfigCheck;
+    FileOptions.IdCheck = Options.IDCheck;
+    FileOptions.ErrorsNameTheFile = CommandLine.Hidden();
+    RecentList.Load([&settings](const std::string& name) { return settings.String(name); });
+    Started();
+    ApplyCommandLine();
+}
+
+void TProgrammerSession::StartDriver()
+{
+    if (!IsWindowsNT() || !Options.UsesDriver) return;
+    auto fail = [](int code, int text) {
+        platform::showError(LangText(80) + " (" + GetSystemErrorText(code) + ") " + LangText(text));
+    };
+    int r = StartDriverService();
+    if (r == 1060) {
+        if (platform::askYesNo(LangText(79))) {
+            r = InstallDriverService();
+            if (r != 0) {
+                fail(r, 81);
+            } else if (r = StartDriverService(); r != 0 && r != 1056) {
+                fail(r, 82);
+            }
+        } else {
+            const bool again = platform::askYesNo(LangText(83));
+            Options.UsesDriver = again;
+            Settings().WriteBool("UsesDriver", again);
+            return;
+        }
+    } else if (r != 0 && r != 1056) {
+        fail(r, 82);
+    }
+    if (const int open = OpenDriverDevice(); open != 0) fail(open, 84);
+}
+
+// ---- device selection ----------------------------------------------------------------
+
+void TProgrammerSession::DispatchCommand(int number)
+{
+    // Only enabled device items select; group items, submenus and disabled
+    // items do nothing.
+    if (DeviceList.IndexOfNumber(number) < 0) return;
+    ProgrammerSetup.Device = number;
+    Settings().WriteInteger("Device", ProgrammerSetup.Device);
+    Panel.Clear();
+    Buffers.ClearFileNames();
+    UpdateForm("");
+    DeviceCleared(number);
+    SelectDevice(number, CurrentDevice);
+    Buffers.FillAll(CurrentDevice.BlankValue);
+    Panel.Shape();
+    DeviceSet();
+    AddRecentDevice(CurrentDevice.Name);
+}
+
+void TProgrammerSession::AddRecentDevice(const std::string& name)
+{
+    recentDevices_ = brennik::AddRecentDevice(recentDevices_, name);
+    RecentDevicesChanged();
+    Settings settings;
+    for (size_t i = 0; i < recentDevices_.size(); ++i)
+        settings.WriteString("RecDevice" + std::to_string(i), StoredRecentDevice(recentDevices_[i]));
+}
+
+// ---- command line ------------------------------------------------------------------
+
+void TProgrammerSession::CommandLineFailure(const std::string& text)
+{
+    std::fprintf(stderr, "brennik: %s\n", text.c_str());
+    std::fflush(stderr);
+    RunFailed = true;
+}
+
+void TProgrammerSession::RunPending(bool& pending, const std::string& what, const std::function<void()>& action)
+{
+    if (!pending) return;
+    pending = false;
+    // Once a load or an action has failed, nothing later runs: a script that
+    // mistyped a file name must not program a blank buffer, nor a failed read
+    // be saved over a good file.
+    if (RunFailed) {
+        CommandLineFailure(what + " not done after the failure above");
+        return;
+    }
+    TActionWatch watch;
+    action();
+    if (watch.Failed)
+        RunFailed = true;
+    else if (Hidden && !watch.Declined.empty())
+        CommandLineFailure(what + " " + DeclinedActionText(watch.Declined.front()));
+}
+
+void TProgrammerSession::ApplyCommandLine()
+{
+    int fileType = 0;   // CmdFileType
+    for (const TCmdSwitch& s : CommandLine.Switches) {
+        switch (s.Switch) {
+        case TCmdSwitch::Program: CmdProgram = true; CmdAction = 1; break;
+        case TCmdSwitch::Verify: CmdVerify = true; CmdAction = 2; break;
+        case TCmdSwitch::Read: CmdRead = true; CmdAction = 3; break;
+        case TCmdSwitch::Smartcard: SetSmartcard(true); break;
+        case TCmdSwitch::Save: CmdSave = true; CmdSaveName = s.Text; break;
+        case TCmdSwitch::FileType: fileType = s.Number; break;
+        case TCmdSwitch::Load:
+        {
+            // A file that cannot be read, or holds errors, ends the run before
+            // any device action or save.
+            TActionWatch watch;
+            if (!LoadFromCommandLine(s.Text, fileType))
+                CommandLineFailure("cannot read file " + s.Text);
+            else if (watch.Failed)
+                CommandLineFailure("file " + s.Text + " was not read cleanly");
+            break;
+        }
+        case TCmdSwitch::Device:
+            // Only an enabled device item's number selects.
+            if (DeviceList.IndexOfNumber(s.Number) < 0)
+                CommandLineFailure("no device number " + std::to_string(s.Number));
+            else
+                DispatchCommand(s.Number);
+            break;
+        case TCmdSwitch::Programmer:
+            ProgrammerSetup.Kind = s.Number;
+            if (s.Number != 0 && !ProgrammerSetup.Port.empty() && std::tolower(ProgrammerSetup.Port[0]) == 'c')
+                ProgrammerSetup.Port = "LPT1";
+            if (s.Number == 0 && !ProgrammerSetup.Port.empty() && std::tolower(ProgrammerSetup.Port[0]) == 'l')
+                ProgrammerSetup.Port = "Com1";
+            ProgrammerType = ProgrammerSetup.Kind;
+            DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
+            break;
+        case TCmdSwitch::Port:
+            ProgrammerSetup.Port = (ProgrammerSetup.Kind == 0 ? "Com" : "LPT") + std::to_string(s.Number);
+            ProgrammerType = ProgrammerSetup.Kind;
+            DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
+            break;
+        case TCmdSwitch::Hidden: Hidden = true; break;
+        case TCmdSwitch::Quit: CmdQuit = true; break;
+        case TCmdSwitch::Config: {
+            Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)] = uint16_t(s.Number);
+            ShowConfig(uint16_t(s.Number));
+            break;
+        }
+        }
+    }
+    CmdFileType = fileType;
+}
+
+bool TProgrammerSession::LoadFromCommandLine(const std::string& name, int type)
+{
+    // A name with a folder is taken as it stands; a bare name is looked up in
+    // the current folder, the last open folder and the program's folder.  The
+    // first that exists is opened, whatever it is, so that a folder or a FIFO
+    // is refused with its reason; when none exists the first is, for the same.
+    std::vector<QString> candidates;
+    if (name.find('/') != std::string::npos) {
+        candidates.push_back(QString::fromStdString(name));
+    } else {
+        for (const std::string& folder :
+             {QDir::currentPath().toStdString(), Settings().String("InitDir"), ProgramFolder})
+            if (!folder.empty()) candidates.push_back(QString::fromStdString(folder + "/" + name));
+    }
+    if (candidates.empty()) candidates.push_back(QString::fromStdString(name));
+    QString chosen = candidates.front();
+    for (const QString& path : candidates) {
+        if (QFileInfo(path).exists()) {
+            chosen = path;
+            break;
+        }
+    }
+    return files_->OpenFile(QFileInfo(chosen).absoluteFilePath().toStdString(), type);
+}
+
+void TProgrammerSession::SaveFromCommandLine()
+{
+    std::string name = SaveFileName(CmdSaveName);
+    if (!files_->SaveFile(name, ftIntelHex8, true)) CommandLineFailure("cannot write file " + name);
+}
+
+// ---- runs without the window -----------------------------------------------------------
+
+void SetUpUnattendedMessages(platform::UnattendedMessages& messages)
+{
+    // A refusal of the programmer is an information box; it fails the run too.
+    messages.FailureText = IsRefusalText;
+    // Each line is labelled in the language of its text; errors take the
+    // label the programmer's own error texts open with.
+    messages.Label = [](const std::string& title, platform::MessageKind kind) {
+        if (kind == platform::MessageKind::Error) return LangText(86);
+        return title + " " + std::string(MessageKindWord(int(kind), CurrentLanguage())) + ": ";
+    };
+}
+
+void KeepStandardErrorForOurLines()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtFatalMsg) std::fprintf(stderr, "brennik: %s\n", qPrintable(text));
+    });
+}
+
+bool ConvertsOnly(const TCmdLine& line)
+{
+    if (!line.Hidden()) return false;
+    return std::none_of(line.Switches.begin(), line.Switches.end(), [](const TCmdSwitch& s) {
+        return s.Switch == TCmdSwitch::Program || s.Switch == TCmdSwitch::Verify || s.Switch == TCmdSwitch::Read ||
+               s.Switch == TCmdSwitch::Smartcard;
+    });
+}
+
+int RunConversion(const TCmdLine& line)
+{
+    // Killed while a port is open (SIGTERM, Ctrl+C, a closed terminal): the
+    // port's settings and exclusive flag are given back before the end.
+    platform::restorePortsOnTermination();
+    platform::setMessageTitle("Brennik");
+    platform::UnattendedMessages unattended;
+    SetUpUnattendedMessages(unattended);
+    platform::setMessages(&unattended);
+    bool failed = false;
+    {
+        TProgrammerSession session;
+        session.CommandLine = line;
+        session.Start();
+        session.RunPending(session.CmdSave, "save " + SaveFileName(session.CmdSaveName),
+                           [&session] { session.SaveFromCommandLine(); });
+        failed = session.RunFailed;
+    }
+    failed = failed || unattended.failed;
+    platform::setMessages(nullptr);
+    return failed ? 1 : 0;
+}
+
+}  // namespace brennik
