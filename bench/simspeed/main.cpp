@@ -8,7 +8,7 @@
 // same number of instruction cycles; a difference is printed and the exit
 // status is 1.
 //
-//   simspeed [--gpsim] [--check] [--rounds R] <instructions> <model 0..7>:<file.hex> ...
+//   simspeed [--gpsim] [--check] [--rotate] [--rounds R] <instructions> <model 0..7>:<file.hex> ...
 //
 // Our figure is in-process (the run alone, the file loaded); gpsim's is its
 // whole process for the run minus its whole process for 1000 cycles (its
@@ -18,6 +18,14 @@
 // not show it; so the ratios are also given as medians of each round's ratio
 // ("paired"): the runs of one round, ours and gpsim's back to back and the
 // pairs one after the other, meet much the same machine.
+//
+// With --rotate, round r runs on one processor alone, the r-th of those the
+// process may use (counted round), and gpsim with it: on a machine whose
+// processors differ in speed (virtual processors that share a core with
+// other work) every pair then meets the same processor as its gpsim run,
+// and the rounds visit all of them.  Without it the scheduler places ours
+// and each gpsim process where it likes, often on processors of different
+// speed.
 #include "simulator/engine/hexloader.h"
 #include "simulator/engine/simulator.h"
 
@@ -32,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -168,7 +177,7 @@ bool setup(Simulator& s, const Pair& p)
 
 int main(int argc, char** argv)
 {
-    bool withgpsim = false, check = false;
+    bool withgpsim = false, check = false, rotate = false;
     int rounds = 5;
     int a = 1;
     for (; a < argc && argv[a][0] == '-'; ++a) {
@@ -177,13 +186,16 @@ int main(int argc, char** argv)
             withgpsim = true;
         else if (opt == "--check")
             check = true;
+        else if (opt == "--rotate")
+            rotate = true;
         else if (opt == "--rounds" && a + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++a]));
         else
             break;
     }
     if (argc - a < 2) {
-        std::fprintf(stderr, "usage: simspeed [--gpsim] [--check] [--rounds R] <instructions> <model 0..7>:<file.hex> ...\n");
+        std::fprintf(stderr, "usage: simspeed [--gpsim] [--check] [--rotate] [--rounds R] <instructions> "
+                             "<model 0..7>:<file.hex> ...\n");
         return 2;
     }
     const int64_t n = std::atoll(argv[a++]);
@@ -203,7 +215,18 @@ int main(int argc, char** argv)
 
     Simulator& s = sim();
     int status = 0;
+    cpu_set_t allowed;
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::vector<int> processors;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed)) processors.push_back(c);
     for (int round = 0; round < rounds; ++round) {
+        if (rotate) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(processors[static_cast<size_t>(round) % processors.size()], &one);
+            sched_setaffinity(0, sizeof one, &one);
+        }
         for (Pair& p : pairs) {
             if (!setup(s, p)) return 1;
             const auto start = Clock::now();
@@ -233,8 +256,9 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("build type: %s; %d rounds, medians; ours in-process, gpsim whole process less its start-up\n",
-                SIMSPEED_BUILD_TYPE, rounds);
+    std::printf("build type: %s; %d rounds, medians; ours in-process, gpsim whole process less its start-up%s\n",
+                SIMSPEED_BUILD_TYPE, rounds,
+                rotate ? "; each round on one processor, the next round on the next" : "");
     // The median over the rounds of a ratio of two runs in the same round.
     const auto paired = [&](const std::vector<double>& a, const std::vector<double>& b, double scale) {
         std::vector<double> r;

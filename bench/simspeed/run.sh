@@ -11,8 +11,11 @@
 # interrupt a cycle apart from this simulator, after which the two diverge.
 # The driver is built in the build folder first (a new folder becomes a
 # Release build, the one to take figures in); PROGRAMS picks programs.
-# PIN=n runs the driver, and gpsim with it, on core n alone (taskset); by
-# default they run where the scheduler puts them.  Each ratio is printed
+# PIN=n runs the driver, and gpsim with it, on core n alone (taskset);
+# ROTATE=1 runs each round on one core, ours and gpsim's runs alike, the
+# next round on the next core (simspeed --rotate; give as many rounds as
+# there are cores to visit each once); by default they run where the
+# scheduler puts them.  Each ratio is printed
 # twice: of the medians, and the median of each round's ratio ("paired").
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,8 +40,10 @@ for model in $models; do
 done
 pin=()
 [[ -n ${PIN:-} ]] && pin=(taskset -c "$PIN")
+rotate=()
+[[ -n ${ROTATE:-} ]] && rotate=(--rotate)
 echo "load: $(uptime)"
-echo "pinned: ${PIN:-no}"
+echo "pinned: ${PIN:-no}; rotated: ${ROTATE:-no}"
 status=0
 for prog in $programs; do
   timed=() checked=()
@@ -48,7 +53,7 @@ for prog in $programs; do
   done
   "$simspeed" --check --rounds 1 2000000 "${checked[@]}" >/dev/null || { echo "== $prog: end states differ"; status=1; }
   echo "== $prog"
-  "${pin[@]}" "$simspeed" --gpsim --rounds "$rounds" "$n" "${timed[@]}" | sed "s|$tmp/||"
+  "${pin[@]}" "$simspeed" --gpsim "${rotate[@]}" --rounds "$rounds" "$n" "${timed[@]}" | sed "s|$tmp/||"
 done
 echo "load: $(uptime)"
 exit $status
