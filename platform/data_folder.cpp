@@ -5,13 +5,20 @@
 
 namespace platform {
 
-std::string DataFolder(const std::string& exeFolder, const std::string& program, const std::string& probe)
+std::string CompanionFolder(const std::string& exeFolder, const std::string& name, const std::string& installed)
 {
     const QDir exe(QString::fromStdString(exeFolder));
-    if (QFileInfo::exists(exe.filePath(QString::fromStdString(probe)))) return exe.path().toStdString() + "/";
-    const QString shared = QDir::cleanPath(exe.filePath("../share/" + QString::fromStdString(program)));
-    if (QFileInfo::exists(QDir(shared).filePath(QString::fromStdString(probe)))) return shared.toStdString() + "/";
-    return exe.path().toStdString() + "/";
+    const QString file = QString::fromStdString(name);
+    if (QFileInfo::exists(exe.filePath(file))) return exe.path().toStdString();
+    const QString other = QDir::cleanPath(exe.filePath(QString::fromStdString(installed)));
+    if (QFileInfo::exists(QDir(other).filePath(file))) return other.toStdString();
+    return "";
+}
+
+std::string DataFolder(const std::string& exeFolder, const std::string& program, const std::string& probe)
+{
+    const std::string found = CompanionFolder(exeFolder, probe, "../share/" + program);
+    return (found.empty() ? QDir(QString::fromStdString(exeFolder)).path().toStdString() : found) + "/";
 }
 
 }  // namespace platform

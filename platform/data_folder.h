@@ -11,4 +11,10 @@ namespace platform {
 // when neither place holds the probe it is the executable's folder.
 std::string DataFolder(const std::string& exeFolder, const std::string& program, const std::string& probe);
 
+// Where a file that goes with the executable lies: `exeFolder` when it holds
+// `name` (a build tree), else `exeFolder`/`installed` (its place relative to
+// the executable under an installed prefix) when that holds it, else "".
+// The result has no final "/".
+std::string CompanionFolder(const std::string& exeFolder, const std::string& name, const std::string& installed);
+
 }  // namespace platform

@@ -32,5 +32,20 @@ TEST(DataFolder, BesideTheProgramThenTheSharedFolderOfThePrefix)
     EXPECT_EQ(DataFolder(root + "/prefix/bin/", "brennik", "brennik-guide.html"), root + "/prefix/bin/");
 }
 
+TEST(DataFolder, ACompanionProgramBesideOrInItsInstalledPlace)
+{
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    Touch(dir.path() + "/prefix/libexec/brennik/brennik-window");
+    Touch(dir.path() + "/prefix/bin/brennik");
+    EXPECT_EQ(CompanionFolder(root + "/prefix/bin", "brennik-window", "../libexec/brennik"),
+              root + "/prefix/libexec/brennik");
+    EXPECT_EQ(CompanionFolder(root + "/prefix/libexec/brennik/", "brennik", "../../bin"), root + "/prefix/bin");
+    // Beside wins; neither place: none.
+    Touch(dir.path() + "/prefix/bin/brennik-window");
+    EXPECT_EQ(CompanionFolder(root + "/prefix/bin", "brennik-window", "../libexec/brennik"), root + "/prefix/bin");
+    EXPECT_EQ(CompanionFolder(root + "/prefix/bin", "lurvex", "../libexec/lurvex"), "");
+}
+
 }  // namespace
 }  // namespace platform

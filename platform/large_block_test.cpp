@@ -14,18 +14,11 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
-// The system's huge-page mode ("always", "madvise" or "never"), "" unknown.
-std::string HugePageMode()
-{
-    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string line;
-    std::getline(in, line);
-    const auto open = line.find('['), close = line.find(']');
-    return open == std::string::npos || close == std::string::npos ? "" : line.substr(open + 1, close - open - 1);
-}
+// Whether the system has huge pages to hand out on request at all.
+bool HasHugePages() { return std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled").good(); }
 
-// The THPeligible line of the mapping that holds `address` (-1: none found).
-int HugePageEligible(const void* address)
+// The flags of the mapping that holds `address` ("" when none is found).
+std::string MappingFlags(const void* address)
 {
     const auto at = reinterpret_cast<std::uintptr_t>(address);
     std::ifstream in("/proc/self/smaps");
@@ -39,9 +32,9 @@ int HugePageEligible(const void* address)
             inside = start <= at && at < end;
             continue;
         }
-        if (inside && line.rfind("THPeligible:", 0) == 0) return std::stoi(line.substr(12));
+        if (inside && line.rfind("VmFlags:", 0) == 0) return line.substr(8) + " ";
     }
-    return -1;
+    return "";
 }
 
 TEST(LargeBlock, ALargeBlockTakesHugePagesAndASmallOneOrdinaryMemory)
@@ -52,9 +45,10 @@ TEST(LargeBlock, ALargeBlockTakesHugePagesAndASmallOneOrdinaryMemory)
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePage, 0u);
     std::memset(block, 0xA5, bytes);
-    const std::string mode = HugePageMode();
-    if (mode == "madvise" || mode == "always") {
-        EXPECT_EQ(HugePageEligible(block), 1) << "huge pages: " << mode;
+    // The block's mapping carries the advice to take huge pages ("hg"),
+    // whatever the system then does with it.
+    if (HasHugePages()) {
+        EXPECT_NE(MappingFlags(block).find(" hg "), std::string::npos) << MappingFlags(block);
     }
     FreeLargeBlock(block, bytes);
 

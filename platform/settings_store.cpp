@@ -93,6 +93,10 @@ std::string SettingsStore::read(const std::string& section, const std::string& n
 
 bool SettingsStore::write(const std::string& section, const std::string& name, const std::string& value)
 {
+    // The file as it is now (another process may have written it); a value
+    // it already holds is on disk, and the file is not written again.
+    settings_->sync();
+    if (read(section, name) == value) return settings_->status() == QSettings::NoError;
     settings_->setValue(qs(section + "/" + name), qs(value));
     return flush();
 }

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace platform {
 namespace {
 
@@ -51,6 +53,33 @@ TEST_F(Store, EveryWriteIsOnDiskAtOnce)
     SettingsStore again("Brennik");
     EXPECT_EQ(again.read("Settings", "Device"), std::nullopt);
     EXPECT_EQ(again.read("Settings", "InitDir"), odd);
+}
+
+// A write of the value the file holds leaves the file alone; the file is
+// read again first, so a value another process wrote meanwhile is replaced.
+TEST_F(Store, AWriteOfTheStoredValueLeavesTheFileAlone)
+{
+    SettingsStore writer("Brennik");
+    ASSERT_TRUE(writer.write("Settings", "Device", "58"));
+    const QString file = QString::fromStdString(SettingsStore::keyFile("Brennik"));
+    const auto inode = [&file] {
+        struct stat st{};
+        return ::stat(file.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    ASSERT_TRUE(writer.write("Settings", "Device", "58"));
+    EXPECT_EQ(inode(), before);   // a changed file is replaced whole, under a new inode
+
+    // Another process writes the file behind the store's back.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Settings]\nDevice=600\n");
+    }
+    ASSERT_TRUE(writer.write("Settings", "Device", "58"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Device=58"));
 }
 
 TEST_F(Store, DeleteTreeRemovesTheKeyAndEverythingBelow)

@@ -27,6 +27,7 @@
 // and each gpsim process where it likes, often on processors of different
 // speed.
 #include "simulator/engine/hexloader.h"
+#include "bench/rotate.h"
 #include "simulator/engine/simulator.h"
 
 #include <algorithm>
@@ -40,7 +41,6 @@
 #include <string>
 #include <vector>
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -215,18 +215,9 @@ int main(int argc, char** argv)
 
     Simulator& s = sim();
     int status = 0;
-    cpu_set_t allowed;
-    sched_getaffinity(0, sizeof allowed, &allowed);
-    std::vector<int> processors;
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &allowed)) processors.push_back(c);
+    const RoundProcessors processors;
     for (int round = 0; round < rounds; ++round) {
-        if (rotate) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(processors[static_cast<size_t>(round) % processors.size()], &one);
-            sched_setaffinity(0, sizeof one, &one);
-        }
+        if (rotate) processors.pin(round);
         for (Pair& p : pairs) {
             if (!setup(s, p)) return 1;
             const auto start = Clock::now();

@@ -8,7 +8,13 @@
 // processor second of the running thread, and their ratios.  With "viewers"
 // as the fourth argument the program memory, EEPROM and stack viewers and
 // the breakpoints manager are open during the windowed run; with "pins" the
-// three viewers and the pin view of the model.
+// three viewers and the pin view of the model.  The ratio is also given as
+// the median of each round's ratio ("paired").  With ROTATE=1 in the
+// environment each round runs both ways on one processor, the next round on
+// the next: on a machine whose processors differ in speed (virtual
+// processors sharing a core with other work) a round then compares the two
+// ways on the same processor.
+#include "bench/rotate.h"
 #include "platform/services.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
@@ -27,6 +33,7 @@
 #include <ctime>
 #include <string>
 #include <vector>
+
 
 namespace {
 
@@ -155,13 +162,20 @@ int main(int argc, char** argv)
     const bool pins = argc > 4 && std::string(argv[4]) == "pins";
     // Alternating rounds, so that a change of load on the machine reaches
     // both ways alike; the medians of each.
+    const bool rotate = qEnvironmentVariable("ROTATE") == "1";
+    const RoundProcessors processors;
     std::vector<Rate> ws, hs;
+    std::vector<double> pairedwall, pairedcpu;
     for (int r = 0; r < rounds; ++r) {
+        if (rotate) processors.pin(r);
         ws.push_back(windowed(model, duration, viewers, pins));
         hs.push_back(headless(model, duration));
+        pairedwall.push_back(hs.back().wall / ws.back().wall);
+        pairedcpu.push_back(hs.back().cpu / ws.back().cpu);
     }
     const Rate w = medianrate(ws), h = medianrate(hs);
-    std::printf("model %d, %d interleaved rounds of %.1f s each way, medians\n", model, rounds, duration);
+    std::printf("model %d, %d interleaved rounds of %.1f s each way, medians%s\n", model, rounds, duration,
+                rotate ? "; each round on one processor, the next round on the next" : "");
     std::printf("M instructions/s        per wall second  per processor second\n");
     if (viewers) std::printf("with the memory, EEPROM and stack viewers and the breakpoints manager open\n");
     if (pins) std::printf("with the memory, EEPROM and stack viewers and the pin view open\n");
@@ -169,5 +183,6 @@ int main(int argc, char** argv)
                 w.wall / 1e6, w.cpu / 1e6);
     std::printf("headless engine          %10.2f %16.2f\n", h.wall / 1e6, h.cpu / 1e6);
     std::printf("headless / window        %10.2f %16.2f\n", h.wall / w.wall, h.cpu / w.cpu);
+    std::printf("headless / window paired %10.2f %16.2f\n", median(pairedwall), median(pairedcpu));
     return 0;
 }

@@ -2,6 +2,7 @@
 // loads, saves and selections, no device action) runs in this process, which
 // loads the core library alone.  Every other run is the window program's: it
 // takes this process's place with the same parameters.
+#include "platform/data_folder.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/programmer_session.h"
 
@@ -20,16 +21,9 @@
 
 namespace {
 
-// The window program: beside this one in a build tree, in the program's
-// libexec folder once installed.
-std::filesystem::path WindowProgram()
-{
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-    const std::filesystem::path beside = folder / "brennik-window";
-    if (std::filesystem::exists(beside, error)) return beside;
-    return (folder / BRENNIK_WINDOW_FROM_BIN / "brennik-window").lexically_normal();
-}
+// The status of a run whose window program cannot be started (a broken
+// installation), apart from the statuses of the runs themselves.
+constexpr int kNoWindowProgram = 127;
 
 }  // namespace
 
@@ -43,8 +37,20 @@ int main(int argc, char** argv)
         QCoreApplication::setApplicationName("brennik");
         return brennik::RunConversion(line);
     }
-    const std::string window = WindowProgram().string();
+    // The window program: beside this one in a build tree, in the program's
+    // libexec folder once installed.  Only an absolute path is run.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string folder =
+        error || !self.is_absolute()
+            ? std::string()
+            : platform::CompanionFolder(self.parent_path().string(), "brennik-window", BRENNIK_WINDOW_FROM_BIN);
+    if (folder.empty()) {
+        std::fprintf(stderr, "brennik: cannot find the window program brennik-window\n");
+        return kNoWindowProgram;
+    }
+    const std::string window = folder + "/brennik-window";
     execv(window.c_str(), argv);
     std::fprintf(stderr, "brennik: cannot start %s: %s\n", window.c_str(), std::strerror(errno));
-    return 2;
+    return kNoWindowProgram;
 }

@@ -10,7 +10,6 @@
 #include "programmer/hardware/lines.h"
 #include "programmer/lang/lang.h"
 
-#include <QCoreApplication>
 #include <QComboBox>
 
 namespace brennik {
@@ -58,8 +57,8 @@ void MainWindow::Options1Click()
         for (const auto& [name, value] : OptionsToStore(Options, PowerControl, dialog->ShortcutIndex))
             s.WriteString(name, value);
         ApplyDragDrop();
-        ApplyFileAssociations(Options.Shell,
-                              {QCoreApplication::applicationFilePath().toStdString(), UserDataHome()});
+        // The entries start brennik, which hands the file to this program.
+        ApplyFileAssociations(Options.Shell, {ProgramFolder + "/brennik", UserDataHome()});
         platform::setProcessPriority(Options.Priority);
         if (language != oldLanguage && (language == LangRussian || oldLanguage == LangRussian)) {
             platform::showInformation(LangText(136));

@@ -163,6 +163,11 @@ TEST_F(OptionsCommand, OkStoresAndAppliesWithoutRestart)
     platform::SettingsStore store(kAssociationKey);
     EXPECT_EQ(store.read(".s19", "Default"), "brennik.mot.ext");
     EXPECT_TRUE(QFile::exists(dir.path() + "/data/mime/packages/brennik.xml"));
+    // They start brennik from its folder (the program a user starts), not
+    // the window program it hands its runs to.
+    QFile entry(dir.path() + "/data/applications/brennik-hex.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains(QByteArray("Exec=") + (form->ProgramFolder + "/brennik -ft").c_str()));
 
     // Off again removes them.
     edit = [](OptionsDialog& d) {

@@ -1,5 +1,6 @@
 #include "programmer/app/ui/run_program.h"
 
+#include "platform/data_folder.h"
 #include "platform/qt/qt_services.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
@@ -8,8 +9,6 @@
 #include "programmer/app/ui/main_window.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +23,9 @@ namespace {
 // in a build tree; <prefix>/bin for <prefix>/libexec/brennik once installed.
 std::string BrennikFolder()
 {
-    const QDir here(QCoreApplication::applicationDirPath());
-    if (QFileInfo::exists(here.filePath("brennik"))) return here.path().toStdString();
-    const QString bin = QDir::cleanPath(here.filePath(BRENNIK_BIN_FROM_WINDOW));
-    return QFileInfo::exists(QDir(bin).filePath("brennik")) ? bin.toStdString() : here.path().toStdString();
+    const std::string here = QCoreApplication::applicationDirPath().toStdString();
+    const std::string folder = platform::CompanionFolder(here, "brennik", BRENNIK_BIN_FROM_WINDOW);
+    return folder.empty() ? here : folder;
 }
 
 }  // namespace

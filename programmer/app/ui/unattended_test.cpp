@@ -298,6 +298,22 @@ TEST_F(Unattended, AConversionLoadsNoWindowLibrary)
     EXPECT_TRUE(r.err.contains("file=libQt6Widgets.so")) << r.err.left(300).toStdString();
 }
 
+// brennik alone, without its window program beside it or in its installed
+// place: a conversion still runs, any other run ends with status 127.
+TEST_F(Unattended, WithoutItsWindowProgramOnlyConversionsRun)
+{
+    QDir(dir.path()).mkpath("alone");
+    const QString alone = dir.filePath("alone/brennik");
+    ASSERT_TRUE(QFile::copy(BRENNIK_EXE, alone));
+    const QByteArray program = alone.toLocal8Bit();
+    Outcome r = Start(program.constData(), {"-i", "-t67", "-lin.hex", "-sout"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("out.hex").startsWith(":1000000001020304FF3F"));
+    r = Start(program.constData(), {"-i", "-t67", "-r"});
+    EXPECT_EQ(r.status, 127);
+    EXPECT_EQ(r.err, "brennik: cannot find the window program brennik-window\n");
+}
+
 // An error line carries the language's own error label once, although the
 // programmer's error texts already open with it.
 TEST_F(Unattended, ErrorLinesCarryTheirLanguagesLabelOnce)
