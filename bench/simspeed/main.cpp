@@ -19,15 +19,12 @@
 // ("paired"): the runs of one round, ours and gpsim's back to back and the
 // pairs one after the other, meet much the same machine.
 //
-// With --rotate, round r runs on one processor alone, the r-th of those the
-// process may use (counted round), and gpsim with it: on a machine whose
-// processors differ in speed (virtual processors that share a core with
-// other work) every pair then meets the same processor as its gpsim run,
-// and the rounds visit all of them.  Without it the scheduler places ours
-// and each gpsim process where it likes, often on processors of different
-// speed.
-#include "simulator/engine/hexloader.h"
+// With --rotate, each round runs on one processor, gpsim with it, and the
+// next round on the next (bench/rotate.h).  Without it the scheduler places
+// ours and each gpsim process where it likes, often on processors of
+// different speed.
 #include "bench/rotate.h"
+#include "simulator/engine/hexloader.h"
 #include "simulator/engine/simulator.h"
 
 #include <algorithm>

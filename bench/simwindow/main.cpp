@@ -11,9 +11,7 @@
 // three viewers and the pin view of the model.  The ratio is also given as
 // the median of each round's ratio ("paired").  With ROTATE=1 in the
 // environment each round runs both ways on one processor, the next round on
-// the next: on a machine whose processors differ in speed (virtual
-// processors sharing a core with other work) a round then compares the two
-// ways on the same processor.
+// the next (bench/rotate.h).
 #include "bench/rotate.h"
 #include "platform/services.h"
 #include "simulator/engine/settings.h"

@@ -312,6 +312,11 @@ bool TProgrammerSession::LoadFromCommandLine(const std::string& name, int type)
     return files_->OpenFile(QFileInfo(chosen).absoluteFilePath().toStdString(), type);
 }
 
+void TProgrammerSession::RunPendingSave()
+{
+    RunPending(CmdSave, "save " + SaveFileName(CmdSaveName), [this] { SaveFromCommandLine(); });
+}
+
 void TProgrammerSession::SaveFromCommandLine()
 {
     std::string name = SaveFileName(CmdSaveName);
@@ -320,17 +325,25 @@ void TProgrammerSession::SaveFromCommandLine()
 
 // ---- runs without the window -----------------------------------------------------------
 
-void SetUpUnattendedMessages(platform::UnattendedMessages& messages)
+TRunSetup::TRunSetup(bool hidden)
 {
+    // Killed while a port is open (SIGTERM, Ctrl+C, a closed terminal): the
+    // port's settings and exclusive flag are given back before the end.
+    platform::restorePortsOnTermination();
+    platform::setMessageTitle("Brennik");
+    if (!hidden) return;
     // A refusal of the programmer is an information box; it fails the run too.
-    messages.FailureText = IsRefusalText;
+    unattended_.FailureText = IsRefusalText;
     // Each line is labelled in the language of its text; errors take the
     // label the programmer's own error texts open with.
-    messages.Label = [](const std::string& title, platform::MessageKind kind) {
+    unattended_.Label = [](const std::string& title, platform::MessageKind kind) {
         if (kind == platform::MessageKind::Error) return LangText(86);
         return title + " " + std::string(MessageKindWord(int(kind), CurrentLanguage())) + ": ";
     };
+    platform::setMessages(&unattended_);
 }
+
+TRunSetup::~TRunSetup() { platform::setMessages(nullptr); }
 
 void KeepStandardErrorForOurLines()
 {
@@ -350,25 +363,12 @@ bool ConvertsOnly(const TCmdLine& line)
 
 int RunConversion(const TCmdLine& line)
 {
-    // Killed while a port is open (SIGTERM, Ctrl+C, a closed terminal): the
-    // port's settings and exclusive flag are given back before the end.
-    platform::restorePortsOnTermination();
-    platform::setMessageTitle("Brennik");
-    platform::UnattendedMessages unattended;
-    SetUpUnattendedMessages(unattended);
-    platform::setMessages(&unattended);
-    bool failed = false;
-    {
-        TProgrammerSession session;
-        session.CommandLine = line;
-        session.Start();
-        session.RunPending(session.CmdSave, "save " + SaveFileName(session.CmdSaveName),
-                           [&session] { session.SaveFromCommandLine(); });
-        failed = session.RunFailed;
-    }
-    failed = failed || unattended.failed;
-    platform::setMessages(nullptr);
-    return failed ? 1 : 0;
+    const TRunSetup run(true);
+    TProgrammerSession session;
+    session.CommandLine = line;
+    session.Start();
+    session.RunPendingSave();
+    return session.RunFailed || run.Failed() ? 1 : 0;
 }
 
 }  // namespace brennik

@@ -6,6 +6,7 @@
 // process that loads no widget library.
 #pragma once
 
+#include "platform/services.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/file_commands.h"
 #include "programmer/app/recent_files.h"
@@ -19,10 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace platform {
-class UnattendedMessages;
-}
 
 namespace brennik {
 
@@ -95,11 +92,12 @@ public:
     // unless the run has failed already; a failure or, without the window, a
     // declined question fails the run.
     void RunPending(bool& pending, const std::string& what, const std::function<void()>& action);
-    void SaveFromCommandLine();
+    // The pending save, the last of the actions.
+    void RunPendingSave();
 
     // ---- what the window shows (the session alone shows nothing) -------------------
     virtual void ShowConfig(uint16_t word) { Panel.ShowConfig(word); }
-    virtual void CreateConfig() { Panel.CreateConfig(); }
+    void CreateConfig() { Panel.CreateConfig(); }
     virtual void ShowCodeBuffer() {}
     virtual void ShowDataBuffer() {}
 
@@ -128,6 +126,7 @@ private:
     void AddRecentDevice(const std::string& name);
     void ApplyCommandLine();
     bool LoadFromCommandLine(const std::string& name, int type);
+    void SaveFromCommandLine();
     // A failure of a command-line step: a line on standard error, a failed run.
     void CommandLineFailure(const std::string& text);
 
@@ -137,9 +136,22 @@ private:
     std::vector<std::string> recentDevices_;
 };
 
-// Labels the lines of a run without the window, and counts a programmer's
-// refusal as a failure.
-void SetUpUnattendedMessages(platform::UnattendedMessages& messages);
+// What every run of the program sets up for its lifetime: the ports given
+// back when it is killed, the boxes' title, and for a run without the
+// window the unattended messages (its lines labelled, a programmer's
+// refusal counted as a failure).  Made after the toolkit's own services.
+class TRunSetup {
+public:
+    explicit TRunSetup(bool hidden);
+    ~TRunSetup();
+    TRunSetup(const TRunSetup&) = delete;
+    TRunSetup& operator=(const TRunSetup&) = delete;
+    // A box of the run reported a failure.
+    bool Failed() const { return unattended_.failed; }
+
+private:
+    platform::UnattendedMessages unattended_;
+};
 
 // Standard error of a run without the window is the script's record of the
 // run: our lines only, none of the toolkit's notes (a platform that cannot

@@ -673,7 +673,7 @@ void MainWindow::FormActivate()
     RunPending(CmdProgram, "program", [this] { Write1Click(); });
     RunPending(CmdVerify, "verify", [this] { Verify1Click(); });
     RunPending(CmdRead, "read", [this] { Read1Click(); });
-    RunPending(CmdSave, "save " + SaveFileName(CmdSaveName), [this] { SaveFromCommandLine(); });
+    RunPendingSave();
     if (!Hidden) {
         Panel.CreateConfig();
         ShowConfig(Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)]);

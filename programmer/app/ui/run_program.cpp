@@ -2,16 +2,12 @@
 
 #include "platform/data_folder.h"
 #include "platform/qt/qt_services.h"
-#include "platform/serial_port.h"
-#include "platform/services.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/programmer_session.h"
 #include "programmer/app/ui/main_window.h"
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,15 +42,7 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
     QApplication app(argc, argv);
     QApplication::setApplicationName("brennik");
     platform::installQtServices();
-    // Killed while a port is open (SIGTERM, Ctrl+C, a closed terminal): the
-    // port's settings and exclusive flag are given back before the end.
-    platform::restorePortsOnTermination();
-    platform::setMessageTitle("Brennik");
-    platform::UnattendedMessages unattended;
-    if (line.Hidden()) {
-        brennik::SetUpUnattendedMessages(unattended);
-        platform::setMessages(&unattended);
-    }
+    const brennik::TRunSetup run(line.Hidden());
 
     int status = 0;
     {
@@ -65,9 +53,8 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
         form.FormCreate();
         if (!form.Hidden) form.show();
         status = QApplication::exec();
-        if (status == 0 && (form.RunFailed || unattended.failed)) status = 1;
+        if (status == 0 && (form.RunFailed || run.Failed())) status = 1;
     }
-    platform::setMessages(nullptr);
     return status;
 }
 
