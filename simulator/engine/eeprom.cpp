@@ -38,10 +38,10 @@ void Simulator::eepromstep(const EepromUnit& u)
     // Unlock sequence, recognised on the texts of the executed instructions.
     if (unlock) {
         switch (eeunlockstate) {
-        case 0: eeunlockstate = lastinst == "MOVLW 0x55" ? 1 : 0; break;
-        case 1: eeunlockstate = lastinst == u.eecon2text ? 2 : 0; break;
-        case 2: eeunlockstate = lastinst == "MOVLW 0xAA" ? 3 : 0; break;
-        case 3: eeunlockstate = lastinst == u.eecon2text ? 4 : 0; break;
+        case 0: eeunlockstate = lastinst() == "MOVLW 0x55" ? 1 : 0; break;
+        case 1: eeunlockstate = lastinst() == u.eecon2text ? 2 : 0; break;
+        case 2: eeunlockstate = lastinst() == "MOVLW 0xAA" ? 3 : 0; break;
+        case 3: eeunlockstate = lastinst() == u.eecon2text ? 4 : 0; break;
         default:
             eeunlockstate = 0;
             if ((eecon1 & wren) && (eecon1 & wr) && dataselected) {

@@ -87,7 +87,7 @@ TEST(Eeprom, BrokenSequencesDoNotWrite)
     run(*i, 2);
     i->regfile[reg::intcon] = 0x92;  // GIE, INTE, INTF
     run(*i, 1);
-    EXPECT_EQ(i->lastinst, "INTERRUPT!");
+    EXPECT_EQ(i->lastinst(), "INTERRUPT!");
     EXPECT_EQ(i->eeunlockstate, 0);
 
     // WR set without the sequence stays set until a read request clears it.
@@ -152,5 +152,5 @@ TEST(Eeprom, CompletionInterruptsOn62x)
     s->regfile[reg::pie1] = 0x80;
     s->regfile[reg::intcon] = 0xC0;
     run(*s, 6);
-    EXPECT_EQ(s->lastinst, "INTERRUPT!");
+    EXPECT_EQ(s->lastinst(), "INTERRUPT!");
 }

@@ -3,10 +3,11 @@
 //
 // The step does only the work that can change something in it, and is made
 // fast by its layout:
-// - one table entry per program word value holds the dispatch code (the
-//   operation, and for the file-register operations the destination), the
-//   operands, the bit mask of the bit operations and the text, so fetching is
-//   two loads and no text is built or compared per step;
+// - one 4-byte table entry per program word value (all 65536 of them, so
+//   the word needs no range test) holds the dispatch code (the operation, and
+//   for the file-register operations the destination), the operands and the
+//   bit mask of the bit operations, so fetching is two loads; the step keeps
+//   the word, and the text is looked up only when something asks for it;
 // - the step is instantiated per port layout (which fixes the model group),
 //   so the port update and the peripheral units are inlined without tests of
 //   the model, and the function is chosen once at model setup;
@@ -32,16 +33,21 @@
 // - the data EEPROM and the A/D converter are stepped only while busy or
 //   after a write to their control register (or the first instruction of the
 //   unlock sequence); with the port work they are one test per step;
-// - Timer0 counts down the cycles to its next count, and the prescaler's
-//   count is written out only where something outside the step can see it;
-//   whether an interrupt is pending is read again only when its registers
-//   change (writes, RETFIE, a TMR0 overflow, a unit's flag);
+// - Timer0 counts down the cycles to its next count, which is the only
+//   counting a cycle does: the prescaler's count and the cycle count are
+//   written out only where something outside the step can see them;
+// - whether an interrupt is pending is read again only when its registers
+//   change (writes, RETFIE, a TMR0 overflow, a unit's flag), and it is one of
+//   the bits of the work a step owes: a step after one that owed nothing
+//   does not look for it;
 // - the stops at the end of the program and the breakpoints are one table
-//   test per step;
+//   test per step; a stop the instruction asks for (SLEEP, an unrecognised
+//   word) raises a bit of the owed work too;
 // - a full-speed run takes its steps in blocks (`executesteps`), so they share
 //   one entry into the step function instead of a call each; a block run
 //   without an observer takes steps compiled without the observer's calls,
-//   and the fetch reads the program and the step table from registers.
+//   counts its instructions once at the end, and the fetch reads the program
+//   and the step table from registers.
 #include "simulator/engine/simulator.h"
 
 #include <algorithm>
@@ -54,10 +60,9 @@
 
 namespace lurvex {
 
-// The step's view of a program word value: the text, the dispatch code and
-// the operands, in 32 bytes (the text is copied whole in every step).
-struct alignas(32) Simulator::StepOp {
-    std::string_view text;
+// The step's view of a program word value: the dispatch code and the
+// operands, in 4 bytes.
+struct alignas(4) Simulator::StepOp {
     uint8_t code = 0;
     uint8_t f = 0;
     uint16_t k = 0;  // literal, code address, or the bit mask of a bit operation
@@ -86,24 +91,36 @@ constexpr bool hasdestination(Op op)
 constexpr bool isbitop(Op op) { return op == Op::Bcf || op == Op::Bsf || op == Op::Btfsc || op == Op::Btfss; }
 }  // namespace
 
-// Built once per process from the decoding and text tables.  Being indexed
-// by the word value rather than by address, it never goes stale: a program
-// loaded or changed in memory is seen at its next fetch.
+// Built once per process from the decoding and text tables, with an entry
+// for every value a program word can hold (those above 3FFFh decode as
+// unrecognised).  Being indexed by the word value rather than by address, it
+// never goes stale: a program loaded or changed in memory is seen at its next
+// fetch.
 const Simulator::StepOp* Simulator::steptable()
 {
     static const std::vector<StepOp> table = [] {
-        std::vector<StepOp> t(wordcount + 1);
-        for (int w = 0; w <= wordcount; ++w) {
-            // The extra last entry stands for every word above 3FFFh.
-            const Decoded& dec = decode(w);
-            const std::string_view text = instructiontext(w);
-            const uint8_t c = text == unlockfirst ? unlockcode : code(dec.op, hasdestination(dec.op) ? dec.d : 0);
+        std::vector<StepOp> t(size_t{1} << 16);
+        for (size_t w = 0; w < t.size(); ++w) {
+            const int word = static_cast<int>(std::min(w, size_t{wordcount}));
+            if (word == wordcount && w > wordcount) {
+                t[w] = t[wordcount];
+                continue;
+            }
+            const Decoded& dec = decode(word);
+            const uint8_t c = instructiontext(word) == unlockfirst ? unlockcode : code(dec.op, hasdestination(dec.op) ? dec.d : 0);
             const uint16_t k = isbitop(dec.op) ? static_cast<uint16_t>(1u << dec.d) : dec.k;
-            t[static_cast<size_t>(w)] = {text, c, dec.f, k};
+            t[w] = {c, dec.f, k};
         }
         return t;
     }();
     return table.data();
+}
+
+std::string_view Simulator::lastinst() const
+{
+    if (lastword_ == nolastword) return {};
+    if (lastword_ == interruptword) return interrupttext;
+    return instructiontext(lastword_);
 }
 
 template <ModelGroup G>
@@ -125,7 +142,7 @@ inline bool Simulator::interruptpending() const
 template <bool Full>
 LURVEX_STEP_INLINE void Simulator::enterinterrupt()
 {
-    lastinst = interrupttext;
+    lastword_ = interruptword;
     regfile[reg::intcon] &= ~0x80;
     stackpush();
     hwstack[static_cast<size_t>(stackptr)] = pcreg;
@@ -149,27 +166,34 @@ bool Simulator::interruptpendingnow() const
 template <bool Full>
 LURVEX_STEP_INLINE void Simulator::steptick()
 {
-    if constexpr (Full) {
+    if constexpr (Full)
         cycletick();
-    } else {
-        cyclecount += 4;
-        if (--timerleft_ == 0) [[unlikely]] timer0due();
-    }
+    else if (--timerleft_ == 0) [[unlikely]]
+        timer0due();
+}
+
+// Timer0's count-down starts again from `left` cycles; the cycles it ran
+// since it last started are added to `cyclecount`.
+inline void Simulator::settimerleft(int left)
+{
+    cyclecount += 4 * static_cast<int64_t>(timerstart_ - timerleft_);
+    timerleft_ = timerstart_ = left;
 }
 
 // The cycle at which Timer0 counts: TMR0 up, the prescaler from 0.
 void Simulator::timer0due()
 {
     if (timerperiod_ == 0) {
-        timerleft_ = 1 << 30;
+        settimerleft(1 << 30);
         return;
     }
     if (timerperiod_ > 1) prescount = 0;
-    timerfrom_ = timerleft_ = timerperiod_;
+    timerfrom_ = timerperiod_;
+    settimerleft(timerperiod_);
     if (++regfile[reg::tmr0] == 256) {
         regfile[reg::tmr0] = 0;
         regfile[reg::intcon] |= 0x04;
-        interrupting_ = interruptpendingnow();
+        setinterrupting(interruptpendingnow());
     }
 }
 
@@ -180,18 +204,25 @@ void Simulator::settimer0()
     const int option = regfile[reg::option];
     timerperiod_ = (option & 0x20) ? 0 : (option & 0x08) ? 1 : 2 << (option & 7);
     if (timerperiod_ == 0) {
-        timerleft_ = 1 << 30;
+        settimerleft(1 << 30);
     } else if (timerperiod_ == 1) {
-        timerleft_ = 1;
+        settimerleft(1);
     } else {
         timerfrom_ = std::max(timerperiod_, prescount + 1);
-        timerleft_ = timerfrom_ - prescount;
+        settimerleft(timerfrom_ - prescount);
     }
 }
 
 void Simulator::syncprescaler()
 {
     if (timerperiod_ > 1 && !fullports_) prescount = timerfrom_ - timerleft_;
+}
+
+// The prescaler's count and the cycle count as the views see them.
+void Simulator::synccounters()
+{
+    syncprescaler();
+    settimerleft(timerleft_);
 }
 
 // A write of the step.  An ordinary register takes the value under its
@@ -226,7 +257,7 @@ void Simulator::stepwritespecial(int phys, int value, uint16_t effects)
         if ((effects & writestmr0) && !(regfile[reg::option] & 0x08)) prescount = 0;
         settimer0();
     }
-    if (effects & writesinterrupt) interrupting_ = interruptpendingnow();
+    if (effects & writesinterrupt) setinterrupting(interruptpendingnow());
 }
 
 // Stores x into f (the operand's register) or W.
@@ -352,11 +383,11 @@ LURVEX_STEP_INLINE void Simulator::executeop(const StepOp& op)
         steptick<Full>();
         popintopc();
         regfile[reg::intcon] |= 0x80;
-        interrupting_ = interruptpending<groupof(M)>();
+        setinterrupting(interruptpending<groupof(M)>());
         return;
     case code(Op::Sleep):
         regfile[reg::status] = (regfile[reg::status] & 0xE7) | 0x10;  // TO 1, PD 0
-        stoprequest = true;
+        requeststop();
         return;
     case code(Op::Clrwdt): regfile[reg::status] |= 0x18; incrementpc(); return;
     case code(Op::Movwf): incrementpc(); stepwrite(mapped(op.f), wreg); return;
@@ -424,7 +455,7 @@ LURVEX_STEP_INLINE void Simulator::executeop(const StepOp& op)
         regfile[reg::status] = (regfile[reg::status] & 0xF8) | subflags(op.k, old) | zeroflag(wreg);
         return;
     }
-    case code(Op::Unrecognized): stoprequest = true; return;  // nothing else happens
+    case code(Op::Unrecognized): requeststop(); return;  // nothing else happens
     default: __builtin_unreachable();
     }
 }
@@ -483,8 +514,8 @@ LURVEX_STEP_INLINE void Simulator::peripheralsfor()
         updateportsfor<M>();
     else if (a & needlevels)
         updatelevelsfor<M>();
-    attention_ = static_cast<uint8_t>(((a & needports) ? needcmp : 0) | unitsbusy<M>());
-    interrupting_ = interruptpending<G>();  // a unit may have raised its flag
+    // A unit may have raised its interrupt flag.
+    attention_ = static_cast<uint8_t>(((a & needports) ? needcmp : 0) | unitsbusy<M>() | (interruptpending<G>() ? needinterrupt : 0));
 }
 
 // Whether any view that follows the machine is open: one test instead of
@@ -512,27 +543,49 @@ void Simulator::refreshopenviews(bool breakpointsview)
     if (isopen(Window::Pins18F62x)) observer_->refreshpic(PinView::Pins18F62x);
 }
 
-template <Simulator::PortMode M, bool Full, bool Observed>
-LURVEX_STEP_INLINE void Simulator::stepfor(const Fetch& fetch)
+// The instruction step stops the run with `stoprequest`, and raises
+// `needstop` so that a block without an observer, which reads `stoprequest`
+// only when the step owes work, sees it.
+inline void Simulator::setinterrupting(bool pending)
 {
-    if (Full ? interruptpending<groupof(M)>() : interrupting_) [[unlikely]] {
+    attention_ = static_cast<uint8_t>(pending ? attention_ | needinterrupt : attention_ & ~needinterrupt);
+}
+
+inline void Simulator::requeststop()
+{
+    stoprequest = true;
+    attention_ |= needstop;
+}
+
+// One step; whether it owed work after the instruction.  An interrupt
+// becomes pending only in a step that owes work, so a step after one that
+// owed none (`owed` false) does not look for it.  Without an observer, the
+// instruction count is added per block (`stepsfor`): an interrupt entry
+// takes one off.
+template <Simulator::PortMode M, bool Full, bool Observed>
+LURVEX_STEP_INLINE bool Simulator::stepfor(const Fetch& fetch, bool owed)
+{
+    if (Full ? interruptpending<groupof(M)>() : owed && (attention_ & needinterrupt)) [[unlikely]] {
         enterinterrupt<Full>();
-        interrupting_ = false;  // GIE is clear
+        attention_ &= ~needinterrupt;  // GIE is clear
+        if constexpr (!Observed) --instcount;
     } else {
-        ++instcount;
+        if constexpr (Observed) ++instcount;
         steptick<Full>();
-        const unsigned word = fetch.words[static_cast<size_t>(pcreg & fetch.mask)];
-        const StepOp& op = fetch.ops[std::min(word, static_cast<unsigned>(wordcount))];
+        const unsigned word = fetch.words[static_cast<unsigned>(pcreg) & fetch.mask];
+        const StepOp& op = fetch.ops[word];
         // Every instruction shows its text before any register changes.
-        lastinst = op.text;
+        lastword_ = static_cast<int>(word);
         executeop<M, Full>(op);
     }
-    if (Full || attention_) [[unlikely]] peripheralsfor<M, Full>();
+    owed = Full || attention_;
+    if (owed) [[unlikely]] peripheralsfor<M, Full>();
     if constexpr (Observed) {
-        if (!Full && timerperiod_ > 1) prescount = timerfrom_ - timerleft_;  // as `syncprescaler`
+        synccounters();
         observer_->refreshscreen();
         if (anyviewopen()) refreshopenviews(true);
     }
+    return owed;
 }
 
 // Up to `count` steps in one function, so the steps of a run share one
@@ -550,13 +603,13 @@ int64_t Simulator::runfor(int64_t count)
     attention_ |= needports | unitsbusy<M>();
     updateportsfor<M>();
     settimer0();
-    interrupting_ = interruptpending<groupof(M)>();
+    setinterrupting(interruptpending<groupof(M)>());
     if (stopsfor_ != progsize) markstops();
     // Program memory and its size change only between calls.
-    const Fetch fetch{progmem.data(), progsize - 1, steptable_};
+    const Fetch fetch{progmem.data(), static_cast<unsigned>(progsize - 1), steptable_};
     const int64_t done = observer_ == &nullobserver_ ? stepsfor<M, Full, false>(count, fetch)
                                                      : stepsfor<M, Full, true>(count, fetch);
-    syncprescaler();
+    synccounters();
     return done;
 }
 
@@ -564,16 +617,28 @@ template <Simulator::PortMode M, bool Full, bool Observed>
 int64_t Simulator::stepsfor(int64_t count, Fetch fetch)
 {
     int64_t done = 0;
-    while (done < count) {
-        stepfor<M, Full, Observed>(fetch);
-        ++done;
+    const auto stopped = [this] {
         if (const uint8_t stop = stopat_[static_cast<size_t>(pcreg)]) [[unlikely]] {
             if (stop & stopbeyond) stoprequest = true;
             if (stop & stopbreakpoint) observer_->menuspeed1_Click();
+            return true;
+        }
+        return stoprequest;
+    };
+    bool owed = true;  // as the block began (`runfor`)
+    while (done < count) {
+        owed = stepfor<M, Full, Observed>(fetch, owed);
+        ++done;
+        // Only a step that owed work can have stopped the run, unless an
+        // observer stopped it.
+        if (Observed || owed) {
+            if (stopped()) break;
+        } else if (stopat_[static_cast<size_t>(pcreg)]) [[unlikely]] {
+            stopped();
             break;
         }
-        if (stoprequest) break;
     }
+    if constexpr (!Observed) instcount += done;
     return done;
 }
 

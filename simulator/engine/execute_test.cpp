@@ -92,7 +92,7 @@ TEST(ExecuteStep, StopsAtSleepUnrecognisedAndEndOfMemory)
     EXPECT_TRUE(s->stoprequest);
     EXPECT_EQ(s->pcreg, 1);
     EXPECT_EQ(status(*s) & 0x18, 0x10);  // TO 1, PD 0
-    EXPECT_EQ(s->lastinst, "SLEEP");
+    EXPECT_EQ(s->lastinst(), "SLEEP");
 
     // Words outside the 14 bits (not from a HEX file, which refuses them,
     // but put into program memory directly) are unrecognised too.
@@ -102,7 +102,7 @@ TEST(ExecuteStep, StopsAtSleepUnrecognisedAndEndOfMemory)
         run(*u, 1);
         EXPECT_TRUE(u->stoprequest) << word;
         EXPECT_EQ(u->pcreg, 0) << word;
-        EXPECT_EQ(u->lastinst, "UNRECOGNIZED") << word;
+        EXPECT_EQ(u->lastinst(), "UNRECOGNIZED") << word;
     }
 
     auto e = makesim(0);  // 512 words
@@ -121,7 +121,7 @@ TEST(ExecuteStep, InterruptEntryAndReturn)
     s->pcreg = 0x20;
     loadwords(*s, {retfie}, 4);
     run(*s, 1);
-    EXPECT_EQ(s->lastinst, "INTERRUPT!");
+    EXPECT_EQ(s->lastinst(), "INTERRUPT!");
     EXPECT_EQ(s->pcreg, 4);
     EXPECT_EQ(s->hwstack[static_cast<size_t>(s->stackptr)], 0x20);
     EXPECT_EQ(s->instcount, 0);
@@ -133,7 +133,7 @@ TEST(ExecuteStep, InterruptEntryAndReturn)
     EXPECT_EQ(s->pcreg, 0x20);
     EXPECT_EQ(s->regfile[reg::intcon], 0xA4);
     run(*s, 1);
-    EXPECT_EQ(s->lastinst, "INTERRUPT!");
+    EXPECT_EQ(s->lastinst(), "INTERRUPT!");
 }
 
 TEST(ExecuteStep, InterruptSourcesByModelGroup)
@@ -157,7 +157,7 @@ TEST(ExecuteStep, InterruptSourcesByModelGroup)
         s->regfile[static_cast<size_t>(t.r1)] |= t.v1;
         s->regfile[static_cast<size_t>(t.r2)] |= t.v2;
         run(*s, 1);
-        EXPECT_EQ(s->lastinst == "INTERRUPT!", t.enters) << t.model << " " << std::hex << t.intcon << " " << t.r1;
+        EXPECT_EQ(s->lastinst() == "INTERRUPT!", t.enters) << t.model << " " << std::hex << t.intcon << " " << t.r1;
     }
 }
 
@@ -281,7 +281,7 @@ TEST(DeliberateDifferences, OptionAndTrisStopAsUnrecognised)
         auto s = makesim(1);
         loadwords(*s, {word});
         run(*s, 1);
-        EXPECT_EQ(s->lastinst, "UNRECOGNIZED");
+        EXPECT_EQ(s->lastinst(), "UNRECOGNIZED");
         EXPECT_TRUE(s->stoprequest);
         EXPECT_EQ(s->pcreg, 0);
     }

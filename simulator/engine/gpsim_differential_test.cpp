@@ -137,10 +137,10 @@ TEST_P(GpsimDifferential, SameStateAfterEveryStep)
         const auto before = s.regfile;
         s.executestep();
         // gpsim's trace shows a computed jump under the address before its target.
-        const int shown = writespcl && s.lastinst != "INTERRUPT!" ? (s.pcreg + 0x1FFF) & 0x1FFF : pcbefore;
+        const int shown = writespcl && s.lastinst() != "INTERRUPT!" ? (s.pcreg + 0x1FFF) & 0x1FFF : pcbefore;
         ASSERT_EQ(shown, g.addr) << "step " << i;
         const bool entry = gp[static_cast<size_t>(i + 1)].addr == 4 && (g.interrupt || (i > 0 && gp[static_cast<size_t>(i - 1)].interrupt));
-        ASSERT_EQ(s.lastinst == "INTERRUPT!", entry) << "step " << i << " at " << std::hex << g.addr;
+        ASSERT_EQ(s.lastinst() == "INTERRUPT!", entry) << "step " << i << " at " << std::hex << g.addr;
 
         std::map<int, int> written;  // physical register -> value gpsim wrote
         for (auto [a, v] : g.writes) {

@@ -78,7 +78,7 @@ std::string state(const Simulator& s)
 {
     std::ostringstream o;
     o << "pc " << s.pcreg << " w " << s.wreg << " inst " << s.instcount << " cycles " << s.cyclecount << " prescaler " << s.prescount << " text "
-      << s.lastinst << " adtimer " << s.adtimer << " adsample " << s.adsample << " cmpvref " << s.cmpvref
+      << s.lastinst() << " adtimer " << s.adtimer << " adsample " << s.adsample << " cmpvref " << s.cmpvref
       << " eeprom " << s.eewriting << ' ' << s.eewritetimer << ' ' << s.eeunlockstate << "\npininput";
     for (int v : s.pininput) o << ' ' << v;
     o << "\npinlevel";

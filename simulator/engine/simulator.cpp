@@ -50,8 +50,9 @@ CfgResult Simulator::setupmodel()
 
 void Simulator::clean()
 {
-    lastinst = {};
+    lastword_ = nolastword;
     instcount = cyclecount = 0;
+    timerstart_ = timerleft_;  // the cycles counted so far go with the count
     pcreg = wreg = 0;
     std::fill(eemem.begin(), eemem.end(), 0);
     hwstack.fill(0);

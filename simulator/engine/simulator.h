@@ -49,8 +49,39 @@ public:
     int stackptr = 8;
     int prescount = 0;
     int64_t instcount = 0;
-    std::string_view lastinst;
+    // The text of the last step's instruction ("INTERRUPT!" for an
+    // interrupt entry; none before the first step).
+    std::string_view lastinst() const;
     int64_t cyclecount = 0;  // kept apart from instcount: both change in every step
+
+private:
+    // The step's own state, read or written in every step.  It lies here,
+    // between the public counters and the peripherals, for its place in
+    // memory: the processor holds a load whose address equals in its low 12
+    // bits that of a store just made (4K aliasing).  From here, this state
+    // and the stops of the first 300 program addresses share no low 12 bits
+    // with the PC, W or the registers (`regfile`), which the step writes.
+    // The program word of the last step, or one of these.
+    static constexpr int nolastword = -1, interruptword = -2;
+    int lastword_ = nolastword;
+    // Timer0 as the step keeps it: the cycles left until TMR0 next counts
+    // (never, in effect, while it counts the RA4 pin, which no pin drives);
+    // the prescaler's period (0 off, 1 not assigned to Timer0); and the period
+    // the count runs down from, so `prescount` = `timerfrom_` - `timerleft_`
+    // while the prescaler is assigned.  `syncprescaler` writes `prescount`
+    // before anything outside the step can see it.
+    int timerleft_ = 1;
+    // The count-down's start: the cycles since then, `timerstart_` -
+    // `timerleft_`, are not yet in `cyclecount` (`synccounters` adds them).
+    int timerstart_ = 1;
+    int timerperiod_ = 0;
+    int timerfrom_ = 0;
+    // Per program address: a breakpoint there, or the address beyond the
+    // program (the run stops); built for `stopsfor_` words of program.
+    static constexpr uint8_t stopbreakpoint = 0x01, stopbeyond = 0x02;
+    std::array<uint8_t, 8192> stopat_{};
+
+public:
 
     // --- peripherals ---
     bool eewriting = false;
@@ -205,17 +236,21 @@ private:
     void enterinterrupt();
     template <bool Full>
     void steptick();
+    void settimerleft(int left);
     void timer0due();
     void syncprescaler();
+    void synccounters();
+    void requeststop();
+    void setinterrupting(bool pending);
     // What the step fetches from: the program words, the mask of an
     // address, and the step table.
     struct Fetch {
         const uint16_t* words;
-        int mask;
+        unsigned mask;
         const StepOp* ops;
     };
     template <PortMode M, bool Full, bool Observed>
-    void stepfor(const Fetch& fetch);
+    bool stepfor(const Fetch& fetch, bool owed);
     template <PortMode M, bool Full>
     int64_t runfor(int64_t count);
     template <PortMode M, bool Full, bool Observed>
@@ -278,7 +313,11 @@ private:
     // changed with the last update), the data EEPROM unit and the A/D
     // converter (busy, or a register of theirs written).  A step with none of
     // it set passes all of it over with one test.
-    static constexpr uint8_t needports = 0x01, needcmp = 0x02, needeeprom = 0x04, needadc = 0x08, needlevels = 0x10;
+    // The instruction step's stop request (`needstop`) and a pending
+    // interrupt (`needinterrupt`, brought up to date by everything that
+    // changes its registers within the step) raise bits of their own.
+    static constexpr uint8_t needports = 0x01, needcmp = 0x02, needeeprom = 0x04, needadc = 0x08, needlevels = 0x10,
+                             needstop = 0x20, needinterrupt = 0x40;
     static constexpr uint8_t writeneeds = needports | needeeprom | needadc | needlevels;
     uint8_t attention_ = needports | needcmp;
     bool fullports_ = false;
@@ -288,22 +327,6 @@ private:
     static constexpr uint16_t writespcl = 0x20, writesstatus = 0x40, writestmr0 = 0x80, writesoption = 0x100,
                               writesinterrupt = 0x200;
     std::array<uint16_t, regcount> writeeffects_{};
-    // Timer0 as the step keeps it: the cycles left until TMR0 next counts
-    // (never, in effect, while it counts the RA4 pin, which no pin drives);
-    // the prescaler's period (0 off, 1 not assigned to Timer0); and the period
-    // the count runs down from, so `prescount` = `timerfrom_` - `timerleft_`
-    // while the prescaler is assigned.  `syncprescaler` writes `prescount`
-    // before anything outside the step can see it.
-    int timerleft_ = 1;
-    int timerperiod_ = 0;
-    int timerfrom_ = 0;
-    // Whether an interrupt is pending, brought up to date by everything that
-    // changes its registers within the step.
-    bool interrupting_ = false;
-    // Per program address: a breakpoint there, or the address beyond the
-    // program (the run stops); built for `stopsfor_` words of program.
-    static constexpr uint8_t stopbreakpoint = 0x01, stopbeyond = 0x02;
-    std::array<uint8_t, 8192> stopat_{};
     int stopsfor_ = -1;
     using StepFunction = int64_t (Simulator::*)(int64_t);
     static StepFunction stepfunction(PortMode mode, bool full);

@@ -53,7 +53,7 @@ TEST(Reset, RegistersFromTheModelFileAndKeptProgram)
         EXPECT_EQ(s->regfile[reg::option], 0xFF);
         EXPECT_EQ(s->regfile[0x20], 0);
         EXPECT_EQ(s->stackptr, 8);
-        EXPECT_TRUE(s->lastinst.empty());
+        EXPECT_TRUE(s->lastinst().empty());
         EXPECT_EQ(s->instcount, 0);
         EXPECT_EQ(s->cyclecount, 0);
         EXPECT_EQ(s->proglength, 4);

@@ -65,7 +65,7 @@ int main(int argc, char** argv)
                     hex4(s.pcreg).c_str(), hex2(s.wreg).c_str(), hex2(s.regfile[reg::status]).c_str(),
                     hex2(s.regfile[reg::fsr]).c_str(), hex2(s.regfile[reg::pclath]).c_str(),
                     hex2(s.regfile[reg::intcon]).c_str(), written.c_str(), static_cast<long long>(s.instcount),
-                    static_cast<long long>(s.cyclecount), static_cast<int>(s.lastinst.size()), s.lastinst.data());
+                    static_cast<long long>(s.cyclecount), static_cast<int>(s.lastinst().size()), s.lastinst().data());
     }
     return 0;
 }

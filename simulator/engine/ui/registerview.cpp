@@ -23,7 +23,7 @@ void fillbits(std::array<Rgb, N>& cells, int value)
 
 void fillheader(RegisterView& v, const Simulator& s)
 {
-    v.inst = std::string(s.lastinst);
+    v.inst = std::string(s.lastinst());
     v.instcount = std::to_string(s.instcount);
     v.cyclecount = std::to_string(s.cyclecount);
     v.pc = hex4(s.pcreg);

@@ -194,7 +194,7 @@ TEST_F(RunTest, ExtremelyFastHandlesEventsEvery20msAndStopsExactly)
     EXPECT_LT(sim.instcount, 100000);
     EXPECT_EQ(form->view().instcount, std::to_string(sim.instcount));
     EXPECT_EQ(form->view().pc, hex4(sim.pcreg));
-    EXPECT_EQ(form->view().inst, std::string(sim.lastinst));
+    EXPECT_EQ(form->view().inst, std::string(sim.lastinst()));
     EXPECT_EQ(clock.sleeps, 0);  // no waits at this rate
 }
 
