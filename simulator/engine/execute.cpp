@@ -99,18 +99,14 @@ constexpr bool isbitop(Op op) { return op == Op::Bcf || op == Op::Bsf || op == O
 const Simulator::StepOp* Simulator::steptable()
 {
     static const std::vector<StepOp> table = [] {
-        std::vector<StepOp> t(size_t{1} << 16);
-        for (size_t w = 0; w < t.size(); ++w) {
-            const int word = static_cast<int>(std::min(w, size_t{wordcount}));
-            if (word == wordcount && w > wordcount) {
-                t[w] = t[wordcount];
-                continue;
-            }
+        const auto entry = [](int word) {
             const Decoded& dec = decode(word);
             const uint8_t c = instructiontext(word) == unlockfirst ? unlockcode : code(dec.op, hasdestination(dec.op) ? dec.d : 0);
             const uint16_t k = isbitop(dec.op) ? static_cast<uint16_t>(1u << dec.d) : dec.k;
-            t[w] = {c, dec.f, k};
-        }
+            return StepOp{c, dec.f, k};
+        };
+        std::vector<StepOp> t(size_t{1} << 16, entry(wordcount));  // unrecognised
+        for (int w = 0; w < wordcount; ++w) t[static_cast<size_t>(w)] = entry(w);
         return t;
     }();
     return table.data();
@@ -543,14 +539,15 @@ void Simulator::refreshopenviews(bool breakpointsview)
     if (isopen(Window::Pins18F62x)) observer_->refreshpic(PinView::Pins18F62x);
 }
 
-// The instruction step stops the run with `stoprequest`, and raises
-// `needstop` so that a block without an observer, which reads `stoprequest`
-// only when the step owes work, sees it.
+// Whether an interrupt is pending, as a bit of the work the step owes.
 inline void Simulator::setinterrupting(bool pending)
 {
     attention_ = static_cast<uint8_t>(pending ? attention_ | needinterrupt : attention_ & ~needinterrupt);
 }
 
+// The instruction step stops the run with `stoprequest`, and raises
+// `needstop` so that a block without an observer, which reads `stoprequest`
+// only when the step owes work, sees it.
 inline void Simulator::requeststop()
 {
     stoprequest = true;
@@ -617,6 +614,8 @@ template <Simulator::PortMode M, bool Full, bool Observed>
 int64_t Simulator::stepsfor(int64_t count, Fetch fetch)
 {
     int64_t done = 0;
+    // A stop at the step's new address (the run stops, or hands over at a
+    // breakpoint), or one asked for; true when the run stops.
     const auto stopped = [this] {
         if (const uint8_t stop = stopat_[static_cast<size_t>(pcreg)]) [[unlikely]] {
             if (stop & stopbeyond) stoprequest = true;
@@ -629,8 +628,8 @@ int64_t Simulator::stepsfor(int64_t count, Fetch fetch)
     while (done < count) {
         owed = stepfor<M, Full, Observed>(fetch, owed);
         ++done;
-        // Only a step that owed work can have stopped the run, unless an
-        // observer stopped it.
+        // Only a step that owed work can have asked to stop, unless an
+        // observer did; the others test the stop table alone.
         if (Observed || owed) {
             if (stopped()) break;
         } else if (stopat_[static_cast<size_t>(pcreg)]) [[unlikely]] {

@@ -52,7 +52,7 @@ public:
     // The text of the last step's instruction ("INTERRUPT!" for an
     // interrupt entry; none before the first step).
     std::string_view lastinst() const;
-    int64_t cyclecount = 0;  // kept apart from instcount: both change in every step
+    int64_t cyclecount = 0;  // clock cycles, 4 an instruction cycle
 
 private:
     // The step's own state, read or written in every step.  It lies here,
@@ -61,6 +61,7 @@ private:
     // bits that of a store just made (4K aliasing).  From here, this state
     // and the stops of the first 300 program addresses share no low 12 bits
     // with the PC, W or the registers (`regfile`), which the step writes.
+
     // The program word of the last step, or one of these.
     static constexpr int nolastword = -1, interruptword = -2;
     int lastword_ = nolastword;
@@ -82,7 +83,6 @@ private:
     std::array<uint8_t, 8192> stopat_{};
 
 public:
-
     // --- peripherals ---
     bool eewriting = false;
     int64_t eewritetimer = 0;
