@@ -10,7 +10,7 @@ namespace brennik {
 
 namespace {
 std::string checkPort;
-std::string problem;   // the last open failure, "" while the port is open
+std::string problem;   // why the port is not open, "" while it is
 
 // Opens the check's port; the reason it failed is kept for the window.
 bool OpenCheckPort()
@@ -18,6 +18,16 @@ bool OpenCheckPort()
     const PortError error = OpenPort(checkPort);
     problem = error.failed() ? error.message() : "";
     return !error.failed();
+}
+
+// A port that fails while open (an adapter unplugged while the window
+// samples it) is closed at its first failure and its reason kept: the window
+// shows it once and stops sampling, as for a port that did not open.
+void NoteFailure()
+{
+    if (!problem.empty() || !PortFailed()) return;
+    problem = PortFault().message();
+    ClosePort();
 }
 
 }  // namespace
@@ -49,9 +59,29 @@ void EndHardwareCheck()
     problem.clear();
 }
 
-void CheckDataAndClock(bool dataOut, bool clock) { SetLines(uint8_t((dataOut ? 1 : 0) | (clock ? 2 : 0))); }
-void CheckMclr(bool on) { on ? VppOn() : VppOff(); }
-void CheckVcc(bool on) { on ? VccOn() : VccOff(); }
-bool CheckDataIn() { return ReadDataIn() == 1; }
+void CheckDataAndClock(bool dataOut, bool clock)
+{
+    SetLines(uint8_t((dataOut ? 1 : 0) | (clock ? 2 : 0)));
+    NoteFailure();
+}
+
+void CheckMclr(bool on)
+{
+    on ? VppOn() : VppOff();
+    NoteFailure();
+}
+
+void CheckVcc(bool on)
+{
+    on ? VccOn() : VccOff();
+    NoteFailure();
+}
+
+bool CheckDataIn()
+{
+    const bool in = ReadDataIn() == 1;
+    NoteFailure();
+    return in && problem.empty();
+}
 
 }  // namespace brennik
