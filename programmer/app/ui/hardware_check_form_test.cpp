@@ -174,6 +174,24 @@ TEST(HardwareCheckForm, APortThatFailsWhileOpenIsShownOnceAndSamplingStops)
     }
 }
 
+// No port was found when the hardware was chosen: the window says so as a
+// command would, with what to do, not "Cannot open port : ...".
+TEST(HardwareCheckForm, AProgrammerWithoutAPortSaysWhatToDo)
+{
+    VirtualBench b(BenchSetup{0});
+    b.ports.refuse("Com1", EACCES);
+    ASSERT_TRUE(BeginHardwareCheck(0, ""));
+    HardwareCheckWindow form;
+    form.Start();
+    form.show();
+    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_EQ(form.PortProblem->text().toStdString().rfind("JDM Programmer has no usable port: Com1 (", 0), 0u)
+        << form.PortProblem->text().toStdString();
+    EXPECT_TRUE(form.PortProblem->text().contains("group dialout"));
+    form.Button1->click();
+    EndHardwareCheck();
+}
+
 TEST(HardwareCheckForm, ProgrammersWithoutTheSerialAlgorithmsAreRefused)
 {
     platform::RecordingMessages messages;

@@ -9,12 +9,20 @@
 namespace brennik {
 
 namespace {
+int checkType = 0;
 std::string checkPort;
 std::string problem;   // why the port is not open, "" while it is
 
-// Opens the check's port; the reason it failed is kept for the window.
+// Opens the check's port; the reason it failed is kept for the window.  No
+// port at all (none opened when the hardware was chosen) is said as a
+// command says it.
 bool OpenCheckPort()
 {
+    if (checkPort.empty()) {
+        const ProgrammerTypeInfo* type = FindProgrammerType(checkType);
+        problem = NoUsablePortMessage(ProgrammerTypeCaption(checkType), type && type->serial ? "Com" : "LPT");
+        return false;
+    }
     const PortError error = OpenPort(checkPort);
     problem = error.failed() ? error.message() : "";
     return !error.failed();
@@ -46,6 +54,7 @@ bool BeginHardwareCheck(int programmerType, const std::string& port)
         platform::showInformation(LangText(122) + ProgrammerTypeCaption(programmerType));
         return false;
     }
+    checkType = programmerType;
     checkPort = port;
     OpenCheckPort();
     return true;
