@@ -25,16 +25,30 @@ bool DirectPortIo::granted(uint16_t address) const { return granted_.test(addres
 
 bool DirectPortIo::available() { return BRK_HAVE_PORT_IO; }
 
-SystemError DirectPortIo::grant(uint16_t first, uint16_t count)
+namespace {
+
+PortError refusal(int code)
 {
-    if (count == 0 || first + count > 65536) return systemError(EINVAL);
+    switch (code) {
+    case EPERM:
+    case EACCES: return portError(PortErrorKind::DirectIoDenied, code);
+    case ENOSYS: return portError(PortErrorKind::DirectIoUnavailable, code);
+    default: return portError(PortErrorKind::System, code);
+    }
+}
+
+}  // namespace
+
+PortError DirectPortIo::grant(uint16_t first, uint16_t count)
+{
+    if (count == 0 || first + count > 65536) return portError(PortErrorKind::System, EINVAL);
 #if BRK_HAVE_PORT_IO
-    if (::ioperm(first, count, 1) != 0) return lastSystemError();
+    if (::ioperm(first, count, 1) != 0) return refusal(errno);
     for (unsigned a = first; a < unsigned(first) + count; ++a) granted_.set(a);
     chosen_ = true;
     return {};
 #else
-    return systemError(ENOSYS);
+    return refusal(ENOSYS);
 #endif
 }
 
@@ -64,6 +78,22 @@ void DirectPortIo::out(uint16_t address, uint8_t value)
 {
 #if BRK_HAVE_PORT_IO
     if (granted_.test(address)) ::outb(value, address);
+#endif
+}
+
+int DirectPortIo::rawGrant(unsigned long first, unsigned long count)
+{
+#if BRK_HAVE_PORT_IO
+    return ::ioperm(first, count, 1);
+#else
+    return -1;
+#endif
+}
+
+void DirectPortIo::rawOut(unsigned char value, unsigned short address)
+{
+#if BRK_HAVE_PORT_IO
+    ::outb(value, address);
 #endif
 }
 

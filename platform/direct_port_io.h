@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/port_io.h"
-#include "platform/system_error.h"
+#include "platform/port_error.h"
 
 #include <cstdint>
 
@@ -17,7 +17,9 @@ namespace platform {
 class DirectPortIo final : public PortIo {
 public:
     // Asks the kernel for first .. first + count - 1 for the calling thread.
-    SystemError grant(uint16_t first, uint16_t count);
+    // A refusal is DirectIoDenied (no right to it) or DirectIoUnavailable
+    // (the system has no such access: no port instructions, a container).
+    PortError grant(uint16_t first, uint16_t count);
     // Gives back every grant of the calling thread; chosen() stays.
     void revoke();
     // revoke(), and direct I/O is no longer chosen.
@@ -31,6 +33,12 @@ public:
     void out(uint16_t address, uint8_t value) override;
 
     static bool available();  // built with port instructions
+
+    // For a signal handler: the grant asked for on the calling thread, and
+    // one register written, without this class's bookkeeping (both
+    // async-signal-safe).  rawGrant gives -1 where there is no direct I/O.
+    static int rawGrant(unsigned long first, unsigned long count);
+    static void rawOut(unsigned char value, unsigned short address);
 };
 
 // The process-wide direct I/O backend.

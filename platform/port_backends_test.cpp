@@ -1,4 +1,5 @@
 #include "platform/direct_port_io.h"
+#include "platform/port_restore.h"
 #include "platform/port_system.h"
 #include "platform/ppdev_port.h"
 
@@ -6,7 +7,10 @@
 #include <linux/ppdev.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +55,9 @@ public:
     };
     std::vector<Call> calls;
     unsigned char controlValue = 0x0C;   // what the claim leaves in the register
+    unsigned char dataValue = 0x00;
     int failWith = 0;
+    int interruptedClaims = 0;           // PPCLAIMs a signal interrupts before the one that works
 
 protected:
     int control(unsigned long request, void* arg) override
@@ -62,21 +68,30 @@ protected:
         calls.push_back({request, value});
         if (request == PPCLAIM)
             for (int i = 0; i < 3000 && held; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (request == PPCLAIM && interruptedClaims > 0) {
+            --interruptedClaims;
+            errno = EINTR;
+            return -1;
+        }
         if (failWith) {
             errno = failWith;
             return -1;
         }
         if (request == PPWCONTROL) controlValue = *static_cast<unsigned char*>(arg);
         if (request == PPRCONTROL) *static_cast<unsigned char*>(arg) = controlValue;
+        if (request == PPWDATA) dataValue = *static_cast<unsigned char*>(arg);
+        if (request == PPRDATA) *static_cast<unsigned char*>(arg) = dataValue;
         return 0;
     }
 };
 using PpCall = RecordingPpdev::Call;
 
 // A recording port after its claim (nullptr, with error, when it failed).
-std::unique_ptr<RecordingPpdev> claimedPort(int idleControl, int timeoutMs = 2000, SystemError* error = nullptr)
+std::unique_ptr<RecordingPpdev> claimedPort(int idleControl, int timeoutMs = 2000, PortError* error = nullptr,
+                                            int interruptedClaims = 0)
 {
     auto port = std::make_unique<RecordingPpdev>();
+    port->interruptedClaims = interruptedClaims;
     RecordingPpdev* raw = port.get();
     std::unique_ptr<PpdevPort> got = RecordingPpdev::claimed(std::move(port), idleControl, timeoutMs, error);
     if (!got) return nullptr;
@@ -84,15 +99,29 @@ std::unique_ptr<RecordingPpdev> claimedPort(int idleControl, int timeoutMs = 200
     return std::unique_ptr<RecordingPpdev>(raw);
 }
 
+// After the claim the registers are noted (for a termination signal), then
+// the programmer's idle control value goes out.
 TEST(Ppdev, ClaimPutsTheProgrammersIdleControlValueStraightAfter)
 {
     auto port = claimedPort(0x01);
     ASSERT_NE(port, nullptr);
-    EXPECT_EQ(port->calls, (std::vector<PpCall>{{PPCLAIM, -1}, {PPWCONTROL, 0x01}}));
+    EXPECT_EQ(port->calls,
+              (std::vector<PpCall>{{PPCLAIM, -1}, {PPRDATA, -1}, {PPRCONTROL, -1}, {PPWCONTROL, 0x01}}));
 
     auto untouched = claimedPort(-1);
     ASSERT_NE(untouched, nullptr);
-    EXPECT_EQ(untouched->calls, (std::vector<PpCall>{{PPCLAIM, -1}}));
+    EXPECT_EQ(untouched->calls, (std::vector<PpCall>{{PPCLAIM, -1}, {PPRDATA, -1}, {PPRCONTROL, -1}}));
+}
+
+// A signal that interrupts the claim's wait is no failure: the claim goes on.
+TEST(Ppdev, AnInterruptedClaimIsRetried)
+{
+    PortError error;
+    auto port = claimedPort(-1, 2000, &error, 2);
+    ASSERT_NE(port, nullptr) << describe(error);
+    EXPECT_EQ(port->calls[0], (PpCall{PPCLAIM, -1}));
+    EXPECT_EQ(port->calls[2], (PpCall{PPCLAIM, -1}));
+    EXPECT_EQ(port->calls[3], (PpCall{PPRDATA, -1}));
 }
 
 // Another ppdev program, or the printer driver while it prints, keeps the
@@ -102,12 +131,12 @@ TEST(Ppdev, AClaimAnotherHolderKeepsIsBusyAfterTheTimeOut)
 {
     RecordingPpdev::held = true;
     const int destroyedBefore = RecordingPpdev::destroyed, releasesBefore = RecordingPpdev::releases;
-    SystemError error;
+    PortError error;
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(claimedPort(-1, 100, &error), nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1500));
-    EXPECT_EQ(error.code, EBUSY);
-    EXPECT_NE(error.text.find("busy"), std::string::npos) << error.text;
+    EXPECT_EQ(error.kind, PortErrorKind::ClaimTimedOut);
+    EXPECT_EQ(error.value, 100);
     RecordingPpdev::held = false;
     for (int i = 0; i < 2000 && RecordingPpdev::destroyed == destroyedBefore; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -160,32 +189,31 @@ TEST(Ppdev, PortLockedByAnotherProgramIsBusyAtOnce)
     char path[] = "/tmp/brk-ppdev-XXXXXX";
     const int holder = ::mkstemp(path);
     ASSERT_GE(holder, 0);
-    SystemError error;
+    PortError error;
     EXPECT_EQ(PpdevPort::open(path, -1, &error), nullptr);
-    EXPECT_EQ(error.code, ENOTTY);
-    EXPECT_NE(error.text.find("not a parallel port"), std::string::npos) << error.text;
+    EXPECT_EQ(error.kind, PortErrorKind::NotParallel) << describe(error);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     EXPECT_EQ(PpdevPort::open(path, -1, &error), nullptr);
-    EXPECT_EQ(error.code, EBUSY);
+    EXPECT_EQ(error.kind, PortErrorKind::Busy) << describe(error);
     ::close(holder);
     ::unlink(path);
 }
 
 TEST(Ppdev, MissingDeviceReportsTheSystemReason)
 {
-    SystemError error;
+    PortError error;
     EXPECT_EQ(PpdevPort::open("/dev/parport9", -1, &error), nullptr);
-    EXPECT_EQ(error.code, ENOENT);
-    EXPECT_EQ(error.text, systemErrorText(ENOENT));
+    EXPECT_EQ(error.kind, PortErrorKind::NoSuchPort);
+    EXPECT_EQ(error.path, "/dev/parport9");
 
     // The Linux port system refuses the claim the same way, and the
     // registers stay unreachable.
     setPortSystem(nullptr);
-    SystemError claim = portSystem().claimRegisters("LPT10", 0x278, 3, -1);
-    EXPECT_EQ(claim.code, ENOENT);
-    SystemError open;
+    PortError claim = portSystem().claimRegisters("LPT10", 0x278, 3, -1);
+    EXPECT_EQ(claim.kind, PortErrorKind::NoSuchPort);
+    PortError open;
     EXPECT_EQ(portSystem().openSerial("LPT1", &open), nullptr);  // a parallel port is no serial port
-    EXPECT_EQ(open.code, ENOENT);
+    EXPECT_EQ(open.kind, PortErrorKind::NotSerial);
 }
 
 // A bus that records what reaches it.
@@ -238,13 +266,15 @@ TEST(DirectPortIo, UngrantedAddressesReadAsAnEmptyBus)
     io.out(0x3F8, 0x00);  // ignored, never faults
     EXPECT_EQ(io.grant(0xFFFF, 2).code, EINVAL);
 
-    // Whatever the kernel says to a grant, only this thread may use it.
-    const SystemError e = io.grant(0x2E8, 8);
+    // Whatever the kernel says to a grant, only this thread may use it.  A
+    // refusal says whether the right or the system's support is missing.
+    const PortError e = io.grant(0x2E8, 8);
     if (!DirectPortIo::available()) {
-        EXPECT_EQ(e.code, ENOSYS);
+        EXPECT_EQ(e.kind, PortErrorKind::DirectIoUnavailable);
     }
     if (e.failed()) {
-        EXPECT_FALSE(e.text.empty());
+        EXPECT_TRUE(e.kind == PortErrorKind::DirectIoDenied || e.kind == PortErrorKind::DirectIoUnavailable)
+            << describe(e);
         EXPECT_FALSE(io.granted(0x2E8));
     } else {
         EXPECT_TRUE(io.granted(0x2E8));
@@ -262,19 +292,18 @@ TEST(DirectPortIo, UngrantedAddressesReadAsAnEmptyBus)
 TEST(DirectSerialAccess, OnlyWhereTheKernelReportsTheUartAtTheTableAddress)
 {
     EXPECT_FALSE(checkDirectSerialAccess("/dev/ttyS0", 0x3F8, 0x3F8).failed());
-    const SystemError other = checkDirectSerialAccess("/dev/ttyS1", 0x2F8, 0x3F8);
-    EXPECT_TRUE(other.failed());
-    for (const char* part : {"/dev/ttyS1", "0x2F8", "0x3F8", "\"Windows API\""})
-        EXPECT_NE(other.text.find(part), std::string::npos) << other.text;
-    const SystemError usb = checkDirectSerialAccess("/dev/ttyUSB0", 0, 0x3F8);
-    EXPECT_NE(usb.text.find("no I/O address"), std::string::npos) << usb.text;
-
-    // Without the right, the message says what direct access needs.
-    const SystemError refused = directAccessRefused(systemError(EPERM));
-    EXPECT_EQ(refused.code, EPERM);
-    EXPECT_NE(refused.text.find("CAP_SYS_RAWIO"), std::string::npos);
-    EXPECT_NE(refused.text.find("Windows API"), std::string::npos);
-    EXPECT_EQ(directAccessRefused(systemError(EINVAL)).text, systemErrorText(EINVAL));
+    const struct {
+        const char* path;
+        unsigned long reported;
+        uint16_t base;
+    } cases[] = {{"/dev/ttyS1", 0x2F8, 0x3F8}, {"/dev/ttyUSB0", 0, 0x3F8}};
+    for (const auto& c : cases) {
+        const PortError e = checkDirectSerialAccess(c.path, c.reported, c.base);
+        EXPECT_EQ(e.kind, PortErrorKind::DirectIoElsewhere) << c.path;
+        EXPECT_EQ(e.path, c.path);
+        EXPECT_EQ(e.value, long(c.reported));
+        EXPECT_EQ(e.value2, c.base);
+    }
 }
 
 // A pseudo-terminal has no UART: the Linux port system must not reach for
@@ -287,31 +316,139 @@ TEST(DirectSerialAccess, LinuxSystemRefusesRegistersBehindAPseudoTerminal)
     ::unlockpt(master);
     const std::string slave = ::ptsname(master);
     setPortSystem(nullptr);
-    SystemError error;
+    PortError error;
     auto port = portSystem().openSerial(slave, &error);
-    ASSERT_NE(port, nullptr) << error.text;
-    const SystemError claim = portSystem().claimRegisters(slave, 0x3F8, 8, -1);
-    EXPECT_EQ(claim.code, EADDRNOTAVAIL) << claim.text;
+    ASSERT_NE(port, nullptr) << describe(error);
+    const PortError claim = portSystem().claimRegisters(slave, 0x3F8, 8, -1);
+    EXPECT_EQ(claim.kind, PortErrorKind::DirectIoElsewhere) << describe(claim);
     EXPECT_FALSE(directPortIo().granted(0x3F8));
     port.reset();
     ::close(master);
 }
 
-TEST(PortAdvice, NamesTheUsualLinuxCauses)
+// A parallel port that an operation holds when a termination signal ends
+// the process gets its data and control registers back as the claim found
+// them (a programmer's VPP and VCC lines off again); one that was released
+// is left alone.  The port is held by a child process, which the signal
+// ends; the handler's calls are written to a pipe.
+int restoreRecord = -1;
+int recordIoctl(int, unsigned long request, void* arg)
 {
-    const struct {
-        const char* path;
-        int code;
-        const char* contains;
-    } cases[] = {
-        {"/dev/parport0", ENOENT, "ppdev"},   {"/dev/ttyS4", ENOENT, "no such port"},
-        {"/dev/ttyS0", EACCES, "dialout"},    {"/dev/parport0", EACCES, "group lp"},
-        {"/dev/ttyS1", EIO, "no UART"},       {"/dev/ttyS0", EBUSY, "another program"},
-        {"/dev/parport0", EBUSY, "another program"},
-    };
-    for (const auto& c : cases)
-        EXPECT_NE(portAdvice(c.path, c.code).find(c.contains), std::string::npos) << c.path << " " << c.code;
-    EXPECT_EQ(portAdvice("/dev/ttyS0", EINVAL), "");
+    const int entry[2] = {int(request), *static_cast<unsigned char*>(arg)};
+    (void)!::write(restoreRecord, entry, sizeof entry);
+    return 0;
+}
+int recordGrant(unsigned long from, unsigned long count)
+{
+    const int entry[2] = {int(from), int(count)};
+    (void)!::write(restoreRecord, entry, sizeof entry);
+    return 0;
+}
+void recordOutb(unsigned char value, unsigned short port)
+{
+    const int entry[2] = {port, value};
+    (void)!::write(restoreRecord, entry, sizeof entry);
+}
+
+// In a child process: the termination handler in place, its calls to fd.
+void recordRestoresTo(int fd)
+{
+    restoreRecord = fd;
+    setParallelRestoreCalls({recordIoctl, recordGrant, recordOutb});
+    restorePortsOnTermination();
+}
+
+std::vector<std::pair<int, int>> recordsUntilTheEnd(int fd)
+{
+    std::vector<std::pair<int, int>> records;
+    int entry[2];
+    while (::read(fd, entry, sizeof entry) == sizeof entry) records.push_back({entry[0], entry[1]});
+    return records;
+}
+
+TEST(ParallelTermination, ASignalPutsTheRegistersBackAsTheClaimFoundThem)
+{
+    for (const bool released : {false, true}) {
+        int records[2], ready[2];
+        ASSERT_EQ(::pipe(records), 0);
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            recordRestoresTo(records[1]);
+            auto port = std::make_unique<RecordingPpdev>();
+            port->dataValue = 0x5A;      // as the port was found
+            port->controlValue = 0x2C;   // with its data lines turned round
+            std::unique_ptr<PpdevPort> claimed = RecordingPpdev::claimed(std::move(port), 0x01, 2000, nullptr);
+            if (!claimed) ::_exit(3);
+            claimed->write(0, 0xFF);   // every line on, VPP among them
+            claimed->write(2, 0x04);
+            if (released) claimed.reset();
+            const char ok = 'y';
+            (void)!::write(ready[1], &ok, 1);
+            for (int i = 0; i < 500; ++i) ::usleep(10000);   // ended by the signal long before
+            ::_exit(4);
+        }
+        ::close(records[1]);
+        ::close(ready[1]);
+        char ok = 0;
+        ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+        ::kill(child, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        const auto got = recordsUntilTheEnd(records[0]);
+        if (released) {
+            EXPECT_TRUE(got.empty());
+        } else {
+            EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{int(PPWDATA), 0x5A}, {int(PPWCONTROL), 0x0C}}));
+        }
+        ::close(records[0]);
+        ::close(ready[0]);
+    }
+}
+
+// Direct I/O: the handler asks for the registers on its own thread, then
+// writes them.
+TEST(ParallelTermination, DirectIoPortsAreWrittenBackByPortInstructions)
+{
+    int records[2];
+    ASSERT_EQ(::pipe(records), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        recordRestoresTo(records[1]);
+        unwatchParallelPort(watchParallelPort(-1, 0x278, 0x11, 0x0B));   // gone again: not given back
+        watchParallelPort(-1, 0x378, 0x12, 0x0B);
+        ::raise(SIGINT);
+        ::_exit(4);
+    }
+    ::close(records[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_EQ(recordsUntilTheEnd(records[0]),
+              (std::vector<std::pair<int, int>>{{0x378, 3}, {0x378, 0x12}, {0x37A, 0x0B}}));
+    ::close(records[0]);
+}
+
+// An LPT name is a parallel port whatever file it points at: a tty behind
+// it is "not a parallel port", not a serial port with the wrong address.
+TEST(ParallelNames, AnLptNameOnATtyIsNoParallelPort)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ::grantpt(master);
+    ::unlockpt(master);
+    setPortDevicePath("LPT3", ::ptsname(master));
+    setPortSystem(nullptr);
+    const PortError claim = portSystem().claimRegisters("LPT3", 0x3BC, 3, -1);
+    EXPECT_EQ(claim.kind, PortErrorKind::NotParallel) << describe(claim);
+    PortError open;
+    EXPECT_EQ(portSystem().openSerial("LPT3", &open), nullptr);
+    EXPECT_EQ(open.kind, PortErrorKind::NotSerial) << describe(open);
+    setPortDevicePath("LPT3", "");
+    ::close(master);
 }
 
 }  // namespace

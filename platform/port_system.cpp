@@ -1,11 +1,11 @@
 #include "platform/port_system.h"
 #include "platform/direct_port_io.h"
 #include "platform/port_io.h"
+#include "platform/port_restore.h"
 #include "platform/ppdev_port.h"
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 
 namespace platform {
 
@@ -17,8 +17,6 @@ std::string portKey(const std::string& name)
     std::string path = portDevicePath(name);
     return path.empty() ? name : path;
 }
-
-bool isParallelPath(const std::string& path) { return path.rfind("/dev/parport", 0) == 0; }
 
 }  // namespace
 
@@ -42,7 +40,7 @@ void ClaimedRegisters::clear()
     ranges_.clear();
 }
 
-SystemError ClaimedRegisters::fault() const { return parallel_ ? parallel_->fault() : SystemError{}; }
+PortError ClaimedRegisters::fault() const { return parallel_ ? parallel_->fault() : PortError{}; }
 
 PortIo* ClaimedRegisters::backendOf(uint16_t address) const
 {
@@ -75,11 +73,11 @@ namespace {
 
 class LinuxPortSystem final : public PortSystem {
 public:
-    std::shared_ptr<SerialPort> openSerial(const std::string& name, SystemError* error) override
+    std::shared_ptr<SerialPort> openSerial(const std::string& name, PortError* error) override
     {
         const std::string path = portDevicePath(name);
-        if (path.empty() || isParallelPath(path)) {
-            if (error) *error = systemError(ENOENT);
+        if (path.empty() || !isSerialPortName(name)) {
+            if (error) *error = path.empty() ? portPathError(name) : portError(PortErrorKind::NotSerial, 0, path);
             return nullptr;
         }
         std::shared_ptr<TermiosSerialPort> port = TermiosSerialPort::open(path, error);
@@ -88,25 +86,30 @@ public:
         return port;
     }
 
-    SystemError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) override
+    PortError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) override
     {
         const std::string path = portDevicePath(name);
-        if (isParallelPath(path)) {
-            SystemError error;
+        if (path.empty()) return portPathError(name);
+        if (!isSerialPortName(name)) {
+            PortError error;
             if (auto port = PpdevPort::open(path, idleControl, &error)) {
                 io_.attach(std::move(port), base);
             } else if (!DirectPortIo::chosen() || grantParallel(base, span).failed()) {
                 // Without ppdev only direct I/O, once chosen through the
                 // port-access option, reaches the registers.
+                if (error.path.empty()) error.path = path;
                 return error;
             } else {
                 io_.allow(base, span, &directPortIo());
                 io_.allow(uint16_t(base + kExtendedControlOffset), 1, &directPortIo());
+                watched_ = watchParallelPort(-1, base, directPortIo().in(base), directPortIo().in(uint16_t(base + 2)));
             }
         } else {
-            if (SystemError error = checkSerialAddress(path, base); error.failed()) return error;
-            if (SystemError error = directPortIo().grant(base, span); error.failed())
-                return directAccessRefused(error);
+            if (PortError error = checkSerialAddress(path, base); error.failed()) return error;
+            if (PortError error = directPortIo().grant(base, span); error.failed()) {
+                error.path = path;
+                return error;
+            }
             io_.allow(base, span, &directPortIo());
         }
         setPortIo(&io_);
@@ -117,21 +120,23 @@ public:
     // empty bus again and this thread's direct-I/O grant goes back.
     void releaseRegisters() override
     {
+        unwatchParallelPort(watched_);
+        watched_ = -1;
         setPortIo(nullptr);
         io_.clear();
         directPortIo().revoke();
     }
-    SystemError registerFault() const override { return io_.fault(); }
+    PortError registerFault() const override { return io_.fault(); }
 
 private:
     // The UART behind path, asked of the port the operation holds open (a
     // second open would be refused as the first is exclusive).
-    SystemError checkSerialAddress(const std::string& path, uint16_t base)
+    PortError checkSerialAddress(const std::string& path, uint16_t base)
     {
         unsigned long address = 0;
         std::shared_ptr<TermiosSerialPort> port = lastSerial_.lock();
         if (!port || lastSerialPath_ != path) {
-            SystemError error;
+            PortError error;
             port = TermiosSerialPort::open(path, &error);
             if (!port) return error;
         }
@@ -140,9 +145,9 @@ private:
     }
 
     // The port's registers and its extended control register, for this thread.
-    static SystemError grantParallel(uint16_t base, uint16_t span)
+    static PortError grantParallel(uint16_t base, uint16_t span)
     {
-        SystemError error = directPortIo().grant(base, span);
+        PortError error = directPortIo().grant(base, span);
         if (!error.failed() && base + kExtendedControlOffset < 65536)
             error = directPortIo().grant(uint16_t(base + kExtendedControlOffset), 1);
         return error;
@@ -151,14 +156,8 @@ private:
     ClaimedRegisters io_;
     std::weak_ptr<TermiosSerialPort> lastSerial_;
     std::string lastSerialPath_;
+    int watched_ = -1;   // the direct-I/O parallel port in the termination handler's table
 };
-
-std::string hex(unsigned long v)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%lX", v);
-    return text;
-}
 
 LinuxPortSystem linuxSystem;
 std::atomic<PortSystem*> current{&linuxSystem};
@@ -169,36 +168,13 @@ PortSystem& portSystem() { return *current.load(std::memory_order_acquire); }
 
 void setPortSystem(PortSystem* system) { current.store(system ? system : &linuxSystem, std::memory_order_release); }
 
-SystemError checkDirectSerialAccess(const std::string& path, unsigned long reported, uint16_t base)
+PortError checkDirectSerialAccess(const std::string& path, unsigned long reported, uint16_t base)
 {
     if (reported == base) return {};
-    const std::string where = reported ? "at I/O address " + hex(reported) : "with no I/O address (a USB adapter?)";
-    return {EADDRNOTAVAIL, "the kernel reports " + path + " " + where + ", but direct I/O would write to " +
-                               hex(base) + "; choose the \"Windows API\" interface"};
-}
-
-SystemError directAccessRefused(const SystemError& grant)
-{
-    if (grant.code != EPERM && grant.code != EACCES) return grant;
-    return {grant.code, "direct register access needs root or CAP_SYS_RAWIO and a kernel that allows it (" +
-                            grant.text + "); choose the \"Windows API\" interface"};
-}
-
-std::string portAdvice(const std::string& path, int code)
-{
-    const bool parallel = isParallelPath(path);
-    switch (code) {
-    case ENOENT:
-        return parallel ? "no such port, or the ppdev module is not loaded (modprobe ppdev)" : "no such port";
-    case EACCES:
-        return std::string("the user needs the group ") + (parallel ? "lp" : "dialout") +
-               " (sudo adduser $USER " + (parallel ? "lp" : "dialout") + ", then log in again)";
-    case EIO:
-    case ENXIO:
-    case ENODEV: return parallel ? "the port is not there" : "no UART answers at this port (most PCs have no Com2)";
-    case EBUSY: return "another program is using the port";
-    default: return {};
-    }
+    PortError e = portError(PortErrorKind::DirectIoElsewhere, EADDRNOTAVAIL, path);
+    e.value = long(reported);
+    e.value2 = base;
+    return e;
 }
 
 // ---- VirtualPortSystem ------------------------------------------------------
@@ -218,26 +194,31 @@ void VirtualPortSystem::attachSerial(const std::string& name, std::shared_ptr<Vi
 void VirtualPortSystem::refuse(const std::string& name, int errorCode)
 {
     if (errorCode)
-        refused_[portKey(name)] = errorCode;
+        refused_[portKey(name)] = openError(errorCode, portDevicePath(name));
+    else
+        refused_.erase(portKey(name));
+}
+
+void VirtualPortSystem::refuse(const std::string& name, const PortError& error)
+{
+    if (error.failed())
+        refused_[portKey(name)] = error;
     else
         refused_.erase(portKey(name));
 }
 
 bool VirtualPortSystem::isOpen(const std::string& name) const { return open_.count(portKey(name)) != 0; }
 
-std::shared_ptr<SerialPort> VirtualPortSystem::openSerial(const std::string& name, SystemError* error)
+std::shared_ptr<SerialPort> VirtualPortSystem::openSerial(const std::string& name, PortError* error)
 {
     const std::string key = portKey(name);
-    int code = 0;
     auto port = ports_.find(key);
-    if (auto r = refused_.find(key); r != refused_.end())
-        code = r->second;
-    else if (port == ports_.end())
-        code = ENOENT;
-    else if (open_.count(key))
-        code = EBUSY;
-    if (code) {
-        if (error) *error = systemError(code);
+    if (PortError refusal = probe(name); refusal.failed()) {
+        if (error) *error = refusal;
+        return nullptr;
+    }
+    if (port == ports_.end()) {
+        if (error) *error = openError(ENOENT, portDevicePath(name));
         return nullptr;
     }
     open_[key] = true;
@@ -247,15 +228,24 @@ std::shared_ptr<SerialPort> VirtualPortSystem::openSerial(const std::string& nam
     return std::shared_ptr<SerialPort>(keep, port->second.get());
 }
 
-SystemError VirtualPortSystem::registerFault() const
+PortError VirtualPortSystem::registerFault() const
 {
-    return registerFault_ && !claims_.empty() ? systemError(registerFault_) : SystemError{};
+    return registerFault_ && !claims_.empty() ? callError(registerFault_, {}) : PortError{};
 }
 
-SystemError VirtualPortSystem::claimRegisters(const std::string& name, uint16_t base, uint16_t span,
-                                              int idleControl)
+PortError VirtualPortSystem::probe(const std::string& name)
 {
-    if (auto r = refused_.find(portKey(name)); r != refused_.end()) return systemError(r->second);
+    const std::string key = portKey(name);
+    if (auto r = refused_.find(key); r != refused_.end()) return r->second;
+    if (ports_.count(key)) return open_.count(key) ? openError(EBUSY, portDevicePath(name)) : PortError{};
+    if (!isSerialPortName(name) && !portDevicePath(name).empty()) return {};
+    return openError(ENOENT, portDevicePath(name));
+}
+
+PortError VirtualPortSystem::claimRegisters(const std::string& name, uint16_t base, uint16_t span,
+                                            int idleControl)
+{
+    if (auto r = refused_.find(portKey(name)); r != refused_.end()) return r->second;
     claims_.push_back({name, base, span, idleControl});
     return {};
 }

@@ -5,9 +5,9 @@
 // tests install a VirtualPortSystem.
 #pragma once
 
+#include "platform/port_error.h"
 #include "platform/port_io.h"
 #include "platform/serial_port.h"
-#include "platform/system_error.h"
 
 #include <cstdint>
 #include <map>
@@ -31,7 +31,7 @@ public:
     void attach(std::unique_ptr<PpdevPort> port, uint16_t base);
     void allow(uint16_t first, uint16_t count, PortIo* backend);
     void clear();
-    SystemError fault() const;
+    PortError fault() const;
 
     uint8_t in(uint16_t address) override;
     void out(uint16_t address, uint8_t value) override;
@@ -53,32 +53,29 @@ public:
     virtual ~PortSystem() = default;
     // Opens a serial port by name ("Com1", "/dev/ttyUSB0") for this process
     // alone.  nullptr with error filled when that fails.
-    virtual std::shared_ptr<SerialPort> openSerial(const std::string& name, SystemError* error) = 0;
+    virtual std::shared_ptr<SerialPort> openSerial(const std::string& name, PortError* error) = 0;
     // Makes the registers base .. base + span - 1 of the named port answer
     // through portIo() until releaseRegisters().  A parallel port's control
     // register is set to idleControl right after the port is taken (-1:
     // left as it is).  A serial port's registers are reached only where the
     // kernel reports its UART at base: anything else behind the name (a USB
     // adapter, another UART) is refused, as writes at base would reach some
-    // other device.
-    virtual SystemError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) = 0;
+    // other device.  The name's kind decides: "LPTN" is a parallel port
+    // whatever file it points at.
+    virtual PortError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) = 0;
     // Ends the claim: no register answers through portIo() until the next.
     virtual void releaseRegisters() = 0;
     // The first failure of a register access since the claim (a parallel
     // port that went away); no error for direct I/O, which cannot fail.
-    virtual SystemError registerFault() const { return {}; }
+    virtual PortError registerFault() const { return {}; }
+    // Whether the named port could be opened now, and why not (see
+    // probePort).
+    virtual PortError probe(const std::string& name) { return probePort(name); }
 };
 
 // Whether direct access at base reaches the serial port at path, whose UART
 // the kernel reports at reported (0: the driver reports no I/O address).
-SystemError checkDirectSerialAccess(const std::string& path, unsigned long reported, uint16_t base);
-// What a refused grant of direct access to a serial port's registers means
-// for the user.
-SystemError directAccessRefused(const SystemError& grant);
-// Advice for the usual reasons a port cannot be opened on Linux ("" when
-// there is none for code): the ppdev module, the dialout and lp groups, a
-// UART that is not there, another program holding the port.
-std::string portAdvice(const std::string& path, int code);
+PortError checkDirectSerialAccess(const std::string& path, unsigned long reported, uint16_t base);
 
 // The port system in use (the Linux one unless a test installs another; not
 // owned).
@@ -87,11 +84,13 @@ void setPortSystem(PortSystem* system);  // nullptr restores the Linux one
 
 // Test double.  Serial ports are the test's VirtualSerialPort objects,
 // attached by name; register claims succeed and leave portIo() alone (the test
-// installs its VirtualPortBus).  Any name can be made to fail with an errno.
+// installs its VirtualPortBus).  Any name can be made to fail with an errno
+// (as opening its device file would) or with a port error of its own.
 class VirtualPortSystem final : public PortSystem {
 public:
     void attachSerial(const std::string& name, std::shared_ptr<VirtualSerialPort> port);
     void refuse(const std::string& name, int errorCode);  // 0 removes the refusal
+    void refuse(const std::string& name, const PortError& error);
     // The claimed port goes away: registerFault() gives this error until the
     // registers are released (0 removes it).
     void failRegisters(int errorCode) { registerFault_ = errorCode; }
@@ -100,19 +99,22 @@ public:
     struct Claim { std::string name; uint16_t base; uint16_t span; int idleControl; };
     const std::vector<Claim>& claims() const { return claims_; }  // current claims
 
-    std::shared_ptr<SerialPort> openSerial(const std::string& name, SystemError* error) override;
-    SystemError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) override;
+    std::shared_ptr<SerialPort> openSerial(const std::string& name, PortError* error) override;
+    PortError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) override;
     void releaseRegisters() override
     {
         claims_.clear();
         registerFault_ = 0;
     }
-    SystemError registerFault() const override;
+    PortError registerFault() const override;
+    // Refused: that refusal; attached: usable unless open; a parallel port
+    // name: usable (its claims succeed); anything else: no such port.
+    PortError probe(const std::string& name) override;
 
 private:
     struct OpenToken;
     std::map<std::string, std::shared_ptr<VirtualSerialPort>> ports_;
-    std::map<std::string, int> refused_;
+    std::map<std::string, PortError> refused_;
     std::map<std::string, bool> open_;
     std::vector<Claim> claims_;
     int registerFault_ = 0;

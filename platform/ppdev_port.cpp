@@ -1,10 +1,14 @@
 #include "platform/ppdev_port.h"
+#include "platform/port_restore.h"
 
 #include <fcntl.h>
+#include <linux/major.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +21,32 @@ namespace platform {
 
 namespace {
 constexpr uint8_t kDirectionBit = 0x20;
+
+// Opens path as a parallel port short of the claim: its descriptor, or why it
+// is none.  The lock comes before the check of the device, so that a port
+// another program of ours holds is busy whatever it is.
+int openUnclaimed(const std::string& path, PortError* error)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = openError(errno, path);
+        return -1;
+    }
+    PortError refusal;
+    struct stat st {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        refusal = errno == EWOULDBLOCK ? portError(PortErrorKind::Busy, EBUSY, path) : openError(errno, path);
+    else if (::fstat(fd, &st) != 0)
+        refusal = openError(errno, path);
+    else if (!S_ISCHR(st.st_mode) || major(st.st_rdev) != PP_MAJOR)
+        refusal = portError(PortErrorKind::NotParallel, ENOTTY, path);   // a tty, /dev/null, a link to either
+    if (!refusal.failed()) return fd;
+    if (error) *error = refusal;
+    ::close(fd);
+    return -1;
 }
+
+}  // namespace
 
 PpdevRegister ppdevRegister(uint16_t offset)
 {
@@ -30,21 +59,21 @@ PpdevRegister ppdevRegister(uint16_t offset)
     }
 }
 
-std::unique_ptr<PpdevPort> PpdevPort::open(const std::string& path, int idleControl, SystemError* error)
+std::unique_ptr<PpdevPort> PpdevPort::open(const std::string& path, int idleControl, PortError* error)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        if (error) *error = lastSystemError();
-        return nullptr;
-    }
-    // The claim waits for as long as another user holds the port; a lock
+    // The claim waits for as long as another user holds the port; the lock
     // taken first turns another program of ours into "busy" at once.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (error) *error = systemError(errno == EWOULDBLOCK ? EBUSY : errno);
-        ::close(fd);
-        return nullptr;
-    }
+    const int fd = openUnclaimed(path, error);
+    if (fd < 0) return nullptr;
     return claimed(std::unique_ptr<PpdevPort>(new PpdevPort(fd)), idleControl, kClaimTimeoutMs, error);
+}
+
+PortError PpdevPort::probe(const std::string& path)
+{
+    PortError error;
+    const int fd = openUnclaimed(path, &error);
+    if (fd >= 0) ::close(fd);
+    return error;
 }
 
 // The claim waits in the kernel for as long as the holder keeps the port, and
@@ -52,7 +81,7 @@ std::unique_ptr<PpdevPort> PpdevPort::open(const std::string& path, int idleCont
 // the time is up that thread is left to finish: it takes the port over and
 // lets it go (release and close) once its claim returns.
 std::unique_ptr<PpdevPort> PpdevPort::claimed(std::unique_ptr<PpdevPort> port, int idleControl, int timeoutMs,
-                                              SystemError* error)
+                                              PortError* error)
 {
     struct Claim {
         std::mutex mutex;
@@ -65,8 +94,11 @@ std::unique_ptr<PpdevPort> PpdevPort::claimed(std::unique_ptr<PpdevPort> port, i
     auto claim = std::make_shared<Claim>();
     PpdevPort* p = port.get();
     std::thread([claim, p] {
-        const int result = p->control(PPCLAIM, nullptr);
-        const int code = errno;
+        int result = 0, code = 0;
+        do {
+            result = p->control(PPCLAIM, nullptr);
+            code = errno;
+        } while (result != 0 && code == EINTR);
         std::unique_lock lock(claim->mutex);
         if (claim->abandoned) {
             p->claimed_ = result == 0;
@@ -83,21 +115,22 @@ std::unique_ptr<PpdevPort> PpdevPort::claimed(std::unique_ptr<PpdevPort> port, i
     std::unique_lock lock(claim->mutex);
     if (!claim->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return claim->finished; })) {
         claim->abandoned = std::move(port);
-        if (error)
-            *error = {EBUSY, "busy: another program or driver (the printer driver while printing?) holds the "
-                             "port and did not let it go within " +
-                                 std::to_string(timeoutMs) + " ms"};
+        if (error) {
+            // Another program or driver (the printer driver while printing)
+            // keeps the port.
+            *error = portError(PortErrorKind::ClaimTimedOut, EBUSY);
+            error->value = timeoutMs;
+        }
         return nullptr;
     }
     if (claim->result != 0) {
         const int code = claim->code;
         if (error)
-            *error = code == ENOTTY || code == EINVAL
-                         ? SystemError{code, "not a parallel port (" + systemErrorText(code) + ")"}
-                         : systemError(code);
+            *error = code == ENOTTY || code == EINVAL ? portError(PortErrorKind::NotParallel, code) : openError(code, {});
         return nullptr;
     }
     port->claimed_ = true;
+    port->watchForTermination();
     if (idleControl >= 0) port->write(2, uint8_t(idleControl));
     if (port->fault_.failed()) {
         if (error) *error = port->fault_;
@@ -106,8 +139,17 @@ std::unique_ptr<PpdevPort> PpdevPort::claimed(std::unique_ptr<PpdevPort> port, i
     return port;
 }
 
+void PpdevPort::watchForTermination()
+{
+    unsigned char data = 0, lines = 0;
+    if (control(PPRDATA, &data) == 0 && control(PPRCONTROL, &lines) == 0)
+        watched_ = watchParallelPort(fd_, 0, data, lines);
+}
+
 PpdevPort::~PpdevPort()
 {
+    // Out of the termination handler's table before the descriptor goes.
+    unwatchParallelPort(watched_);
     if (claimed_) control(PPRELEASE, nullptr);
     ::close(fd_);
 }
@@ -117,7 +159,7 @@ int PpdevPort::control(unsigned long request, void* arg) { return ::ioctl(fd_, r
 bool PpdevPort::call(unsigned long request, void* arg)
 {
     if (control(request, arg) == 0) return true;
-    if (!fault_.failed()) fault_ = lastSystemError();
+    if (!fault_.failed()) fault_ = callError(errno, {});
     return false;
 }
 

@@ -8,7 +8,7 @@
 // through the direction call.
 #pragma once
 
-#include "platform/system_error.h"
+#include "platform/port_error.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,12 +24,19 @@ PpdevRegister ppdevRegister(uint16_t offset);
 class PpdevPort {
 public:
     // Opens the device, takes its lock without waiting (another program of
-    // ours holding the port gives EBUSY at once) and claims it; then writes
+    // ours holding the port is Busy at once) and claims it; then writes
     // idleControl (0..255; -1 leaves the control register as the claim set
     // it).  nullptr with error filled on failure: a claim another holder
-    // keeps past kClaimTimeoutMs is EBUSY, a device that is no parallel port
-    // says so.
-    static std::unique_ptr<PpdevPort> open(const std::string& path, int idleControl, SystemError* error);
+    // keeps past kClaimTimeoutMs is ClaimTimedOut, a device file that is no
+    // ppdev device NotParallel.
+    //
+    // From the claim to the release, a termination signal (see
+    // restorePortsOnTermination) writes the data and control registers back
+    // as the claim found them.
+    static std::unique_ptr<PpdevPort> open(const std::string& path, int idleControl, PortError* error);
+    // What open() would say about path now, short of the claim (no error: it
+    // would get as far as the claim).
+    static PortError probe(const std::string& path);
     static constexpr int kClaimTimeoutMs = 2000;
     virtual ~PpdevPort();
     PpdevPort(const PpdevPort&) = delete;
@@ -41,7 +48,7 @@ public:
     // direction bit (0x20) also switches it.
     bool setDataDirection(bool input);
     // The first failing call since the claim (the port unplugged or gone).
-    const SystemError& fault() const { return fault_; }
+    const PortError& fault() const { return fault_; }
 
     // What the extended control register reads before any write: PS/2 mode,
     // as the kernel leaves a claimed port.
@@ -50,10 +57,11 @@ public:
 protected:
     // Takes an open descriptor (closed by the destructor).
     explicit PpdevPort(int fd) : fd_(fd) {}
-    // PPCLAIM within timeoutMs, then the idle control value: the port
-    // claimed, or nullptr with error filled.
+    // PPCLAIM within timeoutMs (retried when a signal interrupts it), the
+    // registers noted for a termination signal, then the idle control value:
+    // the port claimed, or nullptr with error filled.
     static std::unique_ptr<PpdevPort> claimed(std::unique_ptr<PpdevPort> port, int idleControl, int timeoutMs,
-                                              SystemError* error);
+                                              PortError* error);
     bool holdsClaim() const { return claimed_; }   // PPRELEASE goes out on destruction
     // Every ioctl of this class goes through here (tests record them).
     virtual int control(unsigned long request, void* arg);
@@ -61,11 +69,16 @@ protected:
 private:
     bool call(unsigned long request, void* arg);
 
+    // The registers as the claim found them, in the termination handler's
+    // table (or not, when they could not be read).
+    void watchForTermination();
+
     int fd_;
     bool claimed_ = false;
     bool dataInput_ = false;
+    int watched_ = -1;
     uint8_t ecr_ = kClaimedEcr;
-    SystemError fault_;
+    PortError fault_;
 };
 
 }  // namespace platform

@@ -1,14 +1,11 @@
 #include "platform/serial_port.h"
+#include "platform/ppdev_port.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -29,11 +26,17 @@ int numberAfter(const std::string& name, const char* prefix)
     return n;
 }
 
-// Port names the user pointed at other device files, by upper-case name.
+// Port names the user pointed at other device files, by upper-case name; an
+// empty path marks a setting that was refused (its value in refusedSettings).
 std::map<std::string, std::string>& pathOverrides()
 {
     static std::map<std::string, std::string> overrides;
     return overrides;
+}
+std::map<std::string, std::string>& refusedSettings()
+{
+    static std::map<std::string, std::string> refused;
+    return refused;
 }
 
 std::string upper(std::string text)
@@ -42,15 +45,37 @@ std::string upper(std::string text)
     return text;
 }
 
+bool isPortName(const std::string& name) { return numberAfter(name, "COM") > 0 || numberAfter(name, "LPT") > 0; }
+
+// The device file a setting's value names ("" when it names none).
+std::string devicePathOf(const std::string& value)
+{
+    if (value.front() == '/') return value;
+    if (value == "~" || value.rfind("~/", 0) == 0) {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') return {};
+        return std::string(home) + value.substr(1);
+    }
+    if (value.find('/') == std::string::npos && value != "." && value != ".." && value.front() != '~')
+        return "/dev/" + value;
+    return {};
+}
+
 }  // namespace
 
-void setPortDevicePath(const std::string& name, const std::string& path)
+bool setPortDevicePath(const std::string& name, const std::string& value)
 {
-    if (numberAfter(name, "COM") <= 0 && numberAfter(name, "LPT") <= 0) return;
-    if (path.empty() || path.front() != '/')
-        pathOverrides().erase(upper(name));
-    else
-        pathOverrides()[upper(name)] = path;
+    if (!isPortName(name)) return true;
+    const std::string key = upper(name);
+    refusedSettings().erase(key);
+    if (value.empty()) {
+        pathOverrides().erase(key);
+        return true;
+    }
+    const std::string path = devicePathOf(value);
+    pathOverrides()[key] = path;
+    if (path.empty()) refusedSettings()[key] = value;
+    return !path.empty();
 }
 
 std::string portDevicePath(const std::string& name)
@@ -60,6 +85,13 @@ std::string portDevicePath(const std::string& name)
     if (int n = numberAfter(name, "LPT"); n > 0) return "/dev/parport" + std::to_string(n - 1);
     if (!name.empty() && name.front() == '/') return name;
     return {};
+}
+
+PortError portPathError(const std::string& name)
+{
+    if (auto it = refusedSettings().find(upper(name)); it != refusedSettings().end())
+        return portError(PortErrorKind::BadDeviceSetting, 0, it->second);
+    return portError(PortErrorKind::NoSuchPort, ENOENT, name);
 }
 
 bool isSerialPortName(const std::string& name)
@@ -76,25 +108,21 @@ bool rateAcceptable(int asked, int set)
     return off * 100 <= int64_t(asked) * TermiosSerialPort::kRateTolerancePercent;
 }
 
-SystemError rateRefused(int asked, int set)
+PortError rateRefused(int asked, int set)
 {
-    return {EINVAL, "the driver does not support " + std::to_string(asked) + " baud (it would set " +
-                        std::to_string(set) + " baud)"};
+    PortError e = portError(PortErrorKind::RateRefused, EINVAL);
+    e.value = asked;
+    e.value2 = set;
+    return e;
 }
 
-SystemError hangUpError() { return {EIO, systemErrorText(EIO) + " (the device hung up: unplugged?)"}; }
+PortError hangUpError() { return portError(PortErrorKind::HungUp, EIO); }
 
-bool probePort(const std::string& name)
+PortError probePort(const std::string& name)
 {
     const std::string path = portDevicePath(name);
-    if (path.empty()) return false;
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    // Another program holding the port (a tty in exclusive mode, or any
-    // port under a lock) makes it unusable now.
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return free;
+    if (path.empty()) return portPathError(name);
+    return isSerialPortName(name) ? TermiosSerialPort::probe(path) : PpdevPort::probe(path);
 }
 
 // ---- VirtualSerialPort ----------------------------------------------------

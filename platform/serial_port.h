@@ -4,11 +4,11 @@
 //
 // Every operation returns false when it fails.  The port keeps the first
 // failure since it was opened (fault()), so a caller that goes on through a
-// sequence of line calls can look once, at its next check, and stop with the
-// system's reason.
+// sequence of line calls can look once, at its next check, and stop with its
+// reason.
 #pragma once
 
-#include "platform/system_error.h"
+#include "platform/port_error.h"
 
 #include <cstdint>
 #include <deque>
@@ -71,22 +71,34 @@ public:
     // The first failure of any call since the port was opened (a hang-up, a
     // line that cannot be set, a rate the driver refused); no error while
     // every call has worked.
-    virtual const SystemError& fault() const = 0;
+    virtual const PortError& fault() const = 0;
 };
 
 // The device file of a port name: "Com1".."ComN" (any case) are /dev/ttyS0..,
 // "LPT1".."LPTN" are /dev/parport0..; a path is used as it stands.  An empty
-// result means the name is neither.
+// result means the name is neither, or its device file setting was refused
+// (portPathError says which).
 std::string portDevicePath(const std::string& name);
-// True for a serial port's name ("ComN" or a path that is not a parallel port).
+// Why a name has no device file: BadDeviceSetting with the refused value of
+// its setting, else NoSuchPort.
+PortError portPathError(const std::string& name);
+// Whether a name is a serial port's: "ComN" is, "LPTN" is not, whatever file
+// either points at; a path is a serial port's unless it is a parallel port
+// device (/dev/parportN).
 bool isSerialPortName(const std::string& name);
 // Points a port name ("Com1", "LPT2") at another device file, for instance a
-// USB serial adapter (/dev/ttyUSB0); a path that is empty or not absolute
-// restores the usual file.  Other names are ignored.
-void setPortDevicePath(const std::string& name, const std::string& path);
-// The port can be opened now: its device file opens for reading and writing
-// and no other program holds it.  It is closed again at once.
-bool probePort(const std::string& name);
+// USB serial adapter: an absolute path is used as it stands, a bare name is
+// one under /dev ("ttyUSB0" is /dev/ttyUSB0) and "~/" starts in the home
+// folder.  An empty value restores the usual file.  Anything else (a
+// relative path) is refused: false, and the port has no device file until
+// the next call, so that nothing falls back to the usual one.  Other names
+// than port names are ignored.
+bool setPortDevicePath(const std::string& name, const std::string& value);
+// Whether the port can be opened now, and why not: its device file opens
+// for reading and writing, is a port of its name's kind (a tty with modem
+// lines for "ComN", a ppdev device for "LPTN") and no other program holds it
+// locked.  Nothing about the port is changed; it is closed again at once.
+PortError probePort(const std::string& name);
 
 // A serial device opened through termios.  The modem control lines and the
 // break state are kept in a cache so that one line change costs exactly one
@@ -101,9 +113,13 @@ bool probePort(const std::string& name);
 class TermiosSerialPort : public SerialPort {
 public:
     // Opens path for reading and writing, exclusively.  Returns nullptr and
-    // fills error when the system refuses, or when path is no tty ("not a
-    // serial port").
-    static std::unique_ptr<TermiosSerialPort> open(const std::string& path, SystemError* error);
+    // fills error when the system refuses, when path is no tty (NotSerial) or
+    // a tty without modem control lines (NoModemLines: a pseudo-terminal, a
+    // console), which no programmer can be driven through.
+    static std::unique_ptr<TermiosSerialPort> open(const std::string& path, PortError* error);
+    // What open() would say about path now, without changing anything about
+    // the tty (no error: it would open).
+    static PortError probe(const std::string& path);
     ~TermiosSerialPort() override;
 
     // The UART's I/O port address as the kernel reports it (TIOCGSERIAL):
@@ -120,36 +136,43 @@ public:
     bool purge(bool input, bool output) override;
     int read(uint8_t* data, int n) override;
     int write(const uint8_t* data, int n) override;
-    const SystemError& fault() const override { return fault_; }
+    const PortError& fault() const override { return fault_; }
 
     // Largest difference between the rate asked for and the one the driver
     // set, in percent.
     static constexpr int kRateTolerancePercent = 2;
+    // How long a write waits for room in the driver's buffer.
+    static constexpr int kWriteTimeoutMs = 1000;
 
 protected:
-    // Takes an open descriptor (closed by the destructor).
-    explicit TermiosSerialPort(int fd);
+    // Takes an open descriptor (closed by the destructor) of the device file
+    // at path.
+    explicit TermiosSerialPort(int fd, std::string path = {});
     // Every ioctl of this class goes through here (tests count them).
     virtual int control(unsigned long request, void* arg);
     // Reads the modem lines into the cache (valid only when that worked).
     void readLineState();
     // Waits until the port is ready for events or timeoutMs passes (-1: no
-    // limit): 1 ready, 0 time-out, -1 failed (errno set).
+    // limit; a signal on the way does not lengthen it): 1 ready, 0 time-out,
+    // -1 failed (errno set).
     virtual int waitFor(short events, int timeoutMs);
     // The rate the port runs at when its termios says rate: the one its
     // divisor gives where the driver reports its UART's clock (TIOCGSERIAL's
     // baud_base, and its custom divisor for 38400), else rate itself.
     int uartRate(int rate);
     // Keeps the first failure; returns false for the caller to pass on.
-    bool fail(SystemError error);
+    bool fail(PortError error);
+    // fail() with what errno means for a call on the open port.
+    bool failCall();
 
 private:
     // Raw mode; remembers the settings found for the close.
-    SystemError makeRaw();
+    PortError makeRaw();
     bool setModemLine(int bit, bool on);
     void watchForTermination();
 
     int fd_;
+    std::string path_;
     bool clearExclusive_ = false;  // this port set the tty's exclusive flag
     int slot_ = -1;                // in the table the termination handler reads
     int modemLines_ = 0;      // TIOCM_* bits last set or read
@@ -157,7 +180,7 @@ private:
     bool breakOn_ = false;
     std::unique_ptr<::termios2> original_;  // the settings at open
     SerialTimeouts timeouts_;
-    SystemError fault_;
+    PortError fault_;
 };
 
 // A serial port for tests.  It records every line change and written byte in
@@ -209,7 +232,7 @@ public:
     bool purge(bool input, bool output) override;
     int read(uint8_t* data, int n) override;   // takes what is queued, never waits
     int write(const uint8_t* data, int n) override;
-    const SystemError& fault() const override { return fault_; }
+    const PortError& fault() const override { return fault_; }
 
 private:
     void record(Event e, int value);
@@ -224,19 +247,23 @@ private:
     bool dtr_ = false, rts_ = false, break_ = false;
     bool hungUp_ = false;
     int forcedRate_ = 0;
-    SystemError fault_;
+    PortError fault_;
 };
 
-// Lets SIGTERM, SIGINT and SIGHUP give every open TermiosSerialPort back as it
-// was found (termios settings, DTR and RTS, the exclusive flag) before the
-// signal ends the process as it would have.
+// Lets SIGTERM, SIGINT and SIGHUP give every open port back as it was found
+// before the signal ends the process as it would have: a TermiosSerialPort
+// its termios settings, DTR and RTS and the exclusive flag, a parallel port
+// (ppdev or direct I/O) its data and control registers.  A signal the
+// process was started with ignored (nohup) stays ignored, and one that
+// already has a handler keeps it: only signals with their default action
+// get this handler.
 void restorePortsOnTermination();
 
 // Whether the rate a driver set is close enough to the one asked for.
 bool rateAcceptable(int asked, int set);
 // The refusal of a rate the driver would not set.
-SystemError rateRefused(int asked, int set);
-// The failure a hang-up leaves: EIO, with the cause in the text.
-SystemError hangUpError();
+PortError rateRefused(int asked, int set);
+// The failure a hang-up leaves.
+PortError hangUpError();
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/port_system.h"
+#include "platform/ptyshim/pty_modem_lines.h"
 #include "platform/serial_port.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,18 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <csignal>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -43,40 +47,151 @@ TEST(SerialPortNames, MapToDeviceFiles)
     }
 }
 
+// The PortFileComN settings: an absolute path as it stands, a bare name under
+// /dev, "~/" in the home folder; anything else is refused, and the port then
+// has no device file at all (never the built-in one behind it).
 TEST(SerialPortNames, APortNameCanPointAtAnotherDeviceFile)
 {
-    setPortDevicePath("Com1", "/dev/ttyUSB0");
-    setPortDevicePath("lpt2", "/dev/parport7");
-    setPortDevicePath("Com2", "ttyUSB1");          // not absolute: ignored
-    setPortDevicePath("/dev/ttyS3", "/dev/null");  // not a port name: ignored
-    EXPECT_EQ(portDevicePath("COM1"), "/dev/ttyUSB0");
-    EXPECT_TRUE(isSerialPortName("Com1"));
-    EXPECT_EQ(portDevicePath("LPT2"), "/dev/parport7");
-    EXPECT_FALSE(isSerialPortName("LPT2"));
-    EXPECT_EQ(portDevicePath("Com2"), "/dev/ttyS1");
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ASSERT_FALSE(home.empty());
+    const struct {
+        const char* name;
+        const char* value;
+        std::string path;   // "" : refused
+    } cases[] = {
+        {"Com1", "/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"Com2", "ttyUSB1", "/dev/ttyUSB1"},
+        {"lpt2", "parport7", "/dev/parport7"},
+        {"Com3", "~/ports/adapter", home + "/ports/adapter"},
+        {"Com3", "~", home},
+        {"Com2", "dev/ttyUSB0", ""},
+        {"Com2", "./ttyUSB0", ""},
+        {"Com2", "..", ""},
+        {"Com2", "~other/ttyUSB0", ""},
+        {"LPT1", "serial/by-id/usb-adapter", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(setPortDevicePath(c.name, c.value), !c.path.empty()) << c.name << "=" << c.value;
+        EXPECT_EQ(portDevicePath(c.name), c.path) << c.name << "=" << c.value;
+        const PortError why = portPathError(c.name);
+        if (c.path.empty()) {
+            EXPECT_EQ(why.kind, PortErrorKind::BadDeviceSetting) << c.value;
+            EXPECT_EQ(why.path, c.value);
+            EXPECT_EQ(probePort(c.name).kind, PortErrorKind::BadDeviceSetting) << c.value;
+        } else {
+            EXPECT_EQ(why.kind, PortErrorKind::NoSuchPort) << c.value;
+        }
+        setPortDevicePath(c.name, "");
+        EXPECT_EQ(portPathError(c.name).kind, PortErrorKind::NoSuchPort);
+    }
+    EXPECT_TRUE(setPortDevicePath("/dev/ttyS3", "/dev/null"));  // not a port name: ignored
     EXPECT_EQ(portDevicePath("/dev/ttyS3"), "/dev/ttyS3");
-    setPortDevicePath("Com1", "");
-    setPortDevicePath("LPT2", "");
-    EXPECT_EQ(portDevicePath("Com1"), "/dev/ttyS0");
+    EXPECT_EQ(portDevicePath("Com2"), "/dev/ttyS1");
     EXPECT_EQ(portDevicePath("LPT2"), "/dev/parport1");
+
+    // The name decides the kind, not the file it points at.
+    setPortDevicePath("LPT2", "/dev/ttyS0");
+    setPortDevicePath("Com1", "/dev/parport0");
+    EXPECT_FALSE(isSerialPortName("LPT2"));
+    EXPECT_TRUE(isSerialPortName("Com1"));
+    setPortDevicePath("LPT2", "");
+    setPortDevicePath("Com1", "");
 }
 
-TEST(PortProbe, OpensWhatTheNameMapsToAndSeesAnotherHolder)
+// A pseudo-terminal stands in for a serial device.  The ioctl of this test
+// program gives it modem lines (ptyshim/pty_modem_lines.h) unless a test
+// switches them off.
+struct Pty {
+    int master = -1;
+    std::string slave;
+    Pty()
+    {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ::grantpt(master);
+        ::unlockpt(master);
+        slave = ::ptsname(master);
+    }
+    ~Pty()
+    {
+        if (master >= 0) ::close(master);
+    }
+};
+
+// A pty without modem lines for the length of a scope.
+struct NoModemLines {
+    NoModemLines() { brk_pty_modem_lines(0); }
+    ~NoModemLines() { brk_pty_modem_lines(1); }
+};
+
+// A pseudo-terminal's settings as the test sees them from the other end.
+termios2 settingsOf(int fd)
 {
-    char path[] = "/tmp/brk_probeXXXXXX";
-    const int fd = ::mkstemp(path);
+    termios2 t{};
+    ::ioctl(fd, TCGETS2, &t);
+    return t;
+}
+
+int exclusiveFlag(int fd)
+{
+    int on = -1;
+    ::ioctl(fd, TIOCGEXCL, &on);
+    return on;
+}
+
+// A pty with a second descriptor on its slave, which shows the tty's
+// settings and flags as others leave them (before: as they were at first).
+struct WatchedPty : Pty {
+    int watcher = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+    termios2 before = settingsOf(watcher);
+    ~WatchedPty()
+    {
+        if (watcher >= 0) ::close(watcher);
+    }
+};
+
+// The probe says what an open would, and leaves the port as it found it.
+TEST(PortProbe, SaysWhyAPortCannotBeUsedAndChangesNothing)
+{
+    WatchedPty pty;
+    ASSERT_GE(pty.watcher, 0);
+    char file[] = "/tmp/brk_probeXXXXXX";
+    const int fd = ::mkstemp(file);
     ASSERT_GE(fd, 0);
-    setPortDevicePath("Com4", path);
-    EXPECT_TRUE(probePort("Com4"));
-    EXPECT_TRUE(probePort("Com4"));   // the probe let go of it
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);   // another program holds it
-    EXPECT_FALSE(probePort("Com4"));
+
+    setPortDevicePath("Com4", pty.slave);
+    EXPECT_FALSE(probePort("Com4").failed()) << describe(probePort("Com4"));
+    EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
+    EXPECT_EQ(settingsOf(pty.watcher).c_lflag, pty.before.c_lflag);
+    {
+        NoModemLines off;
+        EXPECT_EQ(probePort("Com4").kind, PortErrorKind::NoModemLines);
+    }
+    const int holder = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);   // another program holds it
+    EXPECT_EQ(probePort("Com4").kind, PortErrorKind::Busy);
+    ::close(holder);
+    EXPECT_FALSE(probePort("Com4").failed());
+
+    const struct {
+        const char* name;
+        std::string path;
+        PortErrorKind kind;
+    } cases[] = {
+        {"Com4", file, PortErrorKind::NotSerial},
+        {"Com4", "/dev/null", PortErrorKind::NotSerial},
+        {"Com4", "/dev/brk-no-such-port", PortErrorKind::NoSuchPort},
+        {"LPT4", pty.slave, PortErrorKind::NotParallel},   // an LPT name on a tty
+        {"LPT4", "/dev/null", PortErrorKind::NotParallel},
+        {"LPT4", "/dev/brk-no-such-port", PortErrorKind::NoSuchPort},
+    };
+    for (const auto& c : cases) {
+        setPortDevicePath(c.name, c.path);
+        EXPECT_EQ(probePort(c.name).kind, c.kind) << c.name << " on " << c.path << ": " << describe(probePort(c.name));
+        setPortDevicePath(c.name, "");
+    }
+    EXPECT_EQ(probePort("Com").kind, PortErrorKind::NoSuchPort);   // no port name at all
     ::close(fd);
-    EXPECT_TRUE(probePort("Com4"));
-    ::unlink(path);
-    EXPECT_FALSE(probePort("Com4"));  // gone
-    setPortDevicePath("Com4", "");
-    EXPECT_FALSE(probePort("Com"));   // no port name at all
+    ::unlink(file);
 }
 
 // A termios port whose ioctls are recorded and answered here.
@@ -228,8 +343,9 @@ TEST(TermiosSerialPort, RateTheDriverMovedIsRefused)
         EXPECT_EQ(port.setParams(p), c.accepted) << c.asked << " -> " << c.set;
         EXPECT_EQ(port.fault().failed(), !c.accepted);
         if (!c.accepted) {
-            EXPECT_NE(port.fault().text.find(std::to_string(c.asked) + " baud"), std::string::npos)
-                << port.fault().text;
+            EXPECT_EQ(port.fault().kind, PortErrorKind::RateRefused);
+            EXPECT_EQ(port.fault().value, c.asked);
+            EXPECT_EQ(port.fault().value2, c.set);
         }
     }
 }
@@ -260,8 +376,8 @@ TEST(TermiosSerialPort, RateOfAPcUartComesFromItsDivisor)
         p.baud = c.asked;
         EXPECT_EQ(port.setParams(p), c.accepted) << c.asked << " from " << c.baudBase;
         if (!c.accepted) {
-            EXPECT_NE(port.fault().text.find("it would set " + std::to_string(c.reported)), std::string::npos)
-                << port.fault().text;
+            EXPECT_EQ(port.fault().kind, PortErrorKind::RateRefused);
+            EXPECT_EQ(port.fault().value2, c.reported) << describe(port.fault());
         }
     }
 }
@@ -274,7 +390,7 @@ TEST(TermiosSerialPort, APollFailureIsAPortFailureWithItsReason)
     uint8_t b[4];
     EXPECT_EQ(port.read(b, 4), -1);
     EXPECT_EQ(port.fault().code, ENOMEM);
-    EXPECT_EQ(port.fault().text, systemErrorText(ENOMEM));
+    EXPECT_EQ(port.fault().kind, PortErrorKind::System);
 }
 
 TEST(TermiosSerialPort, FailuresAreKeptAsTheFirstFault)
@@ -297,6 +413,9 @@ TEST(TermiosSerialPort, FailuresAreKeptAsTheFirstFault)
         port.failing[c.request] = EIO;
         EXPECT_FALSE(c.call(port)) << c.what;
         EXPECT_EQ(port.fault().code, EIO) << c.what;
+        // A device that went away fails every call with EIO: a hang-up,
+        // whichever call sees it first.
+        EXPECT_EQ(port.fault().kind, PortErrorKind::HungUp) << c.what;
         port.failing[TIOCMBIC] = EACCES;
         port.setRts(false);
         EXPECT_EQ(port.fault().code, EIO) << c.what << ": the first failure stays";
@@ -305,11 +424,11 @@ TEST(TermiosSerialPort, FailuresAreKeptAsTheFirstFault)
 
 TEST(TermiosSerialPort, OpenFailuresCarryTheSystemReason)
 {
-    SystemError error;
+    PortError error;
     EXPECT_EQ(TermiosSerialPort::open("/dev/does-not-exist", &error), nullptr);
     EXPECT_EQ(error.code, ENOENT);
-    EXPECT_EQ(error.text, systemErrorText(ENOENT));
-    EXPECT_FALSE(error.text.empty());
+    EXPECT_EQ(error.kind, PortErrorKind::NoSuchPort);
+    EXPECT_EQ(error.path, "/dev/does-not-exist");
 
     // Files that are no tty say so, not only "Inappropriate ioctl".
     char file[] = "/tmp/brk-notty-XXXXXX";
@@ -322,35 +441,18 @@ TEST(TermiosSerialPort, OpenFailuresCarryTheSystemReason)
         error = {};
         EXPECT_EQ(TermiosSerialPort::open(path, &error), nullptr) << path;
         EXPECT_EQ(error.code, ENOTTY) << path;
-        EXPECT_NE(error.text.find("not a serial port"), std::string::npos) << path << ": " << error.text;
+        EXPECT_EQ(error.kind, PortErrorKind::NotSerial) << path << ": " << describe(error);
     }
     ::unlink(file);
     ::unlink(fifo.c_str());
 }
 
-// A pseudo-terminal stands in for a serial device.
-struct Pty {
-    int master = -1;
-    std::string slave;
-    Pty()
-    {
-        master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        ::grantpt(master);
-        ::unlockpt(master);
-        slave = ::ptsname(master);
-    }
-    ~Pty()
-    {
-        if (master >= 0) ::close(master);
-    }
-};
-
 TEST(TermiosSerialPort, ReadsAndWritesWithinTimeouts)
 {
     Pty pty;
-    SystemError error;
+    PortError error;
     auto port = TermiosSerialPort::open(pty.slave, &error);
-    ASSERT_NE(port, nullptr) << error.text;
+    ASSERT_NE(port, nullptr) << describe(error);
 
     SerialParams p;
     p.baud = 16100;  // the smartcard reader's rate: not one of the standard ones
@@ -379,17 +481,151 @@ TEST(TermiosSerialPort, ReadsAndWritesWithinTimeouts)
     EXPECT_EQ(port->read(got, 1), 0);  // nothing arrives
 
     // A second open of the same device is refused while the first holds it.
-    SystemError busy;
+    PortError busy;
     EXPECT_EQ(TermiosSerialPort::open(pty.slave, &busy), nullptr);
     EXPECT_EQ(busy.code, EBUSY);
 }
 
-// A pseudo-terminal's settings as the test sees them from the other end.
-termios2 settingsOf(int fd)
+// A pseudo-terminal or a console passes for a tty but has no DTR, RTS or
+// CTS: refused when it is opened, and left as it was found.
+TEST(TermiosSerialPort, ATtyWithoutModemLinesIsRefusedAtOpenUntouched)
 {
-    termios2 t{};
-    ::ioctl(fd, TCGETS2, &t);
-    return t;
+    WatchedPty pty;
+    ASSERT_GE(pty.watcher, 0);
+    NoModemLines off;
+    PortError error;
+    EXPECT_EQ(TermiosSerialPort::open(pty.slave, &error), nullptr);
+    EXPECT_EQ(error.kind, PortErrorKind::NoModemLines) << describe(error);
+    EXPECT_EQ(error.path, pty.slave);
+    EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
+    EXPECT_EQ(settingsOf(pty.watcher).c_lflag, pty.before.c_lflag);
+}
+
+void noteSignal(int) {}
+
+// A signal that interrupts a wait does not start the wait over: a read asked
+// to give up after 150 ms does so while signals keep arriving.
+TEST(TermiosSerialPort, SignalsDoNotLengthenAReadsTimeOut)
+{
+    Pty pty;
+    PortError error;
+    auto port = TermiosSerialPort::open(pty.slave, &error);
+    ASSERT_NE(port, nullptr) << describe(error);
+    port->setTimeouts({0, 150, 0});
+    struct sigaction action {}, old {};
+    action.sa_handler = noteSignal;   // no SA_RESTART: poll returns EINTR
+    ::sigaction(SIGUSR1, &action, &old);
+    std::atomic<bool> stop{false};
+    const pthread_t reader = ::pthread_self();
+    std::thread signaller([&] {
+        for (int i = 0; i < 40 && !stop; ++i) {   // 800 ms at most
+            ::pthread_kill(reader, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    uint8_t b = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(port->read(&b, 1), 0);
+    const auto took = std::chrono::steady_clock::now() - t0;
+    stop = true;
+    signaller.join();
+    ::sigaction(SIGUSR1, &old, nullptr);
+    EXPECT_LT(took, std::chrono::milliseconds(450))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_GE(took, std::chrono::milliseconds(140));
+}
+
+// The close gives the port back before it leaves the termination handler's
+// table: a signal that arrives in between (here: at the close's first ioctl)
+// still finds the port and gives it back.  Run in a child process, which the
+// signal ends.
+std::atomic<bool> closing{false};
+void signalAtTheClose(int, unsigned long request)
+{
+    if (request == TCSETS2 && closing.exchange(false)) ::raise(SIGTERM);
+}
+
+// In a child process: the termination handler in place and the pty open as
+// a port at 16100 baud, raw (nullptr when that failed).
+std::unique_ptr<TermiosSerialPort> portInAChild(const std::string& slave)
+{
+    restorePortsOnTermination();
+    PortError error;
+    auto port = TermiosSerialPort::open(slave, &error);
+    SerialParams p;
+    p.baud = 16100;
+    if (port && !port->setParams(p)) port.reset();
+    return port;
+}
+
+TEST(TermiosSerialPort, ASignalDuringTheCloseStillGivesThePortBack)
+{
+    WatchedPty pty;
+    ASSERT_GE(pty.watcher, 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto port = portInAChild(pty.slave);
+        if (!port) ::_exit(3);
+        brk_ioctl_hook(signalAtTheClose);
+        closing = true;
+        port.reset();
+        ::_exit(4);   // not reached: the signal ends the process inside the close
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    const termios2 after = settingsOf(pty.watcher);
+    EXPECT_EQ(after.c_lflag, pty.before.c_lflag);
+    EXPECT_EQ(after.c_ospeed, pty.before.c_ospeed);
+    EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
+}
+
+// Started with a termination signal ignored (nohup, a background job), the
+// process keeps ignoring it: only signals with their default action get the
+// handler that gives the ports back.
+TEST(PortTermination, ASignalIgnoredAtStartStaysIgnored)
+{
+    const auto pipeAction = ::signal(SIGPIPE, SIG_IGN);   // a write to a child that has gone
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+        int toChild[2], toParent[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(toParent), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(signal, SIG_IGN);
+            restorePortsOnTermination();
+            struct sigaction other {};
+            ::sigaction(signal == SIGTERM ? SIGHUP : SIGTERM, nullptr, &other);
+            const char ready = other.sa_handler != SIG_DFL ? 'r' : 'n';   // the others are handled
+            (void)!::write(toParent[1], &ready, 1);
+            char go = 0;
+            if (::read(toChild[0], &go, 1) != 1) ::_exit(5);
+            const char alive = 'a';
+            (void)!::write(toParent[1], &alive, 1);
+            ::_exit(0);
+        }
+        ::close(toParent[1]);   // a child the signal ends is seen as the end of the pipe
+        ::close(toChild[0]);
+        char got = 0;
+        ASSERT_EQ(::read(toParent[0], &got, 1), 1);
+        EXPECT_EQ(got, 'r') << "signal " << signal;
+        ::kill(child, signal);
+        ::usleep(20000);
+        const char go = 'g';
+        (void)!::write(toChild[1], &go, 1);
+        got = 0;
+        EXPECT_EQ(::read(toParent[0], &got, 1), 1) << "signal " << signal;
+        EXPECT_EQ(got, 'a');
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << signal;
+        ::close(toChild[1]);
+        ::close(toParent[0]);
+    }
+    ::signal(SIGPIPE, pipeAction);
 }
 
 TEST(TermiosSerialPort, CloseRestoresTheSettingsFoundAtOpen)
@@ -400,9 +636,9 @@ TEST(TermiosSerialPort, CloseRestoresTheSettingsFoundAtOpen)
     const termios2 before = settingsOf(watcher);
     ASSERT_NE(before.c_lflag & ECHO, 0u);
     {
-        SystemError error;
+        PortError error;
         auto port = TermiosSerialPort::open(pty.slave, &error);
-        ASSERT_NE(port, nullptr) << error.text;
+        ASSERT_NE(port, nullptr) << describe(error);
         EXPECT_EQ(settingsOf(watcher).c_lflag & ECHO, 0u);  // raw while open
         SerialParams p;
         p.baud = 16100;
@@ -416,13 +652,6 @@ TEST(TermiosSerialPort, CloseRestoresTheSettingsFoundAtOpen)
     ::close(watcher);
 }
 
-int exclusiveFlag(int fd)
-{
-    int on = -1;
-    ::ioctl(fd, TIOCGEXCL, &on);
-    return on;
-}
-
 // A pty (or a port another program keeps open) stays allocated after the
 // close: the exclusive flag must not stay behind, or the next open is "busy".
 TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSet)
@@ -431,9 +660,9 @@ TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSet)
     const int watcher = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(watcher, 0);
     for (int run = 0; run < 2; ++run) {
-        SystemError error;
+        PortError error;
         auto port = TermiosSerialPort::open(pty.slave, &error);
-        ASSERT_NE(port, nullptr) << "run " << run << ": " << error.text;
+        ASSERT_NE(port, nullptr) << "run " << run << ": " << describe(error);
         EXPECT_EQ(exclusiveFlag(watcher), 1);
         port.reset();
         EXPECT_EQ(exclusiveFlag(watcher), 0) << "run " << run;
@@ -441,7 +670,7 @@ TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSet)
     // A flag another holder set is theirs: it stays.  (Only a privileged
     // user gets past it to open the port at all.)
     ASSERT_EQ(::ioctl(watcher, TIOCEXCL), 0);
-    SystemError error;
+    PortError error;
     if (auto port = TermiosSerialPort::open(pty.slave, &error)) {
         port.reset();
         EXPECT_EQ(exclusiveFlag(watcher), 1);
@@ -466,12 +695,8 @@ TEST(TermiosSerialPort, TerminationSignalRestoresTheOpenPort)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            restorePortsOnTermination();
-            SystemError error;
-            auto port = TermiosSerialPort::open(pty.slave, &error);
-            SerialParams p;
-            p.baud = 16100;
-            const char ok = port && port->setParams(p) ? 'y' : 'n';
+            auto port = portInAChild(pty.slave);
+            const char ok = port ? 'y' : 'n';
             (void)!::write(ready[1], &ok, 1);
             for (int i = 0; i < 500; ++i) ::usleep(10000);   // ended by the signal long before
             ::_exit(3);
@@ -503,9 +728,9 @@ TEST(TermiosSerialPort, HangUpFailsReadsAndLineCallsAtOnce)
 {
     for (const bool vhangup : {true, false}) {
         Pty pty;
-        SystemError error;
+        PortError error;
         auto port = TermiosSerialPort::open(pty.slave, &error);
-        ASSERT_NE(port, nullptr) << error.text;
+        ASSERT_NE(port, nullptr) << describe(error);
         port->setTimeouts({0, 500, 500});
         if (vhangup) {
             const int other = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -522,11 +747,22 @@ TEST(TermiosSerialPort, HangUpFailsReadsAndLineCallsAtOnce)
         const auto t0 = std::chrono::steady_clock::now();
         EXPECT_EQ(port->read(&b, 4), -1) << (vhangup ? "TIOCVHANGUP" : "master closed");
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(250));  // not the time-out
-        EXPECT_EQ(port->fault().code, EIO) << port->fault().text;
+        EXPECT_EQ(port->fault().code, EIO) << describe(port->fault());
         EXPECT_EQ(port->write(&b, 1), -1);
         EXPECT_FALSE(port->setBreak(true));
         EXPECT_EQ(port->fault().code, EIO);  // the first failure stays
+        EXPECT_EQ(port->fault().kind, PortErrorKind::HungUp);
     }
+    // The JDM lines meet the hang-up in a line call first: a hang-up too.
+    Pty pty;
+    PortError error;
+    auto port = TermiosSerialPort::open(pty.slave, &error);
+    ASSERT_NE(port, nullptr) << describe(error);
+    ::close(pty.master);
+    pty.master = -1;
+    uint8_t status = 0;
+    EXPECT_FALSE(port->modemStatus(status));
+    EXPECT_EQ(port->fault().kind, PortErrorKind::HungUp) << describe(port->fault());
 }
 
 TEST(VirtualSerialPort, HangUpAndARefusedRateFailLikeTheDevice)
@@ -536,7 +772,8 @@ TEST(VirtualSerialPort, HangUpAndARefusedRateFailLikeTheDevice)
     SerialParams p;
     p.baud = 16100;
     EXPECT_FALSE(port.setParams(p));
-    EXPECT_NE(port.fault().text.find("16100 baud"), std::string::npos);
+    EXPECT_EQ(port.fault().kind, PortErrorKind::RateRefused);
+    EXPECT_EQ(port.fault().value, 16100);
 
     VirtualSerialPort unplugged;
     EXPECT_TRUE(unplugged.setDtr(true));
@@ -590,7 +827,7 @@ TEST(VirtualPortSystem, OpensByNameExclusivelyAndReportsRefusals)
     VirtualPortSystem ports;
     auto com1 = std::make_shared<VirtualSerialPort>();
     ports.attachSerial("Com1", com1);
-    SystemError error;
+    PortError error;
     {
         auto open = ports.openSerial("COM1", &error);
         ASSERT_NE(open, nullptr);
@@ -607,7 +844,7 @@ TEST(VirtualPortSystem, OpensByNameExclusivelyAndReportsRefusals)
     ports.refuse("Com1", EACCES);
     EXPECT_EQ(ports.openSerial("Com1", &error), nullptr);
     EXPECT_EQ(error.code, EACCES);
-    EXPECT_EQ(error.text, systemErrorText(EACCES));
+    EXPECT_EQ(error.kind, PortErrorKind::NoPermission);
     EXPECT_EQ(ports.claimRegisters("Com1", 0x3F8, 8, -1).code, EACCES);
     EXPECT_FALSE(ports.claimRegisters("LPT1", 0x378, 3, 0x01).failed());
     ASSERT_EQ(ports.claims().size(), 1u);

@@ -3,6 +3,7 @@
 // kernel's termios definitions and not the C library's.
 #include "platform/serial_port.h"
 #include "platform/clock.h"
+#include "platform/port_restore.h"
 
 #include <asm/termbits.h>
 #include <fcntl.h>
@@ -25,13 +26,6 @@ namespace platform {
 namespace {
 
 int64_t nowMs() { return RealClock().nowNs() / 1'000'000; }
-
-// What a device file that is no tty (/dev/null, a regular file, a FIFO, a
-// parallel port) gives instead of the driver's "Inappropriate ioctl".
-SystemError notASerialPort(int code)
-{
-    return {code, "not a serial port (" + systemErrorText(code) + ")"};
-}
 
 // The ports open now, for the termination handler: what each one must be
 // given back.  Slots are claimed and freed with atomics only, so the handler
@@ -59,70 +53,99 @@ void restorePort(int fd, const termios2& original, int lines, bool linesKnown, b
     if (clearExclusive) ::ioctl(fd, TIOCNXCL);
 }
 
-void restoreOnTermination(int signal)
-{
-    for (OpenPortSlot& slot : openPorts) {
-        const int fd = slot.fd.exchange(-1);
-        if (fd >= 0) restorePort(fd, slot.original, slot.lines, slot.linesKnown, slot.clearExclusive);
-    }
-    // The default action ends the process with this signal, as it would have.
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
-}
+// What opening path as a serial port finds: its descriptor, or why it is no
+// port a programmer can be driven through.  Nothing about the tty changes.
+struct Inspection {
+    int fd = -1;
+    bool wasExclusive = false;
+    PortError error;
+};
 
-}  // namespace
-
-void restorePortsOnTermination()
-{
-    struct sigaction action {};
-    action.sa_handler = restoreOnTermination;
-    sigemptyset(&action.sa_mask);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, s);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
-}
-
-int TermiosSerialPort::waitFor(short events, int timeoutMs)
-{
-    pollfd p{fd_, events, 0};
-    int r;
-    do {
-        r = ::poll(&p, 1, timeoutMs);
-    } while (r < 0 && errno == EINTR);
-    return r < 0 ? -1 : r > 0 ? 1 : 0;
-}
-
-std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& path, SystemError* error)
+Inspection inspect(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (error) *error = lastSystemError();
-        return nullptr;
-    }
-    auto refuse = [&](SystemError e) -> std::unique_ptr<TermiosSerialPort> {
-        if (error) *error = std::move(e);
+    if (fd < 0) return {-1, false, openError(errno, path)};
+    auto refuse = [&](PortError e) {
         ::close(fd);
-        return nullptr;
+        return Inspection{-1, false, std::move(e)};
     };
+    // Files that are no tty (/dev/null, a regular file, a FIFO, a parallel
+    // port) are named as such, not by the driver's "Inappropriate ioctl".
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return refuse(lastSystemError());
-    if (!S_ISCHR(st.st_mode)) return refuse(notASerialPort(ENOTTY));
-    // Exclusive use, as an operation owns its port: a lock that binds root
-    // too, then the tty's own flag.  The flag outlives this descriptor when
-    // another one keeps the tty (a pseudo-terminal, a port another program
-    // holds open), so it is set here only when it was clear, and cleared
-    // again on every way out.
+    if (::fstat(fd, &st) != 0) return refuse(openError(errno, path));
+    if (!S_ISCHR(st.st_mode)) return refuse(portError(PortErrorKind::NotSerial, ENOTTY, path));
     int wasExclusive = 0;
     if (::ioctl(fd, TIOCGEXCL, &wasExclusive) != 0) {
         // A kernel before 3.8 cannot tell; a tty still answers TCGETS2.
         termios2 t{};
         if (::ioctl(fd, TCGETS2, &t) != 0)
-            return refuse(errno == ENOTTY || errno == EINVAL ? notASerialPort(errno) : lastSystemError());
+            return refuse(errno == ENOTTY || errno == EINVAL ? portError(PortErrorKind::NotSerial, errno, path)
+                                                             : openError(errno, path));
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return refuse(systemError(errno == EWOULDBLOCK ? EBUSY : errno));
-    if (!wasExclusive && ::ioctl(fd, TIOCEXCL) != 0) return refuse(lastSystemError());
-    std::unique_ptr<TermiosSerialPort> port(new TermiosSerialPort(fd));
-    port->clearExclusive_ = !wasExclusive;
-    if (SystemError e = port->makeRaw(); e.failed()) {
+    // A lock binds root too, and another program of ours holding the port
+    // makes it busy at once.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return refuse(errno == EWOULDBLOCK ? portError(PortErrorKind::Busy, EBUSY, path) : openError(errno, path));
+    // A pseudo-terminal or a console is a tty without DTR, RTS and CTS: every
+    // line call of a programmer would fail.
+    int lines = 0;
+    if (::ioctl(fd, TIOCMGET, &lines) != 0 && (errno == ENOTTY || errno == EINVAL))
+        return refuse(portError(PortErrorKind::NoModemLines, errno, path));
+    return {fd, wasExclusive != 0, {}};
+}
+
+}  // namespace
+
+void restoreSerialPortsNow()
+{
+    for (OpenPortSlot& slot : openPorts) {
+        const int fd = slot.fd.exchange(-1);
+        if (fd >= 0) restorePort(fd, slot.original, slot.lines, slot.linesKnown, slot.clearExclusive);
+    }
+}
+
+int TermiosSerialPort::waitFor(short events, int timeoutMs)
+{
+    pollfd p{fd_, events, 0};
+    const int64_t deadline = nowMs() + std::max(timeoutMs, 0);
+    for (;;) {
+        // A signal ends the wait early; the next one waits only what is left.
+        const int wait = timeoutMs < 0 ? -1 : int(std::max<int64_t>(0, deadline - nowMs()));
+        const int r = ::poll(&p, 1, wait);
+        if (r > 0) return 1;
+        if (r == 0) return 0;
+        if (errno != EINTR) return -1;
+    }
+}
+
+PortError TermiosSerialPort::probe(const std::string& path)
+{
+    Inspection found = inspect(path);
+    if (found.fd >= 0) ::close(found.fd);
+    return found.error;
+}
+
+std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& path, PortError* error)
+{
+    Inspection found = inspect(path);
+    if (found.error.failed()) {
+        if (error) *error = found.error;
+        return nullptr;
+    }
+    const int fd = found.fd;
+    // Exclusive use, as an operation owns its port: the lock taken above,
+    // then the tty's own flag.  The flag outlives this descriptor when
+    // another one keeps the tty (a pseudo-terminal, a port another program
+    // holds open), so it is set here only when it was clear, and cleared
+    // again on every way out.
+    if (!found.wasExclusive && ::ioctl(fd, TIOCEXCL) != 0) {
+        if (error) *error = openError(errno, path);
+        ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<TermiosSerialPort> port(new TermiosSerialPort(fd, path));
+    port->clearExclusive_ = !found.wasExclusive;
+    if (PortError e = port->makeRaw(); e.failed()) {
         if (error) *error = e;
         return nullptr;
     }
@@ -131,7 +154,7 @@ std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& pa
     return port;
 }
 
-TermiosSerialPort::TermiosSerialPort(int fd) : fd_(fd) {}
+TermiosSerialPort::TermiosSerialPort(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
 // A signal that ends the process while the port is open finds here what to
 // give back.
@@ -154,21 +177,24 @@ void TermiosSerialPort::watchForTermination()
 TermiosSerialPort::~TermiosSerialPort()
 {
     if (fd_ < 0) return;
+    // Given back first, and only then left out of the termination handler's
+    // table: a signal in between finds the port still there and gives it
+    // back once more, never a port half given back or a closed descriptor.
+    if (original_) ::ioctl(fd_, TCSETS2, original_.get());
+    if (clearExclusive_) ::ioctl(fd_, TIOCNXCL);
     if (slot_ >= 0) {
         openPorts[slot_].fd.store(-1);
         openPorts[slot_].taken.store(false);
     }
-    if (original_) ::ioctl(fd_, TCSETS2, original_.get());
-    if (clearExclusive_) ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
 }
 
 // Raw bytes: no echo, no line editing, no translation; speed and character
 // format stay as they are.
-SystemError TermiosSerialPort::makeRaw()
+PortError TermiosSerialPort::makeRaw()
 {
     termios2 t{};
-    if (control(TCGETS2, &t) != 0) return lastSystemError();
+    if (control(TCGETS2, &t) != 0) return callError(errno, path_);
     auto original = std::make_unique<termios2>(t);
     t.c_iflag = 0;
     t.c_oflag = 0;
@@ -176,18 +202,23 @@ SystemError TermiosSerialPort::makeRaw()
     t.c_cflag |= CREAD | CLOCAL;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-    if (control(TCSETS2, &t) != 0) return lastSystemError();
+    if (control(TCSETS2, &t) != 0) return callError(errno, path_);
     original_ = std::move(original);
     return {};
 }
 
 int TermiosSerialPort::control(unsigned long request, void* arg) { return ::ioctl(fd_, request, arg); }
 
-bool TermiosSerialPort::fail(SystemError error)
+bool TermiosSerialPort::fail(PortError error)
 {
-    if (!fault_.failed()) fault_ = std::move(error);
+    if (!fault_.failed()) {
+        fault_ = std::move(error);
+        if (fault_.path.empty()) fault_.path = path_;
+    }
     return false;
 }
+
+bool TermiosSerialPort::failCall() { return fail(callError(errno, path_)); }
 
 void TermiosSerialPort::readLineState()
 {
@@ -224,7 +255,7 @@ int TermiosSerialPort::uartRate(int rate)
 bool TermiosSerialPort::getParams(SerialParams& params)
 {
     termios2 t{};
-    if (control(TCGETS2, &t) != 0) return fail(lastSystemError());
+    if (control(TCGETS2, &t) != 0) return failCall();
     params.baud = int(t.c_ospeed);
     switch (t.c_cflag & CSIZE) {
     case CS5: params.dataBits = 5; break;
@@ -246,9 +277,10 @@ bool TermiosSerialPort::getParams(SerialParams& params)
 bool TermiosSerialPort::setParams(const SerialParams& params)
 {
     termios2 t{};
-    if (control(TCGETS2, &t) != 0) return fail(lastSystemError());
+    if (control(TCGETS2, &t) != 0) return failCall();
     static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
-    if (params.dataBits < 5 || params.dataBits > 8 || params.baud <= 0) return fail(systemError(EINVAL));
+    if (params.dataBits < 5 || params.dataBits > 8 || params.baud <= 0)
+        return fail(portError(PortErrorKind::System, EINVAL));
     t.c_cflag &= ~(CBAUD | CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     t.c_cflag |= BOTHER | CREAD | CLOCAL | sizes[params.dataBits - 5];
     t.c_cflag &= ~(CBAUD << IBSHIFT);  // input speed follows the output speed
@@ -262,19 +294,19 @@ bool TermiosSerialPort::setParams(const SerialParams& params)
     if (params.stopBits == 2) t.c_cflag |= CSTOPB;
     if (params.flowControl) t.c_cflag |= CRTSCTS;
     t.c_ispeed = t.c_ospeed = speed_t(params.baud);
-    if (control(TCSETS2, &t) != 0) return fail(lastSystemError());
+    if (control(TCSETS2, &t) != 0) return failCall();
 
     // The driver may have set another rate than the one asked for, without
     // saying so; a PC UART's driver writes back the rate asked for and runs
     // at the one its divisor gives.
     termios2 set{};
-    if (control(TCGETS2, &set) != 0) return fail(lastSystemError());
+    if (control(TCGETS2, &set) != 0) return failCall();
     const int rate = uartRate(int(set.c_ospeed));
     if (!rateAcceptable(params.baud, rate)) return fail(rateRefused(params.baud, rate));
 
     // A standard UART ends break with any change of its settings, and a
     // driver may move the modem lines: put break back, read the lines again.
-    if (breakOn_ && control(TIOCSBRK, nullptr) != 0) return fail(lastSystemError());
+    if (breakOn_ && control(TIOCSBRK, nullptr) != 0) return failCall();
     readLineState();
     return true;
 }
@@ -291,7 +323,7 @@ bool TermiosSerialPort::setModemLine(int bit, bool on)
     int arg = bit;
     if (control(on ? TIOCMBIS : TIOCMBIC, &arg) != 0) {
         knownLines_ &= ~bit;
-        return fail(lastSystemError());
+        return failCall();
     }
     modemLines_ = on ? (modemLines_ | bit) : (modemLines_ & ~bit);
     knownLines_ |= bit;
@@ -305,7 +337,7 @@ bool TermiosSerialPort::setRts(bool on) { return setModemLine(TIOCM_RTS, on); }
 bool TermiosSerialPort::setBreak(bool on)
 {
     if (on == breakOn_) return true;
-    if (control(on ? TIOCSBRK : TIOCCBRK, nullptr) != 0) return fail(lastSystemError());
+    if (control(on ? TIOCSBRK : TIOCCBRK, nullptr) != 0) return failCall();
     breakOn_ = on;
     return true;
 }
@@ -313,7 +345,8 @@ bool TermiosSerialPort::setBreak(bool on)
 bool TermiosSerialPort::modemStatus(uint8_t& status)
 {
     int bits = 0;
-    if (control(TIOCMGET, &bits) != 0) return fail(lastSystemError());
+    if (control(TIOCMGET, &bits) != 0)
+        return errno == ENOTTY || errno == EINVAL ? fail(portError(PortErrorKind::NoModemLines, errno)) : failCall();
     status = uint8_t(((bits & TIOCM_CTS) ? kCts : 0) | ((bits & TIOCM_DSR) ? kDsr : 0) |
                      ((bits & TIOCM_RNG) ? kRing : 0) | ((bits & TIOCM_CD) ? kDcd : 0));
     return true;
@@ -323,7 +356,7 @@ bool TermiosSerialPort::purge(bool input, bool output)
 {
     if (!input && !output) return true;
     int which = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
-    if (control(TCFLSH, reinterpret_cast<void*>(intptr_t(which))) != 0) return fail(lastSystemError());
+    if (control(TCFLSH, reinterpret_cast<void*>(intptr_t(which))) != 0) return failCall();
     return true;
 }
 
@@ -340,7 +373,7 @@ int TermiosSerialPort::read(uint8_t* data, int n)
             wait = timeouts_.intervalMs;
         const int ready = waitFor(POLLIN, wait);
         if (ready < 0) {
-            fail(lastSystemError());
+            failCall();
             return -1;
         }
         if (ready == 0) break;
@@ -349,7 +382,7 @@ int TermiosSerialPort::read(uint8_t* data, int n)
         // End of file on a tty is a hang-up: the device is gone, nothing more
         // will ever arrive.
         if (r <= 0) {
-            fail(r == 0 ? hangUpError() : lastSystemError());
+            r == 0 ? fail(hangUpError()) : failCall();
             return -1;
         }
         count += int(r);
@@ -365,12 +398,18 @@ int TermiosSerialPort::write(const uint8_t* data, int n)
         if (r < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN) {
-                const int ready = waitFor(POLLOUT, 1000);
+                const int ready = waitFor(POLLOUT, kWriteTimeoutMs);
                 if (ready > 0) continue;
-                fail(ready == 0 ? systemError(ETIMEDOUT) : lastSystemError());
+                if (ready == 0) {
+                    PortError timedOut = portError(PortErrorKind::WriteTimedOut, ETIMEDOUT);
+                    timedOut.value = kWriteTimeoutMs;
+                    fail(timedOut);
+                } else {
+                    failCall();
+                }
                 return -1;
             }
-            fail(lastSystemError());
+            failCall();
             return -1;
         }
         count += int(r);

@@ -443,7 +443,7 @@ TEST(WorkerFrame, PortThatHangsUpStopsTheWorkerWithTheReason)
     PicReadJob read = readJob(s, 1024);
     ReadPicMemory(read, s.hw, s.progress);
     s.bench.serial().setListener(nullptr);
-    EXPECT_EQ(read.PortError, "Port Com1 (/dev/ttyS0) failed: " + platform::hangUpError().text);
+    EXPECT_EQ(read.PortError, "Port Com1 (/dev/ttyS0) failed: Input/output error (the device hung up: unplugged?)");
     EXPECT_LT(read.Current, 20);   // stopped, not run through all 1024 words
     EXPECT_FALSE(s.bench.portOpen());
 }

@@ -3,10 +3,16 @@
 #include "platform/clock.h"
 #include "platform/port_io.h"
 #include "platform/port_system.h"
+#include "platform/system_error.h"
 #include "programmer/hardware/driver.h"
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/lang/port_texts.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <vector>
 
 namespace brennik {
 
@@ -73,21 +79,152 @@ void SetInterruptFlag(InterruptFlag* flag) { interruptFlag = flag ? flag : &syst
 
 void SetVersionTest(bool (*isWindowsNT)()) { versionTest = isWindowsNT ? isWindowsNT : &IsWindowsNT; }
 
-std::string PortError::message() const
+namespace {
+
+std::string WithoutMnemonic(const std::string& caption)
+{
+    std::string out;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] != '&') continue;
+        out += caption[i];
+        if (caption[i] == '&') ++i;
+    }
+    return out;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A parallel port's name: "LPTn", or a path to a parallel port device.
+bool IsParallelName(const std::string& port)
+{
+    if (platform::isSerialPortName(port)) return false;
+    return Upper(port).rfind("LPT", 0) == 0 || platform::portDevicePath(port).rfind("/dev/parport", 0) == 0;
+}
+
+// The setting that points a port name at its device file: "PortFileCom2".
+std::string DeviceSettingName(const std::string& port)
+{
+    const std::string name = Upper(port);
+    if (name.rfind("COM", 0) == 0) return "PortFileCom" + name.substr(3);
+    return "PortFile" + name;
+}
+
+std::string Hex(long value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%lX", value);
+    return text;
+}
+
+// "Com1" as the hardware dialog's port button says it: "Com 1".
+std::string ButtonCaption(const std::string& port)
+{
+    const size_t digit = port.find_first_of("0123456789");
+    return digit == std::string::npos ? port : port.substr(0, digit) + " " + port.substr(digit);
+}
+
+// A port that is simply not there, as against one that is there but cannot
+// be used.
+bool NotThere(const platform::PortError& e)
+{
+    return e.kind == platform::PortErrorKind::NoSuchPort || e.kind == platform::PortErrorKind::NoHardware;
+}
+
+}  // namespace
+
+std::string HardwareMenuPath() { return WithoutMnemonic(LangText(16)) + " > " + WithoutMnemonic(LangText(19)); }
+
+std::string PortError::where() const
 {
     const std::string path = platform::portDevicePath(port);
-    std::string name = port;
-    if (!path.empty() && path != port) name += " (" + path + ")";
-    std::string text = inUse ? "Port " + name + " failed: " + system.text : "Cannot open port " + name + ": " + system.text;
-    if (!inUse)
-        if (const std::string advice = platform::portAdvice(path, system.code); !advice.empty()) text += " - " + advice;
+    return !path.empty() && path != port ? port + " (" + path + ")" : port;
+}
+
+std::string PortError::reason() const
+{
+    using K = platform::PortErrorKind;
+    const bool parallel = IsParallelName(port);
+    const std::string systemText = platform::systemErrorText(system.code);
+    const std::string& windowsApi = LangText(200);
+    switch (system.kind) {
+    case K::None: return {};
+    case K::System: return systemText;
+    case K::NoSuchPort: return Say(parallel ? kPortNoSuchParallel : kPortNoSuchSerial);
+    case K::NoPermission: return Say(kPortNoPermission, {parallel ? "lp" : "dialout"});
+    case K::Busy: return Say(kPortBusy);
+    case K::ClaimTimedOut: return Say(kPortClaimTimedOut, {std::to_string(system.value)});
+    case K::NotSerial: return Say(kPortNotSerial);
+    case K::NotParallel: return Say(kPortNotParallel);
+    case K::NoModemLines: return Say(kPortNoModemLines);
+    case K::NoHardware: return Say(parallel ? kPortNotThere : kPortNoUart);
+    case K::HungUp: return Say(kPortHungUp, {platform::systemErrorText(system.code ? system.code : EIO)});
+    case K::DirectIoDenied:
+    case K::DirectIoUnavailable:
+        return Say(kPortDirectIoDenied, {systemText, LangText(199), windowsApi, HardwareMenuPath()});
+    case K::DirectIoElsewhere:
+        if (system.value == 0)
+            return Say(kPortDirectIoNoAddress, {system.path, Hex(system.value2), windowsApi, HardwareMenuPath()});
+        return Say(kPortDirectIoElsewhere,
+                   {system.path, Hex(system.value), Hex(system.value2), windowsApi, HardwareMenuPath()});
+    case K::RateRefused:
+        return Say(kPortRateRefused, {std::to_string(system.value), std::to_string(system.value2)});
+    case K::WriteTimedOut: return Say(kPortWriteTimedOut, {std::to_string(system.value)});
+    case K::BadDeviceSetting: return Say(kPortBadSetting, {DeviceSettingName(port), system.path});
+    }
+    return systemText;
+}
+
+std::string PortError::message() const
+{
+    return Say(inUse ? kPortFailed : kPortCannotOpen, {where(), reason()});
+}
+
+PortProbe::PortProbe(bool usable)
+{
+    if (!usable) why.system = platform::portError(platform::PortErrorKind::NoSuchPort, ENOENT);
+}
+
+PortProbe CheckPort(const std::string& portName)
+{
+    return PortError{portName, platform::portSystem().probe(portName)};
+}
+
+std::string UnusablePortsText(const std::array<PortProbe, 4>& probes)
+{
+    const bool anyUsable = std::any_of(probes.begin(), probes.end(), [](const PortProbe& p) { return bool(p); });
+    std::vector<std::pair<std::string, std::string>> lines;   // reason, ports
+    for (const PortProbe& p : probes) {
+        if (p || (anyUsable && NotThere(p.why.system))) continue;
+        const std::string reason = p.why.reason();
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == reason; });
+        if (line == lines.end())
+            lines.push_back({reason, ButtonCaption(p.why.port)});
+        else
+            line->second += ", " + ButtonCaption(p.why.port);
+    }
+    std::string text;
+    for (const auto& [reason, ports] : lines) text += (text.empty() ? "" : "\n") + Say(kUnusablePortsLine, {ports, reason});
     return text;
+}
+
+std::string NoUsablePortMessage(const std::string& programmerCaption, const std::string& prefix)
+{
+    for (int n = 1; n <= 4; ++n) {
+        const PortProbe probe = CheckPort(prefix + std::to_string(n));
+        if (!probe && !NotThere(probe.why.system))
+            return Say(kNoUsablePortBecause, {programmerCaption, probe.why.where(), probe.why.reason(), HardwareMenuPath()});
+    }
+    return Say(prefix == "LPT" ? kNoUsableParallelPort : kNoUsableSerialPort, {programmerCaption, HardwareMenuPath()});
 }
 
 PortError OpenSerialHandle(const std::string& portName)
 {
     ClosePort();
-    platform::SystemError error;
+    platform::PortError error;
     openSerial = platform::portSystem().openSerial(portName, &error);
     CommHandle = openSerial.get();
     if (CommHandle) openName = portName;
@@ -97,10 +234,10 @@ PortError OpenSerialHandle(const std::string& portName)
 PortError OpenPort(const std::string& portName)
 {
     ClosePort();
-    if (platform::portDevicePath(portName).empty()) return {portName, platform::systemError(ENOENT)};
+    if (platform::portDevicePath(portName).empty()) return {portName, platform::portPathError(portName)};
     auto& ports = platform::portSystem();
     const bool serial = platform::isSerialPortName(portName);
-    platform::SystemError error;
+    platform::PortError error;
     if (serial) {
         if (PortError e = OpenSerialHandle(portName); e.failed()) return e;
         platform::SerialParams params;
@@ -148,7 +285,7 @@ bool PortFailed()
 
 PortError PortFault()
 {
-    platform::SystemError fault;
+    platform::PortError fault;
     if (openSerial) fault = openSerial->fault();
     if (!fault.failed() && registersClaimed) fault = platform::portSystem().registerFault();
     return {openName, fault, true};

@@ -4,9 +4,10 @@
 // operation has open.
 #pragma once
 
+#include "platform/port_error.h"
 #include "platform/serial_port.h"
-#include "platform/system_error.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,16 +47,48 @@ inline platform::SerialPort* CommHandle = nullptr;
 inline platform::SerialParams CommDcb{};
 
 // Why a port could not be opened, or stopped working during an operation:
-// the port's name and the system's reason.
+// the port's name and the port code's reason.
 struct PortError {
     std::string port;
-    platform::SystemError system;
+    platform::PortError system;
     bool inUse = false;   // failed while open, not when opening
     bool failed() const { return system.failed(); }
-    // "Cannot open port Com1 (/dev/ttyS0): Permission denied - the user needs
-    // the group dialout (...)", or "Port Com1 (/dev/ttyS0) failed: ..."
+    // "Cannot open port Com1 (/dev/ttyS0): permission denied: only members of
+    // the group dialout ...", or "Port Com1 (/dev/ttyS0) failed: ...", in the
+    // current language.
     std::string message() const;
+    // The reason alone, with what the user can do about it.
+    std::string reason() const;
+    // The port's name and its device file: "Com1 (/dev/ttyS0)".
+    std::string where() const;
 };
+
+// A probe's verdict on a port: usable now, or why not.  A plain bool stands
+// for a verdict without its reason (false: no such port).
+struct PortProbe {
+    PortError why;
+    PortProbe(bool usable = true);
+    PortProbe(PortError error) : why(std::move(error)) {}
+    explicit operator bool() const { return !why.failed(); }
+};
+// Whether the named port could be opened now, and why not.  Nothing stays
+// open.
+PortProbe CheckPort(const std::string& portName);
+
+// The menu path of the hardware dialog in the current language ("Settings >
+// Hardware").
+std::string HardwareMenuPath();
+// What the hardware dialog says under its port buttons (one line per reason,
+// "" when there is nothing to say): the ports of probes that cannot be used,
+// by reason.  Ports that are just not there (no device file, no UART) are
+// named only when no port at all can be used.  probes[i].why.port names the
+// port ("Com1"); the dialog's caption ("Com 1") is used.
+std::string UnusablePortsText(const std::array<PortProbe, 4>& probes);
+// The message for a programmer whose port is empty because no port of its
+// kind opened when the hardware was chosen: why the ports of the kind
+// (prefix "Com" or "LPT") cannot be used, when one of them exists, else how
+// to connect one.
+std::string NoUsablePortMessage(const std::string& programmerCaption, const std::string& prefix);
 
 // Opens the port of a device operation: a serial port ("ComN" or a device
 // path) into CommHandle with 8 data bits, no parity, 2 stop bits and no flow

@@ -4,6 +4,7 @@
 #include "platform/port_system.h"
 #include "platform/virtual_port_bus.h"
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/lang/lang.h"
 
 #include <gtest/gtest.h>
 
@@ -230,13 +231,13 @@ TEST_F(OpenPortTest, RefusedOrMissingPortIsReportedWithNameAndReasonAndNothingSt
             struct RegistersRefused final : platform::PortSystem {
                 platform::VirtualPortSystem* inner;
                 std::shared_ptr<platform::SerialPort> openSerial(const std::string& n,
-                                                                 platform::SystemError* e) override
+                                                                 platform::PortError* e) override
                 {
                     return inner->openSerial(n, e);
                 }
-                platform::SystemError claimRegisters(const std::string&, uint16_t, uint16_t, int) override
+                platform::PortError claimRegisters(const std::string&, uint16_t, uint16_t, int) override
                 {
-                    return platform::systemError(EPERM);
+                    return platform::portError(platform::PortErrorKind::DirectIoDenied, EPERM);
                 }
                 void releaseRegisters() override {}
             } refusing;
@@ -253,12 +254,55 @@ TEST_F(OpenPortTest, RefusedOrMissingPortIsReportedWithNameAndReasonAndNothingSt
         EXPECT_EQ(CommHandle, nullptr) << c.port;
         EXPECT_TRUE(ports.claims().empty()) << c.port;
     }
+}
+
+// Each reason says what the user can do, and the name of a port decides
+// between the serial and the parallel advice.
+TEST_F(OpenPortTest, MessagesSayWhatToDo)
+{
+    using K = platform::PortErrorKind;
+    const struct {
+        const char* port;
+        platform::PortError error;
+        const char* says;
+    } cases[] = {
+        {"Com1", platform::portError(K::NoPermission, EACCES), "only members of the group dialout may use this port. "
+                                                                "Join it (sudo adduser $USER dialout)"},
+        {"LPT1", platform::portError(K::NoPermission, EACCES), "the group lp"},
+        {"LPT2", platform::portError(K::NoSuchPort, ENOENT), "the ppdev module is not loaded (sudo modprobe ppdev)"},
+        {"Com2", platform::portError(K::NoHardware, EIO), "no UART answers at this port"},
+        {"Com1", platform::portError(K::DirectIoUnavailable, ENOSYS),
+         "the interface \"Direct I/O\" needs direct register access, which only root or a program with the raw-I/O "
+         "right (CAP_SYS_RAWIO) gets, on a kernel that allows it (Function not implemented). For a normal user or a "
+         "USB adapter choose the interface \"Windows API\" in Settings > Hardware"},
+        {"Com1", platform::portError(K::DirectIoDenied, EPERM), "(Operation not permitted)"},
+        {"Com2", platform::portError(K::NoModemLines, ENOTTY), "no modem control lines (DTR, RTS, CTS)"},
+        {"Com2", platform::portError(K::BadDeviceSetting, 0, "dev/ttyUSB0"), "the setting PortFileCom2=dev/ttyUSB0"},
+        {"LPT3", platform::portError(K::NotParallel, ENOTTY), "not a parallel port"},
+        {"Com1", platform::portError(K::Busy, EBUSY), "another program is using the port"},
+    };
+    for (const auto& c : cases) {
+        ports.refuse(c.port, c.error);
+        PortError e = OpenPort(c.port);
+        EXPECT_NE(e.message().find(c.says), std::string::npos) << e.message();
+        EXPECT_EQ(e.message().rfind("Cannot open port " + e.where() + ": ", 0), 0u) << e.message();
+        ports.refuse(c.port, platform::PortError{});
+    }
+    // An LPT name on another device file is still a parallel port.
+    platform::setPortDevicePath("LPT3", "/dev/ttyS7");
+    ports.refuse("LPT3", EACCES);
+    EXPECT_NE(OpenPort("LPT3").message().find("group lp"), std::string::npos) << OpenPort("LPT3").message();
+    platform::setPortDevicePath("LPT3", "");
 
     ports.refuse("Com1", EACCES);
-    Api = true;
-    PortError e = OpenPort("Com1");
-    EXPECT_EQ(e.message(), "Cannot open port Com1 (/dev/ttyS0): " + platform::systemErrorText(EACCES) +
-                               " - the user needs the group dialout (sudo adduser $USER dialout, then log in again)");
+    EXPECT_EQ(OpenPort("Com1").message(),
+              "Cannot open port Com1 (/dev/ttyS0): permission denied: only members of the group dialout may use this "
+              "port. Join it (sudo adduser $USER dialout), then log out and in again");
+    SelectLanguage(LangRussian);
+    EXPECT_EQ(OpenPort("Com1").message(),
+              "Не удаётся открыть порт Com1 (/dev/ttyS0): доступ запрещён: этим портом могут пользоваться только "
+              "члены группы dialout. Вступите в неё (sudo adduser $USER dialout) и войдите в систему заново");
+    SelectLanguage(LangEnglish);
 }
 
 TEST_F(OpenPortTest, ParametersTheDriverRefusesStopTheOpen)
@@ -302,7 +346,7 @@ TEST_F(OpenPortTest, PortThatFailsWhileOpenIsReportedWithItsName)
     com1->hangUp();
     CommHandle->setDtr(true);
     EXPECT_TRUE(PortFailed());
-    EXPECT_EQ(PortFault().message(), "Port Com1 (/dev/ttyS0) failed: " + platform::hangUpError().text);
+    EXPECT_EQ(PortFault().message(), "Port Com1 (/dev/ttyS0) failed: Input/output error (the device hung up: unplugged?)");
     ClosePort();
     EXPECT_FALSE(PortFailed());
 }

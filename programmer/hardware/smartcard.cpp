@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "programmer/hardware/port_access.h"
+#include "programmer/lang/card_texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -106,8 +107,7 @@ CardOutcome answerToReset(const CardLink& link, CardUi& ui, CardResult& result)
         }
         if (++drained >= kDrainMaxBytes || platform::clock().nowNs() - start >= kDrainMaxNs) {
             outcome = CardOutcome::CardError;
-            result.PortMessage = "the card does not stop sending its answer to reset (" +
-                                 std::to_string(kAnswerToResetBytes + drained) + " bytes)";
+            result.PortMessage = Say(kCardEndlessReset, {std::to_string(kAnswerToResetBytes + drained)});
             break;
         }
     }
@@ -115,11 +115,12 @@ CardOutcome answerToReset(const CardLink& link, CardUi& ui, CardResult& result)
     return outcome;
 }
 
-std::string blockName(int block)
+// A detail about block b: phrase with the block and its address, then more.
+std::string aboutBlock(const Phrase& phrase, int block, std::string_view more = {}, std::string_view evenMore = {})
 {
     char address[8];
     std::snprintf(address, sizeof address, "%04Xh", block * 8);
-    return "Block " + std::to_string(block) + " (address " + address + ")";
+    return Say(phrase, {std::to_string(block), address, more, evenMore});
 }
 
 // Sends one converted byte and takes its echo; false, with the card error
@@ -132,8 +133,8 @@ bool sendByte(const CardLink& link, uint8_t value, int block, CardResult& result
     const bool echoed = link.read(&echo, 1) == 1;
     if (echoed && echo == wire) return true;
     result.Outcome = CardOutcome::CardError;
-    result.PortMessage = blockName(block) + ": " + hexByte(value) + " sent, " +
-                         (echoed ? hexByte(converted(echo)) + " came back" : "no echo");
+    result.PortMessage = echoed ? aboutBlock(kCardBlockEcho, block, hexByte(value), hexByte(converted(echo)))
+                                : aboutBlock(kCardBlockNoEcho, block, hexByte(value));
     return false;
 }
 
@@ -158,16 +159,17 @@ CardResult transferBlocks(const SmartcardOptions& options, uint8_t ins, size_t w
                 link.portFailed(result);
                 return result;
             }
+        // No procedure byte at all is a card that does not reply; another
+        // one than INS is a card that refuses the instruction.
         uint8_t procedure = 0;
         const bool answered = link.read(&procedure, 1) == 1;
         if (link.portFailed(result)) return result;
         if (!answered || converted(procedure) != ins) {
-            result.Outcome = CardOutcome::Refused;
+            result.Outcome = answered ? CardOutcome::Refused : CardOutcome::NoReply;
             return result;
         }
         if (!block(link, b, result)) {
-            if (!link.portFailed(result) && result.Outcome == CardOutcome::Complete)
-                result.Outcome = CardOutcome::NoReply;
+            link.portFailed(result);
             return result;
         }
         // Our loader states the block's outcome: 90 00, or why it failed
@@ -178,9 +180,8 @@ CardResult transferBlocks(const SmartcardOptions& options, uint8_t ins, size_t w
         for (uint8_t& s : status) s = converted(s);
         if (got != 2 || status[0] != kStatusGood[0] || status[1] != kStatusGood[1]) {
             result.Outcome = CardOutcome::CardError;
-            result.PortMessage = blockName(b) + ": " +
-                                 (got == 2 ? "status " + hexByte(status[0]) + " " + hexByte(status[1])
-                                           : std::string("no status"));
+            result.PortMessage = got == 2 ? aboutBlock(kCardBlockStatus, b, hexByte(status[0]) + " " + hexByte(status[1]))
+                                          : aboutBlock(kCardBlockNoStatus, b);
             return result;
         }
         result.Blocks = b + 1;
@@ -226,9 +227,15 @@ platform::SerialParams CrdLinkParams(const SmartcardOptions& options)
 
 CardResult ReadCard(const SmartcardOptions& options, std::span<uint16_t> dest, CardUi& ui)
 {
-    return transferBlocks(options, kInsRead, dest.size(), ui, [&](const CardLink& link, int b, CardResult&) {
+    return transferBlocks(options, kInsRead, dest.size(), ui, [&](const CardLink& link, int b, CardResult& result) {
+        // The card has answered this block with its procedure byte: data cut
+        // short is a failure of a card that replied.
         uint8_t data[kBlockBytes];
-        if (link.read(data, kBlockBytes) != kBlockBytes) return false;
+        if (const int got = link.read(data, kBlockBytes); got != kBlockBytes) {
+            result.Outcome = CardOutcome::CardError;
+            result.PortMessage = aboutBlock(kCardBlockShort, b, std::to_string(got), std::to_string(kBlockBytes));
+            return false;
+        }
         for (int i = 0; i < kBlockBytes; ++i) {
             dest[size_t(b * kBlockBytes + i)] = converted(data[i]);
             ui.SetPosition(b * kBlockBytes + i);
@@ -272,13 +279,13 @@ CrdParse ParseCrd(const std::vector<std::string>& lines)
             if (!std::isspace(static_cast<unsigned char>(text[i]))) bad = i;
         if (bad != std::string::npos) {
             parse.ErrorLine = command.Line;
-            parse.Error = "not a hexadecimal byte at column " + std::to_string(bad + 1);
+            parse.Error = Say(kCrdBadByte, {std::to_string(command.Line), std::to_string(bad + 1)});
             return parse;
         }
         if (int(command.Bytes.size()) > kCrdMaxCommandBytes) {
             parse.ErrorLine = command.Line;
-            parse.Error = std::to_string(command.Bytes.size()) + " bytes, more than " +
-                          std::to_string(kCrdMaxCommandBytes);
+            parse.Error = Say(kCrdTooLong, {std::to_string(command.Line), std::to_string(command.Bytes.size()),
+                                            std::to_string(kCrdMaxCommandBytes)});
             return parse;
         }
         parse.Commands.push_back(std::move(command));
@@ -314,8 +321,14 @@ CardResult UploadCrd(const SmartcardOptions& options, const std::vector<CrdComma
         uint8_t reply[kCrdReplyBytes];
         const int got = link.read(reply, kCrdReplyBytes);
         if (link.portFailed(result)) return result;
-        if (got != kCrdReplyBytes) {
+        if (got == 0) {
             result.Outcome = CardOutcome::NoReply;
+            return result;
+        }
+        if (got != kCrdReplyBytes) {
+            result.Outcome = CardOutcome::CardError;
+            result.PortMessage = Say(kCrdShortReply, {std::to_string(command.Line), std::to_string(got),
+                                                      std::to_string(kCrdReplyBytes)});
             return result;
         }
         ui.SetPosition(++result.Blocks);
@@ -334,7 +347,7 @@ CardResult UploadCrdFile(const SmartcardOptions& options, const std::vector<std:
     if (!parse.ok()) {
         CardResult result;
         result.Outcome = CardOutcome::BadFile;
-        result.PortMessage = "Line " + std::to_string(parse.ErrorLine) + ": " + parse.Error;
+        result.PortMessage = parse.Error;
         return result;
     }
     return UploadCrd(options, parse.Commands, ui);

@@ -65,9 +65,11 @@ enum class CardOutcome {
     Cancelled,
     ResetFailed,   // fewer answer-to-reset bytes than needed ("Resetting card failed!")
     Refused,       // another procedure byte ("... is NOT supported!")
-    NoReply,       // a CRD command without its reply ("Smartcard did not reply!")
-    CardError,     // a block's status other than 90 00, an echo not as sent, or an
-                   // answer to reset that does not end: PortMessage says which
+    NoReply,       // nothing came back where the card had to answer: no procedure
+                   // byte, no reply to a CRD command ("Smartcard did not reply!")
+    CardError,     // the card answered, but not as it should: a block's status other
+                   // than 90 00, an echo not as sent, a block or CRD reply cut short,
+                   // an answer to reset that does not end: PortMessage says which
     BadFile,       // a CRD line that is no command: Message says which and why
     PortFailed,    // the port could not be opened or failed: PortMessage says why
 };
@@ -93,7 +95,7 @@ struct CrdCommand {
 struct CrdParse {
     std::vector<CrdCommand> Commands;
     int ErrorLine = 0;           // 0: the file is good
-    std::string Error;           // what is wrong with ErrorLine
+    std::string Error;           // what is wrong, with the line ("Line 3: ...")
     bool ok() const { return ErrorLine == 0; }
 };
 inline constexpr int kCrdMaxCommandBytes = 255;

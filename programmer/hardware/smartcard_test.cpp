@@ -174,9 +174,10 @@ TEST_F(Reader, CardFaultsEndTheTransferWithoutHanging)
         // 65 81 in the fourth block's status: that block failed.
         {CardPeerPort::Fault::WrongStatus, 3, CardOutcome::CardError, 3},
         {CardPeerPort::Fault::GarbledEcho, 5, CardOutcome::CardError, 5},
-        {CardPeerPort::Fault::Removed, 3, CardOutcome::Refused, 3},
+        // Taken out: no procedure byte comes; that is no refusal.
+        {CardPeerPort::Fault::Removed, 3, CardOutcome::NoReply, 3},
         // Half of the fourth block's data: the blocks before it stay read.
-        {CardPeerPort::Fault::StopsMidReply, 3, CardOutcome::NoReply, 3},
+        {CardPeerPort::Fault::StopsMidReply, 3, CardOutcome::CardError, 3},
     };
     for (const auto& c : cases) {
         attach(false);
@@ -209,6 +210,7 @@ TEST_F(Reader, CardErrorsNameTheBlockAndAreNoSuccess)
         {CardPeerPort::Fault::WrongStatus, true, "Block 3 (address 0018h): status 65 81"},
         {CardPeerPort::Fault::GarbledEcho, false, "Block 3 (address 0018h): CA sent, FF came back"},
         {CardPeerPort::Fault::GarbledEcho, true, "Block 3 (address 0018h): CA sent, FF came back"},
+        {CardPeerPort::Fault::StopsMidReply, false, "Block 3 (address 0018h): 4 of 8 data bytes came back"},
     };
     for (const auto& c : cases) {
         attach(false);
@@ -382,8 +384,16 @@ TEST_F(Reader, CrdUploadStopsAtNoReplyAndAtCancel)
 
     attach(false);
     card->crdMode = true;
-    card->crdReply.resize(8);        // one byte short
+    card->crdReply.resize(8);        // one byte short: the card answered, but not in full
     CardResult r = UploadCrd(options, p.Commands, ui);
+    EXPECT_EQ(r.Outcome, CardOutcome::CardError);
+    EXPECT_EQ(r.PortMessage, "Command on line 1: 8 of 9 reply bytes came back");
+    EXPECT_EQ(card->crdFrames().size(), 1u);
+
+    attach(false);
+    card->crdMode = true;
+    card->crdReply.clear();          // no reply at all
+    r = UploadCrd(options, p.Commands, ui);
     EXPECT_EQ(r.Outcome, CardOutcome::NoReply);
     EXPECT_EQ(card->crdFrames().size(), 1u);
 
@@ -410,7 +420,8 @@ TEST_F(Reader, CrdUploadStopsAtNoReplyAndAtCancel)
     card->fault = CardPeerPort::Fault::StopsMidReply;
     card->removeAfterBlocks = 2;
     r = UploadCrd(options, p.Commands, ui);
-    EXPECT_EQ(r.Outcome, CardOutcome::NoReply);
+    EXPECT_EQ(r.Outcome, CardOutcome::CardError);
+    EXPECT_EQ(r.PortMessage, "Command on line 3: 4 of 9 reply bytes came back");
     EXPECT_EQ(r.Blocks, 2);
     EXPECT_EQ(card->crdFrames().size(), 3u);
 }

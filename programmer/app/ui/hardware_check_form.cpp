@@ -66,16 +66,19 @@ HardwareCheckWindow::HardwareCheckWindow(QWidget* parent) : QDialog(parent)
     auto lines = [this] {
         RetryPort();
         CheckDataAndClock(CheckBox1->isChecked(), CheckBox2->isChecked());
+        SeeFailure();
     };
     connect(CheckBox1, &QCheckBox::clicked, this, lines);
     connect(CheckBox2, &QCheckBox::clicked, this, lines);
     connect(CheckBox3, &QCheckBox::clicked, this, [this] {
         RetryPort();
         CheckMclr(CheckBox3->isChecked());
+        SeeFailure();
     });
     connect(CheckBox4, &QCheckBox::clicked, this, [this] {
         RetryPort();
         CheckVcc(CheckBox4->isChecked());
+        SeeFailure();
     });
     connect(Button1, &QPushButton::clicked, this, [this] { done(1); });
 }
@@ -97,6 +100,11 @@ void HardwareCheckWindow::ShowPortState()
         Timer1->stop();
 }
 
+void HardwareCheckWindow::SeeFailure()
+{
+    if (!HardwareCheckPortOpen() && PortProblem->isHidden()) ShowPortState();
+}
+
 void HardwareCheckWindow::RetryPort()
 {
     if (HardwareCheckPortOpen() || !RetryHardwareCheckPort()) return;
@@ -113,6 +121,7 @@ void HardwareCheckWindow::showEvent(QShowEvent* event)
     CheckDataAndClock(CheckBox1->isChecked(), CheckBox2->isChecked());
     CheckMclr(CheckBox3->isChecked());
     CheckVcc(CheckBox4->isChecked());
+    SeeFailure();
 }
 
 // However the window closes, the timer stops with it.
@@ -122,7 +131,11 @@ void HardwareCheckWindow::done(int result)
     QDialog::done(result);
 }
 
-void HardwareCheckWindow::Timer1Timer() { CheckBox6->setChecked(CheckDataIn()); }
+void HardwareCheckWindow::Timer1Timer()
+{
+    CheckBox6->setChecked(CheckDataIn());
+    SeeFailure();
+}
 
 void HardwareCheck1Click(QWidget* parent, int programmerType, const std::string& port)
 {

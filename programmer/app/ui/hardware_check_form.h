@@ -1,7 +1,7 @@
 // The Hardware Check window: check boxes switch the programmer's lines,
 // data in is sampled every 10 ms while the window is shown and the port is
-// open.  A port that did not open is named once above the boxes, and not
-// sampled until a box click opens it.
+// open.  A port that did not open, or that failed while open, is named once
+// above the boxes, and not sampled until a box click opens it.
 #pragma once
 
 #include <QDialog>
@@ -34,6 +34,8 @@ private:
     void Timer1Timer();
     // Before a box's line call: a port that is not open is tried again.
     void RetryPort();
+    // After a line call or a sample: a port that has just failed is shown.
+    void SeeFailure();
     void ShowPortState();
 };
 

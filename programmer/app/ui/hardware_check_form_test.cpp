@@ -1,5 +1,6 @@
 #include "programmer/app/ui/hardware_check_form.h"
 
+#include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/hardware/commands/hardware_check.h"
 #include "programmer/hardware/virtual/bench.h"
@@ -113,7 +114,7 @@ TEST(HardwareCheckForm, APortThatDoesNotOpenIsShownOnceAndNotSampled)
         EXPECT_TRUE(form.PortProblem->isVisible());
         const QString text = form.PortProblem->text();
         EXPECT_TRUE(text.contains(QString::fromStdString(b.portName()))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QString::fromStdString(platform::systemErrorText(EACCES)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(type == 0 ? "group dialout" : "group lp")) << text.toStdString();
 
         form.CheckBox4->click();   // still refused: nothing changes
         EXPECT_FALSE(form.Timer1->isActive());
@@ -129,6 +130,66 @@ TEST(HardwareCheckForm, APortThatDoesNotOpenIsShownOnceAndNotSampled)
         EndHardwareCheck();
         EXPECT_FALSE(b.portOpen());
     }
+}
+
+// A port that fails while the window samples it (an adapter unplugged, a
+// parallel port gone) is named once with its reason, sampling stops and the
+// port is closed; it is tried again only when a box is clicked.
+TEST(HardwareCheckForm, APortThatFailsWhileOpenIsShownOnceAndSamplingStops)
+{
+    for (int type : {0, 3}) {   // JDM through the serial-port functions, and a parallel programmer
+        SCOPED_TRACE(type);
+        VirtualBench b(BenchSetup{type, {}, type == 0});
+        b.board().tracing = false;
+        ASSERT_TRUE(BeginHardwareCheck(type, b.portName()));
+        HardwareCheckWindow form;
+        form.Start();
+        form.show();
+        ASSERT_TRUE(form.Timer1->isActive());
+        ASSERT_FALSE(form.PortProblem->isVisible());
+        if (type == 0)
+            b.serial().hangUp();
+        else
+            b.ports.failRegisters(EIO);
+        for (int i = 0; i < 400 && form.Timer1->isActive(); ++i) QTest::qWait(5);
+        EXPECT_FALSE(form.Timer1->isActive()) << "sampling stops at the failure";
+        EXPECT_TRUE(form.PortProblem->isVisible());
+        const std::string text = form.PortProblem->text().toStdString();
+        EXPECT_EQ(text, "Port " + b.portName() + " (" + platform::portDevicePath(b.portName()) +
+                            ") failed: Input/output error (the device hung up: unplugged?)");
+        EXPECT_FALSE(b.portOpen()) << "the failed port is closed";
+        EXPECT_FALSE(HardwareCheckPortOpen());
+        QTest::qWait(50);
+        EXPECT_EQ(form.PortProblem->text().toStdString(), text);
+
+        form.CheckBox4->click();   // asked again: a hung-up adapter stays gone, a parallel port is back
+        EXPECT_EQ(form.Timer1->isActive(), type != 0);
+        EXPECT_EQ(form.PortProblem->isVisible(), type == 0);
+        if (type == 0) {
+            EXPECT_NE(form.PortProblem->text().toStdString().find("unplugged?"), std::string::npos);
+        }
+        form.Button1->click();
+        EndHardwareCheck();
+        EXPECT_FALSE(b.portOpen());
+    }
+}
+
+// No port was found when the hardware was chosen: the window says so as a
+// command would, with what to do, not "Cannot open port : ...".
+TEST(HardwareCheckForm, AProgrammerWithoutAPortSaysWhatToDo)
+{
+    VirtualBench b(BenchSetup{0});
+    b.ports.refuse("Com1", EACCES);
+    ASSERT_TRUE(BeginHardwareCheck(0, ""));
+    HardwareCheckWindow form;
+    form.Start();
+    form.show();
+    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_EQ(form.PortProblem->text().toStdString().rfind("JDM Programmer has no usable port: Com1 (", 0), 0u)
+        << form.PortProblem->text().toStdString();
+    EXPECT_TRUE(form.PortProblem->text().contains("group dialout"));
+    form.Button1->click();
+    EndHardwareCheck();
 }
 
 TEST(HardwareCheckForm, ProgrammersWithoutTheSerialAlgorithmsAreRefused)

@@ -92,6 +92,12 @@ HardwareDialog::HardwareDialog(QWidget* parent) : QDialog(parent)
     Button2->setObjectName("Button2");
     Button2->setGeometry(313, 240, 75, 25);
 
+    PortProblems = new QLabel(this);
+    PortProblems->setObjectName("PortProblems");
+    PortProblems->setWordWrap(true);
+    PortProblems->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PortProblems->hide();
+
     connect(ComboBox1, &QComboBox::activated, this, &HardwareDialog::ComboBox1Change);
     connect(TrackBar1, &QSlider::valueChanged, this, &HardwareDialog::TrackBar1Change);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -102,16 +108,33 @@ void HardwareDialog::ProbePorts(int kind, bool opening, const std::string& store
 {
     const std::string prefix = PortPrefix(kind);
     PortButtons enabled{};
+    std::array<PortProbe, 4> probes{};
     const int before = CheckedPort();
     for (int i = 0; i < 4; ++i) {
         QRadioButton* b = Ports[size_t(i)];
+        const std::string name = prefix + std::to_string(i + 1);
         b->setText(Q(prefix + " " + std::to_string(i + 1)));
-        enabled[size_t(i)] = !prefix.empty() && Probe && Probe(prefix + std::to_string(i + 1));
+        PortProbe& probe = probes[size_t(i)];
+        if (!prefix.empty()) probe = Probe ? Probe(name) : PortProbe(false);
+        probe.why.port = name;
+        enabled[size_t(i)] = !prefix.empty() && bool(probe);
         b->setEnabled(enabled[size_t(i)]);
+        b->setToolTip(enabled[size_t(i)] || prefix.empty() ? QString() : Q(probe.why.reason()));
         b->setChecked(false);
     }
+    ShowPortProblems(prefix.empty() ? std::string() : UnusablePortsText(probes));
     const int choice = opening ? PortOnOpen(storedPort, enabled) : PortOnKindChange(before, enabled);
     if (choice >= 0) Ports[size_t(choice)]->setChecked(true);
+}
+
+// The reasons go under the controls; the dialog grows to hold them.
+void HardwareDialog::ShowPortProblems(const std::string& text)
+{
+    PortProblems->setText(Q(text));
+    PortProblems->setVisible(!text.empty());
+    const int height = text.empty() ? 0 : PortProblems->heightForWidth(kProblemsWidth);
+    PortProblems->setGeometry(12, kDesignHeight - 4, kProblemsWidth, height);
+    setFixedSize(kDesignWidth, kDesignHeight + (text.empty() ? 0 : height + 4));
 }
 
 int HardwareDialog::CheckedPort() const

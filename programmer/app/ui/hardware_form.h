@@ -1,7 +1,10 @@
 // The hardware dialog: programmer type, port, interface, line inversions and
 // I/O delay.  The ports offered are those that can be opened now (probed by
-// an exclusive open of the device file the port name maps to).
+// an exclusive open of the device file the port name maps to); why the others
+// cannot be used is said under the controls, and in each one's tool tip.
 #pragma once
+
+#include "programmer/hardware/port_access.h"
 
 #include <QDialog>
 
@@ -24,8 +27,8 @@ class HardwareDialog : public QDialog {
 public:
     explicit HardwareDialog(QWidget* parent = nullptr);
 
-    // Opens and closes the named port ("Com1", "LPT2"); true when it opened.
-    std::function<bool(const std::string&)> Probe;
+    // Opens and closes the named port ("Com1", "LPT2"): usable, or why not.
+    std::function<PortProbe(const std::string&)> Probe;
 
     QLabel* Label1;
     QComboBox* ComboBox1;
@@ -40,6 +43,7 @@ public:
     QSlider* TrackBar1;
     QPushButton* Button1;
     QPushButton* Button2;
+    QLabel* PortProblems;   // why ports are not offered; hidden when all are
 
     // Relabels and probes the four port buttons for a programmer type, then
     // checks one: on opening the stored port or the highest free one,
@@ -60,6 +64,9 @@ protected:
     void reject() override;
 
 private:
+    void ShowPortProblems(const std::string& text);
+    static constexpr int kDesignWidth = 400, kDesignHeight = 279;
+    static constexpr int kProblemsWidth = 376;
     bool cancellable_ = true;
 };
 

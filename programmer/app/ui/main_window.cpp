@@ -104,7 +104,7 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     ExecDialog = [](QDialog& d) { return d.exec(); };
-    ProbePort = [](const std::string& name) { return platform::probePort(name); };
+    ProbePort = [](const std::string& name) { return CheckPort(name); };
 
     BuildMenus();
     BuildToolBar();
@@ -606,7 +606,7 @@ void MainWindow::FormCreate()
     commands_ = std::make_unique<DeviceCommands>(CurrentDevice, Buffers, commandOptions_, commandProgrammer_, *this,
                                                  *progress_);
     Hardware = new HardwareDialog(this);
-    Hardware->Probe = [this](const std::string& name) { return ProbePort && ProbePort(name); };
+    Hardware->Probe = [this](const std::string& name) { return ProbePort ? ProbePort(name) : PortProbe(false); };
     About = new AboutBox(this);
     ValueEntry = new ValueDialog(this);
     PositionWindow = new DevicePositionWindow(this);

@@ -10,6 +10,7 @@
 #include "programmer/app/hex_edit_rules.h"
 #include "programmer/app/programmer_session.h"
 #include "programmer/hardware/commands/command_interfaces.h"
+#include "programmer/hardware/port_access.h"
 
 #include <QMainWindow>
 
@@ -60,8 +61,9 @@ public:
     // ---- seams for tests ---------------------------------------------------
     // Shows a modal dialog and returns its result (QDialog::exec by default).
     std::function<int(QDialog&)> ExecDialog;
-    // Opens and closes a port by name (platform::probePort by default).
-    std::function<bool(const std::string&)> ProbePort;
+    // Opens and closes a port by name, and says why it cannot be used
+    // (CheckPort by default).
+    std::function<PortProbe(const std::string&)> ProbePort;
 
     // ---- start-up, activation, end ------------------------------------------
     void FormCreate();

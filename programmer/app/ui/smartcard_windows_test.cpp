@@ -361,7 +361,9 @@ TEST_F(CrdWindow, FailuresShowTheirTexts)
     } cases[] = {
         {"C0 A4 00\nC0 A4 01\nC0 A4 0G\n", CardPeerPort::Fault::None, 11,
          LangText(128) + "\rLine 3: not a hexadecimal byte at column 8", 0},
-        {"C0 A4 00\n/\nC0 A4 01\nC0 A4 02\n", CardPeerPort::Fault::StopsMidReply, 11, LangText(135), 2},
+        // The second command's reply stops halfway: the card answered, in part.
+        {"C0 A4 00\n/\nC0 A4 01\nC0 A4 02\n", CardPeerPort::Fault::StopsMidReply, 11,
+         "Smartcard transfer failed!\rCommand on line 3: 4 of 9 reply bytes came back", 2},
         {"C0 A4 00\n", CardPeerPort::Fault::None, 7, LangText(69), 0},
     };
     for (const Case& c : cases) {

@@ -240,7 +240,14 @@ TEST_F(TextFit, EveryTextOfEveryWindowHasItsRoomInEveryLanguage)
     s.WriteString("Programmer", "0");
     form = std::make_unique<MainWindow>();
     MainWindow& f = *form;
-    f.ProbePort = [](const std::string&) { return true; };
+    // Ports the user may not open, one that is no parallel port and ones that
+    // are not there: the hardware dialog says why under its controls.
+    f.ProbePort = [](const std::string& name) -> PortProbe {
+        using K = platform::PortErrorKind;
+        if (name == "Com1") return true;
+        const K kind = name == "LPT2" ? K::NotParallel : name == "LPT4" ? K::NoSuchPort : K::NoPermission;
+        return PortError{name, platform::portError(kind, 0)};
+    };
     Measure* measure = nullptr;
     f.ExecDialog = [&measure](QDialog& d) {
         measure->Window(&d);

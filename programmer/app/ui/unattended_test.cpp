@@ -188,6 +188,28 @@ TEST_F(Unattended, AFailedActionStopsTheLaterOnesAndTheSave)
     EXPECT_EQ(Read("backup.hex"), ":0400000001020304F2\r\n:00000001FF\r\n");
 }
 
+// The device file setting of a port: a bare name is one under /dev; a value
+// that names no device file is refused with the setting and its value, and
+// the built-in port behind the name (a UART the PC may have) is never used
+// in its place.
+TEST_F(Unattended, APortsDeviceFileSettingIsUsedOrRefusedByName)
+{
+    const struct {
+        const char* value;
+        const char* says;
+    } cases[] = {
+        {"brk-no-such-port", "Cannot open port Com2 (/dev/brk-no-such-port): there is no such port"},
+        {"usb/ttyUSB0", "Cannot open port Com2: the setting PortFileCom2=usb/ttyUSB0 names no device file"},
+    };
+    for (const auto& c : cases) {
+        Seed(QByteArray("[Settings]\nProgrammer=0\nApi=1\nPort=Com2\nDevice=67\nPortFileCom2=") + c.value + "\n");
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-r"});
+        EXPECT_EQ(r.status, 1) << c.value;
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("/dev/ttyS1")) << r.err.toStdString();
+    }
+}
+
 // The programming confirmation on: nobody can answer it, the device is not
 // programmed and the run fails, saying how to switch the question off.
 TEST_F(Unattended, DeclinedProgrammingFailsTheRun)

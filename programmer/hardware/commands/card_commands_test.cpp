@@ -70,10 +70,13 @@ TEST(CardCommands, ProgramAllVerifyAndReadAllGoThroughTheCard)
 }
 
 // Each way a card can fail ends the command with its text, no verdict and
-// no verify after a failed write.
+// no verify after a failed write.  "Smartcard did not reply!" is for a card
+// from which nothing came back; a card that answered, but not as it should,
+// fails the transfer with the details on a line of their own.
 TEST(CardCommands, CardFailuresShowTheirTextsAndNoVerdict)
 {
     enum class Command { Read, Program, Verify, Blank };
+    constexpr int kFailed = 0;   // "Smartcard transfer failed!"
     const struct Case {
         CardPeerPort::Fault fault;
         Command command;
@@ -86,16 +89,18 @@ TEST(CardCommands, CardFailuresShowTheirTextsAndNoVerdict)
         {CardPeerPort::Fault::ForeignProcedure, Command::Read, 68},
         {CardPeerPort::Fault::ForeignProcedure, Command::Verify, 68},
         {CardPeerPort::Fault::ForeignProcedure, Command::Program, 98},
-        {CardPeerPort::Fault::Removed, Command::Program, 98},
+        // Taken out after three blocks: no procedure byte comes any more.
+        {CardPeerPort::Fault::Removed, Command::Program, 135},
+        {CardPeerPort::Fault::Removed, Command::Read, 135},
         // The card stops in the middle of a block's data.
-        {CardPeerPort::Fault::StopsMidReply, Command::Read, 135},
-        {CardPeerPort::Fault::StopsMidReply, Command::Blank, 135},
+        {CardPeerPort::Fault::StopsMidReply, Command::Read, kFailed, "Block 3 (address 0018h): 4 of 8 data bytes came back"},
+        {CardPeerPort::Fault::StopsMidReply, Command::Blank, kFailed, "Block 3 (address 0018h): 4 of 8 data bytes came back"},
         // The fourth block written, its status never came.
-        {CardPeerPort::Fault::StopsMidReply, Command::Program, 135, "Block 3 (address 0018h): no status"},
+        {CardPeerPort::Fault::StopsMidReply, Command::Program, kFailed, "Block 3 (address 0018h): no status"},
         // Our loader's "the EEPROM did not acknowledge" is no success.
-        {CardPeerPort::Fault::WrongStatus, Command::Read, 135, "Block 3 (address 0018h): status 65 81"},
-        {CardPeerPort::Fault::WrongStatus, Command::Program, 135, "Block 3 (address 0018h): status 65 81"},
-        {CardPeerPort::Fault::GarbledEcho, Command::Program, 135, "Block 3 (address 0018h): CA sent, FF came back"},
+        {CardPeerPort::Fault::WrongStatus, Command::Read, kFailed, "Block 3 (address 0018h): status 65 81"},
+        {CardPeerPort::Fault::WrongStatus, Command::Program, kFailed, "Block 3 (address 0018h): status 65 81"},
+        {CardPeerPort::Fault::GarbledEcho, Command::Program, kFailed, "Block 3 (address 0018h): CA sent, FF came back"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.fault) * 10 + int(c.command));
@@ -109,7 +114,8 @@ TEST(CardCommands, CardFailuresShowTheirTextsAndNoVerdict)
         case Command::Verify: s.desk.commands.Verify(); break;
         case Command::Blank: s.desk.commands.BlankCheck(); break;
         }
-        const std::string text = LangText(c.text) + (c.detail ? std::string("\r") + c.detail : "");
+        const std::string head = c.text == kFailed ? "Smartcard transfer failed!" : LangText(c.text);
+        const std::string text = head + (c.detail ? std::string("\r") + c.detail : "");
         EXPECT_EQ(s.desk.texts(), std::vector<std::string>{text});
         EXPECT_FALSE(s.ports.isOpen("COM1"));
     }

@@ -1,11 +1,12 @@
 #include "programmer/hardware/commands/crd_upload.h"
 
 #include "platform/services.h"
+#include "programmer/lang/card_texts.h"
 #include "programmer/lang/lang.h"
 
 namespace brennik {
 
-std::string CardErrorMessage(const CardResult& result) { return LangText(135) + "\r" + result.PortMessage; }
+std::string CardErrorMessage(const CardResult& result) { return Say(kCardFailed) + "\r" + result.PortMessage; }
 
 std::string CrdUploadMessage(const CardResult& result)
 {
@@ -36,7 +37,7 @@ CardResult RunCrdUpload(const SmartcardOptions& options, const std::vector<std::
     if (!parse.ok()) {
         CardResult bad;
         bad.Outcome = CardOutcome::BadFile;
-        bad.PortMessage = "Line " + std::to_string(parse.ErrorLine) + ": " + parse.Error;
+        bad.PortMessage = parse.Error;
         platform::showError(CrdUploadMessage(bad));
         return bad;
     }
@@ -56,7 +57,7 @@ CardResult RunCrdUpload(const SmartcardOptions& options, const std::vector<std::
         bool Cancelled() override { return progress_.Cancelled().load(); }
         void CardReset() override
         {
-            progress_.SetLabel("Programming CRD Data");
+            progress_.SetLabel(Say(kCrdProgramming));
             progress_.SetRange(commands_);
             progress_.Repaint();
         }

@@ -12,8 +12,9 @@
 
 namespace brennik {
 
-// What a card error shows: "Smartcard did not reply!" and, on its own line,
-// the block and what the card gave ("Block 3 (address 0018h): status 65 81").
+// What a card error shows: "Smartcard transfer failed!" (the card replied,
+// but not as it should) and, on its own line, the block and what the card
+// gave ("Block 3 (address 0018h): status 65 81").
 std::string CardErrorMessage(const CardResult& result);
 
 // The message a finished upload shows ("" when it has nothing to say: done,

@@ -102,13 +102,11 @@ void DeviceCommands::ReportPortError(const std::string& message)
     failed_ = true;
     if (programmer_.Port.empty()) {
         // The hardware dialog found no port this programmer can use: the
-        // system's text would name no port at all.
+        // system's text would name no port at all.  Why its ports cannot be
+        // used is asked again now.
         const ProgrammerTypeInfo* type = FindProgrammerType(programmer_.Kind);
-        const std::string kind = type && type->serial ? "serial" : "parallel";
-        platform::showError(LangText(86) + ProgrammerTypeCaption(programmer_.Kind) + " has no usable port: no " +
-                            kind + " port opened when the hardware was chosen. Connect the programmer to a " + kind +
-                            " port" + (kind == "parallel" ? " (with the ppdev module loaded: modprobe ppdev)" : "") +
-                            ", then choose the port in Settings > Hardware.");
+        platform::showError(LangText(86) + NoUsablePortMessage(ProgrammerTypeCaption(programmer_.Kind),
+                                                                type && type->serial ? "Com" : "LPT"));
         return;
     }
     platform::showError(LangText(86) + message);

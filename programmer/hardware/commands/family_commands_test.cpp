@@ -362,7 +362,8 @@ TEST(RoundTrip, ParallelPicOnTheTaitProgrammer)
 // own verdict, and no verify after it.
 TEST(PortLost, SequencesOnThisThreadReportThePortAndStop)
 {
-    const std::string lost = "Brennik error: Port LPT1 (/dev/parport0) failed: " + platform::systemError(EIO).text;
+    const std::string lost =
+        "Brennik error: Port LPT1 (/dev/parport0) failed: Input/output error (the device hung up: unplugged?)";
     auto lose = [](VirtualBench& bench, int64_t afterNs) {
         return std::make_unique<bench::ClockAlarm>(bench.clock, bench.clock.nowNs() + afterNs,
                                                    [&bench] { bench.ports.failRegisters(EIO); });

@@ -9,15 +9,33 @@
 namespace brennik {
 
 namespace {
+int checkType = 0;
 std::string checkPort;
-std::string problem;   // the last open failure, "" while the port is open
+std::string problem;   // why the port is not open, "" while it is
 
-// Opens the check's port; the reason it failed is kept for the window.
+// Opens the check's port; the reason it failed is kept for the window.  No
+// port at all (none opened when the hardware was chosen) is said as a
+// command says it.
 bool OpenCheckPort()
 {
+    if (checkPort.empty()) {
+        const ProgrammerTypeInfo* type = FindProgrammerType(checkType);
+        problem = NoUsablePortMessage(ProgrammerTypeCaption(checkType), type && type->serial ? "Com" : "LPT");
+        return false;
+    }
     const PortError error = OpenPort(checkPort);
     problem = error.failed() ? error.message() : "";
     return !error.failed();
+}
+
+// A port that fails while open (an adapter unplugged while the window
+// samples it) is closed at its first failure and its reason kept: the window
+// shows it once and stops sampling, as for a port that did not open.
+void NoteFailure()
+{
+    if (!problem.empty() || !PortFailed()) return;
+    problem = PortFault().message();
+    ClosePort();
 }
 
 }  // namespace
@@ -36,6 +54,7 @@ bool BeginHardwareCheck(int programmerType, const std::string& port)
         platform::showInformation(LangText(122) + ProgrammerTypeCaption(programmerType));
         return false;
     }
+    checkType = programmerType;
     checkPort = port;
     OpenCheckPort();
     return true;
@@ -49,9 +68,29 @@ void EndHardwareCheck()
     problem.clear();
 }
 
-void CheckDataAndClock(bool dataOut, bool clock) { SetLines(uint8_t((dataOut ? 1 : 0) | (clock ? 2 : 0))); }
-void CheckMclr(bool on) { on ? VppOn() : VppOff(); }
-void CheckVcc(bool on) { on ? VccOn() : VccOff(); }
-bool CheckDataIn() { return ReadDataIn() == 1; }
+void CheckDataAndClock(bool dataOut, bool clock)
+{
+    SetLines(uint8_t((dataOut ? 1 : 0) | (clock ? 2 : 0)));
+    NoteFailure();
+}
+
+void CheckMclr(bool on)
+{
+    on ? VppOn() : VppOff();
+    NoteFailure();
+}
+
+void CheckVcc(bool on)
+{
+    on ? VccOn() : VccOff();
+    NoteFailure();
+}
+
+bool CheckDataIn()
+{
+    const bool in = ReadDataIn() == 1;
+    NoteFailure();
+    return in && problem.empty();
+}
 
 }  // namespace brennik

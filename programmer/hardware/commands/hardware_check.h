@@ -14,12 +14,13 @@ bool HardwareCheckSupported(int programmerType);
 // its reason in HardwareCheckProblem() for the window to show.
 bool BeginHardwareCheck(int programmerType, const std::string& port);
 // Why the port is not open ("" while it is): the port's name and the
-// system's reason.
+// reason, for a port that did not open and for one that failed while open.
 std::string HardwareCheckProblem();
-// Data in is sampled only while the port is open.
+// Data in is sampled only while the port is open.  A port whose line call or
+// sample fails is closed there and then, with its reason kept.
 bool HardwareCheckPortOpen();
-// The user touched a box while the port was not open: one more attempt to
-// open it.  True when it is open now.
+// The user touched a box while the port was not open (it did not open, or
+// it failed): one more attempt to open it.  True when it is open now.
 bool RetryHardwareCheckPort();
 // The lines to idle and the port closed.
 void EndHardwareCheck();

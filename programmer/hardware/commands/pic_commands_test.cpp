@@ -9,6 +9,7 @@
 #include "programmer/hardware/virtual/pic_serial_model.h"
 #include "programmer/lang/lang.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace brennik {
@@ -629,15 +630,52 @@ TEST(Frame, PortThatCannotBeOpenedIsReportedAndNothingElseHappens)
     EXPECT_EQ(s.desk.code()[0], 0x3FFF);
 }
 
+// The hardware dialog found no port (OK then stores an empty one): the
+// command says what to do, in the user's language with the menus' own names,
+// and why the ports that are there cannot be used.
 TEST(Frame, ProgrammerWithoutAPortIsNamedWithWhatToDo)
 {
-    Desk desk("PIC 16F84", 1, "");   // Conquest, and no parallel port was found
-    desk.commands.ReadAll();
-    ASSERT_EQ(desk.messages.boxes.size(), 1u);
-    EXPECT_EQ(desk.lastText(), "Brennik error: Conquest Programmer has no usable port: no parallel port opened when "
-                               "the hardware was chosen. Connect the programmer to a parallel port (with the ppdev "
-                               "module loaded: modprobe ppdev), then choose the port in Settings > Hardware.");
-    EXPECT_EQ(desk.code()[0], 0x3FFF);
+    platform::VirtualPortSystem ports;
+    platform::setPortSystem(&ports);
+    for (int n = 1; n <= 4; ++n) ports.refuse("LPT" + std::to_string(n), ENOENT);
+    {
+        Desk desk("PIC 16F84", 1, "");   // Conquest, and no parallel port was found
+        desk.commands.ReadAll();
+        ASSERT_EQ(desk.messages.boxes.size(), 1u);
+        EXPECT_EQ(desk.lastText(), "Brennik error: Conquest Programmer has no usable port: no parallel port opened when "
+                                   "the hardware was chosen. Connect the programmer to a parallel port (with the ppdev "
+                                   "module loaded: sudo modprobe ppdev), then choose the port in Settings > Hardware.");
+        EXPECT_EQ(desk.code()[0], 0x3FFF);
+    }
+    // Every language: its own label, its own words, its own menu names.
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SelectLanguage(language);
+        Desk desk("PIC 16F84", 1, "");
+        desk.commands.ReadAll();
+        const std::string text = desk.lastText();
+        const TMultiLang& table = LanguageTable(language);
+        auto plain = [](std::string_view caption) {
+            std::string out(caption);
+            std::erase(out, '&');
+            return out;
+        };
+        EXPECT_EQ(text.rfind(std::string(table[86]), 0), 0u) << language << ": " << text;
+        EXPECT_NE(text.find(plain(table[16]) + " > " + plain(table[19])), std::string::npos) << language << ": " << text;
+        if (language != LangEnglish) {
+            EXPECT_EQ(text.find("has no usable port"), std::string::npos) << language << ": " << text;
+        }
+    }
+    SelectLanguage(LangEnglish);
+
+    // The ports are there, but the user may not open them: the group to join.
+    for (int n = 1; n <= 4; ++n) ports.refuse("Com" + std::to_string(n), EACCES);
+    Desk jdm("PIC 16F84", 0, "");
+    jdm.commands.ReadAll();
+    EXPECT_EQ(jdm.lastText(), "Brennik error: JDM Programmer has no usable port: Com1 (/dev/ttyS0) cannot be used: "
+                              "permission denied: only members of the group dialout may use this port. Join it (sudo "
+                              "adduser $USER dialout), then log out and in again. Then choose the port in Settings > "
+                              "Hardware.");
+    platform::setPortSystem(nullptr);
 }
 
 // --- the command-line quit ---------------------------------------------------

@@ -1,0 +1,21 @@
+// Modem control lines for pseudo-terminals, to try the serial port code
+// without a serial port.  A pty has no DTR, RTS or CTS: its TIOCMGET,
+// TIOCMBIS and TIOCMBIC fail with ENOTTY, and brennik refuses it as a port
+// without modem lines.  With this ioctl in front of the C library's (linked
+// into a test program, or preloaded: LD_PRELOAD=.../libbrk_pty_modem_lines.so)
+// the slave side of every pty answers those three calls as a port with a
+// loop-back plug would: RTS comes back on CTS, DTR on DSR.  A pty that has
+// hung up still fails them with EIO, as an unplugged adapter does.  Every
+// other call goes to the C library unchanged.
+#pragma once
+
+extern "C" {
+
+// Lines on (the default; BRK_PTY_MODEM_LINES=0 in the environment starts
+// with them off) or off: then a pty is a tty without modem lines again.
+void brk_pty_modem_lines(int on);
+// Called before every ioctl of the process with its descriptor and request
+// (nullptr: none).  It must be async-signal-safe when signal handlers make
+// ioctls.
+void brk_ioctl_hook(void (*hook)(int fd, unsigned long request));
+}

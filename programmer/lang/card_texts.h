@@ -1,0 +1,124 @@
+#pragma once
+
+// What brennik says about the smartcard reader's transfers and CRD files,
+// beside the numbered texts ("Smartcard did not reply!" and the others).
+
+#include "programmer/lang/phrase.h"
+
+namespace brennik {
+
+// A transfer the card answered but that failed: the first line of the
+// message, the details follow on their own line.
+inline constexpr Phrase kCardFailed{
+    "Smartcard transfer failed!",
+    "¡Falló la transferencia con la tarjeta!",
+    "Échec du transfert avec la carte à puce !",
+    "Falha na transferência com o cartão!",
+    "Overdracht met de chipkaart mislukt!",
+    "Trasferimento con la smart card non riuscito!",
+    "Ошибка обмена со смарт-картой!",
+};
+
+// The details.  %1 the block, %2 its address (0018h).
+inline constexpr Phrase kCardBlockStatus{
+    "Block %1 (address %2): status %3",
+    "Bloque %1 (dirección %2): estado %3",
+    "Bloc %1 (adresse %2) : état %3",
+    "Bloco %1 (endereço %2): estado %3",
+    "Blok %1 (adres %2): status %3",
+    "Blocco %1 (indirizzo %2): stato %3",
+    "Блок %1 (адрес %2): состояние %3",
+};
+inline constexpr Phrase kCardBlockNoStatus{
+    "Block %1 (address %2): no status",
+    "Bloque %1 (dirección %2): sin estado",
+    "Bloc %1 (adresse %2) : pas d'état",
+    "Bloco %1 (endereço %2): sem estado",
+    "Blok %1 (adres %2): geen status",
+    "Blocco %1 (indirizzo %2): nessuno stato",
+    "Блок %1 (адрес %2): нет состояния",
+};
+// %3 the byte sent, %4 the one that came back.
+inline constexpr Phrase kCardBlockEcho{
+    "Block %1 (address %2): %3 sent, %4 came back",
+    "Bloque %1 (dirección %2): se envió %3, volvió %4",
+    "Bloc %1 (adresse %2) : %3 envoyé, %4 revenu",
+    "Bloco %1 (endereço %2): %3 enviado, %4 voltou",
+    "Blok %1 (adres %2): %3 verzonden, %4 kwam terug",
+    "Blocco %1 (indirizzo %2): inviato %3, tornato %4",
+    "Блок %1 (адрес %2): отправлено %3, вернулось %4",
+};
+inline constexpr Phrase kCardBlockNoEcho{
+    "Block %1 (address %2): %3 sent, no echo",
+    "Bloque %1 (dirección %2): se envió %3, sin eco",
+    "Bloc %1 (adresse %2) : %3 envoyé, pas d'écho",
+    "Bloco %1 (endereço %2): %3 enviado, sem eco",
+    "Blok %1 (adres %2): %3 verzonden, geen echo",
+    "Blocco %1 (indirizzo %2): inviato %3, nessuna eco",
+    "Блок %1 (адрес %2): отправлено %3, эха нет",
+};
+// %3 the data bytes that came, %4 those of a block.
+inline constexpr Phrase kCardBlockShort{
+    "Block %1 (address %2): %3 of %4 data bytes came back",
+    "Bloque %1 (dirección %2): volvieron %3 de %4 bytes de datos",
+    "Bloc %1 (adresse %2) : %3 octets de données sur %4 sont revenus",
+    "Bloco %1 (endereço %2): voltaram %3 de %4 bytes de dados",
+    "Blok %1 (adres %2): %3 van %4 databytes kwamen terug",
+    "Blocco %1 (indirizzo %2): tornati %3 byte di dati su %4",
+    "Блок %1 (адрес %2): вернулось %3 из %4 байт данных",
+};
+// %1 the bytes that came.
+inline constexpr Phrase kCardEndlessReset{
+    "the card does not stop sending its answer to reset (%1 bytes)",
+    "la tarjeta no deja de enviar su respuesta al reinicio (%1 bytes)",
+    "la carte n'arrête pas d'envoyer sa réponse à la réinitialisation (%1 octets)",
+    "o cartão não para de enviar a resposta ao reinício (%1 bytes)",
+    "de kaart blijft zijn antwoord op de reset zenden (%1 bytes)",
+    "la carta non smette di inviare la risposta al reset (%1 byte)",
+    "карта не прекращает передавать ответ на сброс (%1 байт)",
+};
+// A CRD command answered in part: %1 its line, %2 the bytes that came, %3
+// those of a reply.
+inline constexpr Phrase kCrdShortReply{
+    "Command on line %1: %2 of %3 reply bytes came back",
+    "Orden de la línea %1: volvieron %2 de %3 bytes de respuesta",
+    "Commande de la ligne %1 : %2 octets de réponse sur %3 sont revenus",
+    "Comando da linha %1: voltaram %2 de %3 bytes de resposta",
+    "Opdracht op regel %1: %2 van %3 antwoordbytes kwamen terug",
+    "Comando alla riga %1: tornati %2 byte di risposta su %3",
+    "Команда в строке %1: вернулось %2 из %3 байт ответа",
+};
+
+// A CRD file's bad line: %1 the line, %2 the column.
+inline constexpr Phrase kCrdBadByte{
+    "Line %1: not a hexadecimal byte at column %2",
+    "Línea %1: no es un byte hexadecimal en la columna %2",
+    "Ligne %1 : pas un octet hexadécimal à la colonne %2",
+    "Linha %1: não é um byte hexadecimal na coluna %2",
+    "Regel %1: geen hexadecimale byte in kolom %2",
+    "Riga %1: non è un byte esadecimale alla colonna %2",
+    "Строка %1: не шестнадцатеричный байт в столбце %2",
+};
+// %1 the line, %2 its bytes, %3 the most a command may have.
+inline constexpr Phrase kCrdTooLong{
+    "Line %1: %2 bytes, more than %3",
+    "Línea %1: %2 bytes, más de %3",
+    "Ligne %1 : %2 octets, plus de %3",
+    "Linha %1: %2 bytes, mais de %3",
+    "Regel %1: %2 bytes, meer dan %3",
+    "Riga %1: %2 byte, più di %3",
+    "Строка %1: %2 байт, больше %3",
+};
+
+// The progress window's label while a CRD file goes to the card.
+inline constexpr Phrase kCrdProgramming{
+    "Programming CRD Data",
+    "Programando datos CRD",
+    "Programmation des données CRD",
+    "Programando dados CRD",
+    "CRD-gegevens programmeren",
+    "Programmazione dati CRD",
+    "Программирование данных CRD",
+};
+
+}  // namespace brennik
