@@ -244,8 +244,7 @@ private:
 };
 
 // Writing the file itself, when no temporary file can be made beside it (a
-// folder the user may not write, a name too long for the temporary name).
-// Room for the new bytes is taken first, so that a full disk or a size
+// folder the user may not write).  Room for the new bytes is taken first, so that a full disk or a size
 // limit fails before the old contents are touched; when a write fails after
 // that the old contents are put back.
 int WriteInPlace(const std::string& target, std::string_view bytes)

@@ -301,8 +301,9 @@ bool TProgrammerSession::LoadFromCommandLine(const std::string& name, int type)
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path current = fs::current_path(error);
+    const bool bare = name.find('/') == std::string::npos;
     std::vector<fs::path> candidates;
-    if (name.find('/') != std::string::npos) {
+    if (!bare) {
         candidates.push_back(fs::path(name));
     } else {
         for (const std::string& folder : {current.string(), Settings().String("InitDir"), ProgramFolder})
@@ -319,7 +320,6 @@ bool TProgrammerSession::LoadFromCommandLine(const std::string& name, int type)
     const std::string path = (current / candidates[chosen]).lexically_normal().string();
     // The stored folder of the last open file can lead a script run in the
     // wrong folder to another project's file: say which one it is.
-    const bool bare = name.find('/') == std::string::npos;
     if (bare && CommandLine.Hidden() && fs::path(path).parent_path() != current.lexically_normal()) {
         std::fprintf(stderr, "brennik: %s\n", Say(kLoadedFromAnotherFolder, {name, path}).c_str());
         std::fflush(stderr);
