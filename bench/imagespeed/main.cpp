@@ -216,16 +216,12 @@ int main(int argc, char** argv)
     // brennik -i, its settings in a folder of its own (no first start), as
     // whole processes beside srec_cat converting the same file.  A run whose
     // -t names another device than the stored one stores the new device:
-    // before each such run the stored device is put back.
+    // before each such run (not timed) a run selects the 16F84.  The other
+    // rows find the settings as the run before them left them, as a script
+    // that converts again does.
     const std::string config = dir + "/config";
     std::filesystem::create_directories(config);
-    auto seed = [&](int device) {
-        return [&config, device] {
-            WriteFileBytes(config + "/Brennik.ini", "[Settings]\nProgrammer=0\nPort=Com1\nDevice=" +
-                                                        std::to_string(device) + "\nProgging=0\n");
-        };
-    };
-    seed(k24C512)();
+    WriteFileBytes(config + "/Brennik.ini", "[Settings]\nProgrammer=0\nPort=Com1\nDevice=49\nProgging=0\n");
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     const std::string runtime = dir + "/runtime";
     std::filesystem::create_directories(runtime);
@@ -237,8 +233,7 @@ int main(int argc, char** argv)
     const std::string outBrennik = dir + "/brennik.hex";
     const std::string small = dir + "/image128.bin";   // a 24C01A's 128 bytes
     WriteFileBytes(small, bytes.substr(0, 128));
-    constexpr int k24C01A = 40;
-    constexpr int k16F84 = 67;
+    const std::function<void()> select16F84 = [&] { Run({brennik, "-i", "-t67"}); };
     struct ProcessRow {
         const char* what;
         std::vector<std::string> args;
@@ -247,14 +242,13 @@ int main(int argc, char** argv)
     };
     const ProcessRow processRows[] = {
         {"-t49 -ft3 -lIMAGE64K.bin -sOUT.hex, device switched", {"-t49", "-ft3", "-l" + bin, "-s" + outBrennik},
-         seed(k16F84), bin},
-        {"-t49 -ft3 -lIMAGE64K.bin -sOUT.hex, same device", {"-t49", "-ft3", "-l" + bin, "-s" + outBrennik},
-         seed(k24C512), bin},
-        {"-ft3 -lIMAGE64K.bin -sOUT.hex (no -t)", {"-ft3", "-l" + bin, "-s" + outBrennik}, seed(k24C512), bin},
+         select16F84, bin},
+        {"-t49 -ft3 -lIMAGE64K.bin -sOUT.hex, same device", {"-t49", "-ft3", "-l" + bin, "-s" + outBrennik}, {}, bin},
+        {"-ft3 -lIMAGE64K.bin -sOUT.hex (no -t)", {"-ft3", "-l" + bin, "-s" + outBrennik}, {}, bin},
         {"-t40 -ft3 -lIMAGE128.bin -sOUT.hex, device switched", {"-t40", "-ft3", "-l" + small, "-s" + outBrennik},
-         seed(k16F84), small},
-        {"-t40 -ft3 -lIMAGE128.bin -sOUT.hex, same device", {"-t40", "-ft3", "-l" + small, "-s" + outBrennik},
-         seed(k24C01A), small},
+         select16F84, small},
+        {"-t40 -ft3 -lIMAGE128.bin -sOUT.hex, same device", {"-t40", "-ft3", "-l" + small, "-s" + outBrennik}, {},
+         small},
     };
     std::printf("brennik -i, whole processes, median of %d interleaved runs in ms:\n", runs);
     std::printf("%-52s %8s %9s %7s\n", "brennik -i ...", "brennik", "srec_cat", "ratio");
@@ -266,7 +260,6 @@ int main(int argc, char** argv)
                             {[&] { Run({"srec_cat", r.image, "-binary", "-o", outHex, "-intel"}); }}});
         std::printf("%-52s %8.2f %9.2f %6.2fx\n", r.what, b[0], b[1], b[0] / b[1]);
     }
-    seed(k24C512)();
     const std::vector<double> alone = MedianMs(runs, {{[&] { Run({brennik, "-i"}); }}, {spawnTrue}});
     std::printf("%-52s %8.2f  (spawning /bin/true %.2f)\n", "-i alone", alone[0], alone[1]);
 
