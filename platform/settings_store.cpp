@@ -101,6 +101,19 @@ bool SettingsStore::write(const std::string& section, const std::string& name, c
     return flush();
 }
 
+bool SettingsStore::write(const std::string& section,
+                          const std::vector<std::pair<std::string, std::string>>& values)
+{
+    settings_->sync();
+    bool changed = false;
+    for (const auto& [name, value] : values) {
+        if (read(section, name) == value) continue;
+        settings_->setValue(qs(section + "/" + name), qs(value));
+        changed = true;
+    }
+    return changed ? flush() : settings_->status() == QSettings::NoError;
+}
+
 bool SettingsStore::remove(const std::string& section, const std::string& name)
 {
     settings_->remove(qs(section + "/" + name));

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QSettings;
@@ -36,6 +37,8 @@ public:
     // Creates the section when it is missing.  False when the file could not
     // be written.
     bool write(const std::string& section, const std::string& name, const std::string& value);
+    // Several values with one write of the file (none when it holds them all).
+    bool write(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
     bool remove(const std::string& section, const std::string& name);
     bool removeSection(const std::string& section);
 

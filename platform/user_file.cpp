@@ -1,10 +1,14 @@
 #include "platform/user_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <iterator>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,14 +106,26 @@ UserFile ReadUserFile(const std::string& path, std::size_t maxBytes)
 
 namespace {
 
-// The file a write replaces: the target of a symbolic link, else the path.
-std::string WriteTarget(const std::string& path)
+// The file a write replaces: the end of a chain of symbolic links, which need
+// not exist yet (a dangling link makes the file it names, as the shell
+// does), else the path itself.  0, or ELOOP for a chain without end.
+int WriteTarget(const std::string& path, std::string& target)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : path;
+    target = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return 0;
+        if (links == 40)
+            return ELOOP;
+        std::string link(std::size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0)
+            return errno;
+        link.resize(std::size_t(n));
+        const std::size_t slash = target.rfind('/');
+        target = link.starts_with('/') || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
+    }
 }
 
 mode_t NewFileMode()
@@ -135,25 +151,186 @@ int WriteAll(int fd, std::string_view bytes)
     return 0;
 }
 
+// 0 when the user may write the file, else the reason (EACCES, EROFS).
+int SystemWriteAccess(const std::string& path)
+{
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+WriteAccessCheck writeAccess = &SystemWriteAccess;
+
+// ---- the temporary file of a save, removed when a signal ends the process
+
+// The signals that end a process from outside (a closed terminal, Ctrl+C,
+// kill) and the one a file size limit sends.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGXFSZ};
+
+struct PendingTemp {
+    char path[PATH_MAX + 1] = {};
+    std::atomic<bool> pending{false};
+    std::atomic<bool> interrupted{false};
+    struct sigaction previous[std::size(kEndingSignals)] = {};
+    bool installed[std::size(kEndingSignals)] = {};
+};
+PendingTemp pendingTemp;
+std::mutex savesOneAtATime;
+
+void RemoveTempOnSignal(int signal, siginfo_t* info, void* context)
+{
+    if (pendingTemp.pending.exchange(false))
+        ::unlink(pendingTemp.path);
+    pendingTemp.interrupted = true;
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        if (kEndingSignals[i] != signal)
+            continue;
+        const struct sigaction& before = pendingTemp.previous[i];
+        if (before.sa_flags & SA_SIGINFO) {
+            before.sa_sigaction(signal, info, context);
+        } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+            before.sa_handler(signal);
+        } else if (signal != SIGXFSZ) {
+            // The default action ends the process, as it would have.  A size
+            // limit instead fails the write, which is reported.
+            ::signal(signal, SIG_DFL);
+            ::raise(signal);
+        }
+    }
+}
+
+// While it lives, a signal that ends the process removes the temporary file
+// it tracks first; a signal the process ignores stays ignored.
+class TempFileGuard {
+public:
+    TempFileGuard() : lock_(savesOneAtATime)
+    {
+        pendingTemp.pending = false;
+        pendingTemp.interrupted = false;
+        struct sigaction action {};
+        action.sa_sigaction = RemoveTempOnSignal;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        for (int s : kEndingSignals)
+            sigaddset(&action.sa_mask, s);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            struct sigaction& before = pendingTemp.previous[i];
+            pendingTemp.installed[i] = ::sigaction(kEndingSignals[i], nullptr, &before) == 0
+                                       && before.sa_handler != SIG_IGN
+                                       && ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
+        }
+    }
+    ~TempFileGuard()
+    {
+        pendingTemp.pending = false;
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            if (pendingTemp.installed[i])
+                ::sigaction(kEndingSignals[i], &pendingTemp.previous[i], nullptr);
+    }
+    TempFileGuard(const TempFileGuard&) = delete;
+    TempFileGuard& operator=(const TempFileGuard&) = delete;
+    // The temporary file made (until Untrack: renamed or removed).
+    void Track(const std::string& temp)
+    {
+        if (temp.size() > PATH_MAX)
+            return;
+        std::memcpy(pendingTemp.path, temp.c_str(), temp.size() + 1);
+        pendingTemp.pending = true;
+    }
+    void Untrack() { pendingTemp.pending = false; }
+    // A signal came during the save and did not end the process.
+    bool Interrupted() const { return pendingTemp.interrupted; }
+
+private:
+    std::lock_guard<std::mutex> lock_;
+};
+
+// Writing the file itself, when no temporary file can be made beside it (a
+// folder the user may not write).  Room for the new bytes is taken first, so that a full disk or a size
+// limit fails before the old contents are touched; when a write fails after
+// that the old contents are put back.
+int WriteInPlace(const std::string& target, std::string_view bytes)
+{
+    int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const bool readable = fd >= 0;
+    if (!readable)
+        fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    Fd file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return kNotRegularFile;
+    std::string old;
+    if (readable && std::size_t(st.st_size) <= kMaxUserFileBytes) {
+        old.resize(std::size_t(st.st_size));
+        if (::pread(fd, old.data(), old.size(), 0) != ssize_t(old.size()))
+            old.clear();
+    }
+    if (bytes.size() > std::size_t(st.st_size)) {
+        if (int error = ::posix_fallocate(fd, 0, off_t(bytes.size())); error != 0) {
+            ::ftruncate(fd, st.st_size);
+            return error;
+        }
+    }
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (error != 0 && old.size() == std::size_t(st.st_size) && ::lseek(fd, 0, SEEK_SET) == 0
+        && WriteAll(fd, old) == 0)
+        ::ftruncate(fd, st.st_size);
+    return error;
+}
+
+// The temporary file beside the target: a hidden name made of the target's,
+// cut so that it fits in a folder entry.
+std::string TempName(const std::string& target)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    constexpr std::size_t kAround = 8;   // "." before, ".XXXXXX" after
+    if (name.size() > NAME_MAX - kAround)
+        name.resize(NAME_MAX - kAround);
+    return folder + "." + name + ".XXXXXX";
+}
+
 }  // namespace
+
+void setWriteAccessCheck(WriteAccessCheck check) { writeAccess = check ? check : &SystemWriteAccess; }
 
 UserFile WriteUserFile(const std::string& path, std::string_view bytes)
 {
-    const std::string target = WriteTarget(path);
+    std::string target;
+    if (int error = WriteTarget(path, target))
+        return Failure(error);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
         return Failure(EISDIR);
     if (existed && !S_ISREG(old.st_mode))
         return Failure(kNotRegularFile);
+    // The new file takes the old one's place by a rename, which asks only
+    // the folder: the file's own permission is asked here, as a write to it
+    // would.
+    if (existed)
+        if (int refused = writeAccess(target))
+            return Failure(refused);
 
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = folder + "." + name + ".XXXXXX";
+    TempFileGuard guard;
+    std::string temp = TempName(target);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return Failure(errno);
+    if (fd < 0) {
+        const int error = errno;
+        if (existed && (error == EACCES || error == EPERM || error == ENAMETOOLONG)) {
+            const int inPlace = WriteInPlace(target, bytes);
+            return inPlace == 0 ? UserFile{} : Failure(inPlace);
+        }
+        return Failure(error);
+    }
+    guard.Track(temp);
     int error = ::fchmod(fd, existed ? (old.st_mode & 07777) : NewFileMode()) != 0 ? errno : 0;
     if (error == 0)
         error = WriteAll(fd, bytes);
@@ -161,13 +338,14 @@ UserFile WriteUserFile(const std::string& path, std::string_view bytes)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
+    if (error == 0 && guard.Interrupted())
+        error = EINTR;
     if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
         error = errno;
-    if (error != 0) {
+    if (error != 0)
         ::unlink(temp.c_str());
-        return Failure(error);
-    }
-    return UserFile{};
+    guard.Untrack();
+    return error == 0 ? UserFile{} : Failure(error);
 }
 
 }  // namespace platform

@@ -41,11 +41,23 @@ UserFile ReadUserFile(const std::string& path, std::size_t maxBytes = kMaxUserFi
 // script's run).  The bytes go to a new file in the same folder, which is
 // flushed to the disk and then renamed over the target, so the target is
 // either the old file, untouched, or the whole new one, never a cut one: a
-// full disk, a size limit or a failing close leave the old file as it was
-// and no temporary file behind.  The new file keeps the old one's
-// permissions; a new name gets the usual ones (0666 less the umask).  A
-// symbolic link is followed: the file it names is replaced.  The result's
-// bytes stay empty; error and reason say why the write failed.
+// full disk, a size limit, a failing close or a signal that ends the process
+// leave the old file as it was and no temporary file behind.  The new file
+// keeps the old one's permissions; a new name gets the usual ones (0666 less
+// the umask).  A file the user may not write is refused (EACCES), as a write
+// to it would be, although the rename would replace it.  A symbolic link is
+// followed: the file it names is replaced, or made when it does not exist
+// yet; the link stays.  When no temporary file can be made beside an
+// existing target (a folder the user may not write), the target itself is
+// written: room for the new bytes is taken first, so a full disk still
+// leaves it as it was.  The result's bytes stay empty; error and reason say
+// why the write failed.
 UserFile WriteUserFile(const std::string& path, std::string_view bytes);
+
+// Whether the user may write an existing file: 0, or the reason (an errno).
+// The system's answer unless a test puts in its own (nullptr puts the
+// system's back): the system lets root write any file.
+using WriteAccessCheck = int (*)(const std::string& path);
+void setWriteAccessCheck(WriteAccessCheck check);
 
 }  // namespace platform

@@ -7,10 +7,14 @@
 // programs whatever they do, so the time to spawn /bin/true is measured too
 // and the last column compares the two processes net of it.  Every figure
 // is the median of the runs.  The last rows are brennik's unattended runs
-// (-i) as whole processes: a conversion of the binary image to Intel HEX,
-// and a run with nothing to do (its start-up alone).
+// (-i) as whole processes beside srec_cat converting the same binary image
+// to Intel HEX, the runs of each row interleaved: the 64 K image and a
+// 24C01A's 128 bytes, each with -t naming another device than the stored
+// one (the run stores the device) and the same one; then a run with nothing
+// to do (its start-up alone).  BRENNIK names another brennik to time there
+// (an older build, say).
 //
-//   imagespeed [RUNS]        (default 21)
+//   imagespeed [RUNS [BRENNIK]]        (default 21 runs, the brennik built beside)
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,15 +54,24 @@ public:
     }
 };
 
+// An action to time, and what must be in place before each run of it
+// (not timed).
+struct Timed {
+    std::function<void()> run;
+    std::function<void()> prepare = {};
+};
+
 // Median times of the given actions, run in turn within each round so
 // that a change of load on the machine meets them all alike.
-std::vector<double> MedianMs(int runs, const std::vector<std::function<void()>>& actions)
+std::vector<double> MedianMs(int runs, const std::vector<Timed>& actions)
 {
     std::vector<std::vector<double>> ms(actions.size());
     for (int i = 0; i < runs; ++i) {
         for (size_t a = 0; a < actions.size(); ++a) {
+            if (actions[a].prepare)
+                actions[a].prepare();
             auto t0 = Clock::now();
-            actions[a]();
+            actions[a].run();
             ms[a].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         }
     }
@@ -151,9 +164,9 @@ int main(int argc, char** argv)
     auto spawnTrue = [] { Run({"/bin/true"}); };
     auto row = [&](const char* what, std::function<void()> ours, std::vector<std::string> tool,
                    std::vector<std::string> srecCat, double& spawnMs) {
-        std::vector<std::function<void()>> actions{ours, [&] { Run(srecCat); }, spawnTrue};
+        std::vector<Timed> actions{{ours}, {[&] { Run(srecCat); }}, {spawnTrue}};
         if (!tool.empty())
-            actions.push_back([&] { Run(tool); });
+            actions.push_back({[&] { Run(tool); }});
         std::vector<double> m = MedianMs(runs, actions);
         spawnMs = m[2];
         return Row{what, m[0], tool.empty() ? -1.0 : m[3], m[1]};
@@ -200,7 +213,12 @@ int main(int argc, char** argv)
     for (const Row& r : rows)
         Print(r, spawnMs);
 
-    // brennik -i, its settings in a folder of its own (a 24C512, no first start).
+    // brennik -i, its settings in a folder of its own (no first start), as
+    // whole processes beside srec_cat converting the same file.  A run whose
+    // -t names another device than the stored one stores the new device:
+    // before each such run (not timed) a run selects the 16F84.  The other
+    // rows find the settings as the run before them left them, as a script
+    // that converts again does.
     const std::string config = dir + "/config";
     std::filesystem::create_directories(config);
     WriteFileBytes(config + "/Brennik.ini", "[Settings]\nProgrammer=0\nPort=Com1\nDevice=49\nProgging=0\n");
@@ -211,15 +229,39 @@ int main(int argc, char** argv)
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     unsetenv("QT_QPA_PLATFORM");
     unsetenv("DISPLAY");
-    const std::string brennik = BRENNIK_PATH;
+    const std::string brennik = argc > 2 ? argv[2] : BRENNIK_PATH;
     const std::string outBrennik = dir + "/brennik.hex";
-    std::vector<double> b = MedianMs(runs, {[&] { Run({brennik, "-i", "-ft3", "-l" + bin, "-s" + outBrennik}); },
-                                            [&] { Run({"srec_cat", bin, "-binary", "-o", outHex, "-intel"}); },
-                                            [&] { Run({brennik, "-i"}); }, spawnTrue});
-    std::printf("brennik -i, whole processes, median of %d runs in ms:\n", runs);
-    std::printf("%-44s %8.2f  srec_cat %8.2f  ratio brennik/srec_cat %.2f\n", "-i -ft3 -lIMAGE.bin -sOUT.hex", b[0],
-                b[1], b[0] / b[1]);
-    std::printf("%-44s %8.2f  (spawning /bin/true %.2f)\n", "-i alone", b[2], b[3]);
+    const std::string small = dir + "/image128.bin";   // a 24C01A's 128 bytes
+    WriteFileBytes(small, bytes.substr(0, 128));
+    const std::function<void()> select16F84 = [&] { Run({brennik, "-i", "-t67"}); };
+    struct ProcessRow {
+        const char* what;
+        std::vector<std::string> args;
+        std::function<void()> prepare;
+        std::string image;   // the binary image srec_cat converts alike
+    };
+    const ProcessRow processRows[] = {
+        {"-t49 -ft3 -lIMAGE64K.bin -sOUT.hex, device switched", {"-t49", "-ft3", "-l" + bin, "-s" + outBrennik},
+         select16F84, bin},
+        {"-t49 -ft3 -lIMAGE64K.bin -sOUT.hex, same device", {"-t49", "-ft3", "-l" + bin, "-s" + outBrennik}, {}, bin},
+        {"-ft3 -lIMAGE64K.bin -sOUT.hex (no -t)", {"-ft3", "-l" + bin, "-s" + outBrennik}, {}, bin},
+        {"-t40 -ft3 -lIMAGE128.bin -sOUT.hex, device switched", {"-t40", "-ft3", "-l" + small, "-s" + outBrennik},
+         select16F84, small},
+        {"-t40 -ft3 -lIMAGE128.bin -sOUT.hex, same device", {"-t40", "-ft3", "-l" + small, "-s" + outBrennik}, {},
+         small},
+    };
+    std::printf("brennik -i, whole processes, median of %d interleaved runs in ms:\n", runs);
+    std::printf("%-52s %8s %9s %7s\n", "brennik -i ...", "brennik", "srec_cat", "ratio");
+    for (const ProcessRow& r : processRows) {
+        std::vector<std::string> args{brennik, "-i"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const std::vector<double> b =
+            MedianMs(runs, {{[&] { Run(args); }, r.prepare},
+                            {[&] { Run({"srec_cat", r.image, "-binary", "-o", outHex, "-intel"}); }}});
+        std::printf("%-52s %8.2f %9.2f %6.2fx\n", r.what, b[0], b[1], b[0] / b[1]);
+    }
+    const std::vector<double> alone = MedianMs(runs, {{[&] { Run({brennik, "-i"}); }}, {spawnTrue}});
+    std::printf("%-52s %8.2f  (spawning /bin/true %.2f)\n", "-i alone", alone[0], alone[1]);
 
     // The results must be right for the figures to count.
     std::string check = outBin;

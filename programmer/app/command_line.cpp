@@ -4,11 +4,14 @@
 #include "programmer/app/fill_rules.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/devices/device_list.h"
+#include "programmer/lang/file_texts.h"
 #include "programmer/lang/lang.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace brennik {
 
@@ -30,6 +33,25 @@ int NumberValue(const std::string& value)
     if (i != std::string::npos && (value[i] == '-' || value[i] == '+')) ++i;
     if (i == std::string::npos || i >= value.size() || !std::isdigit(static_cast<unsigned char>(value[i]))) return -1;
     return ReadDecimalField(value);
+}
+
+// The -s given before, as given, or "".
+std::string SavedBefore(const TCmdLine& line)
+{
+    for (const TCmdSwitch& s : line.Switches)
+        if (s.Switch == TCmdSwitch::Save) return "-s" + s.Text;
+    return {};
+}
+
+// The folder a save name names, or "": a name that ends in "/", "." or
+// "..", or one that is an existing folder once ".hex" is added.
+std::string FolderNamed(const std::string& name)
+{
+    const std::string last = name.substr(name.rfind('/') + 1);
+    if (last.empty() || last == "." || last == "..") return name;
+    const std::string saved = SaveFileName(name);
+    std::error_code error;
+    return std::filesystem::is_directory(saved, error) ? saved : std::string();
 }
 
 }  // namespace
@@ -76,6 +98,16 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
         } else if (low == "-x") {
             add(TCmdSwitch::Smartcard);
         } else if (StartsWith(low, "-s")) {
+            // One file per run, and a file: an earlier -s would be dropped
+            // without a word, a folder would get a hidden ".hex" in it.
+            if (const std::string earlier = SavedBefore(line); !earlier.empty()) {
+                line.Error = Say(kSaveGivenTwice, {arg, earlier});
+                break;
+            }
+            if (const std::string folder = FolderNamed(value(2)); !folder.empty()) {
+                line.Error = Say(kSaveNamesFolder, {arg, folder});
+                break;
+            }
             add(TCmdSwitch::Save, value(2));
         } else if (StartsWith(low, "-ft")) {
             const char d = low[3];
@@ -108,7 +140,12 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
         } else if (low == "-q") {
             add(TCmdSwitch::Quit);
         } else if (StartsWith(low, "-f")) {
-            add(TCmdSwitch::Config, {}, ReadHexField(value(2).substr(0, 4)));
+            const std::string word = value(2);
+            if (word.size() > 4 || !std::all_of(word.begin(), word.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+                line.Error = Say(kConfigWordDigits, {arg});
+                break;
+            }
+            add(TCmdSwitch::Config, {}, ReadHexField(word));
         } else if (StartsWith(low, "-")) {
             line.Error = "unknown switch " + arg;
             break;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace brennik {
 namespace {
 
@@ -24,7 +26,7 @@ TEST(CommandLine, EverySwitchWithItsEdgeCases)
         {{"-t67", "-t 67x"}, {{K::Device, "", 67}, {K::Device, "", 67}}},
         {{"-g5", "-g99", "-g0", "-g7z"}, {{K::Programmer, "", 5}, {K::Programmer, "", 99}, {K::Programmer, "", 0}, {K::Programmer, "", 7}}},
         {{"-o4", "-o1", "-o3", "-o2x"}, {{K::Port, "", 4}, {K::Port, "", 1}, {K::Port, "", 3}, {K::Port, "", 2}}},
-        {{"-ffff", "-f3G00", "-f12345"}, {{K::Config, "", 0xFFF}, {K::Config, "", 3}, {K::Config, "", 0x1234}}},
+        {{"-ffff", "-F3ff1", "-f0"}, {{K::Config, "", 0xFFF}, {K::Config, "", 0x3FF1}, {K::Config, "", 0}}},
         {{"-l" + longName, "-s" + longName}, {{K::Load, longName}, {K::Save, longName}}},   // taken whole
         {{"file.hex", "plain"}, {}},   // no switch: ignored
     };
@@ -66,11 +68,29 @@ TEST(CommandLine, UsageErrors)
         {{"-o0"}, "-o0: the port number is 1 to 4"},
         {{"-o-1"}, "-o-1: the port number is 1 to 4"},
         {{"-ox"}, "-ox: the port number is 1 to 4"},
+        // The configuration word is 1 to 4 hexadecimal digits, nothing else.
+        {{"-fzz"}, "-fzz: the configuration word is 1 to 4 hexadecimal digits"},
+        {{"-f3G00"}, "-f3G00: the configuration word is 1 to 4 hexadecimal digits"},
+        {{"-f12345"}, "-f12345: the configuration word is 1 to 4 hexadecimal digits"},
+        {{"-f 3FF"}, "-f 3FF: the configuration word is 1 to 4 hexadecimal digits"},
+        // One save a run, to a file.
+        {{"-sa.hex", "-p", "-sb.hex"}, "-sb.hex: -s is given twice (-sa.hex before); a run saves one file"},
+        {{"-soutdir/"}, "-soutdir/: outdir/ is a folder; -s needs a file name"},
+        {{"-s."}, "-s.: . is a folder; -s needs a file name"},
+        {{"-sa/.."}, "-sa/..: a/.. is a folder; -s needs a file name"},
+        {{"-s/"}, "-s/: / is a folder; -s needs a file name"},
     };
     for (const auto& c : cases) {
         const TCmdLine line = ParseCommandLine(c.args);
         EXPECT_EQ(line.Error, c.error) << c.args.back();
     }
+    // A folder that exists under the name the save would write.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "command-line-test.d";
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(ParseCommandLine({"-s" + folder.string()}).Error,
+              "-s" + folder.string() + ": " + folder.string() + " is a folder; -s needs a file name");
+    std::filesystem::remove(folder);
+    EXPECT_EQ(ParseCommandLine({"-s" + folder.string()}).Error, "");
     EXPECT_NE(UsageText().find("-i"), std::string::npos);
 }
 

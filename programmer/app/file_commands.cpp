@@ -113,6 +113,7 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     bool opened = false;
     bool idFound = false;
     bool configFound = false;
+    lastLoadKept_ = 0;
     try {
         std::string file = ReadImageFile(fileName);
         buffers_.FillActive(device_.BlankValue);
@@ -122,18 +123,18 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
         case ftIntelHex16:
         case ftMotorola:
             if (IsByteWide()) {
-                LoadByteWide(file, resolved);
+                lastLoadKept_ = LoadByteWide(file, resolved);
                 idFound = configFound = true;
             } else {
-                LoadWordWide(file, resolved, idFound, configFound);
+                lastLoadKept_ = LoadWordWide(file, resolved, idFound, configFound);
             }
             break;
         case ftBinary:
-            LoadBinary(file);
+            lastLoadKept_ = LoadBinary(file);
             idFound = configFound = true;
             break;
         case ftEeprom:
-            LoadEeprom(file);
+            lastLoadKept_ = LoadEeprom(file);
             idFound = configFound = true;
             break;
         default:
@@ -168,34 +169,41 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
 
 // Byte-wide devices: file byte a is code location a; the data EEPROM lies
 // at DataAddress in Intel HEX files.  S-records carry the code only.
-void TFileCommands::LoadByteWide(std::string_view file, int type)
+int TFileCommands::LoadByteWide(std::string_view file, int type)
 {
     if (type == ftIntelHex16) {
         ShowFileInformation(messages_, LangText(kTextNotForEeprom));
-        return;
+        return 0;
     }
     TBufferRegions r = buffers_.Active();
     bool motorola = type == ftMotorola;
     FileImage image = LoadTextImage(file, motorola ? TextFormat::Motorola : TextFormat::IntelHex8, messages_, errorsName_);
-    CopyBytes(image, 0, First(r.Code, device_.CodeSize));
+    std::span<uint16_t> code = First(r.Code, device_.CodeSize);
+    CopyBytes(image, 0, code);
+    int kept = image.CountIn(0, uint32_t(code.size()));
     if (!motorola && device_.DataSize != 0) {
-        CopyBytes(image, uint32_t(device_.DataAddress), First(r.Data, device_.DataSize));
+        std::span<uint16_t> data = First(r.Data, device_.DataSize);
+        CopyBytes(image, uint32_t(device_.DataAddress), data);
+        kept += image.CountIn(uint32_t(device_.DataAddress), uint32_t(data.size()));
         host_.ShowDataBuffer();
     }
+    return kept;
 }
 
 // Word-wide devices: location w is file bytes 2w (low) and 2w + 1 (high),
 // or word w of an INHX16 file.
-void TFileCommands::LoadWordWide(std::string_view file, int type, bool& idFound, bool& configFound)
+int TFileCommands::LoadWordWide(std::string_view file, int type, bool& idFound, bool& configFound)
 {
     TextFormat format = type == ftIntelHex16 ? TextFormat::IntelHex16
                       : type == ftMotorola   ? TextFormat::Motorola
                                              : TextFormat::IntelHex8;
     FileImage image = LoadTextImage(file, format, messages_, errorsName_);
+    int keptAll = 0;
     auto take = [&](int32_t wordAddress, std::span<uint16_t> dest) {
         uint32_t a = uint32_t(std::max(wordAddress, 0));
         int kept = format == TextFormat::IntelHex16 ? ExtractWords(image, a, dest)
                                                     : ExtractWordsFromBytes(image, 2 * a, dest);
+        keptAll += kept;
         return kept > 0;
     };
     TBufferRegions r = buffers_.Active();
@@ -214,31 +222,31 @@ void TFileCommands::LoadWordWide(std::string_view file, int type, bool& idFound,
         take(device_.DataAddress, First(r.Data, device_.DataSize));
         host_.ShowDataBuffer();
     }
+    return keptAll;
 }
 
-void TFileCommands::LoadBinary(std::string_view file)
+int TFileCommands::LoadBinary(std::string_view file)
 {
     TBufferRegions r = buffers_.Active();
     std::span<uint16_t> code = First(r.Code, device_.CodeSize);
-    if (IsByteWide()) {
-        ReadBinaryBytes(file, 0, code);
-        return;
-    }
+    if (IsByteWide())
+        return int(ReadBinaryBytes(file, 0, code));
     bool swap = AskFileQuestion(messages_, LangText(kTextSwapBytes));
-    ReadBinaryWords(file, 0, code, swap);
+    size_t kept = ReadBinaryWords(file, 0, code, swap);
     if (device_.ConfigWords > 0) {
         size_t offset = std::max(kBinaryConfigOffset, 2 * code.size());
-        ReadBinaryWords(file, offset, First(r.Config, device_.ConfigWords), swap);
+        kept += ReadBinaryWords(file, offset, First(r.Config, device_.ConfigWords), swap);
     }
     if (device_.DataSize > 0) {
-        ReadBinaryWords(file, kBinaryDataOffset, First(r.Data, device_.DataSize), swap);
+        kept += ReadBinaryWords(file, kBinaryDataOffset, First(r.Data, device_.DataSize), swap);
         host_.ShowDataBuffer();
     }
+    return int(kept);
 }
 
-void TFileCommands::LoadEeprom(std::string_view file)
+int TFileCommands::LoadEeprom(std::string_view file)
 {
-    ReadBinaryBytes(file, kEepromHeaderBytes, First(buffers_.Active().Code, device_.CodeSize));
+    return int(ReadBinaryBytes(file, kEepromHeaderBytes, First(buffers_.Active().Code, device_.CodeSize)));
 }
 
 bool TFileCommands::OpenDataFile(const std::string& fileName, int type)

@@ -80,6 +80,11 @@ public:
     // and recent list are as before).
     // An empty file is refused as such (nothing is loaded).
     bool OpenFile(const std::string& fileName, int type);
+    // The locations (code, ID, configuration and data) the last OpenFile
+    // gave a value from the file: 0 when the file was read but nothing in it
+    // fits the device (no data in its ranges, or a word-wide file on a
+    // byte-wide device).
+    int LastLoadKept() const { return lastLoadKept_; }
     // Loads the file into the data region of the active buffer set, from
     // file address 0.
     bool OpenDataFile(const std::string& fileName, int type);
@@ -97,10 +102,11 @@ public:
 private:
     bool IsByteWide() const;
     int ResolveType(std::string_view file, int type) const;
-    void LoadByteWide(std::string_view file, int type);
-    void LoadWordWide(std::string_view file, int type, bool& idFound, bool& configFound);
-    void LoadBinary(std::string_view file);
-    void LoadEeprom(std::string_view file);
+    // Each returns the locations it gave a value from the file.
+    int LoadByteWide(std::string_view file, int type);
+    int LoadWordWide(std::string_view file, int type, bool& idFound, bool& configFound);
+    int LoadBinary(std::string_view file);
+    int LoadEeprom(std::string_view file);
     std::string IntelHexImage();
     std::string BinaryImage() const;
     void SaveRecentList();
@@ -114,6 +120,7 @@ private:
     const TFileOptions& options_;
     TRecentFiles& recent_;
     std::string errorsName_;   // the file name the error texts give, or ""
+    int lastLoadKept_ = 0;
 };
 
 }  // namespace brennik

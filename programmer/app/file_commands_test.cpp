@@ -430,6 +430,51 @@ TEST_F(FileCommandsTest, SaveFailureIsReported)
     }
 }
 
+// Save File As refuses a file the user may not write, as a write from the
+// shell would, naming the file and the reason; the file stays as it was.
+// (The system lets root write any file: the test puts in the answer an
+// ordinary user gets.)
+TEST_F(FileCommandsTest, SaveAsRefusesAFileTheUserMayNotWrite)
+{
+    Select("24C02");
+    std::string path = Write("ro.hex", "old");
+    platform::setWriteAccessCheck([](const std::string&) { return EACCES; });
+    const bool saved = commands_.SaveAs(path, stIntelHex);
+    std::string fresh = dir_ + "/new.hex";   // a new file is the folder's business
+    const bool made = commands_.SaveAs(fresh, stIntelHex);
+    platform::setWriteAccessCheck(nullptr);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages_.Shown(),
+              std::vector<std::string>{"E:Brennik error: Cannot write file \"" + path + "\": Permission denied"});
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_TRUE(made);
+}
+
+// How much of the device a load filled: nothing when the file has no data
+// at the device's addresses or is of a kind the device cannot take.
+TEST_F(FileCommandsTest, ALoadCountsTheLocationsItFilled)
+{
+    const struct {
+        const char* device;
+        std::string name, bytes;
+        int type, kept;
+    } cases[] = {
+        {"24C02", "w16.hex", ":0200000001020304F4\r\n" + kEnd, ftAnyFile, 0},   // INHX16 on a byte-wide device
+        {"24C02", "far.hex", Rec(0x100, 0, {0x55}) + kEnd, ftIntelHex8, 0},         // beyond its 256 bytes
+        {"24C02", "end.hex", kEnd, ftIntelHex8, 0},
+        {"24C02", "two.hex", Rec(0xFE, 0, {1, 2, 3}) + kEnd, ftIntelHex8, 2},
+        {"24C02", "short.e2p", std::string(152, 'h'), ftEeprom, 0},                // the header alone
+        {"24C02", "one.e2p", std::string(153, 'h'), ftEeprom, 1},
+        {"PIC 16F84", "cfg.hex", Rec(0x400E, 0, {0xF1, 0x3F}) + kEnd, ftIntelHex8, 2},
+        {"PIC 16F84", "far.s19", "S1050800ABCD7A\r\n", ftMotorola, 0},
+    };
+    for (const auto& c : cases) {
+        Select(c.device);
+        ASSERT_TRUE(commands_.OpenFile(Write(c.name, c.bytes), c.type)) << c.name;
+        EXPECT_EQ(commands_.LastLoadKept(), c.kept) << c.name;
+    }
+}
+
 // Folders, FIFOs, devices and oversized files are refused with the
 // system's reason, at once, and leave the buffers as they were.
 TEST_F(FileCommandsTest, OnlyRegularFilesOfBoundedSizeAreOpened)

@@ -65,8 +65,8 @@ private:
     uint8_t sum_ = 0;
 };
 
-// Calls f(line) for every line of the file (without its LF) until f
-// returns false.
+// Calls f(line) for every line of the file until f returns false.  A line
+// ends with LF, CR LF or a CR alone (the line end is not part of it).
 template <typename F>
 void ForEachLine(std::string_view file, F&& f)
 {
@@ -75,10 +75,37 @@ void ForEachLine(std::string_view file, F&& f)
         size_t end = file.find('\n', pos);
         if (end == std::string_view::npos)
             end = file.size();
+        size_t next = end + 1;
+        // A CR before the LF ends the line as well; one earlier ends it there.
+        if (const void* cr = std::memchr(file.data() + pos, '\r', end - pos)) {
+            const size_t at = size_t(static_cast<const char*>(cr) - file.data());
+            if (at + 1 != end)
+                next = at + 1;
+            end = at;
+        }
         if (!f(file.substr(pos, end - pos)))
             return;
-        pos = end + 1;
+        pos = next;
     }
+}
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The file without the byte order mark a text editor may have put in front.
+std::string_view WithoutBom(std::string_view file)
+{
+    return file.substr(0, kUtf8Bom.size()) == kUtf8Bom ? file.substr(kUtf8Bom.size()) : file;
+}
+
+// A line without the blanks it is indented with.
+std::string_view Unindented(std::string_view line)
+{
+    size_t i = 0;
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    return line.substr(i);
 }
 
 int MotorolaAddressBytes(char type)
@@ -114,25 +141,73 @@ void PlaceRecord(const ImageRecord& record, TextFormat format, uint32_t base, Fi
 
 int GetHexFileKind(std::string_view file)
 {
-    if (file.empty())
+    // A byte order mark, blank lines and blanks before the first record do
+    // not make a text file binary.
+    file = WithoutBom(file);
+    size_t i = 0;
+    while (i < file.size() && (IsBlank(file[i]) || file[i] == '\r' || file[i] == '\n' || file[i] == '\f' || file[i] == '\v'))
+        ++i;
+    if (i == file.size())
         return kBinaryKind;
-    if (file[0] == ':')
+    if (file[i] == ':')
         return kIntelHexKind;
-    if (file[0] == 'S')
+    if (file[i] == 'S')
         return kMotorolaKind;
     return kBinaryKind;
 }
 
+namespace {
+
+// Whether the record checksum over the first `bytes` pairs after the ':'
+// (length, address, type, data and checksum) comes out right.
+bool ChecksumFits(std::string_view record, int bytes)
+{
+    PairReader reader(record, 1);
+    for (int i = 0; i < bytes; ++i)
+        reader.Next();
+    return reader.bad() == 0 && reader.sum() == 0;
+}
+
+}  // namespace
+
 int IsIntelHex16(std::string_view file)
 {
-    if (file.empty() || file[0] != ':')
+    if (GetHexFileKind(file) != kIntelHexKind)
         return 0;
-    PairReader reader(file, 1);
-    int length = reader.Next();
+    // The first record that holds data decides; an address record before it
+    // has the same length in both forms.
+    std::string_view record;
+    ForEachLine(WithoutBom(file), [&](std::string_view line) {
+        line = Unindented(line);
+        if (line.empty() || line[0] != ':')
+            return true;
+        if (record.empty())
+            record = line;
+        PairReader reader(line, 1);
+        const int length = reader.Next();
+        reader.Next();
+        reader.Next();
+        if (reader.Next() != 0 || length == 0)
+            return true;
+        record = line;
+        return false;
+    });
+    PairReader reader(record, 1);
+    const int length = reader.Next();
     size_t digits = 0;
-    for (size_t i = 3; i < file.size() && DigitValue(file[i]) >= 0; ++i)
+    for (size_t i = 3; i < record.size() && DigitValue(record[i]) >= 0; ++i)
         ++digits;
-    // Address (4), type (2) and checksum (2) around the data digits.
+    // A record whose checksum comes out right when it is read with byte
+    // counts is a byte record, however many digits follow it on its line;
+    // else one that comes out right with word counts is a word record.
+    // Length, address (2), type and checksum around the data.
+    const size_t byteRecord = 5 + size_t(length), wordRecord = 5 + 2 * size_t(length);
+    if (2 + digits >= 2 * byteRecord && ChecksumFits(record, int(byteRecord)))
+        return 0;
+    if (2 + digits >= 2 * wordRecord && ChecksumFits(record, int(wordRecord)))
+        return 1;
+    // Neither fits: the digits decide.  Address (4), type (2) and checksum
+    // (2) around the data digits.
     int dataBytes = digits > 8 ? int((digits - 8) / 2) : 0;
     return length < dataBytes ? 1 : 0;
 }
@@ -202,8 +277,9 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
     auto where = [&] {
         return nameInErrors.empty() ? std::string() : " (" + nameInErrors + ", line " + std::to_string(lineNumber) + ")";
     };
-    ForEachLine(file, [&](std::string_view line) {
+    ForEachLine(WithoutBom(file), [&](std::string_view line) {
         ++lineNumber;
+        line = Unindented(line);
         if (!IsRecordStart(line, format))
             return true;
         if (format == TextFormat::Motorola)

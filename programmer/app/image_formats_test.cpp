@@ -190,6 +190,44 @@ TEST(HexKind, FirstCharacterDecides)
     EXPECT_EQ(GetHexFileKind(""), 99);
 }
 
+// What an editor may leave before the first record (a byte order mark,
+// blank lines, blanks) does not make a text file binary, and the reader
+// takes the records after it.
+TEST(HexKind, ByteOrderMarkAndWhiteSpaceBeforeTheFirstRecord)
+{
+    const struct {
+        std::string file;
+        int kind;
+    } cases[] = {
+        {"\xEF\xBB\xBF:00000001FF", 0},
+        {"\n\r\n:00000001FF", 0},
+        {" \t:00000001FF", 0},
+        {"\xEF\xBB\xBF\r\n  S9030000FC", 1},
+        {" \x3F\x01", 99},       // a binary image that starts with a blank
+        {"\xEF\xBB\xBF\x02", 99},
+        {"  \n", 99},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetHexFileKind(c.file), c.kind) << c.file;
+    RecordingMessages m;
+    EXPECT_EQ(Bytes("\xEF\xBB\xBF\n  :020000000102FB\n:00000001FF\n", 0, 2, m), (std::vector<uint8_t>{1, 2}));
+    EXPECT_TRUE(m.Shown().empty());
+}
+
+// A line ends with LF, CR LF or a CR alone: every record is read, and the
+// error texts count the lines alike.
+TEST(IntelHexRead, EveryLineEndEndsARecordAndCountsOneLine)
+{
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        const std::string file = ":020000000102FB" + end + ":020002000304F5" + end + ":02000400050GF1" + end + ":00000001FF" + end;
+        RecordingMessages m;
+        const FileImage image = LoadTextImage(file, TextFormat::IntelHex8, m, "f.hex");
+        EXPECT_EQ(image.At(2), 3) << int(end.size());
+        EXPECT_EQ(image.At(3), 4) << int(end.size());
+        EXPECT_EQ(m.Shown(), (std::vector<std::string>{kErrorInFile + " (f.hex, line 3)", kChecksumError + " (f.hex, line 3)"}));
+    }
+}
+
 TEST(HexKind, Inhx16CountsTheFirstRecordsDigits)
 {
     struct Case {
@@ -204,6 +242,13 @@ TEST(HexKind, Inhx16CountsTheFirstRecordsDigits)
         {":020000040000FA\n", 0},
         {":00000001FF\n", 0},
         {"S1050010ABCD72\n", 0},
+        // A record whose checksum fits one reading is of that form, whatever
+        // follows it on its line; the first record with data decides.
+        {":0200000001020304F4\r\n", 1},
+        {":0400000001020304F20011223344556677\n", 0},
+        {":020000040000FA\n:0200000001020304F4\n", 1},
+        {":020000040000FA\n:0400000001020304F2\n", 0},
+        {"\xEF\xBB\xBF  :0200000001020304F4\n", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsIntelHex16(c.file), c.expected) << c.file;

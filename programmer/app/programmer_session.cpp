@@ -9,17 +9,18 @@
 #include "programmer/hardware/driver.h"
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/lines.h"
+#include "programmer/lang/file_texts.h"
 #include "programmer/lang/lang.h"
 #include "programmer/lang/message_kinds.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace brennik {
 
@@ -252,6 +253,8 @@ void TProgrammerSession::ApplyCommandLine()
                 CommandLineFailure("cannot read file " + s.Text);
             else if (watch.Failed)
                 CommandLineFailure("file " + s.Text + " was not read cleanly");
+            else if (files_->LastLoadKept() == 0)
+                CommandLineFailure(Say(kNothingLoaded, {s.Text, CurrentDevice.Name}));
             break;
         }
         case TCmdSwitch::Device:
@@ -293,23 +296,35 @@ bool TProgrammerSession::LoadFromCommandLine(const std::string& name, int type)
     // the current folder, the last open folder and the program's folder.  The
     // first that exists is opened, whatever it is, so that a folder or a FIFO
     // is refused with its reason; when none exists the first is, for the same.
-    std::vector<QString> candidates;
-    if (name.find('/') != std::string::npos) {
-        candidates.push_back(QString::fromStdString(name));
+    // Names are bytes, as the system has them: a name that is no UTF-8 text
+    // is loaded as -s writes it.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    const bool bare = name.find('/') == std::string::npos;
+    std::vector<fs::path> candidates;
+    if (!bare) {
+        candidates.push_back(fs::path(name));
     } else {
-        for (const std::string& folder :
-             {QDir::currentPath().toStdString(), Settings().String("InitDir"), ProgramFolder})
-            if (!folder.empty()) candidates.push_back(QString::fromStdString(folder + "/" + name));
+        for (const std::string& folder : {current.string(), Settings().String("InitDir"), ProgramFolder})
+            if (!folder.empty()) candidates.push_back(fs::path(folder) / name);
     }
-    if (candidates.empty()) candidates.push_back(QString::fromStdString(name));
-    QString chosen = candidates.front();
-    for (const QString& path : candidates) {
-        if (QFileInfo(path).exists()) {
-            chosen = path;
+    if (candidates.empty()) candidates.push_back(fs::path(name));
+    size_t chosen = 0;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (fs::exists(candidates[i], error)) {
+            chosen = i;
             break;
         }
     }
-    return files_->OpenFile(QFileInfo(chosen).absoluteFilePath().toStdString(), type);
+    const std::string path = (current / candidates[chosen]).lexically_normal().string();
+    // The stored folder of the last open file can lead a script run in the
+    // wrong folder to another project's file: say which one it is.
+    if (bare && CommandLine.Hidden() && fs::path(path).parent_path() != current.lexically_normal()) {
+        std::fprintf(stderr, "brennik: %s\n", Say(kLoadedFromAnotherFolder, {name, path}).c_str());
+        std::fflush(stderr);
+    }
+    return files_->OpenFile(path, type);
 }
 
 void TProgrammerSession::RunPendingSave()
@@ -319,8 +334,9 @@ void TProgrammerSession::RunPendingSave()
 
 void TProgrammerSession::SaveFromCommandLine()
 {
+    // A failed save has shown its error (the file and the reason) already.
     std::string name = SaveFileName(CmdSaveName);
-    if (!files_->SaveFile(name, ftIntelHex8, true)) CommandLineFailure("cannot write file " + name);
+    if (!files_->SaveFile(name, ftIntelHex8, true)) RunFailed = true;
 }
 
 // ---- runs without the window -----------------------------------------------------------
@@ -332,6 +348,10 @@ TRunSetup::TRunSetup(bool hidden)
     platform::restorePortsOnTermination();
     platform::setMessageTitle("Brennik");
     if (!hidden) return;
+    // The settings a run without the window changes (the device of -t, the
+    // folder of -l) are written once, when it ends.
+    hidden_ = true;
+    DeferSettingsWrites();
     // A refusal of the programmer is an information box; it fails the run too.
     unattended_.FailureText = IsRefusalText;
     // Each line is labelled in the language of its text; errors take the
@@ -343,7 +363,11 @@ TRunSetup::TRunSetup(bool hidden)
     platform::setMessages(&unattended_);
 }
 
-TRunSetup::~TRunSetup() { platform::setMessages(nullptr); }
+TRunSetup::~TRunSetup()
+{
+    if (hidden_) StoreDeferredSettings();
+    platform::setMessages(nullptr);
+}
 
 void KeepStandardErrorForOurLines()
 {

@@ -139,7 +139,8 @@ private:
 // What every run of the program sets up for its lifetime: the ports given
 // back when it is killed, the boxes' title, and for a run without the
 // window the unattended messages (its lines labelled, a programmer's
-// refusal counted as a failure).  Made after the toolkit's own services.
+// refusal counted as a failure) and the settings written once, at its
+// end.  Made after the toolkit's own services.
 class TRunSetup {
 public:
     explicit TRunSetup(bool hidden);
@@ -151,6 +152,7 @@ public:
 
 private:
     platform::UnattendedMessages unattended_;
+    bool hidden_ = false;
 };
 
 // Standard error of a run without the window is the script's record of the

@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace brennik {
 
@@ -97,25 +99,48 @@ struct Settings::Store {
     platform::SettingsStore store{kSettingsKey};
 };
 
+namespace {
+
+// The writes kept until StoreDeferredSettings, in the order of their names;
+// empty unless writes are deferred.
+struct Deferred {
+    bool on = false;
+    std::map<std::string, std::string> values;
+};
+Deferred& deferred()
+{
+    static Deferred d;
+    return d;
+}
+
+}  // namespace
+
 Settings::Settings() : store_(new Store) {}
 
 Settings::~Settings() { delete store_; }
 
+std::optional<std::string> Settings::Value(const std::string& name) const
+{
+    const Deferred& d = deferred();
+    if (auto it = d.values.find(name); it != d.values.end()) return it->second;
+    return store_->store.read(kSettingsSection, name);
+}
+
 int Settings::ReadInteger(const std::string& name, int fallback) const
 {
-    auto text = store_->store.read(kSettingsSection, name);
+    auto text = Value(name);
     return text ? ParseInteger(*text, fallback) : fallback;
 }
 
 bool Settings::ReadBool(const std::string& name, bool fallback) const
 {
-    auto text = store_->store.read(kSettingsSection, name);
+    auto text = Value(name);
     return text ? ParseBoolean(*text, fallback) : fallback;
 }
 
 std::string Settings::ReadString(const std::string& name, const std::string& fallback) const
 {
-    return store_->store.read(kSettingsSection, name, fallback);
+    return Value(name).value_or(fallback);
 }
 
 namespace {
@@ -139,7 +164,23 @@ void Settings::WriteBool(const std::string& name, bool value) { WriteString(name
 
 void Settings::WriteString(const std::string& name, const std::string& value)
 {
+    if (Deferred& d = deferred(); d.on) {
+        d.values[name] = value;
+        return;
+    }
     store_->store.write(kSettingsSection, name, value);  // a failed write is not reported
+}
+
+void DeferSettingsWrites() { deferred().on = true; }
+
+void StoreDeferredSettings()
+{
+    Deferred& d = deferred();
+    d.on = false;
+    if (d.values.empty()) return;
+    std::vector<std::pair<std::string, std::string>> values(d.values.begin(), d.values.end());
+    d.values.clear();
+    platform::SettingsStore(kSettingsKey).write(kSettingsSection, values);  // a failed write is not reported
 }
 
 bool IsFirstStart()

@@ -2,9 +2,11 @@
 // of string values.  Integers are decimal text (a text that is no number
 // reads as the default), switches "0" and "1" (any number but 0 is on).  A
 // missing value or section reads as the default; a read creates nothing.
-// Every write is stored at once; nothing is kept in memory here.
+// Every write is stored at once, except in a run without the window (see
+// DeferSettingsWrites).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,9 +58,17 @@ public:
     void WriteString(const std::string& name, const std::string& value);
 
 private:
+    // A deferred write, else the stored value.
+    std::optional<std::string> Value(const std::string& name) const;
     struct Store;
     Store* store_;
 };
+
+// A run without the window stores what it changes once, at its end: from
+// DeferSettingsWrites on, writes are kept in memory (and read back from
+// there) until StoreDeferredSettings writes them all in one go.
+void DeferSettingsWrites();
+void StoreDeferredSettings();
 
 // The first start: the key exists and has no section "Settings" (opening the
 // store at start-up creates the key, so nothing was ever written).

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <set>
@@ -135,6 +136,30 @@ TEST_F(SettingsTest, FirstStartUntilTheFirstValueIsWritten)
         opened.WriteInteger("Programmer", 5);
     }
     EXPECT_FALSE(IsFirstStart());
+}
+
+// A run without the window keeps its writes until it ends: read back from
+// memory meanwhile, then stored in one go; later writes are stored at once.
+TEST_F(SettingsTest, DeferredWritesAreStoredTogetherAtTheEnd)
+{
+    const QString file = QString::fromStdString(platform::SettingsStore::keyFile(kSettingsKey));
+    auto stored = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    Settings().WriteInteger("Device", 67);
+    DeferSettingsWrites();
+    Settings().WriteInteger("Device", 40);
+    Settings().WriteString("InitDir", "/a/");
+    EXPECT_TRUE(stored().contains("Device=67")) << stored().data();
+    EXPECT_FALSE(stored().contains("InitDir")) << stored().data();
+    EXPECT_EQ(Settings().Integer("Device"), 40);
+    EXPECT_EQ(Settings().String("InitDir"), "/a/");
+    StoreDeferredSettings();
+    EXPECT_TRUE(stored().contains("Device=40")) << stored().data();
+    EXPECT_TRUE(stored().contains("InitDir=/a/")) << stored().data();
+    Settings().WriteInteger("Device", 41);
+    EXPECT_TRUE(stored().contains("Device=41")) << stored().data();
 }
 
 TEST_F(SettingsTest, ClearSettingsAnsweredNoChangesNothing)

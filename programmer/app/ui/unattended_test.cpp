@@ -5,9 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,7 +70,8 @@ protected:
         }
         for (const QString& name : extraEnv.keys()) env.insert(name, extraEnv.value(name));
         p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
+        p.setWorkingDirectory(workDir.isEmpty() ? dir.path() : workDir);
+        if (childSetup) p.setChildProcessModifier(childSetup);
         p.start(exe, args);
         Outcome r;
         if (!p.waitForFinished(30000)) {
@@ -72,8 +85,17 @@ protected:
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         return r;
     }
+    // The names in the folder that begin with "." (a save's temporary file).
+    QStringList HiddenNames(const QString& folder = {})
+    {
+        return QDir(folder.isEmpty() ? dir.path() : folder)
+            .entryList(QDir::Files | QDir::Hidden | QDir::System)
+            .filter(QRegularExpression("^\\."));
+    }
     QTemporaryDir dir;
     QProcessEnvironment extraEnv;   // added to the environment of every start
+    QString workDir;                 // the folder a run starts in (else dir)
+    std::function<void()> childSetup;   // run in the child before the program
 };
 
 TEST_F(Unattended, HelpUsageErrorsAndAHiddenRunThatDoesNothing)
@@ -88,11 +110,22 @@ TEST_F(Unattended, HelpUsageErrorsAndAHiddenRunThatDoesNothing)
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.startsWith("brennik: unknown switch -z\nUsage:")) << r.err.toStdString();
     // A wrong value or a missing one is a usage error too, and nothing runs.
-    for (const char* bad : {"-o-1", "-o5", "-g11", "-t999"}) {
+    for (const char* bad : {"-o-1", "-o5", "-g11", "-t999", "-fzz", "-f3G00", "-f12345"}) {
         r = Start(BRENNIK_EXE, {"-i", "-lin.hex", bad, "-sout"});
         EXPECT_EQ(r.status, 2) << bad;
         EXPECT_TRUE(r.err.startsWith(QString("brennik: ") + bad + ": ")) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("out.hex"))) << bad;
     }
+    // One save a run, and to a file: a second -s and a folder are refused.
+    QDir(dir.path()).mkpath("outdir");
+    for (const QStringList& saves : {QStringList{"-sa.hex", "-sb.hex"}, QStringList{"-soutdir/"}}) {
+        r = Start(BRENNIK_EXE, QStringList{"-i", "-lin.hex"} + saves);
+        EXPECT_EQ(r.status, 2) << saves.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("brennik: " + saves.back() + ": ")) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.hex")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("b.hex")));
+    EXPECT_TRUE(QDir(dir.filePath("outdir")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     r = Start(BRENNIK_EXE, {"-i", "-lin.hex", "-s"});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.startsWith("brennik: -s needs a file name")) << r.err.toStdString();
@@ -124,9 +157,11 @@ TEST_F(Unattended, FailuresGiveANonZeroStatusAndALineOnStandardError)
     EXPECT_TRUE(r.err.contains("brennik: cannot read file missing.hex")) << r.err.toStdString();
     QDir(dir.path()).mkpath("folder.hex");
     EXPECT_EQ(Start(BRENNIK_EXE, {"-i", "-lfolder.hex"}).status, 1);
+    // A save that fails says so once, naming the file and the reason.
     r = Start(BRENNIK_EXE, {"-i", "-lin.hex", "-s" + dir.filePath("no/such/folder/out")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_FALSE(r.err.isEmpty());
+    EXPECT_EQ(r.err.toStdString(), "Brennik error: Cannot write file \"" + dir.filePath("no/such/folder/out.hex").toStdString() +
+                                       "\": No such file or directory\n");
     // A programmer that cannot drive the device refuses, and the run fails.
     r = Start(BENCHRUN_EXE, {"-i", "-t67", "-lin.hex", "-g2", "-p", "-q"}, true);
     EXPECT_EQ(r.status, 1);
@@ -347,6 +382,251 @@ TEST_F(Unattended, ErrorLinesCarryTheirLanguagesLabelOnce)
         const QString label = QString::fromUtf8(language[0] == '0' ? "Brennik error: " : "Ошибка Brennik: ");
         EXPECT_TRUE(r.err.startsWith(label + "Cannot open file")) << r.err.toStdString();
         EXPECT_EQ(r.err.count("Brennik"), 1) << r.err.toStdString();
+    }
+}
+
+// A load that gives the device nothing has failed like any other: the run
+// ends before the device is touched or a file is saved.  A word-wide
+// (INHX16) file on a byte-wide EEPROM, a file without data at the device's
+// addresses; while a byte file whose first record merely has more digits
+// after it on its line is read as the byte file it is.
+TEST_F(Unattended, ALoadThatGivesTheDeviceNothingFailsTheRun)
+{
+    const QByteArray keep = ":0400000011223344AA\r\n:00000001FF\r\n";
+    Write("w16.hex", ":0200000001020304F4\n:00000001FF\n");         // two words
+    Write("outside.hex", ":01800000552A\n:00000001FF\n");             // beyond a 24C256
+    Write("end.hex", ":00000001FF\n");
+    Write("digits.hex", ":0400000001020304F20011223344556677\n:00000001FF\n");
+    const struct {
+        const char* device;
+        QString file;
+        QString line;   // on standard error; empty: the run succeeds
+    } cases[] = {
+        {"-t48", "w16.hex", "brennik: nothing was loaded from w16.hex: it holds no data for the 24C256\n"},
+        {"-t48", "outside.hex", "brennik: nothing was loaded from outside.hex: it holds no data for the 24C256\n"},
+        {"-t67", "end.hex", "brennik: nothing was loaded from end.hex: it holds no data for the PIC 16F84\n"},
+        {"-t48", "digits.hex", ""},
+    };
+    for (const auto& c : cases) {
+        Write("keep.hex", keep);
+        const Outcome r = Start(BRENNIK_EXE, {"-i", c.device, "-l" + c.file, "-skeep.hex"});
+        if (c.line.isEmpty()) {
+            EXPECT_EQ(r.status, 0) << r.err.toStdString();
+            EXPECT_TRUE(Read("keep.hex").startsWith(":1000000001020304FFFFFFFFFFFFFFFFFFFFFFFFF2")) << c.file.toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << c.file.toStdString();
+        EXPECT_TRUE(r.err.contains(c.line)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("brennik: save keep.hex not done after the failure above\n")) << r.err.toStdString();
+        EXPECT_EQ(Read("keep.hex"), keep) << c.file.toStdString();
+    }
+    // The window program's run stops before the device, too.
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", "-lw16.hex", "-p", "-v", "-q"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.toStdString(),
+              "Brennik information: This filetype is not supported for eeprom files.\n"
+              "brennik: nothing was loaded from w16.hex: it holds no data for the 24C256\n"
+              "brennik: program not done after the failure above\n"
+              "brennik: verify not done after the failure above\n");
+}
+
+// An Intel HEX file is text whatever comes before its first record (a byte
+// order mark, blank lines, blanks) and whatever ends its lines (LF, CR LF or
+// a CR alone): the chip gets the records' words.  A file that holds no
+// records stays a binary image, also when it begins with a blank.
+TEST_F(Unattended, TextFilesAreReadAsTextWhateverTheirStartAndLineEnds)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* chip;
+    } cases[] = {
+        {"blankline.hex", "\n:020000000102FB\n:020002000304F5\n:00000001FF\n", "0201\n0403\n3FFF\n"},
+        {"bom.hex", "\xEF\xBB\xBF:020000000102FB\r\n:020002000304F5\r\n:00000001FF\r\n", "0201\n0403\n3FFF\n"},
+        {"blanks.hex", " \t :020000000102FB\n  :020002000304F5\n:00000001FF\n", "0201\n0403\n3FFF\n"},
+        {"cr.hex", ":020000000102FB\r:020002000304F5\r:00000001FF\r", "0201\n0403\n3FFF\n"},
+        {"blank.bin", " \x3F", "3F20\n3FFF\n"},
+    };
+    for (const auto& c : cases) {
+        Write(c.name, c.bytes);
+        const Outcome r = Start(BENCHRUN_EXE, {"-i", "-t67", QString("-l") + c.name, "-p", "-q"}, true);
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(Read("chip.txt").startsWith(c.chip)) << c.name << ": " << Read("chip.txt").left(20).data();
+    }
+}
+
+// A bare name of -l missing from the current folder is looked up in the
+// last open folder (a stored setting), and the run says which file it took.
+TEST_F(Unattended, ABareNameFoundInAnotherFolderIsNamed)
+{
+    QDir(dir.path()).mkpath("project");
+    QDir(dir.path()).mkpath("elsewhere");
+    Write("project/fw.hex", ":0400000001020304F2\n:00000001FF\n");
+    Seed("[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nProgging=0\nInitDir=" + dir.filePath("project/").toUtf8() + "\n");
+    workDir = dir.filePath("elsewhere");
+    Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lfw.hex", "-sout"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.toStdString(),
+              "brennik: fw.hex is not in the current folder; loading " + dir.filePath("project/fw.hex").toStdString() + "\n");
+    EXPECT_TRUE(Read("elsewhere/out.hex").startsWith(":1000000001020304FF3F"));
+    // Found in the current folder: nothing to say.
+    workDir = dir.filePath("project");
+    r = Start(BRENNIK_EXE, {"-i", "-t67", "-lfw.hex", "-sout"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.toStdString(), "");
+}
+
+// Saves as an ordinary user would have them (the test drops to an
+// unprivileged user when it runs as root, which may write any file): a file
+// the user may not write is refused like a write from the shell, a writable
+// file in a folder the user may not write is written in place, and a new
+// file cannot be made there.
+TEST_F(Unattended, SavesRespectTheUsersRightsOnTheFileAndItsFolder)
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0) {
+        for (const QString& name : {QString(""), QString("config"), QString("in.hex"), QString("config/Brennik.ini")})
+            ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(name)).constData(), kNobody, kNobody), 0);
+        childSetup = [] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+        };
+        const Outcome probe = Start(BRENNIK_EXE, {"--help"});
+        if (probe.status != 0) GTEST_SKIP() << "cannot run the program as an unprivileged user here";
+    }
+    const QByteArray old = ":0400000011223344AA\r\n:00000001FF\r\n";
+    auto make = [&](const QString& name, mode_t mode) {
+        Write(name, old);
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(path.constData(), kNobody, kNobody), 0);
+        }
+    };
+    make("ro.hex", 0444);
+    Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sro.hex"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.toStdString(), "Brennik error: Cannot write file \"ro.hex\": Permission denied\n");
+    EXPECT_EQ(Read("ro.hex"), old);
+    EXPECT_EQ(QFileInfo(dir.filePath("ro.hex")).permissions() & QFile::WriteOwner, 0);
+
+    QDir(dir.path()).mkpath("locked");
+    make("locked/rw.hex", 0644);
+    const QByteArray locked = QFile::encodeName(dir.filePath("locked"));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(locked.constData(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(locked.constData(), 0555), 0);
+    r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-slocked/rw.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("locked/rw.hex").startsWith(":1000000001020304FF3FFF3FFF3FFF3FFF3FFF3F72\r\n"));
+    EXPECT_TRUE(Read("locked/rw.hex").endsWith(":00000001FF\r\n"));
+    r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-slocked/new.hex"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.endsWith("locked/new.hex\": Permission denied\n")) << r.err.toStdString();
+    EXPECT_EQ(QDir(dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList{"rw.hex"});
+    ::chmod(locked.constData(), 0755);
+}
+
+// Names and links as the shell takes them: names up to the longest a folder
+// holds, a link whose file does not exist yet (made, the link kept), a name
+// that is no UTF-8 text (loaded as it was saved).
+TEST_F(Unattended, NamesAndLinksAreTakenAsTheShellTakesThem)
+{
+    for (int length : {247, 248, 255}) {
+        const QString name = QString(length - 4, 'n') + ".hex";
+        for (int round = 0; round < 2; ++round) {   // made, then replaced
+            const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-s" + name});
+            EXPECT_EQ(r.status, 0) << length << ": " << r.err.toStdString();
+            EXPECT_TRUE(Read(name).startsWith(":1000000001020304FF3F")) << length;
+        }
+        QFile::remove(dir.filePath(name));
+    }
+    EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
+
+    QDir(dir.path()).mkpath("sub");
+    ASSERT_TRUE(QFile::link("sub/target.hex", dir.filePath("dangling.hex")));
+    Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sdangling.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath("dangling.hex")).isSymLink());
+    EXPECT_TRUE(Read("sub/target.hex").startsWith(":1000000001020304FF3F"));
+    ASSERT_TRUE(QFile::link("loop.hex", dir.filePath("loop.hex")));
+    r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sloop.hex"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.endsWith("\"loop.hex\": Too many levels of symbolic links\n")) << r.err.toStdString();
+
+    // The name's bytes pass through a shell: a QString cannot hold them.
+    QProcess shell;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    env.remove("DISPLAY");
+    shell.setProcessEnvironment(env);
+    shell.setWorkingDirectory(dir.path());
+    shell.start("/bin/sh", {"-c", "n=$(printf 'f\\351.hex') && \"$0\" -i -t67 -lin.hex -s\"$n\" && \"$0\" -i -t67 -l\"$n\" -scopy.hex",
+                            BRENNIK_EXE});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(Read("copy.hex").startsWith(":1000000001020304FF3F"));
+}
+
+// A signal that ends the run in the middle of a save (sent here as the new
+// file is flushed to the disk) leaves the old file as it was and no
+// temporary file beside it; a file size limit fails the save instead, with
+// its reason.
+TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
+{
+    const QByteArray old = ":0400000011223344AA\r\n:00000001FF\r\n";
+    extraEnv.insert("LD_PRELOAD", SIGNAL_AT_FSYNC_LIB);
+    extraEnv.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        Write("out.hex", old);
+        extraEnv.insert("BRENNIK_TEST_SIGNAL_AT_FSYNC", QString::number(signal));
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
+        EXPECT_EQ(r.status, -1) << signal << " did not end the run";
+        EXPECT_EQ(Read("out.hex"), old) << signal;
+        EXPECT_EQ(HiddenNames().join(' ').toStdString(), "") << signal;
+    }
+    extraEnv = {};
+    Write("out.hex", old);
+    childSetup = [] {
+        const rlimit small{2000, 2000};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    };
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.toStdString(), "Brennik error: Cannot write file \"out.hex\": File too large\n");
+    EXPECT_EQ(Read("out.hex"), old);
+    EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
+}
+
+// A run without the window writes the settings it changes once, at its end
+// (here the device of -t and the folder of -l): counted as the files that
+// take the settings file's place.  (A move from the temporary name is
+// watched too, or the kernel would merge the moves to the same name.)
+TEST_F(Unattended, ARunWritesItsSettingsOnceAtItsEnd)
+{
+    Write("img.bin", QByteArray(128, '\x5A'));
+    for (const char* program : {BRENNIK_EXE, BRENNIK_WINDOW_EXE}) {
+        Seed("[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nProgging=0\n");
+        const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watcher, 0);
+        ASSERT_GE(::inotify_add_watch(watcher, QFile::encodeName(dir.filePath("config")).constData(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+        const Outcome r = Start(program, {"-i", "-t40", "-ft3", "-limg.bin", "-sout"});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        int written = 0;
+        alignas(inotify_event) char events[64 * (sizeof(inotify_event) + 256)];
+        for (ssize_t n; (n = ::read(watcher, events, sizeof events)) > 0;) {
+            for (char* at = events; at < events + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(at);
+                if ((e->mask & IN_MOVED_TO) && e->len > 0 && std::string(e->name) == "Brennik.ini") ++written;
+                at += sizeof(inotify_event) + e->len;
+            }
+        }
+        ::close(watcher);
+        EXPECT_EQ(written, 1) << program;
+        const QByteArray settings = Read("config/Brennik.ini");
+        EXPECT_TRUE(settings.contains("Device=40")) << settings.data();
+        EXPECT_TRUE(settings.contains("InitDir=" + dir.path().toUtf8() + "/")) << settings.data();
     }
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+
+// Texts of loading and saving image files from the command line: what a run
+// without the window says about the file it loaded, and the usage errors of
+// the file and configuration switches.
+
+#include "programmer/lang/phrase.h"
+
+namespace brennik {
+
+// A bare name of -l found in another folder than the current one.
+// %1 the name as given, %2 the file loaded.
+inline constexpr Phrase kLoadedFromAnotherFolder{
+    "%1 is not in the current folder; loading %2",
+    "%1 no está en la carpeta actual; se carga %2",
+    "%1 n'est pas dans le dossier courant ; chargement de %2",
+    "%1 não está na pasta atual; a carregar %2",
+    "%1 staat niet in de huidige map; %2 wordt geladen",
+    "%1 non è nella cartella corrente; viene caricato %2",
+    "%1 нет в текущей папке; загружается %2",
+};
+
+// A file that was read but gave the device nothing.  %1 the file, %2 the
+// device's name.
+inline constexpr Phrase kNothingLoaded{
+    "nothing was loaded from %1: it holds no data for the %2",
+    "no se cargó nada de %1: no contiene datos para el %2",
+    "rien n'a été chargé depuis %1 : il ne contient aucune donnée pour le %2",
+    "nada foi carregado de %1: não contém dados para o %2",
+    "er is niets geladen uit %1: het bevat geen gegevens voor de %2",
+    "non è stato caricato nulla da %1: non contiene dati per il %2",
+    "из %1 ничего не загружено: в нём нет данных для %2",
+};
+
+// Usage errors.  %1 the parameter as given.
+inline constexpr Phrase kConfigWordDigits{
+    "%1: the configuration word is 1 to 4 hexadecimal digits",
+    "%1: la palabra de configuración tiene de 1 a 4 dígitos hexadecimales",
+    "%1 : le mot de configuration compte de 1 à 4 chiffres hexadécimaux",
+    "%1: a palavra de configuração tem de 1 a 4 dígitos hexadecimais",
+    "%1: het configuratiewoord bestaat uit 1 tot 4 hexadecimale cijfers",
+    "%1: la parola di configurazione ha da 1 a 4 cifre esadecimali",
+    "%1: слово конфигурации состоит из 1–4 шестнадцатеричных цифр",
+};
+
+// %1 the parameter, %2 the -s given before it.
+inline constexpr Phrase kSaveGivenTwice{
+    "%1: -s is given twice (%2 before); a run saves one file",
+    "%1: -s aparece dos veces (antes %2); una ejecución guarda un solo archivo",
+    "%1 : -s est donné deux fois (%2 avant) ; une exécution enregistre un seul fichier",
+    "%1: -s foi dado duas vezes (antes %2); uma execução grava um só ficheiro",
+    "%1: -s staat er twee keer (eerder %2); een run bewaart één bestand",
+    "%1: -s è indicato due volte (prima %2); un'esecuzione salva un solo file",
+    "%1: -s указан дважды (ранее %2); запуск сохраняет только один файл",
+};
+
+// %1 the parameter, %2 the folder it names.
+inline constexpr Phrase kSaveNamesFolder{
+    "%1: %2 is a folder; -s needs a file name",
+    "%1: %2 es una carpeta; -s necesita un nombre de archivo",
+    "%1 : %2 est un dossier ; -s attend un nom de fichier",
+    "%1: %2 é uma pasta; -s precisa de um nome de ficheiro",
+    "%1: %2 is een map; -s heeft een bestandsnaam nodig",
+    "%1: %2 è una cartella; -s richiede un nome di file",
+    "%1: %2 — это папка; для -s нужно имя файла",
+};
+
+}  // namespace brennik
