@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QApplication>
 
@@ -533,6 +534,22 @@ TEST(QtDialogsTest, ModelDialogHasRoomForItsTitle)
     d.show();
     EXPECT_GE(d.width(), titlewidth(d.windowTitle()));
     EXPECT_GT(titlewidth(d.windowTitle()), QFontMetrics(d.font()).horizontalAdvance(d.windowTitle()));
+}
+
+// The model dialog keeps its size: it cannot be resized, and its title bar
+// offers neither a minimise nor a maximise button.
+TEST(QtDialogsTest, ModelDialogHasAFixedSizeWithoutMinimiseOrMaximise)
+{
+    ModelDialog d(1);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    EXPECT_EQ(d.size(), d.minimumSize());
+    const Qt::WindowFlags f = d.windowFlags();
+    EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint));  // without it the window system adds its own buttons
+    EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint));
 }
 
 // The Load Program dialog starts in the folder it is given, whatever folder
