@@ -201,8 +201,14 @@ TEST_F(FormTest, OptionInputs)
     } cases[] = {
         {Clock, "0", "4"},      {Clock, "-2", "4"},        {Clock, "abc", "4"},       {Clock, std::nullopt, "4"},
         {Clock, "20", "20"},    {Clock, "3.5MHz", "3.5"},  {Clock, std::string(40, '9'), "3.5"}, {Clock, "0." + std::string(50, '0') + "1", "3.5"},
-        {Clock, "0.00005", ".00005"}, {Clock, "10000000", "10000000"}, {Clock, "0.5", ".5"},
-        {WriteTime, "0.5", "1000"}, {WriteTime, "1.5", "2"}, {WriteTime, "100", "100"}, {WriteTime, "2.5", "2"},
+        {Clock, "0.00005", ".00005"}, {Clock, "10000000", "10000000"},
+        // The whole number with its exponent; only a normal positive float is a clock.
+        {Clock, "5E-05", ".00005"}, {Clock, "1e9", "1000000000"}, {Clock, "2.5e1MHz", "25"}, {Clock, "4e", "4"},
+        {Clock, "3.4e38", "340000000000000000000000000000000000000"}, {Clock, "3.5e38", "340000000000000000000000000000000000000"},
+        {Clock, "1e-40", "340000000000000000000000000000000000000"}, {Clock, "1e-310", "340000000000000000000000000000000000000"},
+        {Clock, "1e-400", "340000000000000000000000000000000000000"}, {Clock, "-5E-05", "340000000000000000000000000000000000000"},
+        {Clock, "0.5", ".5"},
+        {WriteTime, "0.5", "1000"}, {WriteTime, "1e3", "1000"}, {WriteTime, "1.5", "2"}, {WriteTime, "100", "100"}, {WriteTime, "2.5", "2"},
         {WriteTime, "99999999999", "2"}, {WriteTime, std::nullopt, "2"},
         {ConversionTime, "0", "100"}, {ConversionTime, "-5", "100"}, {ConversionTime, "250", "250"},
     };
