@@ -424,13 +424,15 @@ TEST_F(FormTest, ModelFileMissingAtSelectEndsTheProgram)
     EXPECT_EQ(messages.boxes[0].text.rfind("File 'pic16f873.cfg'", 0), 0u) << messages.boxes[0].text;
 }
 
-TEST_F(FormTest, SecondCopyEndsAtOnceWithoutAMessage)
+TEST_F(FormTest, SecondCopyEndsAtOnceWithoutABox)
 {
     QTemporaryDir dir;
     const std::string lockpath = dir.path().toStdString() + "/lurvex.lock";
     QLockFile first(QString::fromStdString(lockpath));
     ASSERT_TRUE(first.tryLock(0));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(runlurvex(sim, dialogs, modelfolder() + "lurvex", lockpath, false), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "lurvex is already running\n");
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_TRUE(store.values().empty());  // no window was loaded
     first.unlock();

@@ -1,0 +1,59 @@
+// For tests: a local stream socket that listens where a display would, at a
+// path or (with a leading '\0') a name in the abstract namespace.  It can
+// also take every connection and close it at once, as a display would that
+// refuses the program.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform::test {
+
+class ListeningSocket {
+public:
+    explicit ListeningSocket(const std::string& address, bool refuse = false)
+    {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        if (address.size() >= sizeof a.sun_path) return;
+        std::memcpy(a.sun_path, address.data(), address.size());
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + address.size());
+        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&a), length) == 0 && ::listen(fd_, 8) == 0;
+        if (ok_ && refuse)
+            thread_ = std::thread([this] {
+                for (int c; (c = ::accept(fd_, nullptr, nullptr)) >= 0;) {
+                    ::close(c);
+                    if (stop_) return;
+                }
+            });
+    }
+    ~ListeningSocket()
+    {
+        stop_ = true;
+        if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);  // ends a waiting accept
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ListeningSocket(const ListeningSocket&) = delete;
+    ListeningSocket& operator=(const ListeningSocket&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The abstract socket name of local X display `number`.
+inline std::string x11socket(int number) { return std::string(1, '\0') + "/tmp/.X11-unix/X" + std::to_string(number); }
+
+}  // namespace platform::test
