@@ -2,11 +2,10 @@
 // one that does not answer, with --help, and as a second copy.
 #include "simulator/engine/ui/startup.h"
 
-#include <QLockFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
 #include "platform/display_test_support.h"
+
+#include <QLockFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,49 +16,27 @@
 namespace lurvex {
 namespace {
 
-struct Ended {
-    bool normally = false;  // ended by itself, not by a signal (no abort)
-    int status = -1;
-    std::string out, err;
-};
+using platform::test::Ended;
 
-// Runs lurvex with `parameters` in an environment without a display, plus
-// `extra` (NAME=value entries), its settings and lock in a folder of its own.
-Ended runlurvex(const QStringList& parameters, const QStringList& extra)
+// Runs lurvex with `parameters` without a display, plus `extra` (NAME=value
+// entries), its settings and lock in a folder of its own.
+Ended startlurvex(const QStringList& parameters, const QStringList& extra)
 {
     static QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    env.insert("XDG_RUNTIME_DIR", home.path());
-    for (const QString& e : extra) env.insert(e.section('=', 0, 0), e.section('=', 1));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(LURVEX_EXE, parameters);
-    Ended r;
-    if (!p.waitForFinished(20000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.normally = p.exitStatus() == QProcess::NormalExit;
-    r.status = p.exitCode();
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
+    return platform::test::runwithoutdisplay(LURVEX_EXE, parameters, home.path(), extra);
 }
 
 constexpr const char* toolkitabort = "Reinstalling the application may fix this problem";
 
 TEST(LurvexStart, WithoutADisplayItSaysSoAndEnds)
 {
-    const Ended none = runlurvex({}, {});
+    const Ended none = startlurvex({}, {});
     ASSERT_TRUE(none.normally) << none.err;
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, nodisplaytext(false, ""));
     EXPECT_EQ(none.out, "");
 
-    const Ended silent = runlurvex({}, {"DISPLAY=:31999"});  // no display of that number
+    const Ended silent = startlurvex({}, {"DISPLAY=:31999"});  // no display of that number
     ASSERT_TRUE(silent.normally) << silent.err;
     EXPECT_EQ(silent.status, 1);
     EXPECT_EQ(silent.err, nodisplaytext(true, ":31999"));
@@ -71,7 +48,7 @@ TEST(LurvexStart, WithoutADisplayItSaysSoAndEnds)
     platform::test::ListeningSocket refusing(platform::test::x11socket(number), true);
     ASSERT_TRUE(refusing.ok());
     const std::string name = ":" + std::to_string(number);
-    const Ended refused = runlurvex({}, {"DISPLAY=" + QString::fromStdString(name)});
+    const Ended refused = startlurvex({}, {"DISPLAY=" + QString::fromStdString(name)});
     ASSERT_TRUE(refused.normally) << refused.err;
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find(nodisplaytext(true, name)), std::string::npos) << refused.err;
@@ -80,7 +57,7 @@ TEST(LurvexStart, WithoutADisplayItSaysSoAndEnds)
 
 TEST(LurvexStart, HelpNeedsNoDisplay)
 {
-    const Ended help = runlurvex({"--help"}, {});
+    const Ended help = startlurvex({"--help"}, {});
     ASSERT_TRUE(help.normally);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, lurvexusage());
@@ -94,7 +71,7 @@ TEST(LurvexStart, SecondCopySaysItIsAlreadyRunning)
     ASSERT_TRUE(runtime.isValid());
     QLockFile first(runtime.path() + "/lurvex-" + qEnvironmentVariable("USER", "user") + ".lock");
     ASSERT_TRUE(first.tryLock(0));
-    const Ended second = runlurvex({}, {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.path()});
+    const Ended second = startlurvex({}, {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.path()});
     ASSERT_TRUE(second.normally);
     EXPECT_EQ(second.status, 0);
     EXPECT_NE(second.err.find("lurvex is already running\n"), std::string::npos) << second.err;
