@@ -2,7 +2,9 @@
 
 #include "platform/settings_store.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -57,24 +59,51 @@ void writesetting(const std::string& name, const std::string& text)
 
 double settingnumber(std::string_view text)
 {
+    auto digit = [&](size_t i) { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    double sign = 1;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') sign = -1;
-        ++i;
-    }
-    double v = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        v = v * 10 + (text[i] - '0');
-    if (i < text.size() && text[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-            v += (text[i] - '0') * scale;
-            scale /= 10;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+    // The leading number: digits, a point and digits, at least one digit in
+    // all, then an exponent when an "E" is followed by digits ("5E-05");
+    // anything after it is ignored ("3.5MHz").
+    const size_t start = i;
+    bool nonzero = false;  // a digit other than 0 in the mantissa
+    int beforepoint = 0;   // digits from the first one not 0 up to the point
+    int zerosafter = 0;    // zeros after the point before the first digit not 0
+    bool point = false;
+    for (; i < text.size() && (digit(i) || (text[i] == '.' && !point)); ++i) {
+        if (text[i] == '.') {
+            point = true;
+        } else if (nonzero || text[i] != '0') {
+            nonzero = true;
+            if (!point) ++beforepoint;
+        } else if (point) {
+            ++zerosafter;
         }
     }
-    return sign * v;
+    if (i == start + (point ? 1 : 0)) return 0;  // no digit
+    long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t e = i + 1;
+        const bool down = e < text.size() && text[e] == '-';
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        if (digit(e)) {
+            for (; digit(e); ++e) exponent = std::min(exponent * 10 + (text[e] - '0'), 100000L);
+            if (down) exponent = -exponent;
+            i = e;
+        }
+    }
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(text.data() + start, text.data() + i, v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond the range of double: infinite when the number is large,
+        // 0 when it is tiny, by the place of its first digit not 0.
+        const long place = (beforepoint > 0 ? beforepoint - 1 : -zerosafter - 1) + exponent;
+        v = nonzero && place > 0 ? std::numeric_limits<double>::infinity() : 0;
+    }
+    return negative ? -v : v;
 }
 
 int settinginteger(std::string_view text)

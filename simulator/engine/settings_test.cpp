@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace lurvex;
 
 namespace {
@@ -53,6 +55,11 @@ TEST(SettingsNumbers, LenientDecimalParse)
         {"4", 4, 4},        {"abc", 0, 0},       {"", 0, 0},         {"3.5", 3.5, 4},
         {"2.5", 2.5, 2},    {"1000x", 1000, 1000}, {" 12", 12, 12},  {"-7", -7, -7},
         {"0.25", 0.25, 0},  {".5", 0.5, 0},      {"20MHz", 20, 20},
+        // An exponent belongs to the number when digits follow the E.
+        {"5E-05", 5e-05, 0},  {"1e9", 1e9, 1000000000}, {"2.5e+1x", 25, 25}, {"-2e-1", -0.2, 0},
+        {"4e", 4, 4},         {"4E-", 4, 4},            {"4ex", 4, 4},       {"1e-310", 1e-310, 0},
+        {".e5", 0, 0},        {"1e400", std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()},
+        {"1e-400", 0, 0},     {"0.000e999", 0, 0},      {"0.001e-999", 0, 0},
     };
     for (const auto& t : table) {
         EXPECT_DOUBLE_EQ(settingnumber(t.text), t.number) << t.text;

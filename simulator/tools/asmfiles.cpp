@@ -26,7 +26,7 @@ std::string asmbasename(std::string_view sourcename) { return std::string(source
 
 AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view sourcename,
                         const std::vector<AsmSymbol>& predefined, int32_t configword, const AsmProgress& progress,
-                        int32_t progsize)
+                        int32_t progsize, int32_t eesize)
 {
     AsmFileRun run;
     const std::filesystem::path sourcepath = folder / std::string(sourcename);
@@ -50,7 +50,7 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
             return run;
         }
     }
-    run.result = assemble(*source, predefined, configword, progress, progsize);
+    run.result = assemble(*source, predefined, configword, progress, progsize, eesize);
 
     // Both texts go to temporary files first; only when both are complete
     // are they renamed into place.

@@ -26,6 +26,7 @@ std::string asmbasename(std::string_view sourcename);
 // so a failed run leaves neither a half-written nor a lone output.
 AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view sourcename,
                         const std::vector<AsmSymbol>& predefined, int32_t configword,
-                        const AsmProgress& progress = {}, int32_t progsize = lastcodeaddress + 1);
+                        const AsmProgress& progress = {}, int32_t progsize = lastcodeaddress + 1,
+                        int32_t eesize = 0);
 
 }  // namespace lurvex

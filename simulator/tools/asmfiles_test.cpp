@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace lurvex {
 namespace {
@@ -88,6 +89,57 @@ TEST(AsmFiles, ExamplesOfTheImage)
     EXPECT_NE(errors.find("\r\n0005 Error: Invalid argument of the instruction.                        \r\n"),
               std::string::npos);
     EXPECT_TRUE(errors.ends_with("\r\n---------------------------------------------\r\nNumber of errors = 5\r\n"));
+}
+
+// The records of an Intel HEX text, in address order.
+std::vector<std::string> sortedrecords(const std::string& hex)
+{
+    std::vector<std::string> records;
+    std::istringstream in(hex);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) records.push_back(line);
+    }
+    std::sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
+        return a.substr(3, 4) < b.substr(3, 4) || (a.substr(3, 4) == b.substr(3, 4) && a < b);
+    });
+    return records;
+}
+
+// A 16F84 source with ID words, a configuration word and EEPROM data from
+// 2100h on: the files are written, and the HEX text holds the records gpasm
+// writes for the same source, ours with the configuration record last.
+// (gpasm takes an ORG inside the EEPROM data, 2100h + n, as byte address
+// 4200h + n rather than word 2100h + n, so the fixture keeps its data in one
+// run from 2100h.)
+TEST(AsmFiles, IdConfigurationAndEepromDataAsGpasmWritesThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path folder = dir.path().toStdString();
+    fs::copy_file(testdata / "chipwords.asm", folder / "chipwords.asm");
+    const AsmFileRun run = assemblefile(folder, "chipwords.asm", symbols(), 0x3FF1, {}, 1024, 64);
+    ASSERT_TRUE(run.ok) << run.message;
+    ASSERT_EQ(run.result.errors, 0) << run.result.listing;
+    const std::string ours = readtext(run.hexpath.string());
+    EXPECT_TRUE(ours.ends_with("\r\n:02400E00F23F7F\r\n:00000001FF\r\n")) << ours;
+    auto words = asmtest::hexwords(ours);
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->count(3), 0u);        // program memory ends at its last word
+    EXPECT_EQ(words->count(0x1FFF), 0u);   // and the gap to the ID words stays empty
+    EXPECT_EQ(words->at(0x2100), 0x12);
+    EXPECT_EQ(words->at(0x2102), 0);       // a zero placed by the source is written
+    EXPECT_EQ(words->at(0x2109), 0x06);
+    EXPECT_EQ(words->count(0x210A), 0u);
+
+    if (std::system("gpasm -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "gpasm is not installed";
+    writetext(folder / "gpasm.asm", "\tLIST P=16F84\r\n" + readtext((testdata / "chipwords.asm").string()));
+    ASSERT_EQ(asmtest::gpasm((folder / "gpasm.asm").string(), (folder / "gpasm.hex").string(),
+                             (folder / "gpasm.out").string()),
+              0)
+        << readtext((folder / "gpasm.out").string());
+    const std::string theirs = readtext((folder / "gpasm.hex").string());
+    EXPECT_EQ(sortedrecords(ours), sortedrecords(theirs)) << "ours:\n" << ours << "gpasm:\n" << theirs;
 }
 
 TEST(AsmFiles, BaseNameEndsAtTheFirstPoint)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <unordered_map>
 
@@ -104,8 +105,9 @@ std::string lineNumber4(size_t n)
 
 class Run {
 public:
-    Run(const std::vector<AsmSymbol>& predefined, const AsmProgress& progress, int32_t progsize)
-        : progress_(progress), lastaddress_(std::min(progsize, lastcodeaddress + 1) - 1)
+    Run(const std::vector<AsmSymbol>& predefined, const AsmProgress& progress, int32_t progsize, int32_t eesize)
+        : progress_(progress), programend_(std::min(progsize, lastcodeaddress + 1)),
+          eesize_(programend_ <= idaddress ? eesize : 0), chipwords_(programend_ <= idaddress)
     {
         // Predefined symbols have no defining line, whatever the caller says.
         symbols_.reserve(predefined.size());
@@ -144,7 +146,18 @@ public:
 
 private:
     const AsmProgress& progress_;
-    int32_t lastaddress_;  // the highest word address code may occupy
+    int32_t programend_;  // program memory is word 0 up to, not including, this
+    int32_t eesize_;
+    bool chipwords_;  // the ID, configuration and EEPROM words lie past program memory
+
+    // Whether code may stand at a word address.
+    bool placeable(int32_t address) const
+    {
+        if (address >= 0 && address < programend_) return true;
+        if (!chipwords_) return false;
+        return (address >= idaddress && address < idaddress + idcount) || address == configaddress ||
+               (address >= eepromaddress && address < eepromaddress + eesize_);
+    }
     std::vector<AsmLine> lines_;
     std::vector<AsmSymbol> symbols_;
     std::unordered_map<std::string, size_t> index_;  // name -> first symbol of that name
@@ -293,7 +306,7 @@ private:
         const Instruction& ins = *findinstruction(l.mnemonic);
         const int32_t v1 = l.value1, v2 = l.value2;
         auto range = [](int32_t v, int32_t hi) { return v >= 0 && v <= hi; };
-        if (ins.form != Form::End) check(l, range(l.address, lastaddress_), msgCodeAddress);
+        if (ins.form != Form::End) check(l, placeable(l.address), msgCodeAddress);
         int32_t code = ins.base;
         switch (ins.form) {
         case Form::FileDest:
@@ -368,22 +381,37 @@ private:
 
     std::string writehex(int32_t configword) const
     {
-        // The image reaches only as far as the highest word written, so a
-        // small program costs little; later lines win at the same address.
-        auto written = [](const AsmLine& l) {
-            return !l.opcode.empty() && l.address >= 0 && l.address <= lastcodeaddress;
-        };
+        // Program memory reaches only as far as the highest word written, so
+        // a small program costs little; later lines win at the same address.
+        // The words past program memory are kept apart: the gap before them
+        // is never filled.
         int32_t highest = -1;
-        for (const AsmLine& l : lines_)
-            if (written(l)) highest = std::max(highest, l.address);
+        std::map<int32_t, int32_t> chipwords;
+        for (const AsmLine& l : lines_) {
+            if (l.opcode.empty() || !placeable(l.address)) continue;
+            if (l.address < programend_)
+                highest = std::max(highest, l.address);
+            else
+                chipwords[l.address] = hexwordvalue(l.opcode);
+        }
         std::vector<int32_t> image(static_cast<size_t>(highest + 1), 0);
         for (const AsmLine& l : lines_)
-            if (written(l)) image[static_cast<size_t>(l.address)] = hexwordvalue(l.opcode);
+            if (!l.opcode.empty() && l.address >= 0 && l.address <= highest)
+                image[static_cast<size_t>(l.address)] = hexwordvalue(l.opcode);
         int32_t last = highest;
         while (last >= 0 && image[static_cast<size_t>(last)] == 0) --last;
+        if (auto config = chipwords.find(configaddress); config != chipwords.end()) {
+            configword = config->second;
+            chipwords.erase(config);
+        }
+
+        std::vector<std::pair<int32_t, int32_t>> words;  // word address, word; ascending
+        words.reserve(static_cast<size_t>(last + 1) + chipwords.size());
+        for (int32_t w = 0; w <= last; ++w) words.emplace_back(w, image[static_cast<size_t>(w)]);
+        words.insert(words.end(), chipwords.begin(), chipwords.end());
 
         std::string out;
-        out.reserve(static_cast<size_t>(last / 8 + 3) * 45);  // full records of 8 words are 43 characters
+        out.reserve((words.size() / 8 + 3) * 45);  // full records of 8 words are 43 characters
         auto record = [&out](int32_t byteAddress, std::string_view type, std::string_view data) {
             std::string body = hex2(static_cast<int32_t>(data.size() / 2)) + hex4(byteAddress);
             body += type;
@@ -393,15 +421,20 @@ private:
             out += hexchecksum(body);
             out += crlf;
         };
-        for (int32_t first = 0; first <= last; first += 8) {
+        // Consecutive words share a record up to the end of their block of 8
+        // words (16 bytes); a gap starts a new record.
+        for (size_t i = 0; i < words.size();) {
             std::string data;
-            for (int32_t w = first; w <= std::min(last, first + 7); ++w) {
-                data += hex2(image[static_cast<size_t>(w)]);
-                data += hex2(image[static_cast<size_t>(w)] >> 8);
-            }
-            record(2 * first, "00", data);
+            size_t j = i;
+            do {
+                data += hex2(words[j].second);
+                data += hex2(words[j].second >> 8);
+                ++j;
+            } while (j < words.size() && words[j].first == words[j - 1].first + 1 && words[j].first % 8 != 0);
+            record(2 * words[i].first, "00", data);
+            i = j;
         }
-        record(0x400E, "00", hex2(configword) + hex2(configword >> 8));
+        record(2 * configaddress, "00", hex2(configword) + hex2(configword >> 8));
         record(0, "01", "");
         return out;
     }
@@ -451,9 +484,9 @@ AsmSymbolLoad loadasmsymbols(const std::vector<std::string>& section2, std::stri
 }
 
 AsmResult assemble(std::string_view source, const std::vector<AsmSymbol>& predefined, int32_t configword,
-                   const AsmProgress& progress, int32_t progsize)
+                   const AsmProgress& progress, int32_t progsize, int32_t eesize)
 {
-    return Run(predefined, progress, progsize).run(source, configword);
+    return Run(predefined, progress, progsize, eesize).run(source, configword);
 }
 
 }  // namespace lurvex

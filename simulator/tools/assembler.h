@@ -62,9 +62,21 @@ inline constexpr int32_t lastcodeaddress = 0x7FFF;
 // without an ending counts, an empty text has no lines.
 std::vector<std::string> splitsourcelines(std::string_view source);
 
-// Code at or above progsize words (the model's program memory) is a line
-// error, as is code above lastcodeaddress whatever the size.
+// Words a chip keeps outside its program memory, at the addresses its
+// programming data places them: four ID words, the configuration word and
+// one word per data EEPROM byte.
+inline constexpr int32_t idaddress = 0x2000;
+inline constexpr int32_t idcount = 4;
+inline constexpr int32_t configaddress = 0x2007;
+inline constexpr int32_t eepromaddress = 0x2100;
+
+// With a model's sizes (progsize words of program memory, at most 2000h,
+// and eesize bytes of data EEPROM) code may stand in program memory, at the
+// ID words, at the configuration word and at the EEPROM data words; anywhere
+// else it is a line error.  Without them (progsize above 2000h) code may
+// stand anywhere up to lastcodeaddress.  A word placed at the configuration
+// address takes the place of configword in the HEX text.
 AsmResult assemble(std::string_view source, const std::vector<AsmSymbol>& predefined, int32_t configword,
-                   const AsmProgress& progress = {}, int32_t progsize = lastcodeaddress + 1);
+                   const AsmProgress& progress = {}, int32_t progsize = lastcodeaddress + 1, int32_t eesize = 0);
 
 }  // namespace lurvex

@@ -302,11 +302,78 @@ TEST(Assembler, CodeBeyondTheModelsMemoryIsALineError)
     EXPECT_EQ(asmtest::hexwords(r.hex)->count(0x400), 0u);
     // Without a model size only the image's end limits the code.
     EXPECT_EQ(run(source).errors, 0);
-    // Every model's size, at its last word and one past it.
+    // Every model's size, at its last word and one past it (on the models
+    // of 8192 words the word after the last one is the first ID word).
     for (const McuModel& m : mcumodels) {
         const std::string at = "\tORG " + std::to_string(m.progsize - 1) + "\r\n\tNOP\r\n";
         EXPECT_EQ(assemble(at, symbols(), 0x3FF1, {}, m.progsize).errors, 0) << m.name;
-        EXPECT_EQ(assemble(at + "\tNOP\r\n", symbols(), 0x3FF1, {}, m.progsize).errors, 1) << m.name;
+        EXPECT_EQ(assemble(at + "\tNOP\r\n", symbols(), 0x3FF1, {}, m.progsize).errors,
+                  m.progsize < 0x2000 ? 1 : 0)
+            << m.name;
+    }
+}
+
+// Past program memory a model takes the four ID words, the configuration
+// word and one word per EEPROM byte; every other address stays refused.
+TEST(Assembler, IdConfigurationAndEepromWordsPastProgramMemory)
+{
+    auto errorsAt = [](int32_t address, const McuModel& m) {
+        const std::string source = "\tORG " + std::to_string(address) + "\r\n\tDW 1\r\n";
+        return assemble(source, symbols(), 0x3FF1, {}, m.progsize, m.eesize).errors;
+    };
+    for (const McuModel& m : mcumodels) {
+        SCOPED_TRACE(m.name);
+        for (int32_t a : {0, m.progsize - 1, 0x2000, 0x2003, 0x2007, 0x2100, 0x2100 + m.eesize - 1})
+            EXPECT_EQ(errorsAt(a, m), 0) << hex4(a);
+        for (int32_t a : {0x2004, 0x2006, 0x2008, 0x20FF, 0x2100 + m.eesize, 0x2200, 0x7FFF})
+            EXPECT_EQ(errorsAt(a, m), 1) << hex4(a);
+        if (m.progsize < 0x2000) {
+            EXPECT_EQ(errorsAt(m.progsize, m), 1);
+            EXPECT_EQ(errorsAt(0x1FFF, m), 1);
+        }
+    }
+    // Instructions count like data words there.
+    EXPECT_EQ(assemble("\tORG 0x2100\r\n\tRETLW 5\r\n", symbols(), 0x3FF1, {}, 1024, 64).errors, 0);
+}
+
+// Program memory from word 0 to its last word, then the words past it, each
+// at its own address (a record ends at a gap or a 16-byte boundary), then
+// the configuration record, whose value a DW at 2007h gives.  The gap
+// between program memory and 2000h is not filled.
+TEST(Assembler, HexWritesTheWordsPastProgramMemoryAtTheirAddresses)
+{
+    const std::string program = "\tMOVLW 5\r\n\tGOTO 0\r\n";
+    const std::string ids = "\tORG 0x2000\r\n\tDW 1\r\n\tDW 2\r\n\tDW 3\r\n\tDW 4\r\n";
+    const std::string eeprom = "\tORG 0x2100\r\n\tDW 0x12\r\n\tDW 0x34\r\n\tDW 0\r\n\tDW 0xFF\r\n"
+                               "\tDW 1\r\n\tDW 2\r\n\tDW 3\r\n\tDW 4\r\n\tDW 5\r\n"
+                               "\tORG 0x213F\r\n\tDW 0xAA\r\n";
+    const std::string config = "\tORG 0x2007\r\n\tDW 0x3FF2\r\n";
+    struct Case {
+        std::string source;
+        std::string hex;
+    } cases[] = {
+        {program + ids + config + eeprom,
+         ":04000000053000289F\r\n"
+         ":084000000100020003000400AE\r\n"
+         ":10420000120034000000FF0001000200030004005F\r\n"
+         ":024210000500A7\r\n"
+         ":02427E00AA0094\r\n"
+         ":02400E00F23F7F\r\n"
+         ":00000001FF\r\n"},
+        // Without a DW at 2007h the configuration record carries the
+        // chosen word; without a program no program record is written.
+        {ids, ":084000000100020003000400AE\r\n:02400E00F13F80\r\n:00000001FF\r\n"},
+        // A word written twice keeps the later value.
+        {config + "\tORG 0x2007\r\n\tDW 0x1234\r\n", ":02400E0034126A\r\n:00000001FF\r\n"},
+    };
+    for (const Case& c : cases) {
+        const AsmResult r = assemble(c.source, symbols(), 0x3FF1, {}, 1024, 64);
+        EXPECT_EQ(r.errors, 0);
+        EXPECT_EQ(r.hex, c.hex) << c.source;
+        // The simulator's reader takes the program words and skips the rest.
+        std::vector<uint16_t> progmem(1024, 0);
+        HexLoadResult loaded = readhexrecords(r.hex, progmem, 1024);
+        EXPECT_TRUE(loaded.ok()) << loaded.message;
     }
 }
 

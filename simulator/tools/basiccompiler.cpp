@@ -55,12 +55,13 @@ bool validbasicname(std::string_view name)
     return true;
 }
 
-// A comment line of the output cut to the assembler's line width, never
-// inside a UTF-8 sequence.  The assembler would drop the rest anyway.
-std::string fitted(std::string comment)
+// A comment line of the output cut to the assembler's line width (or to
+// `width`), never inside a UTF-8 sequence.  The assembler would drop the
+// rest anyway.
+std::string fitted(std::string comment, size_t width = basicoutputwidth)
 {
-    if (comment.size() <= basicoutputwidth) return comment;
-    size_t end = basicoutputwidth;
+    if (comment.size() <= width) return comment;
+    size_t end = width;
     while (end > 0 && (static_cast<unsigned char>(comment[end]) & 0xC0) == 0x80) --end;
     comment.resize(end);
     return comment;
@@ -605,9 +606,11 @@ void Compiler::declaration()
     }
     symbols_.push_back({name, type == BasicVarType::Bit ? v.address * 100 + v.bit : v.address, type});
     variables_.push_back(v);
-    const std::string comment = ";       The address of '" + name + "' is 0x" + hexnozeros(v.address) +
-                                (type == BasicVarType::Bit ? "," + std::to_string(v.bit) : "");
-    asmblock_ = fitted(comment) + std::string(crlf);
+    // A long name is cut so that the address stays whole.
+    const std::string prefix = ";       The address of '";
+    const std::string place =
+        "' is 0x" + hexnozeros(v.address) + (type == BasicVarType::Bit ? "," + std::to_string(v.bit) : "");
+    asmblock_ = prefix + fitted(name, basicoutputwidth - prefix.size() - place.size()) + place + std::string(crlf);
 }
 
 void Compiler::assignment()

@@ -367,12 +367,30 @@ TEST(BasicCompiler, LongLinesCompileWithTheirCommentsCut)
     const BasicRun r = basictest::run(text, f84);
     ASSERT_EQ(r.outcome, BasicRun::Outcome::Finished) << r.message;
     EXPECT_EQ(r.value("b"), 9);
+    EXPECT_EQ(r.value(name), 3);
     const std::vector<std::string> out = splitsourcelines(r.compiled.assembler);
     for (const std::string& line : out) EXPECT_LE(line.size(), basicoutputwidth) << line;
-    for (const std::string& full : {";       The address of '" + name + "' is 0x16", "; 5: " + ifline,
-                                   "; 8: " + std::string(92, 'n') + "_t: "}) {
+    for (const std::string& full : {"; 5: " + ifline, "; 8: " + std::string(92, 'n') + "_t: "}) {
         ASSERT_GT(full.size(), basicoutputwidth);
         EXPECT_NE(std::find(out.begin(), out.end(), full.substr(0, basicoutputwidth)), out.end()) << full;
+    }
+    // A declaration's comment cuts the name, never the address.
+    struct Declared {
+        std::string declaration;
+        std::string comment;
+    };
+    const std::string prefix = ";       The address of '";
+    const Declared declared[] = {
+        {"Dim " + name + " As Byte", prefix + name.substr(0, 67) + "' is 0x16"},
+        {"Dim " + name + "_w As Word", prefix + name.substr(0, 67) + "' is 0x16"},
+        {"Dim " + name + " As Bit", prefix + name.substr(0, 65) + "' is 0x16,0"},
+        {"Dim " + std::string(67, 'b') + " As Byte", prefix + std::string(67, 'b') + "' is 0x16"},
+    };
+    for (const Declared& d : declared) {
+        const BasicCompileResult c = compile(d.declaration, basictest::model(f84), 4);
+        ASSERT_TRUE(c.ok) << c.message();
+        ASSERT_EQ(d.comment.size(), basicoutputwidth);
+        EXPECT_EQ(splitsourcelines(c.assembler).at(12), d.comment) << d.declaration;
     }
     // A line of eleven words is still too long.
     EXPECT_EQ(compile("Dim b As Byte\nb = 1 + 1 + 1 + 1 + 1 + 1", basictest::model(f84), 4).message(),

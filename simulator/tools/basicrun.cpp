@@ -6,26 +6,6 @@
 
 namespace lurvex {
 
-std::vector<BasicVariable> addresscomments(std::string_view assembler, const std::vector<BasicVariable>& declared)
-{
-    constexpr std::string_view prefix = ";       The address of '";
-    std::vector<BasicVariable> list;
-    for (const std::string& line : splitsourcelines(assembler)) {
-        if (!line.starts_with(prefix)) continue;
-        const size_t quote = line.find("' is 0x", prefix.size());
-        if (quote == std::string::npos) continue;
-        BasicVariable v;
-        v.name = line.substr(prefix.size(), quote - prefix.size());
-        const std::string place = line.substr(quote + 7);
-        v.address = static_cast<int>(std::stol(place, nullptr, 16));
-        if (const size_t comma = place.find(','); comma != std::string::npos) v.bit = std::stoi(place.substr(comma + 1));
-        for (const BasicVariable& d : declared)
-            if (d.name == v.name) v.type = d.type;
-        list.push_back(v);
-    }
-    return list;
-}
-
 namespace {
 
 int byteat(const Simulator& s, int address)
@@ -89,8 +69,7 @@ void restartbasic(BasicRun& run, int64_t maxsteps)
     }
     run.message = run.outcome == BasicRun::Outcome::Finished ? "" : "the program did not reach its final self-jump";
     run.values.clear();
-    for (const BasicVariable& v : addresscomments(run.compiled.assembler, run.compiled.variables))
-        run.values.push_back({v, readvalue(s, v)});
+    for (const BasicVariable& v : run.compiled.variables) run.values.push_back({v, readvalue(s, v)});
 }
 
 BasicRun runbasic(std::string_view text, const BasicRunSetup& setup)

@@ -17,16 +17,12 @@
 
 namespace lurvex {
 
-// A variable as the output's "The address of" comment places it, with the
-// value read there after the run.
+// A declared variable where the compiler placed it, with the value read
+// there after the run.
 struct BasicValue {
     BasicVariable variable;
     int value = 0;  // a Word's 16 bits, a Bit 0 or 1
 };
-
-// The variables named by the "The address of" comments of an output text
-// (types from `declared`, which the compiler gave with it).
-std::vector<BasicVariable> addresscomments(std::string_view assembler, const std::vector<BasicVariable>& declared);
 
 struct BasicRun {
     enum class Outcome { Finished, CompileError, AssemblyError, SetupError, NotFinished };

@@ -38,7 +38,9 @@ std::string listingpath(const std::string& program)
     return program;
 }
 
-std::string listingline(std::string_view s)
+std::string listingline(std::string_view s) { return cut(listingwhole(s)); }
+
+std::string listingwhole(std::string_view s)
 {
     std::string line(s);
     if (line.size() >= 8 && line.compare(4, 4, "    ") == 0) line.erase(0, 8);
@@ -51,14 +53,14 @@ std::string listingline(std::string_view s)
         else
             out += c;
     }
-    return cut(std::move(out));
+    return out;
 }
 
 std::vector<std::string> listingfromfile(std::string_view text)
 {
     std::vector<std::string> out;
     eachline(text, [&](std::string_view line) {
-        out.push_back(listingline(line));
+        out.push_back(listingwhole(line));
         return true;
     });
     return out;
@@ -71,7 +73,7 @@ std::vector<std::string> listingfromdisasm(std::string_view text)
     while (pos < text.size()) {
         size_t end = text.find("\r\n", pos);
         if (end == std::string_view::npos) end = text.size();
-        out.push_back(cut(std::string(text.substr(pos, end - pos))));
+        out.push_back(std::string(text.substr(pos, end - pos)));
         pos = end + 2;
     }
     return out;
@@ -92,7 +94,8 @@ VisibleLines visiblelines(const std::vector<std::string>& listing, int first, co
         const int n = first + k;  // numbered from 1
         if (n < 1 || n > count) continue;
         const std::string& line = listing[static_cast<size_t>(n - 1)];
-        v.text[static_cast<size_t>(k)] = line;
+        v.text[static_cast<size_t>(k)] = cut(line);
+        if (line.size() > listingwidth) v.whole[static_cast<size_t>(k)] = line;
         if (!ishexword(line)) continue;
         const std::string a = line.substr(0, 4);
         v.breakpoint[static_cast<size_t>(k)] = breakpointslot(s, a) >= 0;

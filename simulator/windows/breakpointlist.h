@@ -18,11 +18,12 @@ inline constexpr size_t listingwidth = 41;
 // The listing offered for a loaded program: ".hex" (exactly these letters)
 // becomes ".lst"; any other name stays as it is.
 std::string listingpath(const std::string& program);
-// One line of a listing file as the manager shows it: the line number
-// dropped, an address kept only where a code follows, tabs as 4 blanks,
-// cut to 41 characters.
+// One line of a listing file as the manager keeps it: the line number
+// dropped, an address kept only where a code follows, tabs as 4 blanks.
+std::string listingwhole(std::string_view s);
+// The same cut to the 41 characters a row shows.
 std::string listingline(std::string_view s);
-// A listing file's text (lines ending in CR LF or LF) as listing lines.
+// A listing file's text (lines ending in CR LF or LF) as whole listing lines.
 std::vector<std::string> listingfromfile(std::string_view text);
 // The disassembly text (lines joined by CR LF) as listing lines.
 std::vector<std::string> listingfromdisasm(std::string_view text);
@@ -35,7 +36,8 @@ ListingScroll listingscroll(int count);
 
 // The 20 labels from line `first` (numbered from 1) and their markers.
 struct VisibleLines {
-    std::array<std::string, listingrows> text{};
+    std::array<std::string, listingrows> text{};   // cut to 41 characters
+    std::array<std::string, listingrows> whole{};  // the whole line where it was cut, else empty
     std::array<bool, listingrows> breakpoint{};
     int pcrow = -1;  // the row of the program counter's marker, -1 hidden
 };

@@ -48,6 +48,9 @@ TEST_F(BreakpointList, ListingLinesRewritten)
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(listingline(c.in), c.out) << c.in;
+    // The line is kept whole; only a row cuts it.
+    EXPECT_EQ(listingwhole("0001    0002    0000    ; a long comment that runs on and on"),
+              "0002    0000    ; a long comment that runs on and on");
     EXPECT_EQ(listingpath("/p/prog.hex"), "/p/prog.lst");
     EXPECT_EQ(listingpath("/p/PROG.HEX"), "/p/PROG.HEX");
     EXPECT_EQ(listingpath("/p/prog.Hex"), "/p/prog.Hex");
@@ -61,7 +64,6 @@ TEST_F(BreakpointList, AssemblerListingTakesBreakpointsOnlyOnCode)
         if (l.size() >= 4 && hexwordvalue(l.substr(0, 4)) >= 0) coded.push_back(l.substr(0, 16));
     EXPECT_EQ(coded, (std::vector<std::string>{"0000    018C    ", "0001    0A8C    ", "0002    2801    "}));
     for (const auto& l : listing) {
-        EXPECT_LE(l.size(), listingwidth);
         const LineClick r = clickline(sim, l);
         const bool code = l.size() >= 4 && hexwordvalue(l.substr(0, 4)) >= 0;
         EXPECT_EQ(r, code ? LineClick::Added : LineClick::Ignored) << l;

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace lurvex {
 
@@ -144,6 +145,8 @@ void BreakpointsManager::drawlines()
     for (int k = 0; k < listingrows; ++k) {
         const auto i = static_cast<size_t>(k);
         linija_[i]->setText(QString::fromStdString(v.text[i]));
+        // A line cut at the row's width shows whole when the mouse rests on it.
+        linija_[i]->setToolTip(QString::fromStdString(v.whole[i]));
         prekidsimbol_[i]->setVisible(v.breakpoint[i]);
     }
     if (v.pcrow >= 0) pcsimbol_->move(twips(arrowleft, linetop + linestep * v.pcrow + 30, 0, 0).topLeft());
@@ -185,6 +188,16 @@ int BreakpointsManager::pcrow() const
 {
     if (!pcsimbol_->isVisibleTo(this)) return -1;
     return (pcsimbol_->y() * windowtwipsperpixel - linetop) / linestep;
+}
+
+// The wheel over the listing (or anywhere else in the window that does not
+// take it) scrolls the listing as the scroll bar does.
+void BreakpointsManager::wheelEvent(QWheelEvent* event)
+{
+    if (vscroll1_->isEnabled())
+        QCoreApplication::sendEvent(vscroll1_, event);
+    else
+        event->ignore();
 }
 
 bool BreakpointsManager::eventFilter(QObject* watched, QEvent* event)

@@ -34,6 +34,7 @@ public:
 protected:
     void setup() override;  // loadlisting
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void showslots();

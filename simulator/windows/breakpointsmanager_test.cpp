@@ -5,12 +5,14 @@
 #include "simulator/windows/simwindows.h"
 #include "simulator/windows/windowstest_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <fstream>
 
@@ -26,9 +28,9 @@ protected:
     }
     // Assembles a 16F84 program of `nops` more words after a short loop, writes
     // folder/name.lst and folder/<hexname>, and loads the HEX.
-    void assemblebeside(const std::string& hexname, int nops = 0)
+    void assemblebeside(const std::string& hexname, int nops = 0, const std::string& comment = "; a loop")
     {
-        std::string source = "; a loop\r\n        org 0\r\nloop    incf 0x0C,f\r\n        goto loop\r\n";
+        std::string source = comment + "\r\n        org 0\r\nloop    incf 0x0C,f\r\n        goto loop\r\n";
         for (int i = 0; i < nops; ++i) source += "        movlw 1\r\n";
         const AsmResult r = assemble(source, loadasmsymbols(sim.tables.cfgsection2, "pic16f84").symbols, 0x3FF1);
         ASSERT_EQ(r.errors, 0);
@@ -136,6 +138,58 @@ TEST_F(Manager, HoldPcInFocusScrollsToThePc)
     f.drawlines();
     EXPECT_EQ(f.vscroll1()->value(), maximum);
     EXPECT_EQ(f.line(f.pcrow())->text().left(4), "003D");
+}
+
+// The mouse wheel over the listing scrolls it as the scroll bar does, by
+// the system's lines per notch, within the scroll bar's range.
+TEST_F(Manager, WheelOverTheListingScrollsIt)
+{
+    assemblebeside("prog.hex", 60);
+    BreakpointsManager& f = open();
+    QScrollBar* bar = f.vscroll1();
+    ASSERT_TRUE(bar->isEnabled());
+    auto wheel = [&](int delta) {
+        // At the middle of a listing line; a label takes no wheel, so the
+        // window gets it as from the mouse.
+        QLabel* line = f.line(5);
+        const QPointF at = line->mapTo(&f, QPointF(line->width() / 2.0, line->height() / 2.0));
+        QWheelEvent e(at, f.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&f, &e);
+    };
+    const int lines = QApplication::wheelScrollLines();
+    wheel(-120);  // towards the user: down the listing
+    EXPECT_EQ(bar->value(), 1 + lines);
+    EXPECT_EQ(f.line(0)->text().toStdString(), f.listing()[static_cast<size_t>(lines)].substr(0, listingwidth));
+    wheel(-240);
+    EXPECT_EQ(bar->value(), 1 + 3 * lines);
+    wheel(120);
+    EXPECT_EQ(bar->value(), 1 + 2 * lines);
+    for (int i = 0; i < 40; ++i) wheel(-120);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    for (int i = 0; i < 40; ++i) wheel(120);
+    EXPECT_EQ(bar->value(), 1);
+}
+
+// A line longer than a row is cut there and shows whole as the row's tooltip.
+TEST_F(Manager, LongLinesShowWholeAsTooltips)
+{
+    const std::string comment = "; this comment is longer than the forty-one characters of a row";
+    assemblebeside("prog.hex", 0, comment);
+    messages.answers = {platform::MessageAnswer::Yes};
+    BreakpointsManager& f = open();
+    int row = -1;
+    for (int k = 0; k < listingrows; ++k)
+        if (f.line(k)->text().contains("; this comment")) row = k;
+    ASSERT_GE(row, 0);
+    const std::string whole = "0001    0000            " + comment;  // its address blanked, no code
+    EXPECT_EQ(f.line(row)->text().toStdString(), "                " + comment.substr(0, listingwidth - 16));
+    EXPECT_EQ(f.line(row)->toolTip().toStdString(), "                " + comment);
+    EXPECT_EQ(listingline(whole).size(), listingwidth);
+    // A line that fits has no tooltip.
+    const int code = rowof(f, "0000");
+    ASSERT_GE(code, 0);
+    EXPECT_TRUE(f.line(code)->toolTip().isEmpty());
 }
 
 }  // namespace

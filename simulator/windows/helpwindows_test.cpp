@@ -1,5 +1,7 @@
 #include "simulator/windows/helpwindows.h"
 
+#include "simulator/tools/basiccompiler.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,11 +21,14 @@ TEST(HelpTexts, StateTheFacts)
          {"timer0.hex", "rb0int.hex", "eeprom.hex", "multiply.bas", "adc.hex", "PIC16F84", "PIC16F877",
           "Select Microcontroller", "Extremely Fast", "TMR0", "rising edge", "PORTA", "Change EEPROM Write Time to 100",
           "20000 clock cycles at 4 MHz", "address 0012", "Hold PC In Focus", "007B", "00EA", "17H-16H", "19H-18H",
-          "706E", "1BH-1AH", "AN0", "8-bit result on PORTB", "Accept", "Step By Step"}},
+          "706E", "1BH-1AH", "AN0", "8-bit result on PORTB", "Accept", "Step By Step",
+          "Copy the examples to a folder of your own first", "cp -r /usr/local/share/lurvex/examples ~/lurvex-examples",
+          "multiply.bas from your copy"}},
         {HelpText::Topics,
          {"PIC16F83", "PIC16F877", "Intel HEX", "0000H", "F2", "1500 ms", "250 ms", "about 50 ms", "real-time",
           "Up to 10 breakpoints", "red circles", "yellow arrow", "20K", "ORG, EQU, DW and END", "default is 4 MHz",
-          "default is 1000", "default is 100", "ADCON0 is ignored", "CLRWDT executes as NOP",
+          "default is 1000", "default is 100", "ADCON0 is ignored", "CLRWDT executes as NOP", "2000H-2003H",
+          "configuration word at 2007H (its value then replaces the one chosen", "2100H on, one word per EEPROM byte",
           "SLEEP stops the simulation", "Timer0 module", "A/D converter module", "default extension LST"}},
         {HelpText::Basic,
          {"BAS", "ASM", "Bit, Byte (0 to 255) and Word (0 to 65,535)", "DIM ... AS", ".LB and .HB", "clears the high byte",
@@ -39,6 +44,22 @@ TEST(HelpTexts, StateTheFacts)
     }
     EXPECT_STREQ(helpcaption(HelpText::Topics), "Help Topics");
     EXPECT_STREQ(helpcaption(HelpText::Basic), "BASIC Compiler Help Topics");
+}
+
+// Both help texts give the clock range outside which the compiler refuses
+// WaitMs, in the compiler's own words.
+TEST(HelpTexts, WaitMsClockRangeIsTheCompilers)
+{
+    BasicModel model;
+    for (int a = 0x0C; a < 0x50; ++a) model.gpraddrs.push_back(a);
+    const std::string refusal = compile("WaitMs 1", model, 60).errortext;
+    const size_t from = refusal.find("above "), to = refusal.find(" MHz.");
+    ASSERT_NE(from, std::string::npos) << refusal;
+    ASSERT_NE(to, std::string::npos) << refusal;
+    const std::string range = refusal.substr(from, to + 4 - from);  // "above 0.5 MHz and below 51.5 MHz"
+    EXPECT_EQ(range, "above 0.5 MHz and below 51.5 MHz");
+    for (HelpText t : {HelpText::Topics, HelpText::Basic})
+        EXPECT_NE(std::string(helptext(t)).find(range), std::string::npos) << helpcaption(t);
 }
 
 TEST(HelpTexts, WindowShowsItsText)

@@ -156,6 +156,9 @@ PinViewWindow::PinViewWindow(Simulator& s, PinView v)
         vscroll1_->setRange(0, layout_.analogmax);
         vscroll1_->setSingleStep(1);
         vscroll1_->setPageStep(layout_.pagestep);
+        // A scroll bar takes no focus by default; this one is the panel's
+        // input, so a click or Tab gives it the arrow and page keys.
+        vscroll1_->setFocusPolicy(Qt::StrongFocus);
         labela1_ = label(frame1_, "", QRect(44, 76, w - 56, 24), portyellow, Qt::AlignHCenter);
         labela1_->setObjectName("labela1");
         labela2_ = label(frame1_, "", QRect(44, 108, w - 56, 24), valueorange, Qt::AlignHCenter);

@@ -39,6 +39,22 @@ protected:
     std::unique_ptr<SimWindows> windows = std::make_unique<SimWindows>(sim, [] { return std::string(); });
 };
 
+// Where a part of the slider (handle, arrows) is drawn at its value.
+QRect sliderpart(QScrollBar* bar, QStyle::SubControl sc)
+{
+    QStyleOptionSlider o;
+    o.initFrom(bar);
+    o.orientation = Qt::Vertical;
+    o.minimum = bar->minimum();
+    o.maximum = bar->maximum();
+    o.sliderPosition = o.sliderValue = bar->value();
+    o.pageStep = bar->pageStep();
+    o.singleStep = bar->singleStep();
+    o.upsideDown = bar->invertedAppearance();
+    o.subControls = QStyle::SC_All;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, sc, bar);
+}
+
 // Each model opens the view of its package with its caption and flag.
 TEST_F(PinViewTest, OpensTheViewOfTheModel)
 {
@@ -166,17 +182,7 @@ TEST_F(PinViewTest, SliderRangeAndSteps)
     // The handle sits at the bottom for 0 and at the top for 1023.
     auto handle = [&](int value) {
         v.slider()->setValue(value);
-        QStyleOptionSlider o;
-        o.initFrom(v.slider());
-        o.orientation = Qt::Vertical;
-        o.minimum = 0;
-        o.maximum = v.slider()->maximum();
-        o.sliderPosition = o.sliderValue = value;
-        o.pageStep = v.slider()->pageStep();
-        o.singleStep = 1;
-        o.upsideDown = v.slider()->invertedAppearance();
-        o.subControls = QStyle::SC_All;
-        return v.slider()->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, v.slider());
+        return sliderpart(v.slider(), QStyle::SC_ScrollBarSlider);
     };
     EXPECT_GT(handle(0).center().y(), v.slider()->height() / 2);
     EXPECT_LT(handle(1023).center().y(), v.slider()->height() / 2);
@@ -204,19 +210,7 @@ TEST_F(PinViewTest, SliderControlsMoveTheWayTheyPoint)
         QTest::mouseClick(v.abutton(0), Qt::LeftButton);
         QScrollBar* bar = v.slider();
         ASSERT_TRUE(bar->isVisible());
-        auto rect = [bar](QStyle::SubControl sc) {
-            QStyleOptionSlider o;
-            o.initFrom(bar);
-            o.orientation = Qt::Vertical;
-            o.minimum = bar->minimum();
-            o.maximum = bar->maximum();
-            o.sliderPosition = o.sliderValue = bar->value();
-            o.pageStep = bar->pageStep();
-            o.singleStep = bar->singleStep();
-            o.upsideDown = bar->invertedAppearance();
-            o.subControls = QStyle::SC_All;
-            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, sc, bar);
-        };
+        auto rect = [bar](QStyle::SubControl sc) { return sliderpart(bar, sc); };
         auto wheel = [bar](int delta) {
             const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
             QWheelEvent e(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -256,6 +250,55 @@ TEST_F(PinViewTest, SliderControlsMoveTheWayTheyPoint)
         const int bottom = rect(QStyle::SC_ScrollBarSlider).center().y();
         bar->setValue(bar->maximum());
         EXPECT_LT(rect(QStyle::SC_ScrollBarSlider).center().y(), bottom);
+        v.close();
+    }
+}
+
+// The slider takes the keyboard focus from Tab and Shift+Tab and from a
+// click, and then moves by the keys the user presses in the window.
+TEST_F(PinViewTest, SliderTakesTheFocusAndMovesByKeys)
+{
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    };
+    for (int model : {7, 5}) {
+        SCOPED_TRACE(model);
+        PinViewWindow& v = openview(model);
+        QApplication::setActiveWindow(&v);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        QTest::mouseClick(v.abutton(0), Qt::LeftButton);
+        QScrollBar* bar = v.slider();
+        ASSERT_EQ(QApplication::focusWidget(), v.acceptbutton());
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+        const int page = bar->pageStep();
+        struct Step {
+            Qt::Key key;
+            int change;
+        } steps[] = {{Qt::Key_PageUp, page}, {Qt::Key_Up, 1}, {Qt::Key_Up, 1}, {Qt::Key_Down, -1}, {Qt::Key_PageUp, page},
+                     {Qt::Key_PageDown, -page}};
+        int expected = bar->value();
+        for (const Step& s : steps) {
+            press(s.key);
+            expected += s.change;
+            EXPECT_EQ(bar->value(), expected) << s.key;
+        }
+        EXPECT_EQ(v.valuelabel()->text().toStdString(), model == 7 ? voltstring(expected) : std::to_string(expected));
+        // Tab leads on to Accept; the space bar presses it and stores the value.
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), v.acceptbutton());
+        press(Qt::Key_Space);
+        EXPECT_EQ(sim.analogvalue[0], expected);
+
+        // A click on the slider's handle gives it the focus as well.
+        QTest::mouseClick(v.abutton(0), Qt::LeftButton);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, sliderpart(bar, QStyle::SC_ScrollBarSlider).center());
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+        EXPECT_EQ(bar->value(), expected);
+        press(Qt::Key_Down);
+        EXPECT_EQ(bar->value(), expected - 1);
         v.close();
     }
 }

@@ -62,7 +62,8 @@ int main(int argc, char** argv)
 
     const std::filesystem::path source(positional[1]);
     AsmFileRun run = assemblefile(source.parent_path().empty() ? "." : source.parent_path(),
-                                  source.filename().string(), symbols.symbols, configword, {}, model->progsize);
+                                  source.filename().string(), symbols.symbols, configword, {}, model->progsize,
+                                  model->eesize);
     if (!run.ok) {
         std::fprintf(stderr, "%s\n", run.message.c_str());
         return 2;

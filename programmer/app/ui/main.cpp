@@ -1,3 +1,47 @@
+#include "platform/display_check.h"
+#include "platform/settings_store.h"
+#include "programmer/app/command_line.h"
+#include "programmer/app/settings.h"
 #include "programmer/app/ui/run_program.h"
+#include "programmer/lang/display_phrases.h"
+#include "programmer/lang/lang.h"
 
-int main(int argc, char** argv) { return brennik::RunBrennik(argc, argv); }
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The language of the stored settings (English while none are stored); read
+// before the application exists, creating nothing.
+int StoredLanguage()
+{
+    if (!platform::SettingsStore::keyExists(brennik::kSettingsKey)) return brennik::LangEnglish;
+    return brennik::ValidLanguage(brennik::Settings().Integer("Language"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // A run with the window needs a display: without one the toolkit would
+    // abort the process.  Help, usage errors and runs without the window
+    // need none.
+    const brennik::TCmdLine line = brennik::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.Help || !line.Error.empty() || line.Hidden()) return brennik::RunBrennik(argc, argv);
+
+    const platform::DisplayCheck display = platform::checkDisplay(platform::displayEnvironment(argc, argv));
+    const int language = StoredLanguage();
+    const std::string unreachable = brennik::SayIn(language, brennik::kDisplayUnreachable, {display.name}) + "\n";
+    if (display.state != platform::DisplayState::Available) {
+        const std::string text = display.state == platform::DisplayState::NotSet
+                                     ? brennik::SayIn(language, brennik::kNoDisplay) + "\n"
+                                     : unreachable;
+        std::fputs(text.c_str(), stderr);
+        return 1;
+    }
+    // The display answered, but the toolkit may still fail to use it.
+    std::optional<platform::DisplayFailureGuard> guard(std::in_place, unreachable, 1);
+    return brennik::RunBrennik(argc, argv, [&guard] { guard.reset(); });
+}

@@ -1,11 +1,31 @@
+#include "platform/display_check.h"
 #include "platform/qt/qt_services.h"
 #include "simulator/engine/ui/startup.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
 int main(int argc, char** argv)
 {
+    if (lurvex::askshelp(std::vector<std::string>(argv + 1, argv + argc))) {
+        std::fputs(lurvex::lurvexusage().c_str(), stdout);
+        return 0;
+    }
+    // Without a display the toolkit would abort the process: say so and end.
+    const platform::DisplayCheck display = platform::checkDisplay(platform::displayEnvironment(argc, argv));
+    if (display.state != platform::DisplayState::Available) {
+        std::fputs(lurvex::nodisplaytext(display.state == platform::DisplayState::Unreachable, display.name).c_str(),
+                   stderr);
+        return 1;
+    }
+    // The display answered, but the toolkit may still fail to use it.
+    std::optional<platform::DisplayFailureGuard> guard(std::in_place, lurvex::nodisplaytext(true, display.name), 1);
     QApplication app(argc, argv);
+    guard.reset();
     QApplication::setApplicationName("Lurvex");
     platform::installQtServices();
     platform::setMessageTitle("Lurvex");

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QApplication>
 
@@ -200,8 +201,14 @@ TEST_F(FormTest, OptionInputs)
     } cases[] = {
         {Clock, "0", "4"},      {Clock, "-2", "4"},        {Clock, "abc", "4"},       {Clock, std::nullopt, "4"},
         {Clock, "20", "20"},    {Clock, "3.5MHz", "3.5"},  {Clock, std::string(40, '9'), "3.5"}, {Clock, "0." + std::string(50, '0') + "1", "3.5"},
-        {Clock, "0.00005", ".00005"}, {Clock, "10000000", "10000000"}, {Clock, "0.5", ".5"},
-        {WriteTime, "0.5", "1000"}, {WriteTime, "1.5", "2"}, {WriteTime, "100", "100"}, {WriteTime, "2.5", "2"},
+        {Clock, "0.00005", ".00005"}, {Clock, "10000000", "10000000"},
+        // The whole number with its exponent; only a normal positive float is a clock.
+        {Clock, "5E-05", ".00005"}, {Clock, "1e9", "1000000000"}, {Clock, "2.5e1MHz", "25"}, {Clock, "4e", "4"},
+        {Clock, "3.4e38", "340000000000000000000000000000000000000"}, {Clock, "3.5e38", "340000000000000000000000000000000000000"},
+        {Clock, "1e-40", "340000000000000000000000000000000000000"}, {Clock, "1e-310", "340000000000000000000000000000000000000"},
+        {Clock, "1e-400", "340000000000000000000000000000000000000"}, {Clock, "-5E-05", "340000000000000000000000000000000000000"},
+        {Clock, "0.5", ".5"},
+        {WriteTime, "0.5", "1000"}, {WriteTime, "1e3", "1000"}, {WriteTime, "1.5", "2"}, {WriteTime, "100", "100"}, {WriteTime, "2.5", "2"},
         {WriteTime, "99999999999", "2"}, {WriteTime, std::nullopt, "2"},
         {ConversionTime, "0", "100"}, {ConversionTime, "-5", "100"}, {ConversionTime, "250", "250"},
     };
@@ -417,13 +424,15 @@ TEST_F(FormTest, ModelFileMissingAtSelectEndsTheProgram)
     EXPECT_EQ(messages.boxes[0].text.rfind("File 'pic16f873.cfg'", 0), 0u) << messages.boxes[0].text;
 }
 
-TEST_F(FormTest, SecondCopyEndsAtOnceWithoutAMessage)
+TEST_F(FormTest, SecondCopyEndsAtOnceWithoutABox)
 {
     QTemporaryDir dir;
     const std::string lockpath = dir.path().toStdString() + "/lurvex.lock";
     QLockFile first(QString::fromStdString(lockpath));
     ASSERT_TRUE(first.tryLock(0));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(runlurvex(sim, dialogs, modelfolder() + "lurvex", lockpath, false), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "lurvex is already running\n");
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_TRUE(store.values().empty());  // no window was loaded
     first.unlock();
@@ -533,6 +542,22 @@ TEST(QtDialogsTest, ModelDialogHasRoomForItsTitle)
     d.show();
     EXPECT_GE(d.width(), titlewidth(d.windowTitle()));
     EXPECT_GT(titlewidth(d.windowTitle()), QFontMetrics(d.font()).horizontalAdvance(d.windowTitle()));
+}
+
+// The model dialog keeps its size: it cannot be resized, and its title bar
+// offers neither a minimise nor a maximise button.
+TEST(QtDialogsTest, ModelDialogHasAFixedSizeWithoutMinimiseOrMaximise)
+{
+    ModelDialog d(1);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    EXPECT_EQ(d.size(), d.minimumSize());
+    const Qt::WindowFlags f = d.windowFlags();
+    EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint));  // without it the window system adds its own buttons
+    EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint));
 }
 
 // The Load Program dialog starts in the folder it is given, whatever folder

@@ -27,7 +27,10 @@ QString stylesheet(Rgb c)
 }  // namespace
 
 ModelDialog::ModelDialog(int current, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    // Only the hints named here: a title and a close button, no minimise
+    // or maximise button.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       chosen_(current)
 {
     setWindowTitle("Select Microcontroller");
@@ -63,6 +66,7 @@ ModelDialog::ModelDialog(int current, QWidget* parent)
     markmodel();
     setMinimumWidth(titlewidth(windowTitle()));
     adjustSize();
+    setFixedSize(size());  // not to be resized, nor maximised
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

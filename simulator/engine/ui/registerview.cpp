@@ -103,11 +103,12 @@ std::optional<float> acceptedclock(const std::string& answer)
 {
     // The test is on the value stored: a number beyond the float range has
     // no clock to store (its text "INF" would read back as 0), and a tiny
-    // positive one rounds to a clock of 0.
+    // positive one rounds to 0 or to a subnormal clock that no timing
+    // figure can use.  Only a normal positive value is a clock.
     const double mhz = settingnumber(answer);
-    if (!(mhz <= std::numeric_limits<float>::max())) return std::nullopt;
+    if (!(mhz > 0 && mhz <= std::numeric_limits<float>::max())) return std::nullopt;
     const auto stored = static_cast<float>(mhz);
-    if (stored > 0) return stored;
+    if (std::isnormal(stored)) return stored;
     return std::nullopt;
 }
 

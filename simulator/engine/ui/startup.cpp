@@ -9,6 +9,9 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace lurvex {
 
 std::string defaultlockpath()
@@ -18,12 +21,41 @@ std::string defaultlockpath()
     return (folder + "/lurvex-" + qEnvironmentVariable("USER", "user") + ".lock").toStdString();
 }
 
+std::string lurvexusage()
+{
+    return "Usage: lurvex [--help]\n"
+           "Simulates the PIC16F83, 16F84, 16F873, 16F874, 16F876, 16F877, 16F627 and 16F628\n"
+           "in a window, with an assembler and a BASIC compiler; it takes no other switches.\n"
+           "  --help  print this and end\n"
+           "It needs a display (DISPLAY or WAYLAND_DISPLAY). One copy runs per user: a second\n"
+           "one prints \"lurvex is already running\" on standard error and ends.\n"
+           "Exit status: 0 when the window was closed (and for a second copy), 1 when no\n"
+           "display was found or a model file is missing or damaged.\n";
+}
+
+bool askshelp(const std::vector<std::string>& args)
+{
+    return std::find(args.begin(), args.end(), "--help") != args.end();
+}
+
+std::string nodisplaytext(bool named, const std::string& display)
+{
+    if (!named)
+        return "lurvex: no display found, so the window cannot be shown (DISPLAY or WAYLAND_DISPLAY names the "
+               "display to use)\n";
+    return "lurvex: the display " + (display.empty() ? std::string() : display + " ") +
+           "cannot be opened; the window cannot be shown\n";
+}
+
 int runlurvex(Simulator& s, UiDialogs& dialogs, const std::string& exepath, const std::string& lockpath,
               bool eventloop)
 {
     QLockFile lock(QString::fromStdString(lockpath));
     lock.setStaleLockTime(0);  // a lock left by a copy that died is taken over
-    if (!lock.tryLock(0)) return 0;
+    if (!lock.tryLock(0)) {
+        std::fputs(alreadyrunningtext, stderr);
+        return 0;
+    }
 
     s.apppath = platform::DataFolder(programfolder(exepath), "lurvex", "pic16f84.cfg");
     MainWindow form(s, dialogs);

@@ -6,15 +6,26 @@
 #include "simulator/engine/ui/uidialogs.h"
 
 #include <string>
+#include <vector>
 
 namespace lurvex {
 
 // The lock file that keeps a second copy of the program from starting.
 std::string defaultlockpath();
 
+// The text of "lurvex --help".
+std::string lurvexusage();
+// Whether the parameters (without the program's name) ask for the usage.
+bool askshelp(const std::vector<std::string>& args);
+// The line on standard error when the window cannot be shown: no display
+// named, or the one named does not answer (`display`).
+std::string nodisplaytext(bool named, const std::string& display);
+// The line on standard error of a second copy.
+inline constexpr const char* alreadyrunningtext = "lurvex is already running\n";
+
 // Runs the program: returns its exit status.  A second copy ends at once
-// with 0 and without a message; a missing or damaged model file ends it with
-// 1 after its message.  `exepath` is the program file, whose folder holds
+// with 0, saying so on standard error and with no box; a missing or damaged
+// model file ends it with 1 after its message.  `exepath` is the program file, whose folder holds
 // the model files.  With `eventloop` false the window is shown and the
 // function returns 0 at once (tests).
 int runlurvex(Simulator& s, UiDialogs& dialogs, const std::string& exepath, const std::string& lockpath,

@@ -454,7 +454,8 @@ void AsmEditor::menuassemble()
     };
     const AsmSymbolLoad symbols = loadasmsymbols(sim_.tables.cfgsection2, modelfilename(sim_.model().name));
     const AsmFileRun run =
-        assemblefile(folder_, name_, symbols.symbols, sim_.configword, progress, sim_.model().progsize);
+        assemblefile(folder_, name_, symbols.symbols, sim_.configword, progress, sim_.model().progsize,
+                     sim_.model().eesize);
 
     frame_->hide();
     pane_->setEnabled(true);

@@ -396,7 +396,42 @@ TEST_F(EditorTest, AssemblyIsHeldToTheModelsProgramMemory)
     e->menuassemble();
     EXPECT_EQ(boxes(), std::vector<std::string>{"Assembly was not successful.\r\nYour assembler source contains 1 errors."});
     EXPECT_TRUE(e->output()->toPlainText().contains("0003 Error: Program memory address out of range."));
+
+    // ID words, the configuration word and EEPROM data lie past program
+    // memory where the chip keeps them: assembled, and both files stay.
+    messages.boxes.clear();
+    e->pane()->setsource("\tnop\r\n\torg 0x2000\r\n\tdw 1\r\n\torg 0x2007\r\n\tdw 0x3ff2\r\n"
+                         "\torg 0x2100\r\n\tdw 0x12\r\n\tdw 0x34\r\n\tend\r\n");
+    dialogs.saves = {folder + "ee.asm"};
+    ASSERT_TRUE(e->menusaveas());
+    e->menuassemble();
+    EXPECT_TRUE(boxes().empty()) << boxes().front();
+    EXPECT_TRUE(exists("ee.lst"));
+    EXPECT_EQ(read(folder + "ee.hex"), ":024000000100BD\r\n:044200001200340074\r\n:02400E00F23F7F\r\n:00000001FF\r\n");
     e->close();
+}
+
+// Getting Started with the examples copied to a folder of one's own: the
+// BASIC window compiles multiply.bas there and the Assembler window
+// assembles the result into the files that come with the examples.
+TEST_F(EditorTest, MultiplyExampleFromACopyGivesTheShippedFiles)
+{
+    const std::string examples = std::string(BRK_TEST_DIR) + "/../../examples/";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(examples + "multiply.bas"), QString::fromStdString(folder + "multiply.bas")));
+    BasicEditor* basic = open<BasicEditor>();
+    dialogs.opens = {folder + "multiply.bas"};
+    basic->menuopen();
+    basic->menucompile();
+    ASSERT_EQ(boxes(), std::vector<std::string>{"The compilation process was successful.\r\nOutput saved as " + folder +
+                                                "multiply.asm"});
+    EXPECT_EQ(read(folder + "multiply.asm"), read(examples + "multiply.asm"));
+    basic->close();
+    AsmEditor* as = open<AsmEditor>();
+    dialogs.opens = {folder + "multiply.asm"};
+    as->menuopen();
+    as->menuassemble();
+    EXPECT_EQ(read(folder + "multiply.hex"), read(examples + "multiply.hex"));
+    as->close();
 }
 
 // Every model's configuration-bits dialog has the simulator's window colour

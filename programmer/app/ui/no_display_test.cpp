@@ -1,0 +1,99 @@
+// brennik and its window program started without a display: one line on
+// standard error in the stored language, status 1 and no abort; runs that
+// need no window are not held back.
+#include "platform/display_test_support.h"
+#include "programmer/lang/display_phrases.h"
+#include "programmer/lang/lang.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <unistd.h>
+
+namespace brennik {
+namespace {
+
+using platform::test::Ended;
+using platform::test::runwithoutdisplay;
+
+constexpr const char* toolkitabort = "Reinstalling the application may fix this problem";
+
+class NoDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        QDir(home.path()).mkpath("config");
+    }
+    void Language(int language)
+    {
+        QFile f(home.filePath("config/Brennik.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Settings]\nLanguage=" + QByteArray::number(language) + "\n");
+    }
+    Ended Start(const char* exe, const QStringList& args, const QStringList& extra = {})
+    {
+        return runwithoutdisplay(exe, args, home.path(), extra);
+    }
+    QTemporaryDir home;
+};
+
+TEST_F(NoDisplay, WindowRunsSaySoInTheStoredLanguage)
+{
+    for (const char* exe : {BRENNIK_EXE, BRENNIK_WINDOW_EXE}) {
+        SCOPED_TRACE(exe);
+        // Nothing stored yet: English, and the run stores nothing.
+        Ended r = Start(exe, {});
+        ASSERT_TRUE(r.normally) << r.err;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, SayIn(LangEnglish, kNoDisplay) + "\n");
+        EXPECT_EQ(r.err.find(toolkitabort), std::string::npos);
+        EXPECT_FALSE(QFile::exists(home.filePath("config/Brennik.ini")));
+        // Settings, device or port switches without -i still want the window.
+        Language(LangFrench);
+        r = Start(exe, {"-t67", "-o1"});
+        ASSERT_TRUE(r.normally) << r.err;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, SayIn(LangFrench, kNoDisplay) + "\n");
+        Language(LangRussian);
+        r = Start(exe, {}, {"DISPLAY=:31998"});
+        ASSERT_TRUE(r.normally) << r.err;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, SayIn(LangRussian, kDisplayUnreachable, {":31998"}) + "\n");
+        QFile::remove(home.filePath("config/Brennik.ini"));
+    }
+    // A display that answers and refuses: the toolkit's failure, in the
+    // same words, without an abort.
+    const int number = 33000 + static_cast<int>(::getpid() % 1000);
+    platform::test::ListeningSocket refusing(platform::test::x11socket(number), true);
+    ASSERT_TRUE(refusing.ok());
+    const std::string name = ":" + std::to_string(number);
+    const Ended r = Start(BRENNIK_WINDOW_EXE, {}, {"DISPLAY=" + QString::fromStdString(name)});
+    ASSERT_TRUE(r.normally) << r.err;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(SayIn(LangEnglish, kDisplayUnreachable, {name}) + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(toolkitabort), std::string::npos) << r.err;
+}
+
+TEST_F(NoDisplay, HelpUsageErrorsAndRunsWithoutTheWindowNeedNone)
+{
+    for (const char* exe : {BRENNIK_EXE, BRENNIK_WINDOW_EXE}) {
+        SCOPED_TRACE(exe);
+        Ended r = Start(exe, {"--help"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind("Usage: brennik", 0), 0u);
+        r = Start(exe, {"-z"});
+        EXPECT_EQ(r.status, 2);
+        r = Start(exe, {"-i"});
+        EXPECT_TRUE(r.normally);
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace brennik

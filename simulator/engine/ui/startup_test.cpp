@@ -1,0 +1,81 @@
+// The lurvex program started as a user starts it: without a display, with
+// one that does not answer, with --help, and as a second copy.
+#include "simulator/engine/ui/startup.h"
+
+#include "platform/display_test_support.h"
+
+#include <QLockFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <unistd.h>
+
+namespace lurvex {
+namespace {
+
+using platform::test::Ended;
+
+// Runs lurvex with `parameters` without a display, plus `extra` (NAME=value
+// entries), its settings and lock in a folder of its own.
+Ended startlurvex(const QStringList& parameters, const QStringList& extra)
+{
+    static QTemporaryDir home;
+    return platform::test::runwithoutdisplay(LURVEX_EXE, parameters, home.path(), extra);
+}
+
+constexpr const char* toolkitabort = "Reinstalling the application may fix this problem";
+
+TEST(LurvexStart, WithoutADisplayItSaysSoAndEnds)
+{
+    const Ended none = startlurvex({}, {});
+    ASSERT_TRUE(none.normally) << none.err;
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, nodisplaytext(false, ""));
+    EXPECT_EQ(none.out, "");
+
+    const Ended silent = startlurvex({}, {"DISPLAY=:31999"});  // no display of that number
+    ASSERT_TRUE(silent.normally) << silent.err;
+    EXPECT_EQ(silent.status, 1);
+    EXPECT_EQ(silent.err, nodisplaytext(true, ":31999"));
+    EXPECT_EQ(silent.err, "lurvex: the display :31999 cannot be opened; the window cannot be shown\n");
+
+    // A display that answers but refuses: the toolkit's own failure, worded
+    // the same and without an abort.
+    const int number = 32000 + static_cast<int>(::getpid() % 1000);
+    platform::test::ListeningSocket refusing(platform::test::x11socket(number), true);
+    ASSERT_TRUE(refusing.ok());
+    const std::string name = ":" + std::to_string(number);
+    const Ended refused = startlurvex({}, {"DISPLAY=" + QString::fromStdString(name)});
+    ASSERT_TRUE(refused.normally) << refused.err;
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(nodisplaytext(true, name)), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find(toolkitabort), std::string::npos) << refused.err;
+}
+
+TEST(LurvexStart, HelpNeedsNoDisplay)
+{
+    const Ended help = startlurvex({"--help"}, {});
+    ASSERT_TRUE(help.normally);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, lurvexusage());
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: lurvex [--help]\n", 0), 0u);
+}
+
+TEST(LurvexStart, SecondCopySaysItIsAlreadyRunning)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QLockFile first(runtime.path() + "/lurvex-" + qEnvironmentVariable("USER", "user") + ".lock");
+    ASSERT_TRUE(first.tryLock(0));
+    const Ended second = startlurvex({}, {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.path()});
+    ASSERT_TRUE(second.normally);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_NE(second.err.find("lurvex is already running\n"), std::string::npos) << second.err;
+}
+
+}  // namespace
+}  // namespace lurvex
