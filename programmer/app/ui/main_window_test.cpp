@@ -671,6 +671,68 @@ TEST_F(MainWindowTest, TypingIntoBothViewsChangesTheBufferAndTheLine)
     EXPECT_EQ(f.Buffers.CodeBuffer(0)[16], 0x1234);
 }
 
+// Keys typed at the window: they go to whatever has the focus there.
+void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && focus->window() == window) << "the window has no focused control";
+    QTest::keyClick(focus, key, modifiers);
+}
+
+TEST_F(MainWindowTest, ArrowsWrapAtTheLineEndsOfBothViewsWithoutScrollingSideways)
+{
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    struct Case {
+        TzqEditWidget* view;
+        TViewCaret from;
+        Qt::Key key;
+        TViewCaret to;
+    } cases[] = {
+        {f.RichEdit1, {3, 56}, Qt::Key_Right, {4, 1}},   // after the last character
+        {f.RichEdit1, {4, 1}, Qt::Key_Left, {3, 56}},
+        {f.RichEdit1, {1, 1}, Qt::Key_Left, {1, 1}},     // nothing before the first line
+        {f.Data1, {2, 40}, Qt::Key_Right, {3, 1}},
+        {f.Data1, {3, 1}, Qt::Key_Left, {2, 40}},
+    };
+    for (const auto& c : cases) {
+        c.view->setFocus();
+        f.SetCaret(c.view, c.from);
+        Press(&f, c.key);
+        EXPECT_EQ(f.Caret(c.view), c.to) << c.view->objectName().toStdString() << " " << c.from.Line << ","
+                                         << c.from.Column;
+        EXPECT_EQ(c.view->Editor().ScrollColumn(), 1) << "the address column stays in view";
+    }
+    // Held down, Right walks on line by line and never past a line's end.
+    f.RichEdit1->setFocus();
+    f.SetCaret(f.RichEdit1, {1, 1});
+    for (int i = 0; i < 3 * 56; ++i) Press(&f, Qt::Key_Right);
+    EXPECT_EQ(f.Caret(f.RichEdit1), (TViewCaret{4, 1}));
+    EXPECT_EQ(f.RichEdit1->Editor().ScrollColumn(), 1);
+}
+
+TEST_F(MainWindowTest, EscapeEndsTheSelectionAndPutsTheCaretAtTheTopOfTheView)
+{
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    for (TzqEditWidget* view : {f.RichEdit1, f.Data1}) {
+        view->setFocus();
+        const int last = view->Editor().LineCount();
+        view->Editor().SetTopLine(last);
+        f.SetCaret(view, {last, 9});
+        Press(&f, Qt::Key_Right, Qt::ShiftModifier);
+        Press(&f, Qt::Key_Right, Qt::ShiftModifier);
+        ASSERT_TRUE(view->Editor().HasSelection());
+        ASSERT_GT(view->Editor().TopLine(), 1);
+        Press(&f, Qt::Key_Escape);
+        EXPECT_FALSE(view->Editor().HasSelection()) << view->objectName().toStdString();
+        EXPECT_EQ(f.Caret(view), (TViewCaret{1, 1})) << view->objectName().toStdString();
+        EXPECT_EQ(view->Editor().TopLine(), 1) << view->objectName().toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, IdFieldMenuPastesAndTakesTheChecksum)
 {
     MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});

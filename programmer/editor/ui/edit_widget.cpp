@@ -1,5 +1,6 @@
 #include "programmer/editor/ui/edit_widget.h"
 
+#include "programmer/editor/ui/qt_code_page.h"
 #include "programmer/editor/ui/qt_keys.h"
 #include "programmer/editor/ui/qt_print.h"
 
@@ -32,11 +33,6 @@ TzqMouseButton ButtonOf(Qt::MouseButton b)
     case Qt::MiddleButton: return TzqMouseButton::mbMiddle;
     default: return TzqMouseButton::mbLeft;
     }
-}
-
-std::string Latin1(const QString& s)
-{
-    return s.toLatin1().toStdString();
 }
 
 // The scroll bars' actions as the model's scroll codes; -1 for none.
@@ -421,7 +417,7 @@ void TzqEditWidget::inputMethodEvent(QInputMethodEvent* e)
 {
     // The committed text arrives once: no character events follow it.
     if (!e->commitString().isEmpty())
-        model_->ImeResult(Latin1(e->commitString()), false);
+        model_->ImeResult(CodePageBytes(e->commitString()), false);
     e->accept();
 }
 
@@ -432,7 +428,7 @@ QVariant TzqEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorRectangle: return QRect(caretRect_.topLeft() + viewport()->pos(), caretRect_.size());
     case Qt::ImFont: return font();
     case Qt::ImCursorPosition: return model_->CaretColumn() - 1;
-    case Qt::ImSurroundingText: return QString::fromLatin1(model_->CaretLineText().c_str());
+    case Qt::ImSurroundingText: return CodePageText(model_->CaretLineText());
     default: return QAbstractScrollArea::inputMethodQuery(query);
     }
 }
@@ -565,7 +561,7 @@ void TzqEditWidget::StartTextDrag()
         return;
     const std::string text = model_->SelectedText();
     auto* data = new QMimeData;
-    data->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    data->setText(CodePageText(text));
     const std::string block = EncodeControlBlock(model_->SelectionMode(), text);
     data->setData(QString::fromLatin1(kControlBlockMimeType), QByteArray(block.data(), qsizetype(block.size())));
     g_dragSource = this;
@@ -645,7 +641,7 @@ void TzqEditWidget::dropEvent(QDropEvent* e)
         const QByteArray block = mime->data(QString::fromLatin1(kControlBlockMimeType));
         MemoryClipboard dropped;
         dropped.SetItems({{kControlBlockMimeType, block.toStdString()},
-                          {kPlainTextMimeType, Latin1(mime->text())}});
+                          {kPlainTextMimeType, CodePageBytes(mime->text())}});
         model_->CaretFromPixel(pos.x(), pos.y());
         model_->CollapseSelectionAt(model_->CaretPoint());
         model_->SetClipboard(&dropped);

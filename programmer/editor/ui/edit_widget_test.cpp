@@ -395,6 +395,25 @@ TEST(EditWidget, ClipboardRoundTripBetweenTwoEditorsInEveryMode)
     }
 }
 
+TEST(EditWidget, ClipboardTextIsTheWesternCodePageTheViewShowsBothWays)
+{
+    // Out: the bytes 80h-9Fh are the characters the view draws for them, not
+    // C1 control characters.
+    auto a = MakeEditor();
+    a->SetText("\x80\x91\x92\x93\x94\x95\x96\x97 \xE9\x7F\x81");
+    a->Editor().SelectAll();
+    a->setFocus();
+    QTest::keyClick(a.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "€‘’“”•–— é\x7F\u0081");
+    // In: text from another program comes back as those bytes; a character
+    // the code page lacks is a "?".
+    QApplication::clipboard()->setText(QString::fromUtf8("€‘’“”•–— é\u0081 Ω"));
+    auto b = MakeEditor();
+    b->setFocus();
+    QTest::keyClick(b.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(b->Text(), "\x80\x91\x92\x93\x94\x95\x96\x97 \xE9\x81 ?\r\n");
+}
+
 TEST(EditWidget, MalformedBlockFromOutsidePastesThePlainText)
 {
     for (QByteArray block : {QByteArray(), QByteArray("\x07whatever"), QByteArray("\x03" "abc")}) {
