@@ -45,8 +45,14 @@ void ProgressWindow::Button1Click()
 
 void CentreOnScreen(QWidget* window)
 {
-    if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    // The client area is placed, not the frame: the frame is not known
+    // before the window manager has shown the window once, and a window
+    // placed by its frame would land elsewhere at its first showing.
+    if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        QRect area(QPoint(0, 0), window->size());
+        area.moveCenter(screen->availableGeometry().center());
+        window->setGeometry(area);
+    }
 }
 
 void ProgressWindow::showEvent(QShowEvent* event)
