@@ -1,3 +1,4 @@
+#include "programmer/app/ui/window_buttons.h"
 #include "programmer/app/ui/main_window.h"
 
 #include "platform/data_folder.h"
@@ -649,8 +650,10 @@ void MainWindow::FirstStartDialog()
 {
     platform::showInformation(LangText(85));
     Hardware->SetCancellable(false);
+    AskWindowButtons(Hardware, {});   // no close box, no system menu
     Programmer1Click();
     Hardware->SetCancellable(true);
+    AskWindowButtons(Hardware, {.close = true, .systemMenu = true});
 }
 
 void MainWindow::Started()

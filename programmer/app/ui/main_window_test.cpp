@@ -16,6 +16,7 @@
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/value_form.h"
+#include "programmer/app/ui/window_buttons.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/hardware/hardware_vars.h"
@@ -328,6 +329,10 @@ TEST_F(MainWindowTest, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCan
         boxesBefore = messages.boxes.size();
         cancelEnabled = hw->Button2->isEnabled();
         closeBox = hw->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        // The window manager is asked for no button at all.
+        WindowButtons asked{.close = true};
+        EXPECT_TRUE(AskedWindowButtons(hw, asked));
+        EXPECT_FALSE(asked.close || asked.minimise || asked.maximise || asked.systemMenu);
         hw->ComboBox1->setCurrentIndex(0);
         return int(QDialog::Accepted);
     };
@@ -346,6 +351,9 @@ TEST_F(MainWindowTest, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCan
     EXPECT_FALSE(closeBox);
     EXPECT_TRUE(form->Hardware->Button2->isEnabled());         // restored afterwards
     EXPECT_TRUE(form->Hardware->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    WindowButtons asked;
+    EXPECT_TRUE(AskedWindowButtons(form->Hardware, asked));     // afterwards the close box
+    EXPECT_TRUE(asked.close && asked.systemMenu && !asked.minimise && !asked.maximise);
     EXPECT_EQ(form->ProgrammerSetup.Port, "Com3");            // the highest free port
     EXPECT_EQ(Settings().String("Port"), "Com3");
     EXPECT_FALSE(IsFirstStart());

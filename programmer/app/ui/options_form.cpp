@@ -8,6 +8,7 @@
 #include "programmer/lang/lang.h"
 
 #include "programmer/app/ui/progress_form.h"
+#include "programmer/app/ui/window_buttons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -228,6 +229,7 @@ OptionsDialog::OptionsDialog(const std::vector<std::string>& deviceLines, QWidge
     ApplyLanguage(this, CurrentLanguage());
     LayOutPages();
     PageShown(PageControl1->currentIndex());
+    AskWindowButtons(this, {.close = true, .systemMenu = true});   // a close box only
 }
 
 void OptionsDialog::PageShown(int index)

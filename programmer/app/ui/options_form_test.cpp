@@ -8,6 +8,7 @@
 #include "programmer/app/file_associations.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/main_window.h"
+#include "programmer/app/ui/window_buttons.h"
 #include "programmer/devices/device_list.h"
 #include "programmer/hardware/driver.h"
 #include "programmer/lang/lang.h"
@@ -331,6 +332,14 @@ TEST_F(OptionsCommand, EveryPageByKeyboardFromAnyStateInEveryLanguage)
         form->Options1Click();
         EXPECT_EQ(shown, 1);
     }
+}
+
+TEST_F(OptionsCommand, AsksForTheCloseBoxOnly)
+{
+    WindowButtons asked;
+    ASSERT_TRUE(AskedWindowButtons(form->EnsureOptionsDialog(), asked));
+    EXPECT_TRUE(asked.close && asked.systemMenu);
+    EXPECT_FALSE(asked.minimise || asked.maximise);
 }
 
 TEST_F(OptionsCommand, OpensInTheMiddleOfTheScreenEveryTime)

@@ -1,5 +1,7 @@
 #include "programmer/app/ui/progress_form.h"
 
+#include "programmer/app/ui/window_buttons.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -35,6 +37,7 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     Button1->setObjectName("Button1");
     Button1->setGeometry(83, 80, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &ProgressWindow::Button1Click);
+    AskWindowButtons(this, {});
 }
 
 void ProgressWindow::Button1Click()
