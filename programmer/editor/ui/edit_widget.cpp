@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -85,7 +86,7 @@ void TzqEditWidget::Init()
             [this](int action) { ScrollBarAction(false, action); });
     connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, [this] {
         model_->VScroll(sbEndScroll, 0);
-        QToolTip::hideText();
+        if (scrollHint_) scrollHint_->hide();
     });
     blink_.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
     connect(&blink_, &QTimer::timeout, this, [this] {
@@ -177,9 +178,23 @@ void TzqEditWidget::ScrollBarAction(bool vertical, int action)
         model_->VScroll(code, pos);
         bar->setSliderPosition(model_->VertScrollInfo().pos);
         if (code == sbThumbTrack && model_->HasOption(zqeoShowScrollHint)) {
-            const QString text = QStringLiteral("TopLine: %1").arg(model_->TopLine());
-            const int w = std::min(200, QFontMetrics(QToolTip::font()).horizontalAdvance(text) + 8);
-            QToolTip::showText(viewport()->mapToGlobal(QPoint(viewport()->width() - w - 4, 10)), text, this);
+            // A hint window of its own, placed exactly: its top left 4 pixels
+            // left of the text area's right edge less its width, 10 below
+            // the top (a tool tip would be moved by the style's offset).
+            if (!scrollHint_) {
+                scrollHint_ = new QLabel(this, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+                scrollHint_->setObjectName("ScrollHint");
+                scrollHint_->setPalette(QToolTip::palette());
+                scrollHint_->setFont(QToolTip::font());
+                scrollHint_->setFrameStyle(QFrame::Box | QFrame::Plain);
+                scrollHint_->setMargin(1);
+            }
+            scrollHint_->setText(QStringLiteral("TopLine: %1").arg(model_->TopLine()));
+            const QSize size(std::min(200, scrollHint_->sizeHint().width()), scrollHint_->sizeHint().height());
+            scrollHint_->setGeometry(
+                QRect(viewport()->mapToGlobal(QPoint(viewport()->width() - size.width() - 4, 10)), size));
+            scrollHint_->show();
+            scrollHint_->repaint();
         }
     } else {
         model_->HScroll(code, pos);

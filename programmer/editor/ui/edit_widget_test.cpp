@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QScrollBar>
@@ -63,16 +64,22 @@ TEST(EditWidget, ScrollHintOnlyWithItsOption)
         auto w = MakeEditor();
         w->SetText(Lines(300));
         w->Editor().SetOptions(hint ? kDefaultEditorOptions : TzqEditorOptions(kDefaultEditorOptions & ~zqeoShowScrollHint));
-        QToolTip::hideText();
         QScrollBar* bar = w->verticalScrollBar();
         bar->setSliderPosition(120);
         bar->triggerAction(QAbstractSlider::SliderMove);
         EXPECT_EQ(w->Editor().TopLine(), 120);
-        EXPECT_EQ(QToolTip::isVisible(), hint);
-        if (hint) {
-            EXPECT_EQ(QToolTip::text(), "TopLine: 120");
+        auto* shown = w->findChild<QLabel*>("ScrollHint");
+        EXPECT_EQ(shown && shown->isVisible(), hint);
+        if (hint && shown) {
+            EXPECT_EQ(shown->text(), "TopLine: 120");
+            // 10 pixels below the top and 4 from the right edge of the text area.
+            const QPoint topRight = w->viewport()->mapToGlobal(QPoint(w->viewport()->width(), 10));
+            EXPECT_EQ(shown->geometry().topRight() + QPoint(1, 0), topRight - QPoint(4, 0));
+            EXPECT_LE(shown->width(), 200);
+            bar->setSliderDown(true);
+            bar->setSliderDown(false);   // released: the hint goes
+            EXPECT_FALSE(shown->isVisible());
         }
-        QToolTip::hideText();
     }
 }
 
