@@ -94,14 +94,9 @@ TBufferPrinter::~TBufferPrinter() = default;
 
 void TBufferPrinter::SetDialog(PrintDialogService* dialog) { dialog_ = dialog ? dialog : &standard_; }
 
-bool TBufferPrinter::Print1Click()
+TBufferPrinter::Printout TBufferPrinter::MakePrintout(bool selection) const
 {
-    MainWindow& f = form_;
-    QPrinter printer;
-    bool selection = false;
-    const bool offered = f.RichEdit1->Editor().HasSelection() || f.Data1->Editor().HasSelection();
-    if (!dialog_->Run(printer, offered, selection)) return false;
-
+    const MainWindow& f = form_;
     // The print font's character set is the window's: Cyrillic under the
     // Russian texts, else Western.  Every text goes to paper in it.
     const TzqCodePage page = CurrentLanguage() == LangRussian ? TzqCodePage::Cyrillic : TzqCodePage::Western;
@@ -138,8 +133,19 @@ bool TBufferPrinter::Print1Click()
     in.disabledText = T(140);
     in.titleText = T(51);
     in.pageText = T(138);
-    const BufferPrintJob job = BufferPrintText(in);
+    return {BufferPrintText(in), page, f.RichEdit1->font()};
+}
 
+bool TBufferPrinter::Print1Click()
+{
+    MainWindow& f = form_;
+    QPrinter printer;
+    bool selection = false;
+    const bool offered = f.RichEdit1->Editor().HasSelection() || f.Data1->Editor().HasSelection();
+    if (!dialog_->Run(printer, offered, selection)) return false;
+
+    Printout out = MakePrintout(selection);
+    const BufferPrintJob& job = out.job;
     std::string text;
     for (size_t i = 0; i < job.lines.size(); ++i) {
         if (i) text += "\r\n";
@@ -149,14 +155,13 @@ bool TBufferPrinter::Print1Click()
 
     TzqPrintOptions options;
     options.Copies = printer.copyCount();
-    options.MarginUnits = 1;
-    options.Margins = {500, 500, 500, 500};
+    options.MarginUnits = out.marginUnits;
+    options.Margins = out.margins;
     options.Title = job.title;
-    options.CodePage = page;
+    options.CodePage = out.codePage;
     for (const auto& [t, a] : job.header) options.Header.push_back({t, a});
     for (const auto& [t, a] : job.footer) options.Footer.push_back({t, a});
-    QFont font = f.RichEdit1->font();
-    return Memo1->Print(printer, options, &font);
+    return Memo1->Print(printer, options, &out.font);
 }
 
 }  // namespace brennik

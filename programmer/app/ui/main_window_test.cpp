@@ -23,6 +23,7 @@
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
 #include "programmer/lang/lang.h"
+#include "programmer/lang/window_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -520,7 +521,15 @@ TEST_F(MainWindowTest, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
     ASSERT_EQ(desktop.opened.size(), 3u);
     EXPECT_EQ(desktop.opened[1], desktop.opened[0]);
     EXPECT_EQ(desktop.opened[2], desktop.opened[0]);
-    EXPECT_EQ(mail->text(), "brennik-guide.html");
+    // Their texts say so, in every language.
+    for (int language = 0; language < kLanguageCount; ++language) {
+        f.InitLanguage(language);
+        f.Action("About1")->trigger();
+        for (THyperLinkLabel* link : {mail, f.About->HyperLinkLabel1})
+            EXPECT_EQ(link->text().toStdString(), kGuideLinkText.In(language)) << language;
+        EXPECT_EQ(mail->toolTip().toStdString(), f.GuidePath());
+    }
+    f.InitLanguage(LangEnglish);
     mail->Hyperlink.clear();   // an empty target still goes to the desktop, silently
     QTest::mouseClick(mail, Qt::LeftButton);
     EXPECT_EQ(desktop.opened.back(), "");
