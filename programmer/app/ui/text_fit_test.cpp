@@ -53,7 +53,7 @@ namespace {
 // Room a window manager's frame takes beside the title (icon, buttons,
 // padding), and the least gap between a label's text and the control right
 // of it.
-constexpr int kFrameButtonsRoom = 96;
+constexpr int kFrameButtonsRoom = 108;
 constexpr int kLabelGap = 4;
 
 struct Misfit {

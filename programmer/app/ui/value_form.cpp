@@ -26,7 +26,7 @@ QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), qsiz
 
 // Room a window manager's title bar takes beside the title (icon, buttons,
 // padding); the title is drawn in a bold face.
-constexpr int kTitleBarRoom = 96;
+constexpr int kTitleBarRoom = 108;
 
 int TitleWidth(const QString& title)
 {
