@@ -21,8 +21,10 @@ public:
         QStringList list;
         for (const std::string& a : args) list << QString::fromStdString(a);
         QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // What the tool says stays off the program's terminal: its
+        // failures are not reported.
         p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
         p.start(program, list);
         if (!p.waitForFinished(30000)) {
             p.kill();

@@ -1,7 +1,7 @@
 // Running the desktop's small helper programs (the tools that refresh the
 // desktop-entry and MIME databases).  An interface with a recording double;
 // the default looks the tool up on PATH and runs it with the arguments as
-// they are (no shell), waiting for it to end.
+// they are (no shell), waiting for it to end; what it writes is discarded.
 #pragma once
 
 #include <string>

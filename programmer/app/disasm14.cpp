@@ -294,7 +294,19 @@ std::vector<std::string> PicDisasm14::Disassemble()
             gap = false;
             DisassembleWord(program_[size_t(a)], a);
         }
+        // A jump to a blank word (inside a gap or past the last word) has
+        // no line of its own to carry its label: the label is defined by an
+        // EQU after the code instead (the lines that follow would take its
+        // place or give it another address).
+        std::vector<Entry> equates;
+        for (int t = 0; t < kProgramWords; ++t) {
+            Entry& e = entries_[size_t(t)];
+            if (e.label.empty() || program_[size_t(t)] != 0x3FFF) continue;
+            equates.push_back({e.label, "EQU", Num16(unsigned(t)), "", ""});
+            e.label.clear();
+        }
         next = last + 1;
+        for (Entry& e : equates) Put(next, std::move(e));
         Put(next, blank);
         Put(next, blank);
     }

@@ -1,7 +1,15 @@
 #include "programmer/app/disasm14.h"
 
+#include "platform/services.h"
+#include "programmer/app/image_formats.h"
+
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <fstream>
 #include <vector>
 
 namespace brennik {
@@ -143,6 +151,60 @@ TEST(Disasm14, BadChecksumLinesAreSkipped)
     ASSERT_GE(listing.size(), 8u);
     EXPECT_EQ(listing[6], kIndent + "RETURN");
     EXPECT_EQ(listing[7], " ");
+}
+
+TEST(Disasm14, JumpsToBlankWordsGetTheirLabelsByEquAndTheListingAssemblesBack)
+{
+    Buffers b;
+    b.data.assign(64, 0xFF);
+    b.code[0] = 0x2A00;  // GOTO 0x200: past the last word
+    b.code[1] = 0x200E;  // CALL 0x00E: inside the gap, not its first word
+    b.code[2] = 0x280F;  // GOTO 0x00F: the word before the next instruction (its ORG line)
+    b.code[3] = 0x2804;  // GOTO 0x004: the gap's first word
+    b.code[16] = 0x2810; // GOTO itself
+    b.code[17] = 0x2A00; // GOTO 0x200 again: the same label
+    const std::vector<std::string> body = {
+        kIndent + "GOTO    Label_0001",
+        kIndent + "CALL    Label_0002",
+        kIndent + "GOTO    Label_0003",
+        kIndent + "GOTO    Label_0004",
+        kIndent + "ORG     0x0010",
+        "Label_0005  GOTO    Label_0005",
+        kIndent + "GOTO    Label_0001",
+        "Label_0004  EQU     0x0004",
+        "Label_0002  EQU     0x000E",
+        "Label_0003  EQU     0x000F",
+        "Label_0001  EQU     0x0200",
+        " ",
+        " ",
+    };
+    const std::vector<std::string> listing = b.Run();
+    EXPECT_EQ(listing, Listing(body));
+
+    // gpasm takes the listing and gives back the words.
+    if (QStandardPaths::findExecutable("gpasm").isEmpty()) GTEST_SKIP() << "gpasm not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    {
+        std::ofstream(folder + "/P16FXX.inc") << "#include <p16f84.inc>\n";
+        std::ofstream source(folder + "/dump.asm");
+        for (const std::string& line : listing) source << line << "\n";
+    }
+    QProcess gpasm;
+    gpasm.setWorkingDirectory(dir.path());
+    gpasm.start("gpasm", {"-q", "dump.asm"});
+    ASSERT_TRUE(gpasm.waitForFinished(30000));
+    ASSERT_EQ(gpasm.exitCode(), 0) << gpasm.readAllStandardOutput().toStdString()
+                                   << gpasm.readAllStandardError().toStdString();
+    std::ifstream hex(folder + "/dump.hex");
+    const std::string text((std::istreambuf_iterator<char>(hex)), std::istreambuf_iterator<char>());
+    std::vector<uint16_t> words(1024, 0x3FFF);
+    platform::RecordingMessages messages;
+    ReadIntelHexWords(text, words, 0, messages);
+    for (uint16_t& w : words)
+        if (w == 0xFFFF) w = 0x3FFF;   // no word there
+    EXPECT_EQ(words, b.code);
 }
 
 }  // namespace

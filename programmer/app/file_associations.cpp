@@ -44,14 +44,6 @@ int digitOf(const std::string& typeName)
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-bool writeFile(const std::string& path, const std::string& text)
-{
-    QDir().mkpath(QFileInfo(qs(path)).absolutePath());
-    QFile f(qs(path));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(text.data(), qint64(text.size())) == qint64(text.size());
-}
-
 std::string readFile(const std::string& path)
 {
     QFile f(qs(path));
@@ -59,11 +51,22 @@ std::string readFile(const std::string& path)
     return f.readAll().toStdString();
 }
 
-// Removes a file only when it carries our mark.
-void removeIfOurs(const std::string& path, const std::string& mark)
+// Writes a file unless it already holds the text; true when it was written.
+bool writeFile(const std::string& path, const std::string& text)
+{
+    if (QFileInfo(qs(path)).isFile() && readFile(path) == text) return false;
+    QDir().mkpath(QFileInfo(qs(path)).absolutePath());
+    QFile f(qs(path));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    f.write(text.data(), qint64(text.size()));
+    return true;
+}
+
+// Removes a file only when it carries our mark; true when it was removed.
+bool removeIfOurs(const std::string& path, const std::string& mark)
 {
     const std::string text = readFile(path);
-    if (!text.empty() && text.find(mark) != std::string::npos) QFile::remove(qs(path));
+    return !text.empty() && text.find(mark) != std::string::npos && QFile::remove(qs(path));
 }
 
 bool isOurTypeName(const std::string& value)
@@ -73,12 +76,12 @@ bool isOurTypeName(const std::string& value)
     return false;
 }
 
-void refreshDatabases(const std::string& dataHome)
+// Brings a database up to date after its folder changed; their results are
+// not looked at.
+void refreshDatabase(const char* tool, const std::string& folder)
 {
     platform::DesktopTools& tools = platform::desktopTools();
-    if (tools.available("update-mime-database")) tools.run("update-mime-database", {dataHome + "/mime"});
-    if (tools.available("update-desktop-database"))
-        tools.run("update-desktop-database", {dataHome + "/applications"});
+    if (QFileInfo(qs(folder)).isDir() && tools.available(tool)) tools.run(tool, {folder});
 }
 
 }  // namespace
@@ -198,13 +201,16 @@ void ApplyFileAssociations(bool enabled, const AssociationPlaces& places)
 {
     const std::string applications = places.dataHome + "/applications/";
     const std::string package = places.dataHome + "/mime/packages/" + kMimePackage;
+    // The databases are refreshed only for a folder in which something was
+    // written or removed.
+    bool entriesChanged = false, packageChanged = false;
     if (enabled) {
         for (const FileAssociation& a : FileAssociations())
             RegisterFileType(a.extension, a.typeName, kAssociationDescription, places.program,
                              AssociationCommand(places.program, a.typeDigit), kAssociationVerb);
         for (const std::string& t : AssociationTypeNames())
-            writeFile(applications + DesktopEntryName(t), DesktopEntryText(places.program, t));
-        writeFile(package, MimePackageText());
+            entriesChanged |= writeFile(applications + DesktopEntryName(t), DesktopEntryText(places.program, t));
+        packageChanged = writeFile(package, MimePackageText());
     } else {
         {
             platform::SettingsStore store(kAssociationKey);
@@ -218,10 +224,11 @@ void ApplyFileAssociations(bool enabled, const AssociationPlaces& places)
             }
         }
         for (const std::string& t : AssociationTypeNames())
-            removeIfOurs(applications + DesktopEntryName(t), std::string(kMark) + "=");
-        removeIfOurs(package, kMimeMark);
+            entriesChanged |= removeIfOurs(applications + DesktopEntryName(t), std::string(kMark) + "=");
+        packageChanged = removeIfOurs(package, kMimeMark);
     }
-    refreshDatabases(places.dataHome);
+    if (packageChanged) refreshDatabase("update-mime-database", places.dataHome + "/mime");
+    if (entriesChanged) refreshDatabase("update-desktop-database", places.dataHome + "/applications");
 }
 
 }  // namespace brennik

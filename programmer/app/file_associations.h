@@ -6,8 +6,9 @@
 // example "Shell|Open with Brennik|Command|Default").  Beside it, switching
 // associations on writes what the Linux desktop reads: one desktop entry per
 // file type and a shared-mime-info package with our own MIME types, both
-// under the user's data folder, and refreshes the two databases when their
-// tools exist.  Switching off removes only what carries our mark.
+// under the user's data folder, and refreshes a database when its folder
+// changed and its tool exists.  Switching off removes only what carries our
+// mark.
 #pragma once
 
 #include <string>

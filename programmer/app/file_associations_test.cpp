@@ -98,6 +98,15 @@ TEST_F(FileAssociationsTest, DesktopFilesWrittenRefreshedAndRemovedWhenOurs)
     EXPECT_EQ(tools.calls[0].tool, "update-mime-database");
     EXPECT_EQ(tools.calls[0].args, std::vector<std::string>{places.dataHome + "/mime"});
     EXPECT_EQ(tools.calls[1].args, std::vector<std::string>{places.dataHome + "/applications"});
+    // The next OK finds everything in place: nothing written, nothing refreshed.
+    ApplyFileAssociations(true, places);
+    EXPECT_EQ(tools.calls.size(), 2u);
+    // One entry changed by hand: only the desktop database is refreshed.
+    std::ofstream(apps + "brennik-hex.desktop") << "changed";
+    ApplyFileAssociations(true, places);
+    ASSERT_EQ(tools.calls.size(), 3u);
+    EXPECT_EQ(tools.calls[2].tool, "update-desktop-database");
+    tools.calls.resize(2);
 
     // A file of the same name that someone else wrote stays.
     {
@@ -117,6 +126,15 @@ TEST_F(FileAssociationsTest, DesktopFilesWrittenRefreshedAndRemovedWhenOurs)
     tools.calls.clear();
     ApplyFileAssociations(true, places);
     EXPECT_TRUE(tools.calls.empty());
+}
+
+TEST_F(FileAssociationsTest, OffWithNothingOfOursRunsNoToolAndMakesNoFolder)
+{
+    tools.present = {"update-mime-database", "update-desktop-database"};
+    for (int ok = 0; ok < 3; ++ok) ApplyFileAssociations(false, places);
+    EXPECT_TRUE(tools.calls.empty());
+    EXPECT_FALSE(exists(places.dataHome + "/applications"));
+    EXPECT_FALSE(exists(places.dataHome + "/mime"));
 }
 
 TEST_F(FileAssociationsTest, DesktopEntriesValidate)

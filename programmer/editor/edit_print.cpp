@@ -217,7 +217,7 @@ bool PrintEditor(const TzqCustomEdit& e, TzqPrintPage& page, const TzqPrintOptio
     const PrintSpan span = PrintSpanOf(e, o);
     if (o.SelectedOnly && span.empty)
         return true;  // no selection: nothing happens
-    page.BeginDocument(o.Copies, o.Title);
+    const int repeats = std::max(page.BeginDocument(o.Copies, o.Title), 1);
     bool abort = false;
     auto finished = [&] {
         bool ignored = abort;
@@ -232,7 +232,13 @@ bool PrintEditor(const TzqCustomEdit& e, TzqPrintPage& page, const TzqPrintOptio
         } else {
             const EditRect margins = MarginsToPixels(o.MarginUnits, o.Margins, page.DpiX(), page.DpiY(),
                                                      page.OffsetX(), page.OffsetY());
-            abort = !PrintTextLines(e, page, o, span, margins, status, date, time);
+            // Copies the printer does not make itself: the pages again, each
+            // copy numbered from page 1.
+            for (int copy = 0; copy < repeats && !abort; ++copy) {
+                if (copy > 0)
+                    page.NewPage();
+                abort = !PrintTextLines(e, page, o, span, margins, status, date, time);
+            }
         }
         if (!abort)
             page.EndDocument();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "programmer/editor/custom_edit.h"
+#include "programmer/editor/edit_support.h"
 
 #include <functional>
 #include <string>
@@ -32,6 +33,9 @@ struct TzqPrintOptions {
     // rectangle prints every line.
     EditRect PrintRange;
     std::string Title;
+    // The character set of the print font: the code page in which the
+    // text, title, header and footer bytes are printed.
+    TzqCodePage CodePage = TzqCodePage::Western;
     std::vector<TzqPrintLine> Header;
     std::vector<TzqPrintLine> Footer;
 };
@@ -49,7 +53,9 @@ public:
     virtual int OffsetY() const = 0;
     virtual int CharWidth() const = 0;   // the font's average character width
     virtual int LineHeight() const = 0;  // height + external leading
-    virtual void BeginDocument(int copies, const std::string& title) = 0;
+    // Starts the job; returns how many times the pages must be sent: 1 when
+    // the printer makes the copies itself, else the number of copies.
+    virtual int BeginDocument(int copies, const std::string& title) = 0;
     // Draws text with every character advance fixed, clipped to clip.
     virtual void DrawText(int x, int y, const EditRect& clip, std::string_view text, int advance) = 0;
     virtual void NewPage() = 0;

@@ -21,7 +21,11 @@ public:
     int OffsetY() const override { return 0; }
     int CharWidth() const override { return 10; }
     int LineHeight() const override { return 20; }
-    void BeginDocument(int, const std::string&) override { ++begun; }
+    int BeginDocument(int, const std::string&) override
+    {
+        ++begun;
+        return 1;
+    }
     void DrawText(int x, int y, const EditRect&, std::string_view text, int) override
     {
         drawn.push_back({pages, x, y, std::string(text)});

@@ -30,11 +30,29 @@ std::string ExpandTabs(std::string_view text, int tabWidth);
 int FindCharInSet(std::string_view text, int start, const CharSet& set);
 // The same scanning backwards from start to 1.
 int FindCharInSetBackward(std::string_view text, int start, const CharSet& set);
-// The character that the editor shows for a byte of its text: the Western
-// code page (Windows-1252), so 80h-9Fh are the typographic characters of
-// that page, and '.' for the five bytes the page leaves undefined (81h, 8Dh,
-// 8Fh, 90h, 9Dh).  Other bytes are their Latin-1 characters.
-char16_t DisplayCharOf(unsigned char byte);
+// The single-byte code pages a text of the editor can stand in: Western
+// (Windows-1252), in which the views show and the clipboard carries the
+// text, and Cyrillic (Windows-1251), in which a Russian printout is printed.
+enum class TzqCodePage : unsigned char { Western, Cyrillic };
+
+// The character a byte stands for in the code page; 0 for a byte that the
+// page leaves undefined (1252: 81h, 8Dh, 8Fh, 90h, 9Dh; 1251: 98h).
+char16_t CodePageChar(unsigned char byte, TzqCodePage page);
+// The character that the editor shows for a byte of its text: the code
+// page's character, and '.' for the bytes the page leaves undefined.
+char16_t DisplayCharOf(unsigned char byte, TzqCodePage page = TzqCodePage::Western);
+// The character drawn in a character cell, on the screen and on paper: as
+// DisplayCharOf, but a blank for the control bytes 00h-1Fh and 7Fh.
+char16_t DrawnCharOf(unsigned char byte, TzqCodePage page = TzqCodePage::Western);
+// The byte that stands for a character in the code page; -1 when the page
+// has none.  The undefined bytes stand for the control characters of the
+// same number (U+0081 is 81h in 1252), so every byte comes back as it went.
+int CodePageByte(char32_t ch, TzqCodePage page);
+// UTF-8 text in the code page: a character that the page lacks becomes "?",
+// and so does a malformed UTF-8 sequence.
+std::string Utf8ToCodePage(std::string_view utf8, TzqCodePage page);
+// Code page text as UTF-8 (the undefined bytes as their control characters).
+std::string CodePageToUtf8(std::string_view text, TzqCodePage page);
 
 class TzqSelectedColor {
 public:

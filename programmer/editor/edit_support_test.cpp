@@ -129,5 +129,49 @@ TEST(DisplayChar, HighBytesAreTheWesternCodePageAndUndefinedOnesADot)
             << "no C1 control character is drawn: " << std::hex << b;
 }
 
+TEST(CodePage, TextsInTheWesternAndCyrillicPages)
+{
+    struct Case {
+        const char* utf8;
+        TzqCodePage page;
+        const char* bytes;
+    } cases[] = {
+        {"Activé", TzqCodePage::Western, "Activ\xE9"},
+        {"Página 1", TzqCodePage::Western, "P\xE1gina 1"},
+        {"€ ‘’ “” • – — ™", TzqCodePage::Western, "\x80 \x91\x92 \x93\x94 \x95 \x96 \x97 \x99"},
+        {"Страница 22", TzqCodePage::Cyrillic, "\xD1\xF2\xF0\xE0\xED\xE8\xF6\xE0 22"},
+        {"Ёё №", TzqCodePage::Cyrillic, "\xA8\xB8 \xB9"},
+        {"Страница", TzqCodePage::Western, "????????"},   // no Cyrillic in the Western page
+        {"é", TzqCodePage::Cyrillic, "?"},
+        {"a\xC3(b\xE2\x82", TzqCodePage::Western, "a?(b?"},   // malformed sequences
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToCodePage(c.utf8, c.page), c.bytes) << c.utf8;
+    // Every byte comes back as it went, in both pages.
+    for (TzqCodePage page : {TzqCodePage::Western, TzqCodePage::Cyrillic}) {
+        std::string all;
+        for (int b = 0; b < 256; ++b) all += char(b);
+        EXPECT_EQ(Utf8ToCodePage(CodePageToUtf8(all, page), page), all);
+    }
+}
+
+TEST(CodePage, DrawnCharactersOfBothPages)
+{
+    struct Case {
+        unsigned char byte;
+        TzqCodePage page;
+        char16_t drawn;
+    } cases[] = {
+        {0x00, TzqCodePage::Western, u' '},     {0x1F, TzqCodePage::Western, u' '},
+        {0x7F, TzqCodePage::Western, u' '},     {0x7F, TzqCodePage::Cyrillic, u' '},
+        {0x41, TzqCodePage::Cyrillic, u'A'},    {0xC0, TzqCodePage::Western, u'\u00C0'},
+        {0xC0, TzqCodePage::Cyrillic, u'\u0410'}, {0xFF, TzqCodePage::Cyrillic, u'\u044F'},
+        {0xA8, TzqCodePage::Cyrillic, u'\u0401'}, {0x80, TzqCodePage::Cyrillic, u'\u0402'},
+        {0x98, TzqCodePage::Cyrillic, u'.'},    {0x81, TzqCodePage::Western, u'.'},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DrawnCharOf(c.byte, c.page), c.drawn) << std::hex << int(c.byte) << " page " << int(c.page);
+}
+
 }  // namespace
 }  // namespace brennik

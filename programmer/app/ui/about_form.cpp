@@ -4,9 +4,9 @@
 #include "programmer/app/ui/progress_form.h"
 #include "platform/services.h"
 #include "programmer/lang/lang.h"
+#include "programmer/lang/window_texts.h"
 
 #include <QEnterEvent>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -134,11 +134,11 @@ void AboutBox::ApplyTexts() { ApplyLanguage(this, CurrentLanguage()); }
 
 void AboutBox::SetGuide(const std::string& guide)
 {
+    // The links say where they lead; the hint names the file.
     const QString url = QUrl::fromLocalFile(QString::fromStdString(guide)).toString();
-    const QString name = QFileInfo(QString::fromStdString(guide)).fileName();
     for (THyperLinkLabel* l : {HyperLinkLabel1, HyperLinkLabel2}) {
         l->Hyperlink = url.toStdString();
-        l->setText(name);
+        l->setText(QString::fromStdString(Say(kGuideLinkText)));
         l->setToolTip(QString::fromStdString(guide));
     }
 }

@@ -4,6 +4,7 @@
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/ui/main_window.h"
 #include "programmer/editor/ui/edit_widget.h"
+#include "programmer/editor/ui/qt_code_page.h"
 #include "programmer/lang/lang.h"
 
 #include <QAction>
@@ -19,8 +20,6 @@
 namespace brennik {
 
 namespace {
-
-std::string S(const QString& s) { return s.toLatin1().toStdString(); }
 
 std::vector<std::string> ViewLines(const TzqEditWidget* view)
 {
@@ -95,21 +94,21 @@ TBufferPrinter::~TBufferPrinter() = default;
 
 void TBufferPrinter::SetDialog(PrintDialogService* dialog) { dialog_ = dialog ? dialog : &standard_; }
 
-bool TBufferPrinter::Print1Click()
+TBufferPrinter::Printout TBufferPrinter::MakePrintout(bool selection) const
 {
-    MainWindow& f = form_;
-    QPrinter printer;
-    bool selection = false;
-    const bool offered = f.RichEdit1->Editor().HasSelection() || f.Data1->Editor().HasSelection();
-    if (!dialog_->Run(printer, offered, selection)) return false;
-
+    const MainWindow& f = form_;
+    // The print font's character set is the window's: Cyrillic under the
+    // Russian texts, else Western.  Every text goes to paper in it.
+    const TzqCodePage page = CurrentLanguage() == LangRussian ? TzqCodePage::Cyrillic : TzqCodePage::Western;
+    const auto S = [page](const QString& s) { return CodePageBytes(s, page); };
+    const auto T = [page](int n) { return Utf8ToCodePage(LangText(n), page); };
     const TDevice& device = f.CurrentDevice;
     BufferPrintInput in;
-    in.fileLabel = LangText(137);
-    in.deviceLabel = LangText(71);
+    in.fileLabel = T(137);
+    in.deviceLabel = T(71);
     in.checksumLabel = S(f.Label2->text());
-    in.fileName = f.Buffers.BufferFileName[size_t(f.Buffers.ActiveBuffer)];
-    in.deviceName = device.Name;
+    in.fileName = Utf8ToCodePage(f.Buffers.BufferFileName[size_t(f.Buffers.ActiveBuffer)], page);
+    in.deviceName = Utf8ToCodePage(device.Name, page);
     in.checksum = S(f.Edit1->text());
     in.printSelection = selection;
     in.codeCaption = S(f.GroupBox2->title());
@@ -130,12 +129,23 @@ bool TBufferPrinter::Print1Click()
     in.hasConfigWords = device.ConfigWords > 0;
     in.idLabel = S(f.Label4->text());
     in.idText = S(f.Edit3->text());
-    in.enabledText = LangText(139);
-    in.disabledText = LangText(140);
-    in.titleText = LangText(51);
-    in.pageText = LangText(138);
-    const BufferPrintJob job = BufferPrintText(in);
+    in.enabledText = T(139);
+    in.disabledText = T(140);
+    in.titleText = T(51);
+    in.pageText = T(138);
+    return {BufferPrintText(in), page, f.RichEdit1->font()};
+}
 
+bool TBufferPrinter::Print1Click()
+{
+    MainWindow& f = form_;
+    QPrinter printer;
+    bool selection = false;
+    const bool offered = f.RichEdit1->Editor().HasSelection() || f.Data1->Editor().HasSelection();
+    if (!dialog_->Run(printer, offered, selection)) return false;
+
+    Printout out = MakePrintout(selection);
+    const BufferPrintJob& job = out.job;
     std::string text;
     for (size_t i = 0; i < job.lines.size(); ++i) {
         if (i) text += "\r\n";
@@ -145,13 +155,13 @@ bool TBufferPrinter::Print1Click()
 
     TzqPrintOptions options;
     options.Copies = printer.copyCount();
-    options.MarginUnits = 1;
-    options.Margins = {500, 500, 500, 500};
+    options.MarginUnits = out.marginUnits;
+    options.Margins = out.margins;
     options.Title = job.title;
+    options.CodePage = out.codePage;
     for (const auto& [t, a] : job.header) options.Header.push_back({t, a});
     for (const auto& [t, a] : job.footer) options.Footer.push_back({t, a});
-    QFont font = f.RichEdit1->font();
-    return Memo1->Print(printer, options, &font);
+    return Memo1->Print(printer, options, &out.font);
 }
 
 }  // namespace brennik

@@ -2,6 +2,10 @@
 // assembled in a hidden editor and printed through the editor's printing.
 #pragma once
 
+#include "programmer/app/buffer_print.h"
+#include "programmer/editor/edit_print.h"
+
+#include <QFont>
 #include <QObject>
 
 #include <memory>
@@ -45,6 +49,17 @@ public:
 
     // False when the dialog was cancelled or the job aborted.
     bool Print1Click();
+
+    // What goes to paper for the window as it stands: the lines, header and
+    // footer in the code page of the print font, and that font.
+    struct Printout {
+        BufferPrintJob job;
+        TzqCodePage codePage = TzqCodePage::Western;
+        QFont font;
+        int marginUnits = 1;   // thousandths of an inch
+        EditRect margins{500, 500, 500, 500};
+    };
+    Printout MakePrintout(bool selection) const;
 
     TzqEditWidget* Memo1 = nullptr;   // hidden: holds the text while it prints
 

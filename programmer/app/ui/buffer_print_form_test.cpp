@@ -15,9 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -39,12 +43,13 @@ public:
         if (cancel) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(file));
+        printer.setCopyCount(copies);
         selection = chooseSelection;
         return true;
     }
     std::string file;
     bool cancel = false, chooseSelection = false, offered = false;
-    int runs = 0;
+    int runs = 0, copies = 1;
 };
 
 class BufferPrinting : public StartedWindow {
@@ -159,6 +164,141 @@ TEST_F(BufferPrinting, SelectionOnlyInTheDataViewAndACancelledDialog)
     EXPECT_EQ(Count(lines, "0000:"), 2);   // all code lines, and the data view's selected first line
     EXPECT_EQ(Count(lines, "0038:"), 1);   // only the code view's
     EXPECT_TRUE(Has(lines, "Address - Eeprom Data :"));
+}
+
+// Blanks run together: pdftotext widens or narrows the gaps between words.
+std::string Squeezed(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::string Pdf(const QString& program, const std::string& file, QStringList args = {})
+{
+    QProcess p;
+    args << QString::fromStdString(file) << "-";
+    if (program == "pdfinfo") args.removeLast();
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return p.readAllStandardOutput().toStdString();
+}
+
+TEST_F(BufferPrinting, EveryLanguagePrintsItsTextsAsTheTablesHoldThem)
+{
+    MainWindow& f = *form;
+    f.DispatchCommand(FindDeviceByName("PIC 16F877")->Number);
+    // Line 1..8 of the code view: the low bytes C0h..FFh in the character column.
+    for (int i = 0; i < 64; ++i) f.Buffers.CodeBuffer(0)[size_t(i)] = uint16_t(0xC0 + i);
+    dialog.chooseSelection = true;   // those lines and one data line: a page a language
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        f.InitLanguage(language);
+        f.Refresh1Click();
+        f.RichEdit1->Editor().SetSelectionAnchor({1, 1});
+        f.RichEdit1->Editor().SetSelectionHead({1, 9});
+        f.Data1->Editor().SetSelectionAnchor({1, 1});
+        f.Data1->Editor().SetSelectionHead({1, 2});
+        ASSERT_TRUE(f.CheckBoxes[0]->isVisibleTo(&f) && f.ComboBox2->isVisibleTo(&f));
+        QFile::remove(QString::fromStdString(dialog.file));
+        ASSERT_TRUE(printer->Print1Click());
+        const std::string text = Squeezed(Pdf("pdftotext", dialog.file, {"-layout"}));
+        const auto table = [language](int n) { return std::string(LanguageTable(language)[size_t(n)]); };
+        const auto before = [](const std::string& s, char c) { return s.substr(0, s.find(c)); };
+        const std::string heading = table(154).substr(1, table(154).size() - 2) + ":";
+        const std::string oscillator = table(157).substr(0, table(157).size() - 1) + " = ";
+        const std::string protect = table(158).substr(0, table(158).size() - 1) + " = ";
+        const std::string fuse = f.CheckBoxes[0]->text().toStdString() + " = ";
+        const std::string checked = table(f.CheckBoxes[0]->isChecked() ? 139 : 140);
+        for (const std::string& expected :
+             {"Brennik - " + table(51), table(137) + " :<..>", before(table(71), ':') + " :PIC 16F877",
+              table(161) + " :" + f.Edit1->text().toStdString() + "h", heading, table(155) + " :",
+              before(table(156), ' ') + ":", oscillator, protect, fuse + checked, table(162) + " = ",
+              table(138) + " 1"}) {
+            EXPECT_NE(text.find(Squeezed(expected)), std::string::npos) << "\"" << expected << "\" in\n" << text;
+        }
+        // The character column: the Cyrillic set under Russian, the Western one otherwise.
+        const char* column = language == LangRussian ? "0000: 00C0 00C1 00C2 00C3 00C4 00C5 00C6 00C7 АБВГДЕЖЗ"
+                                                     : "0000: 00C0 00C1 00C2 00C3 00C4 00C5 00C6 00C7 ÀÁÂÃÄÅÆÇ";
+        const char* last = language == LangRussian ? "шщъыьэюя" : "øùúûüýþÿ";
+        EXPECT_NE(text.find(column), std::string::npos) << text;
+        EXPECT_NE(text.find(last), std::string::npos) << text;
+        // The document's title as well.
+        EXPECT_NE(Pdf("pdfinfo", dialog.file).find("Brennik - " + table(51) + "\n"), std::string::npos)
+            << Pdf("pdfinfo", dialog.file);
+    }
+}
+
+TEST_F(BufferPrinting, ControlBytesPrintBlankAsTheViewShowsThem)
+{
+    MainWindow& f = *form;
+    f.DispatchCommand(FindDeviceByName("PIC 16F84")->Number);
+    const uint16_t words[8] = {0x41, 0x7F, 0x42, 0x80, 0x43, 0x0000, 0x44, 0x99};
+    for (int i = 0; i < 8; ++i) f.Buffers.CodeBuffer(0)[size_t(i)] = words[i];
+    f.Refresh1Click();
+    ASSERT_TRUE(printer->Print1Click());
+    const std::string text = Squeezed(Pdf("pdftotext", dialog.file, {"-layout"}));
+    // 80h and 99h are the Western code page's, as the view shows them; 00h is a dot.
+    EXPECT_NE(text.find("0000: 0041 007F 0042 0080 0043 0000 0044 0099 A B€C.D™"), std::string::npos) << text;
+    // 7Fh shows blank in the view: its cell between "A" and "B€C.D™" stays
+    // white on the page (a glyph without text, such as a box, is no word
+    // for pdftotext, so the page is looked at).
+    const std::string boxes = Pdf("pdftotext", dialog.file, {"-bbox"});
+    const auto word = [&boxes](const std::string& w) {
+        const size_t end = boxes.find(">" + w + "</word>");
+        const size_t start = boxes.rfind("<word", end);
+        QRectF r;
+        if (end == std::string::npos || start == std::string::npos) return r;
+        const QString tag = QString::fromStdString(boxes.substr(start, end - start));
+        const auto value = [&tag](const char* name) {
+            const QRegularExpression re(QString("%1=\"([0-9.]+)\"").arg(name));
+            return re.match(tag).captured(1).toDouble();
+        };
+        r.setCoords(value("xMin"), value("yMin"), value("xMax"), value("yMax"));
+        return r;
+    };
+    const QRectF a = word("A"), b = word("B€C.D™");
+    ASSERT_TRUE(a.isValid() && b.isValid() && b.left() > a.right() + 3) << boxes;
+    const QRect cell(int(a.right()) + 1, int(a.top()) + 1, int(b.left() - a.right()) - 1, int(a.height()) - 2);
+    QProcess render;   // at 72 dpi a pixel is a point of the boxes
+    render.start("pdftoppm", {"-r", "72", "-gray", "-f", "1", "-l", "1", "-x", QString::number(cell.x()), "-y",
+                              QString::number(cell.y()), "-W", QString::number(cell.width()), "-H",
+                              QString::number(cell.height()), QString::fromStdString(dialog.file)});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(render.readAllStandardOutput(), "PGM"));
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 200;
+    EXPECT_EQ(ink, 0) << "something is printed for 7Fh";
+}
+
+TEST_F(BufferPrinting, CopiesRepeatThePagesOfAFile)
+{
+    MainWindow& f = *form;
+    f.DispatchCommand(FindDeviceByName("PIC 16F84")->Number);
+    f.Refresh1Click();
+    ASSERT_TRUE(printer->Print1Click());
+    const auto pages = [this] {
+        const std::string info = Pdf("pdfinfo", dialog.file);
+        const size_t at = info.find("Pages:");
+        return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+    };
+    const int one = pages();
+    ASSERT_GE(one, 1);
+    for (int copies : {2, 3}) {
+        dialog.copies = copies;
+        QFile::remove(QString::fromStdString(dialog.file));
+        ASSERT_TRUE(printer->Print1Click());
+        EXPECT_EQ(pages(), copies * one) << copies << " copies";
+        // Each copy is numbered from its first page.
+        const std::string text = Pdf("pdftotext", dialog.file, {"-layout"});
+        size_t count = 0;
+        for (size_t at = 0; (at = text.find("Page 1\n", at)) != std::string::npos; ++at) ++count;
+        EXPECT_EQ(count, size_t(copies));
+    }
 }
 
 }  // namespace

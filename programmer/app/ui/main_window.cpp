@@ -1,3 +1,4 @@
+#include "programmer/app/ui/window_buttons.h"
 #include "programmer/app/ui/main_window.h"
 
 #include "platform/data_folder.h"
@@ -439,6 +440,9 @@ void MainWindow::BuildViews()
 void MainWindow::SetUpView(TzqEditWidget* v)
 {
     TzqCustomEdit& e = v->Editor();
+    // No caret past the end of a line (Left and Right wrap at the line ends),
+    // no text dragging, no scroll hint; dropped files follow the settings.
+    e.SetOptions(zqeoAutoIndent | zqeoTabsToSpaces | zqeoSmartTabs);
     e.Gutter().SetWidth(0);
     e.SetInsertMode(false);
     e.SetScrollBars(TzqScrollStyle::ssVertical);
@@ -646,8 +650,10 @@ void MainWindow::FirstStartDialog()
 {
     platform::showInformation(LangText(85));
     Hardware->SetCancellable(false);
+    AskWindowButtons(Hardware, {});   // no close box, no system menu
     Programmer1Click();
     Hardware->SetCancellable(true);
+    AskWindowButtons(Hardware, {.close = true, .systemMenu = true});
 }
 
 void MainWindow::Started()
@@ -1063,7 +1069,12 @@ void MainWindow::TypeKey(TzqEditWidget* view, char key)
     const TKeyOutcome out = code ? CodeViewKey(line, caret, e.LineCount(), key, CurrentDevice.BlankValue, size)
                                  : DataViewKey(line, caret, e.LineCount(), key, size);
     switch (out.Action) {
-    case TKeyOutcome::ClearSelection: e.CollapseSelectionAt(e.CaretPoint()); return;
+    case TKeyOutcome::ClearSelection:
+        // Selection start and end 0: no selection, the caret at line 1,
+        // column 1, scrolled into view.
+        e.SetSelStart(0);
+        e.SetSelEnd(0);
+        return;
     case TKeyOutcome::Paste: PasteHex(view); return;
     case TKeyOutcome::PassToEditor: return;
     case TKeyOutcome::Handled: break;

@@ -16,12 +16,14 @@
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/value_form.h"
+#include "programmer/app/ui/window_buttons.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
 #include "programmer/lang/lang.h"
+#include "programmer/lang/window_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +330,10 @@ TEST_F(MainWindowTest, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCan
         boxesBefore = messages.boxes.size();
         cancelEnabled = hw->Button2->isEnabled();
         closeBox = hw->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        // The window manager is asked for no button at all.
+        WindowButtons asked{.close = true};
+        EXPECT_TRUE(AskedWindowButtons(hw, asked));
+        EXPECT_FALSE(asked.close || asked.minimise || asked.maximise || asked.systemMenu);
         hw->ComboBox1->setCurrentIndex(0);
         return int(QDialog::Accepted);
     };
@@ -346,6 +352,9 @@ TEST_F(MainWindowTest, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCan
     EXPECT_FALSE(closeBox);
     EXPECT_TRUE(form->Hardware->Button2->isEnabled());         // restored afterwards
     EXPECT_TRUE(form->Hardware->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    WindowButtons asked;
+    EXPECT_TRUE(AskedWindowButtons(form->Hardware, asked));     // afterwards the close box
+    EXPECT_TRUE(asked.close && asked.systemMenu && !asked.minimise && !asked.maximise);
     EXPECT_EQ(form->ProgrammerSetup.Port, "Com3");            // the highest free port
     EXPECT_EQ(Settings().String("Port"), "Com3");
     EXPECT_FALSE(IsFirstStart());
@@ -512,7 +521,15 @@ TEST_F(MainWindowTest, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
     ASSERT_EQ(desktop.opened.size(), 3u);
     EXPECT_EQ(desktop.opened[1], desktop.opened[0]);
     EXPECT_EQ(desktop.opened[2], desktop.opened[0]);
-    EXPECT_EQ(mail->text(), "brennik-guide.html");
+    // Their texts say so, in every language.
+    for (int language = 0; language < kLanguageCount; ++language) {
+        f.InitLanguage(language);
+        f.Action("About1")->trigger();
+        for (THyperLinkLabel* link : {mail, f.About->HyperLinkLabel1})
+            EXPECT_EQ(link->text().toStdString(), kGuideLinkText.In(language)) << language;
+        EXPECT_EQ(mail->toolTip().toStdString(), f.GuidePath());
+    }
+    f.InitLanguage(LangEnglish);
     mail->Hyperlink.clear();   // an empty target still goes to the desktop, silently
     QTest::mouseClick(mail, Qt::LeftButton);
     EXPECT_EQ(desktop.opened.back(), "");
@@ -669,6 +686,68 @@ TEST_F(MainWindowTest, TypingIntoBothViewsChangesTheBufferAndTheLine)
     f.SetCaret(f.RichEdit1, {3, 7});
     QTest::keyClick(f.RichEdit1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f.Buffers.CodeBuffer(0)[16], 0x1234);
+}
+
+// Keys typed at the window: they go to whatever has the focus there.
+void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && focus->window() == window) << "the window has no focused control";
+    QTest::keyClick(focus, key, modifiers);
+}
+
+TEST_F(MainWindowTest, ArrowsWrapAtTheLineEndsOfBothViewsWithoutScrollingSideways)
+{
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    struct Case {
+        TzqEditWidget* view;
+        TViewCaret from;
+        Qt::Key key;
+        TViewCaret to;
+    } cases[] = {
+        {f.RichEdit1, {3, 56}, Qt::Key_Right, {4, 1}},   // after the last character
+        {f.RichEdit1, {4, 1}, Qt::Key_Left, {3, 56}},
+        {f.RichEdit1, {1, 1}, Qt::Key_Left, {1, 1}},     // nothing before the first line
+        {f.Data1, {2, 40}, Qt::Key_Right, {3, 1}},
+        {f.Data1, {3, 1}, Qt::Key_Left, {2, 40}},
+    };
+    for (const auto& c : cases) {
+        c.view->setFocus();
+        f.SetCaret(c.view, c.from);
+        Press(&f, c.key);
+        EXPECT_EQ(f.Caret(c.view), c.to) << c.view->objectName().toStdString() << " " << c.from.Line << ","
+                                         << c.from.Column;
+        EXPECT_EQ(c.view->Editor().ScrollColumn(), 1) << "the address column stays in view";
+    }
+    // Held down, Right walks on line by line and never past a line's end.
+    f.RichEdit1->setFocus();
+    f.SetCaret(f.RichEdit1, {1, 1});
+    for (int i = 0; i < 3 * 56; ++i) Press(&f, Qt::Key_Right);
+    EXPECT_EQ(f.Caret(f.RichEdit1), (TViewCaret{4, 1}));
+    EXPECT_EQ(f.RichEdit1->Editor().ScrollColumn(), 1);
+}
+
+TEST_F(MainWindowTest, EscapeEndsTheSelectionAndPutsTheCaretAtTheTopOfTheView)
+{
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    for (TzqEditWidget* view : {f.RichEdit1, f.Data1}) {
+        view->setFocus();
+        const int last = view->Editor().LineCount();
+        view->Editor().SetTopLine(last);
+        f.SetCaret(view, {last, 9});
+        Press(&f, Qt::Key_Right, Qt::ShiftModifier);
+        Press(&f, Qt::Key_Right, Qt::ShiftModifier);
+        ASSERT_TRUE(view->Editor().HasSelection());
+        ASSERT_GT(view->Editor().TopLine(), 1);
+        Press(&f, Qt::Key_Escape);
+        EXPECT_FALSE(view->Editor().HasSelection()) << view->objectName().toStdString();
+        EXPECT_EQ(f.Caret(view), (TViewCaret{1, 1})) << view->objectName().toStdString();
+        EXPECT_EQ(view->Editor().TopLine(), 1) << view->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, IdFieldMenuPastesAndTakesTheChecksum)

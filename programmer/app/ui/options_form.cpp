@@ -7,10 +7,14 @@
 #include "programmer/hardware/driver.h"
 #include "programmer/lang/lang.h"
 
+#include "programmer/app/ui/progress_form.h"
+#include "programmer/app/ui/window_buttons.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,6 +73,20 @@ std::vector<std::vector<int>> TabRows(const std::vector<int>& widths, int room)
     return rows;
 }
 
+int PageAfterKey(int current, int count, PageKey key)
+{
+    if (count <= 0) return 0;
+    switch (key) {
+    case PageKey::NextPage: return (current + 1) % count;
+    case PageKey::PreviousPage: return (current + count - 1) % count;
+    case PageKey::Left:
+    case PageKey::Up: return std::max(current - 1, 0);
+    case PageKey::Right:
+    case PageKey::Down: return std::min(current + 1, count - 1);
+    }
+    return current;
+}
+
 int SmartPortFromLine(const std::string& line)
 {
     if (line.size() < 3) return 1;
@@ -83,6 +101,9 @@ OptionsDialog::OptionsDialog(const std::vector<std::string>& deviceLines, QWidge
     PageControl1->setObjectName("PageControl1");
     PageControl1->setGeometry(8, 8, 361, 245);
     PageControl1->tabBar()->hide();
+    // Its hidden tab bar is no Tab stop (Tab would stick before it).
+    PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    PageControl1->setFocusPolicy(Qt::NoFocus);
     PageBar = new QWidget(this);
     PageBar->setObjectName("PageBar");
     std::map<std::string, QWidget*> pages;
@@ -178,11 +199,89 @@ OptionsDialog::OptionsDialog(const std::vector<std::string>& deviceLines, QWidge
     Button1->setObjectName("Button1");
     Button1->setGeometry(294, 262, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index >= 0 && index < int(PageTabs.size())) PageTabs[size_t(index)]->setChecked(true);
-    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, &OptionsDialog::PageShown);
+
+    // Tab order: the current page's tab, the page's controls from the top,
+    // OK, Cancel.  Only the current page's tab is a Tab stop; the arrows
+    // move between the tabs.
+    std::map<std::string, std::vector<QWidget*>> extra = {
+        {"TabSheet5", {ComboBox(1), ComboBox(2), ComboBox(3), ComboBox(4)}},
+        {"TabSheet6", {ComboBox(5), ComboBox(6)}},
+        {"TabSheet7", {ComboBox(8)}},
+        {"TabSheet8", {ComboBox(7)}},
+    };
+    for (auto* radio : RadioItems[1]) extra["TabSheet7"].push_back(radio);
+    for (auto* radio : RadioItems[2]) extra["TabSheet7"].push_back(radio);
+    for (auto* radio : RadioItems[0]) extra["TabSheet9"].push_back(radio);
+    std::vector<QWidget*> chain(PageTabs.begin(), PageTabs.end());
+    for (const Page& p : kPages) {
+        std::vector<QWidget*> controls;
+        for (int n : p.boxes) controls.push_back(CheckBox(n));
+        for (QWidget* w : extra[p.name]) controls.push_back(w);
+        chain.insert(chain.end(), controls.begin(), controls.end());
+        PageControls.push_back(std::move(controls));
+    }
+    chain.push_back(Button2);
+    chain.push_back(Button1);
+    for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+    // The page keys work wherever the focus is.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     ApplyLanguage(this, CurrentLanguage());
     LayOutPages();
+    PageShown(PageControl1->currentIndex());
+    AskWindowButtons(this, {.close = true, .systemMenu = true});   // a close box only
+}
+
+void OptionsDialog::PageShown(int index)
+{
+    for (int i = 0; i < int(PageTabs.size()); ++i) {
+        PageTabs[size_t(i)]->setChecked(i == index);
+        PageTabs[size_t(i)]->setFocusPolicy(i == index ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+QWidget* OptionsDialog::FirstControl(int page) const
+{
+    if (page < 0 || page >= int(PageControls.size())) return nullptr;
+    for (QWidget* w : PageControls[size_t(page)])
+        if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+    return nullptr;
+}
+
+void OptionsDialog::ShowPage(int page, bool focusTab)
+{
+    PageControl1->setCurrentIndex(page);
+    QWidget* target = focusTab ? PageTabs[size_t(page)] : FirstControl(page);
+    if (!target) target = PageTabs[size_t(page)];
+    target->setFocus(Qt::TabFocusReason);
+}
+
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const int count = PageControl1->count();
+    const int current = PageControl1->currentIndex();
+    // Ctrl+Tab and Ctrl+Shift+Tab (which arrives as Backtab).
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (mods & Qt::ControlModifier) &&
+        !(mods & (Qt::AltModifier | Qt::MetaModifier))) {
+        const bool back = key->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+        ShowPage(PageAfterKey(current, count, back ? PageKey::PreviousPage : PageKey::NextPage));
+        return true;
+    }
+    const auto tab = std::find(PageTabs.begin(), PageTabs.end(), watched);
+    if (tab != PageTabs.end() && mods == Qt::NoModifier) {
+        static const std::map<int, PageKey> arrows = {{Qt::Key_Left, PageKey::Left},
+                                                      {Qt::Key_Right, PageKey::Right},
+                                                      {Qt::Key_Up, PageKey::Up},
+                                                      {Qt::Key_Down, PageKey::Down}};
+        if (const auto arrow = arrows.find(key->key()); arrow != arrows.end()) {
+            ShowPage(PageAfterKey(current, count, arrow->second), true);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void OptionsDialog::LayOutPages()
@@ -224,7 +323,14 @@ void OptionsDialog::LayOutPages()
 void OptionsDialog::showEvent(QShowEvent* event)
 {
     LayOutPages();   // the tab texts follow the language
+    // In the middle of the screen at every opening, wherever the window
+    // manager put it before (the dialog does not move itself after that).
+    CentreOnScreen(this);
     QDialog::showEvent(event);
+    // The dialog opens with the focus on the current page's first control,
+    // marked as the keyboard's.
+    if (QWidget* first = FirstControl(PageControl1->currentIndex())) first->setFocus(Qt::TabFocusReason);
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 int OptionsDialog::RadioIndex(int group) const

@@ -65,9 +65,27 @@ public:
     void ShortcutChange(int list, int line);
     void CheckBox13Click(bool checked);
 
+    // Each page's controls in their Tab order.
+    std::vector<std::vector<QWidget*>> PageControls;
+    // The first control of a page that takes the focus (enabled).
+    QWidget* FirstControl(int page) const;
+    // Shows a page with the focus on its first control, or on its tab
+    // when the focus was on the tabs.
+    void ShowPage(int page, bool focusTab = false);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PageShown(int index);
 };
+
+// The page keys: Ctrl+Tab and Ctrl+Shift+Tab go round all pages in their
+// order from any control; the arrows step along the tabs (across their
+// rows) while a tab has the focus, and stop at the first and the last.
+enum class PageKey { NextPage, PreviousPage, Left, Right, Up, Down };
+int PageAfterKey(int current, int count, PageKey key);
 
 // The rows of a multi-row tab bar: tabs of the given widths, in order,
 // filled into rows no wider than `room`; each row lists its tabs' indexes.

@@ -8,12 +8,16 @@
 #include "programmer/app/file_associations.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/main_window.h"
+#include "programmer/app/ui/window_buttons.h"
 #include "programmer/devices/device_list.h"
+#include "programmer/hardware/driver.h"
 #include "programmer/lang/lang.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
@@ -86,6 +90,21 @@ TEST(OptionsPageTabs, EveryPageCanBeReachedInEveryLanguage)
         EXPECT_FALSE(dialog.PageTabs[9]->isChecked());
     }
     SelectLanguage(LangEnglish);
+}
+
+TEST(OptionsPageKeys, CtrlTabGoesRoundArrowsStopAtTheEnds)
+{
+    struct Case {
+        int current;
+        PageKey key;
+        int page;
+    } cases[] = {
+        {0, PageKey::NextPage, 1},     {8, PageKey::NextPage, 9},    {9, PageKey::NextPage, 0},
+        {0, PageKey::PreviousPage, 9}, {5, PageKey::PreviousPage, 4}, {3, PageKey::Right, 4},
+        {3, PageKey::Down, 4},         {9, PageKey::Right, 9},       {4, PageKey::Left, 3},
+        {4, PageKey::Up, 3},           {0, PageKey::Left, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PageAfterKey(c.current, 10, c.key), c.page) << c.current << " " << int(c.key);
 }
 
 class OptionsCommand : public ::testing::Test {
@@ -225,6 +244,123 @@ TEST_F(OptionsCommand, DriverBoxYesClosesStoresAndRestarts)
     form->Options1Click();
     EXPECT_EQ(restart.restarts, 1);
     EXPECT_EQ(Stored("UsesDriver"), "1");
+}
+
+// Keys typed at the dialog: they go to whatever has the focus there.
+QWidget* Press(QWidget* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && focus->window() == dialog) << "the dialog has no focused control";
+    if (focus && focus->window() == dialog) QTest::keyClick(focus, key, modifiers);
+    return QApplication::focusWidget();
+}
+
+// The shown dialog driven by keys alone.
+void DriveByKeyboard(OptionsDialog& d)
+{
+    const char* const firsts[] = {"CheckBox1", "CheckBox4", "CheckBox9",  "CheckBox7",  "ComboBox1",
+                                  "CheckBox13", "CheckBox15", "ComboBox7", "CheckBox14", "CheckBox10"};
+            d.show();
+            QApplication::setActiveWindow(&d);
+            // It opens with the focus on the first page's first control.
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && focus == d.CheckBox(1)) << (focus ? focus->objectName().toStdString() : "nothing");
+            EXPECT_EQ(d.FirstControl(9), IsWindowsNT() ? d.CheckBox(10) : d.CheckBox(12));   // the driver box may be off
+            const auto first = [&](int page) {
+                return page == 9 && !IsWindowsNT() ? std::string("CheckBox12") : std::string(firsts[page]);
+            };
+            // From every page, entered by a click on its tab (the focus on
+            // the tab) or with the focus on one of its controls, Ctrl+Tab
+            // and Ctrl+Shift+Tab walk all ten pages in order.
+            for (int start = 0; start < 10; ++start) {
+                for (bool onTab : {true, false}) {
+                    for (bool forward : {true, false}) {
+                        QTest::mouseClick(d.PageTabs[size_t(start)], Qt::LeftButton);
+                        ASSERT_EQ(d.PageControl1->currentIndex(), start);
+                        if (onTab)
+                            d.PageTabs[size_t(start)]->setFocus(Qt::MouseFocusReason);
+                        else
+                            d.PageControls[size_t(start)].back()->setFocus(Qt::MouseFocusReason);
+                        for (int step = 1; step <= 10; ++step) {
+                            const int page = (start + (forward ? step : 10 - step)) % 10;
+                            QWidget* now = Press(&d, Qt::Key_Tab, forward ? Qt::ControlModifier
+                                                                          : Qt::ControlModifier | Qt::ShiftModifier);
+                            ASSERT_EQ(d.PageControl1->currentIndex(), page)
+                                << "from " << start << (onTab ? " (tab)" : " (control)") << ", step " << step;
+                            ASSERT_TRUE(now) << page;
+                            EXPECT_EQ(now->objectName().toStdString(), first(page));
+                            EXPECT_TRUE(d.PageTabs[size_t(page)]->isChecked());
+                        }
+                    }
+                }
+            }
+            // Shift+Tab from the first control reaches the tab; the arrows
+            // then step along the tabs across their rows, the focus with them.
+            d.ShowPage(0);
+            QWidget* now = Press(&d, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(now, d.PageTabs[0]);
+            for (int page = 1; page < 10; ++page) {
+                now = Press(&d, page % 2 ? Qt::Key_Right : Qt::Key_Down);
+                EXPECT_EQ(d.PageControl1->currentIndex(), page);
+                EXPECT_EQ(now, d.PageTabs[size_t(page)]);
+            }
+            Press(&d, Qt::Key_Right);
+            EXPECT_EQ(d.PageControl1->currentIndex(), 9);
+            for (int page = 8; page >= 0; --page) {
+                now = Press(&d, page % 2 ? Qt::Key_Left : Qt::Key_Up);
+                EXPECT_EQ(d.PageControl1->currentIndex(), page);
+            }
+            // Tab walks the page's controls and the buttons, and comes round to the tab.
+            d.ShowPage(3);
+            std::vector<std::string> walk;
+            for (int i = 0; i < 5; ++i) walk.push_back(Press(&d, Qt::Key_Tab)->objectName().toStdString());
+            EXPECT_EQ(walk, (std::vector<std::string>{"CheckBox8", "Button2", "Button1", "TabSheet3Tab", "CheckBox7"}));
+}
+
+TEST_F(OptionsCommand, EveryPageByKeyboardFromAnyStateInEveryLanguage)
+{
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        form->InitLanguage(language);
+        int shown = 0;
+        edit = [&shown](OptionsDialog& d) {
+            DriveByKeyboard(d);
+            d.hide();
+            ++shown;
+            return int(QDialog::Rejected);
+        };
+        form->Options1Click();
+        EXPECT_EQ(shown, 1);
+    }
+}
+
+TEST_F(OptionsCommand, AsksForTheCloseBoxOnly)
+{
+    WindowButtons asked;
+    ASSERT_TRUE(AskedWindowButtons(form->EnsureOptionsDialog(), asked));
+    EXPECT_TRUE(asked.close && asked.systemMenu);
+    EXPECT_FALSE(asked.minimise || asked.maximise);
+}
+
+TEST_F(OptionsCommand, OpensInTheMiddleOfTheScreenEveryTime)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    std::vector<QRect> places;
+    edit = [&](OptionsDialog& d) {
+        d.show();
+        places.push_back(d.geometry());
+        d.move(d.pos() + QPoint(37, 21));   // moved by the user before it closes
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    form->show();
+    form->move(0, 0);   // the main window elsewhere
+    for (int i = 0; i < 3; ++i) form->Options1Click();
+    ASSERT_EQ(places.size(), 3u);
+    for (const QRect& r : places) {
+        EXPECT_EQ(r, places[0]);
+        EXPECT_LE((r.center() - screen.center()).manhattanLength(), 2);
+    }
 }
 
 TEST_F(OptionsCommand, SeparatorLineSnapsBack)

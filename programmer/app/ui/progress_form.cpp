@@ -1,5 +1,7 @@
 #include "programmer/app/ui/progress_form.h"
 
+#include "programmer/app/ui/window_buttons.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -35,6 +37,7 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     Button1->setObjectName("Button1");
     Button1->setGeometry(83, 80, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &ProgressWindow::Button1Click);
+    AskWindowButtons(this, {});
 }
 
 void ProgressWindow::Button1Click()
@@ -45,8 +48,14 @@ void ProgressWindow::Button1Click()
 
 void CentreOnScreen(QWidget* window)
 {
-    if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    // The client area is placed, not the frame: the frame is not known
+    // before the window manager has shown the window once, and a window
+    // placed by its frame would land elsewhere at its first showing.
+    if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        QRect area(QPoint(0, 0), window->size());
+        area.moveCenter(screen->availableGeometry().center());
+        window->setGeometry(area);
+    }
 }
 
 void ProgressWindow::showEvent(QShowEvent* event)

@@ -1,10 +1,15 @@
 #include "programmer/app/ui/progress_form.h"
 
+#include "programmer/app/ui/window_buttons.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <atomic>
 #include <thread>
@@ -91,6 +96,58 @@ TEST(ProgressWindow, CancelAfterTheWorkerIsReleasedReachesNothing)
     EXPECT_TRUE(form.ActiveThread.expired());
     form.Button1->click();
     EXPECT_TRUE(form.Cancelled);
+}
+
+TEST(WindowButtons, MotifHintsForEachSetOfButtons)
+{
+    // flags (functions and decorations given), functions, decorations.
+    struct Case {
+        WindowButtons buttons;
+        uint32_t functions, decorations;
+    } cases[] = {
+        {{}, 0x04, 0x0A},                                          // move only; border and title
+        {{.close = true, .systemMenu = true}, 0x24, 0x1A},          // and close; the menu
+        {{.close = true, .minimise = true, .systemMenu = true}, 0x2C, 0x3A},
+        {{.maximise = true}, 0x14, 0x4A},
+    };
+    for (const Case& c : cases) {
+        const std::array<uint32_t, 5> hints = MotifHintsFor(c.buttons);
+        EXPECT_EQ(hints[0], 3u);
+        EXPECT_EQ(hints[1], c.functions);
+        EXPECT_EQ(hints[2], c.decorations);
+        EXPECT_EQ(hints[3], 0u);
+    }
+}
+
+TEST(ProgressWindow, HasNoButtonsAndComesBackAloneButGoesWithTheMainWindow)
+{
+    WindowButtons asked{.close = true};
+    QMainWindow owner;
+    ProgressWindow form(&owner);
+    ASSERT_TRUE(AskedWindowButtons(&form, asked));
+    EXPECT_FALSE(asked.close || asked.minimise || asked.maximise || asked.systemMenu);
+    owner.show();
+    form.show();
+    // Minimised by a button a window manager drew anyway: back at once, and
+    // the main window is left as it is.
+    form.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(30);   // the platform reports states back in turn
+    EXPECT_FALSE(form.isMinimized());
+    EXPECT_FALSE(owner.isMinimized());
+    // The main window minimised: the progress window goes and comes back with it.
+    owner.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(30);   // the platform reports states back in turn
+    EXPECT_TRUE(form.isMinimized());
+    owner.setWindowState(Qt::WindowNoState);
+    QTest::qWait(30);   // the platform reports states back in turn
+    EXPECT_FALSE(form.isMinimized());
+    EXPECT_TRUE(form.isVisible());
+    // Hidden between operations, it stays hidden whatever the main window does.
+    form.hide();
+    owner.setWindowState(Qt::WindowMinimized);
+    owner.setWindowState(Qt::WindowNoState);
+    QTest::qWait(30);   // the platform reports states back in turn
+    EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 // The misfits are listed: window, object, language, text, needed and
 // available pixels.
 #include "programmer/app/ui/about_form.h"
+#include "programmer/app/ui/buffer_print_form.h"
+#include "programmer/editor/edit_print.h"
+#include "programmer/editor/ui/qt_print.h"
 #include "programmer/app/ui/compare_forms.h"
 #include "programmer/app/ui/main_window.h"
 #include "programmer/app/ui/hardware_check_form.h"
@@ -24,6 +27,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -44,6 +49,12 @@
 
 namespace brennik {
 namespace {
+
+// Room a window manager's frame takes beside the title (icon, buttons,
+// padding), and the least gap between a label's text and the control right
+// of it.
+constexpr int kFrameButtonsRoom = 108;
+constexpr int kLabelGap = 4;
 
 struct Misfit {
     std::string window, object, text;
@@ -78,6 +89,7 @@ public:
     {
         window->show();
         QApplication::processEvents();
+        Title(window);
         // A page control shows its pages one by one.
         const auto pageControls = window->findChildren<QTabWidget*>();
         if (pageControls.isEmpty()) {
@@ -178,6 +190,32 @@ private:
         Add(b, b->text(), Advance(b->fontMetrics(), b->text()) + 8, InParent(b, b->width()));
     }
 
+    // A window manager draws the title in a bold face of about the
+    // window's size, beside an icon and up to three buttons: the title
+    // needs that room in the window's width, or it is cut.
+    void Title(QWidget* window)
+    {
+        const QString title = window->windowTitle();
+        if (title.isEmpty() || qobject_cast<QMainWindow*>(window)) return;
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int needed = QFontMetrics(bold).horizontalAdvance(title) + kFrameButtonsRoom;
+        Add(window, "title " + title, needed, window->width());
+    }
+
+    // A label's text keeps a gap to the control right of it on its row.
+    void Neighbour(QLabel* l, int textRight)
+    {
+        QWidget* parent = l->parentWidget();
+        if (!parent) return;
+        for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w == l || !w->isVisible() || w->x() < l->x() + 1) continue;
+            const bool sameRow = w->y() < l->y() + l->height() && l->y() < w->y() + w->height();
+            if (!sameRow) continue;
+            Add(l, "next to " + w->objectName() + ": " + l->text(), textRight + kLabelGap, w->x());
+        }
+    }
+
     void Label(QLabel* l)
     {
         if (l->text().isEmpty() || !l->pixmap().isNull()) return;
@@ -194,6 +232,8 @@ private:
         const int indent = l->indent() > 0 ? l->indent() : 0;
         const int frame = l->width() - inner.width();   // frame and margins on both sides
         Add(l, text, Advance(fm, shown) + indent, InParent(l, l->width()) - frame);
+        if (!(l->alignment() & (Qt::AlignRight | Qt::AlignHCenter)))
+            Neighbour(l, l->x() + frame / 2 + indent + Advance(fm, shown));
         Add(l, text, int(shown.count('\n') + 1) * fm.height(), inner.height());
     }
 
@@ -231,6 +271,30 @@ private:
     int language_;
     std::set<std::string> seen_;
 };
+
+// The printout of the window as it stands: every line, the header and the
+// footer within the printable width less the margins, as the printing lays
+// them out (a fixed advance per character of the print font).
+void MeasurePrintout(MainWindow& f, int language, const std::string& device, std::vector<Misfit>& misfits)
+{
+    auto* printer = f.findChild<TBufferPrinter*>();
+    ASSERT_NE(printer, nullptr);
+    const TBufferPrinter::Printout out = printer->MakePrintout(false);
+    static QPrinter paper;
+    paper.setOutputFormat(QPrinter::PdfFormat);
+    QtPrintPage page(paper, out.font, out.codePage);
+    const EditRect m = MarginsToPixels(out.marginUnits, out.margins, page.DpiX(), page.DpiY(), page.OffsetX(),
+                                       page.OffsetY());
+    const int room = page.PageWidth() - m.left - m.right;
+    std::vector<std::string> texts = out.job.lines;
+    for (const auto& [text, alignment] : out.job.header) texts.push_back(ExpandPrintMacros(text, 1, out.job.title, "", ""));
+    for (const auto& [text, alignment] : out.job.footer) texts.push_back(ExpandPrintMacros(text, 99, out.job.title, "", ""));
+    for (const std::string& text : texts) {
+        const int needed = int(text.size()) * page.CharWidth();
+        if (needed > room)
+            misfits.push_back({"printout", device, CodePageToUtf8(text, out.codePage), language, needed, room});
+    }
+}
 
 class TextFit : public WindowTestEnvironment {};
 
@@ -273,9 +337,11 @@ TEST_F(TextFit, EveryTextOfEveryWindowHasItsRoomInEveryLanguage)
         for (const std::string& device : devices) {
             f.SelectDeviceByName(device);
             m.Window(&f);
+            MeasurePrintout(f, language, device, m.misfits);
         }
-        for (const char* command : {"Programmer1", "Options1", "About1", "Settings1", "mclroff1", "Wizard1",
-                                    "CrdUpload1", "Compare1"})
+        f.SelectDeviceByName("PIC 16F84");   // code and data: every fill and edit command
+        for (const char* command : {"Programmer1", "Options1", "About1", "Settings1", "mclroff1", "FillDataBuffer1",
+                                    "FillDataBufferFrom1", "FillBuffer1", "Wizard1", "CrdUpload1", "Compare1"})
             f.Action(command)->trigger();
         for (int kind : {0, 1, 6}) {   // serial, parallel and the four-socket programmer's ports
             f.ProgrammerSetup.Kind = kind;

@@ -6,13 +6,16 @@
 #include "programmer/lang/lang.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace brennik {
 
@@ -20,6 +23,17 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+// Room a window manager's title bar takes beside the title (icon, buttons,
+// padding); the title is drawn in a bold face.
+constexpr int kTitleBarRoom = 108;
+
+int TitleWidth(const QString& title)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarRoom;
+}
 
 }  // namespace
 
@@ -89,10 +103,22 @@ void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range,
     Edit2->setText(Q(f.Hex));
     Edit3->setText(Latin1(f.Char));
     GroupBox2->setVisible(range);
-    const int width = range ? 312 : 200;
+    // The value fields stand right of the longest label, with a gap; the
+    // window is 200 or 312 wide unless its groups or its title need more.
+    int labels = 108;
+    for (QLabel* l : {Label1, Label2, Label3})
+        labels = std::max(labels, l->fontMetrics().horizontalAdvance(l->text()) + 6);
+    for (auto [l, e] : {std::pair{Label1, Edit1}, std::pair{Label2, Edit2}, std::pair{Label3, Edit3}}) {
+        l->resize(labels, l->height());
+        e->move(8 + labels, e->y());
+    }
+    GroupBox1->resize(8 + labels + 60 + 8, GroupBox1->height());
+    GroupBox2->move(GroupBox1->x() + GroupBox1->width() + 8, GroupBox2->y());
+    const QWidget* last = range ? GroupBox2 : GroupBox1;
+    const int width = std::max({range ? 312 : 200, last->x() + last->width() + 8, TitleWidth(windowTitle())});
     setFixedSize(width, 160);
     Button1->setGeometry(width - 172, 126, 75, 25);
-    Button2->setGeometry(range ? 222 : 110, 126, 75, 25);
+    Button2->setGeometry(width - 90, 126, 75, 25);
     if (range) {
         Edit4->setText("0000");
         char buf[16];

@@ -1,5 +1,6 @@
 #include "programmer/editor/ui/edit_widget.h"
 
+#include "programmer/editor/ui/qt_code_page.h"
 #include "programmer/editor/ui/qt_keys.h"
 #include "programmer/editor/ui/qt_print.h"
 
@@ -8,6 +9,7 @@
 #include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -32,11 +34,6 @@ TzqMouseButton ButtonOf(Qt::MouseButton b)
     case Qt::MiddleButton: return TzqMouseButton::mbMiddle;
     default: return TzqMouseButton::mbLeft;
     }
-}
-
-std::string Latin1(const QString& s)
-{
-    return s.toLatin1().toStdString();
 }
 
 // The scroll bars' actions as the model's scroll codes; -1 for none.
@@ -89,7 +86,7 @@ void TzqEditWidget::Init()
             [this](int action) { ScrollBarAction(false, action); });
     connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, [this] {
         model_->VScroll(sbEndScroll, 0);
-        QToolTip::hideText();
+        if (scrollHint_) scrollHint_->hide();
     });
     blink_.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
     connect(&blink_, &QTimer::timeout, this, [this] {
@@ -181,9 +178,23 @@ void TzqEditWidget::ScrollBarAction(bool vertical, int action)
         model_->VScroll(code, pos);
         bar->setSliderPosition(model_->VertScrollInfo().pos);
         if (code == sbThumbTrack && model_->HasOption(zqeoShowScrollHint)) {
-            const QString text = QStringLiteral("TopLine: %1").arg(model_->TopLine());
-            const int w = std::min(200, QFontMetrics(QToolTip::font()).horizontalAdvance(text) + 8);
-            QToolTip::showText(viewport()->mapToGlobal(QPoint(viewport()->width() - w - 4, 10)), text, this);
+            // A hint window of its own, placed exactly: its top left 4 pixels
+            // left of the text area's right edge less its width, 10 below
+            // the top (a tool tip would be moved by the style's offset).
+            if (!scrollHint_) {
+                scrollHint_ = new QLabel(this, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+                scrollHint_->setObjectName("ScrollHint");
+                scrollHint_->setPalette(QToolTip::palette());
+                scrollHint_->setFont(QToolTip::font());
+                scrollHint_->setFrameStyle(QFrame::Box | QFrame::Plain);
+                scrollHint_->setMargin(1);
+            }
+            scrollHint_->setText(QStringLiteral("TopLine: %1").arg(model_->TopLine()));
+            const QSize size(std::min(200, scrollHint_->sizeHint().width()), scrollHint_->sizeHint().height());
+            scrollHint_->setGeometry(
+                QRect(viewport()->mapToGlobal(QPoint(viewport()->width() - size.width() - 4, 10)), size));
+            scrollHint_->show();
+            scrollHint_->repaint();
         }
     } else {
         model_->HScroll(code, pos);
@@ -421,7 +432,7 @@ void TzqEditWidget::inputMethodEvent(QInputMethodEvent* e)
 {
     // The committed text arrives once: no character events follow it.
     if (!e->commitString().isEmpty())
-        model_->ImeResult(Latin1(e->commitString()), false);
+        model_->ImeResult(CodePageBytes(e->commitString()), false);
     e->accept();
 }
 
@@ -432,7 +443,7 @@ QVariant TzqEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorRectangle: return QRect(caretRect_.topLeft() + viewport()->pos(), caretRect_.size());
     case Qt::ImFont: return font();
     case Qt::ImCursorPosition: return model_->CaretColumn() - 1;
-    case Qt::ImSurroundingText: return QString::fromLatin1(model_->CaretLineText().c_str());
+    case Qt::ImSurroundingText: return CodePageText(model_->CaretLineText());
     default: return QAbstractScrollArea::inputMethodQuery(query);
     }
 }
@@ -565,7 +576,7 @@ void TzqEditWidget::StartTextDrag()
         return;
     const std::string text = model_->SelectedText();
     auto* data = new QMimeData;
-    data->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    data->setText(CodePageText(text));
     const std::string block = EncodeControlBlock(model_->SelectionMode(), text);
     data->setData(QString::fromLatin1(kControlBlockMimeType), QByteArray(block.data(), qsizetype(block.size())));
     g_dragSource = this;
@@ -645,7 +656,7 @@ void TzqEditWidget::dropEvent(QDropEvent* e)
         const QByteArray block = mime->data(QString::fromLatin1(kControlBlockMimeType));
         MemoryClipboard dropped;
         dropped.SetItems({{kControlBlockMimeType, block.toStdString()},
-                          {kPlainTextMimeType, Latin1(mime->text())}});
+                          {kPlainTextMimeType, CodePageBytes(mime->text())}});
         model_->CaretFromPixel(pos.x(), pos.y());
         model_->CollapseSelectionAt(model_->CaretPoint());
         model_->SetClipboard(&dropped);

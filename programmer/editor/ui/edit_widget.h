@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+class QLabel;
 class QMenu;
 class QMimeData;
 class QPrinter;
@@ -132,6 +133,7 @@ private:
     QTimer autoScroll_;
     QPoint lastMouse_;
     bool settingBars_ = false;
+    QLabel* scrollHint_ = nullptr;   // "TopLine: n" while the thumb is dragged
 };
 
 }  // namespace brennik

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QScrollBar>
@@ -63,16 +64,22 @@ TEST(EditWidget, ScrollHintOnlyWithItsOption)
         auto w = MakeEditor();
         w->SetText(Lines(300));
         w->Editor().SetOptions(hint ? kDefaultEditorOptions : TzqEditorOptions(kDefaultEditorOptions & ~zqeoShowScrollHint));
-        QToolTip::hideText();
         QScrollBar* bar = w->verticalScrollBar();
         bar->setSliderPosition(120);
         bar->triggerAction(QAbstractSlider::SliderMove);
         EXPECT_EQ(w->Editor().TopLine(), 120);
-        EXPECT_EQ(QToolTip::isVisible(), hint);
-        if (hint) {
-            EXPECT_EQ(QToolTip::text(), "TopLine: 120");
+        auto* shown = w->findChild<QLabel*>("ScrollHint");
+        EXPECT_EQ(shown && shown->isVisible(), hint);
+        if (hint && shown) {
+            EXPECT_EQ(shown->text(), "TopLine: 120");
+            // 10 pixels below the top and 4 from the right edge of the text area.
+            const QPoint topRight = w->viewport()->mapToGlobal(QPoint(w->viewport()->width(), 10));
+            EXPECT_EQ(shown->geometry().topRight() + QPoint(1, 0), topRight - QPoint(4, 0));
+            EXPECT_LE(shown->width(), 200);
+            bar->setSliderDown(true);
+            bar->setSliderDown(false);   // released: the hint goes
+            EXPECT_FALSE(shown->isVisible());
         }
-        QToolTip::hideText();
     }
 }
 
@@ -393,6 +400,25 @@ TEST(EditWidget, ClipboardRoundTripBetweenTwoEditorsInEveryMode)
         QTest::keyClick(b.get(), Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(b->Text(), c.pasted) << int(c.mode);
     }
+}
+
+TEST(EditWidget, ClipboardTextIsTheWesternCodePageTheViewShowsBothWays)
+{
+    // Out: the bytes 80h-9Fh are the characters the view draws for them, not
+    // C1 control characters.
+    auto a = MakeEditor();
+    a->SetText("\x80\x91\x92\x93\x94\x95\x96\x97 \xE9\x7F\x81");
+    a->Editor().SelectAll();
+    a->setFocus();
+    QTest::keyClick(a.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "€‘’“”•–— é\x7F\u0081");
+    // In: text from another program comes back as those bytes; a character
+    // the code page lacks is a "?".
+    QApplication::clipboard()->setText(QString::fromUtf8("€‘’“”•–— é\u0081 Ω"));
+    auto b = MakeEditor();
+    b->setFocus();
+    QTest::keyClick(b.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(b->Text(), "\x80\x91\x92\x93\x94\x95\x96\x97 \xE9\x81 ?\r\n");
 }
 
 TEST(EditWidget, MalformedBlockFromOutsidePastesThePlainText)

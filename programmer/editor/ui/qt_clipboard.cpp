@@ -1,5 +1,7 @@
 #include "programmer/editor/ui/qt_clipboard.h"
 
+#include "programmer/editor/ui/qt_code_page.h"
+
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,7 +26,7 @@ bool QtEditClipboard::SetItems(const std::vector<ClipboardItem>& items)
     auto* mime = new QMimeData;
     for (const auto& it : items) {
         if (it.mimeType == kPlainTextMimeType)
-            mime->setText(QString::fromLatin1(it.data.data(), qsizetype(it.data.size())));
+            mime->setText(CodePageText(it.data));
         else
             mime->setData(QString::fromStdString(it.mimeType), QByteArray(it.data.data(), qsizetype(it.data.size())));
     }
@@ -49,7 +51,7 @@ std::optional<std::string> QtEditClipboard::Data(const std::string& mimeType) co
         return std::nullopt;
     const QMimeData* mime = systemClipboard()->mimeData();
     if (mimeType == kPlainTextMimeType)
-        return mime->text().toLatin1().toStdString();
+        return CodePageBytes(mime->text());
     return mime->data(QString::fromStdString(mimeType)).toStdString();
 }
 

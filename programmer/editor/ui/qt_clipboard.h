@@ -1,5 +1,6 @@
-// The system clipboard behind the editor's clipboard interface.  Text travels
-// in the system's single-byte code page (Latin-1).
+// The system clipboard behind the editor's clipboard interface.  Plain text
+// travels in the Western code page (Windows-1252) that the views show, both
+// ways.
 #pragma once
 
 #include "programmer/editor/edit_clipboard.h"

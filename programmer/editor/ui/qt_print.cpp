@@ -1,6 +1,7 @@
 #include "programmer/editor/ui/qt_print.h"
 
 #include "programmer/editor/edit_support.h"
+#include "programmer/editor/ui/qt_code_page.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,7 +13,8 @@
 
 namespace brennik {
 
-QtPrintPage::QtPrintPage(QPrinter& printer, const QFont& font) : printer_(printer), font_(font)
+QtPrintPage::QtPrintPage(QPrinter& printer, const QFont& font, TzqCodePage codePage)
+    : printer_(printer), font_(font), codePage_(codePage)
 {
     QFontMetrics fm(font_, &printer_);
     charWidth_ = std::max(1, fm.averageCharWidth());
@@ -56,12 +58,18 @@ int QtPrintPage::OffsetY() const
     return printer_.pageRect(QPrinter::DevicePixel).toRect().top() - printer_.paperRect(QPrinter::DevicePixel).toRect().top();
 }
 
-void QtPrintPage::BeginDocument(int copies, const std::string& title)
+int QtPrintPage::BeginDocument(int copies, const std::string& title)
 {
-    printer_.setCopyCount(std::max(copies, 1));
-    printer_.setDocName(QString::fromLatin1(title.c_str()));
+    copies = std::max(copies, 1);
+    printer_.setCopyCount(copies);
+    // A PDF file holds one copy of what is drawn: the pages are sent again.
+    const int repeats = printer_.supportsMultipleCopies() ? 1 : copies;
+    if (repeats > 1)
+        printer_.setCopyCount(1);
+    printer_.setDocName(CodePageText(title, codePage_));
     painter_.begin(&printer_);
     painter_.setFont(font_);
+    return repeats;
 }
 
 void QtPrintPage::DrawText(int x, int y, const EditRect& clip, std::string_view text, int advance)
@@ -73,7 +81,7 @@ void QtPrintPage::DrawText(int x, int y, const EditRect& clip, std::string_view 
     QString s;
     s.reserve(qsizetype(text.size()));
     for (char c : text)
-        s.append(QChar(DisplayCharOf(uchar(c))));  // as the editor shows it
+        s.append(QChar(DrawnCharOf(uchar(c), codePage_)));  // as the editor shows it
     QFontMetrics fm(font_, &printer_);
     if (fm.horizontalAdvance(s) == int(text.size()) * advance) {
         painter_.drawText(x, y + ascent_, s);  // the font's own advances already fit
@@ -115,7 +123,7 @@ bool PrintEditorOn(const TzqCustomEdit& e, QPrinter& printer, const QFont& font,
     const QLocale locale;
     const std::string date = locale.toString(now.date(), QLocale::ShortFormat).toStdString();
     const std::string time = locale.toString(now.time(), QLocale::LongFormat).toStdString();
-    QtPrintPage page(printer, font);
+    QtPrintPage page(printer, font, o.CodePage);
     return PrintEditor(e, page, o, status, date, time);
 }
 

@@ -13,7 +13,8 @@ namespace brennik {
 
 class QtPrintPage : public TzqPrintPage {
 public:
-    QtPrintPage(QPrinter& printer, const QFont& font);
+    // Text bytes are printed as the code page gives them.
+    QtPrintPage(QPrinter& printer, const QFont& font, TzqCodePage codePage = TzqCodePage::Western);
     ~QtPrintPage() override;
 
     int PageWidth() const override;
@@ -24,7 +25,7 @@ public:
     int OffsetY() const override;
     int CharWidth() const override { return charWidth_; }
     int LineHeight() const override { return lineHeight_; }
-    void BeginDocument(int copies, const std::string& title) override;
+    int BeginDocument(int copies, const std::string& title) override;
     void DrawText(int x, int y, const EditRect& clip, std::string_view text, int advance) override;
     void NewPage() override;
     void EndDocument() override;
@@ -33,6 +34,7 @@ public:
 private:
     QPrinter& printer_;
     QFont font_;
+    TzqCodePage codePage_;
     QPainter painter_;
     int charWidth_ = 1;
     int lineHeight_ = 1;

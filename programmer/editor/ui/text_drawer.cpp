@@ -44,7 +44,7 @@ void TzqTextDrawer::SetFont(const QFont& font)
     if (raw_.isValid()) {
         QString all;
         for (int c = 0; c < 256; ++c)
-            all.append(QChar(c < 0x20 || c == 0x7F ? u' ' : DisplayCharOf(uchar(c))));
+            all.append(QChar(DrawnCharOf(uchar(c))));
         const QList<quint32> idx = raw_.glyphIndexesForString(all);
         for (int c = 0; c < 256 && c < idx.size(); ++c)
             glyphs_[size_t(c)] = idx[c];
@@ -60,7 +60,7 @@ void TzqTextDrawer::DrawChars(QPainter& p, int x, int y, std::string_view chars,
         // No raw font: one character at a time keeps the fixed advance.
         p.setFont(font_);
         for (size_t i = 0; i < chars.size(); ++i)
-            p.drawText(x + int(i) * charWidth_, y + ascent_, QString(QChar(DisplayCharOf(uchar(chars[i])))));
+            p.drawText(x + int(i) * charWidth_, y + ascent_, QString(QChar(DrawnCharOf(uchar(chars[i])))));
         return;
     }
     const qsizetype n = qsizetype(chars.size());

@@ -1,0 +1,65 @@
+// The desktop tools as the program runs them: a tool found on PATH, its exit
+// code, and nothing of what it writes on the program's terminal.
+#include "platform/desktop_tools.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Runs f with the process's standard output and error going to a file, and
+// gives what arrived there.
+template <class F>
+std::string Captured(const std::string& file, F f)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int out = dup(1), err = dup(2);
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    close(fd);
+    f();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(out, 1);
+    dup2(err, 2);
+    close(out);
+    close(err);
+    QFile read(QString::fromStdString(file));
+    return read.open(QIODevice::ReadOnly) ? read.readAll().toStdString() : "<unreadable>";
+}
+
+TEST(DesktopTools, AToolOnThePathRunsAndWhatItSaysStaysOffTheTerminal)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string bin = dir.path().toStdString();
+    {
+        QFile tool(QString::fromStdString(bin + "/noisy-db-tool"));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\necho \"The databases in [$1] could not be updated.\" >&2\necho out\nexit 3\n");
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const char* oldPath = std::getenv("PATH");
+    const std::string path = oldPath ? std::string(oldPath) : std::string();
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    platform::DesktopTools& tools = platform::desktopTools();
+    EXPECT_TRUE(tools.available("noisy-db-tool"));
+    EXPECT_FALSE(tools.available("no-such-db-tool"));
+    int code = 0;
+    const std::string said = Captured(bin + "/terminal", [&] { code = tools.run("noisy-db-tool", {"/nowhere"}); });
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(said, "");
+}
+
+}  // namespace
