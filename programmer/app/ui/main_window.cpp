@@ -827,8 +827,7 @@ void MainWindow::ShowDevice()
 {
     PositionWindow->ShowPosition(ProgrammerSetup.Kind, DeviceKindCode(CurrentDevice.Family), CurrentDevice.Variant,
                                  CurrentDevice.PinCount, CurrentDevice.ParallelAlgorithm);
-    PositionWindow->GroupBox1->setTitle(
-        Q(" " + ProgrammerCaption(ProgrammerSetup.Kind) + LangText(76) + ProgrammerSetup.Port + " "));
+    PositionWindow->GroupBox1->setTitle(" " + Q(ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port)) + " ");
     PositionWindow->Label1->setText(Q(LangText(71) + CurrentDevice.Name));
     PositionWindow->setWindowTitle(Q(LangText(286)));
 }
