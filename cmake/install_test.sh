@@ -20,6 +20,9 @@ done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/brennik.desktop" "$prefix/share/applications/lurvex.desktop" || fail=1
 fi
+# --help names the guide the installed program opens.
+"$prefix/bin/brennik" --help | grep -qxF "  $prefix/share/brennik/brennik-guide.html" ||
+  { echo "installed brennik --help does not name $prefix/share/brennik/brennik-guide.html" >&2; fail=1; }
 run="$prefix/run"
 mkdir -p "$run/config" "$run/runtime"
 chmod 700 "$run/runtime"

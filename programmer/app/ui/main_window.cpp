@@ -1,6 +1,5 @@
 #include "programmer/app/ui/main_window.h"
 
-#include "platform/data_folder.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/app/fill_rules.h"
@@ -18,6 +17,7 @@
 #include "programmer/app/ui/progress_adapter.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/value_form.h"
+#include "programmer/app/user_guide.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/devices/selection.h"
 #include "programmer/editor/ui/edit_widget.h"
@@ -854,7 +854,7 @@ void MainWindow::DeviceInformation1Click() { platform::showInformation(DeviceInf
 
 std::string MainWindow::GuidePath() const
 {
-    return platform::DataFolder(ProgramFolder, "brennik", "brennik-guide.html") + "brennik-guide.html";
+    return GuideFile(ProgramFolder);
 }
 
 void MainWindow::About1Click()
