@@ -86,7 +86,7 @@ TEST_F(Unattended, HelpUsageErrorsAndAHiddenRunThatDoesNothing)
     const QString usage = QString::fromUtf8(help.readAllStandardOutput());
     EXPECT_TRUE(usage.startsWith("Usage: brennik"));
     // The guide the program opens: in a build tree, the one beside it.
-    const QString guide = QFileInfo(BRENNIK_EXE).absolutePath() + "/brennik-guide.html";
+    const QString guide = QFileInfo(BRENNIK_EXE).canonicalPath() + "/brennik-guide.html";
     EXPECT_TRUE(QFileInfo::exists(guide));
     EXPECT_TRUE(usage.contains("\n  " + guide + "\n")) << usage.toStdString();
 
