@@ -20,6 +20,10 @@ done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/brennik.desktop" "$prefix/share/applications/lurvex.desktop" || fail=1
 fi
+# --help names the guide the installed program opens (by its real path).
+guide="$(cd "$prefix" && pwd -P)/share/brennik/brennik-guide.html"
+"$prefix/bin/brennik" --help | grep -qxF "  $guide" ||
+  { echo "installed brennik --help does not name $guide" >&2; fail=1; }
 run="$prefix/run"
 mkdir -p "$run/config" "$run/runtime"
 chmod 700 "$run/runtime"

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 namespace platform {
 
 std::string CompanionFolder(const std::string& exeFolder, const std::string& name, const std::string& installed)
@@ -19,6 +22,13 @@ std::string DataFolder(const std::string& exeFolder, const std::string& program,
 {
     const std::string found = CompanionFolder(exeFolder, probe, "../share/" + program);
     return (found.empty() ? QDir(QString::fromStdString(exeFolder)).path().toStdString() : found) + "/";
+}
+
+std::string ExecutableFolder()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error || !self.is_absolute() ? std::string() : self.parent_path().string();
 }
 
 }  // namespace platform

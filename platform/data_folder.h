@@ -17,4 +17,8 @@ std::string DataFolder(const std::string& exeFolder, const std::string& program,
 // The result has no final "/".
 std::string CompanionFolder(const std::string& exeFolder, const std::string& name, const std::string& installed);
 
+// The folder of the running executable, without the final "/" ("" when the
+// system does not tell).  Needs no application object.
+std::string ExecutableFolder();
+
 }  // namespace platform

@@ -47,5 +47,14 @@ TEST(DataFolder, ACompanionProgramBesideOrInItsInstalledPlace)
     EXPECT_EQ(CompanionFolder(root + "/prefix/bin", "lurvex", "../libexec/lurvex"), "");
 }
 
+// The folder of this test program, found without an application object.
+TEST(DataFolder, ExecutableFolderHoldsTheRunningProgram)
+{
+    const std::string folder = ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.front(), '/');
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "/platform_tests"))) << folder;
+}
+
 }  // namespace
 }  // namespace platform

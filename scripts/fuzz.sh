@@ -36,7 +36,7 @@ seed_files() {
   done
 }
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DBRK_FUZZ=ON -DBRK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 

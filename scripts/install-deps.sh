@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running and testing need.
-# The test oracles (gputils, gpsim, srecord) and pdftotext (poppler-utils) are
-# used by the tests only; clang and its runtime (libFuzzer) build the fuzz
-# targets (scripts/fuzz.sh); xdg-utils opens the user guide (Help) in the
-# desktop's browser.
+# Installs the Debian 12 packages the programs need:
+#   scripts/install-deps.sh --run    building and running them (scripts/run.sh)
+#   scripts/install-deps.sh          that, and what the tests need (scripts/test.sh)
+# Building: the compiler, CMake, Ninja and Qt 6.  Running: a font for the
+# windows, xdg-utils to open the user guide (Help) in the desktop's browser
+# and desktop-file-utils to refresh the menus when brennik registers its file
+# types.  The tests add GoogleTest, their oracles (gputils, gpsim, srecord),
+# pdftotext (poppler-utils), Xvfb for the screen tests, and clang with its
+# runtime (libFuzzer) for the fuzz targets (scripts/fuzz.sh).
 set -euo pipefail
-packages=(
+run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  fonts-dejavu-core xdg-utils desktop-file-utils
+)
+test_packages=(
   libgtest-dev libgmock-dev
   gputils gpsim srecord
-  xvfb xauth
   poppler-utils
-  desktop-file-utils fonts-dejavu-core xdg-utils
+  xvfb xauth
   clang libclang-rt-dev
 )
+case "${1:-}" in
+  --run) packages=("${run_packages[@]}") ;;
+  "") packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [--run]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -22,6 +33,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

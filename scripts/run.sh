@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and starts one of the programs:
+# Installs what building and running need (not the tests' packages: see
+# scripts/install-deps.sh), builds and starts one of the programs:
 #   scripts/run.sh brennik [args...]   or   scripts/run.sh lurvex
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-brennik}
 shift || true
-scripts/install-deps.sh
+scripts/install-deps.sh --run
 # An optimised build of the programs alone, apart from the tests' build.
 export BUILD_DIR=${BUILD_DIR:-build-release}
 scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DBRK_BUILD_TESTS=OFF

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 
@@ -79,7 +80,18 @@ bool QtDesktopService::open(const std::string& fileOrUrl)
 {
     const QUrl url = QUrl::fromUserInput(QString::fromStdString(fileOrUrl), QDir::currentPath(),
                                          QUrl::AssumeLocalFile);
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (!url.isValid()) return false;
+    // The desktop's opener runs on its own with its output off our terminal:
+    // without a browser it prints a line for every one it tries.
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+    QProcess process;
+    process.setProgram(opener);
+    process.setArguments({QString::fromUtf8(url.toEncoded())});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
 }
 
 void installQtServices()

@@ -18,6 +18,8 @@ public:
     void restart() override;
 };
 
+// Opens through xdg-open when it is there (its output discarded), else
+// through Qt's own desktop services.
 class QtDesktopService final : public DesktopService {
 public:
     bool open(const std::string& fileOrUrl) override;

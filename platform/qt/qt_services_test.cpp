@@ -4,9 +4,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 #include <thread>
 
 namespace platform {
@@ -82,6 +92,59 @@ TEST(QtMessageService, BoxAskedFromAWorkerShowsOnTheGuiThread)
     worker.join();
     EXPECT_EQ(answer, MessageAnswer::Yes);
     EXPECT_EQ(presser.text, "Go on?");
+}
+
+std::string ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+// The desktop's opener gets the file as a URL and writes nothing on the
+// program's terminal: an xdg-open that finds no browser prints a line per
+// browser it tries.  A stand-in xdg-open on PATH makes that noise and notes
+// its argument; the program's standard output and error go to a file
+// meanwhile.
+TEST(QtDesktopService, OpensThroughXdgOpenWithItsOutputOffTheTerminal)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile opener(dir.filePath("xdg-open"));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\n"
+                     "echo 'xdg-open: www-browser: not found'\n"
+                     "echo 'xdg-open: firefox: not found' >&2\n"
+                     "printf '%s' \"$1\" > \"$(dirname \"$0\")/arg.tmp\"\n"
+                     "mv \"$(dirname \"$0\")/arg.tmp\" \"$(dirname \"$0\")/arg\"\n");
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit() + ":" + path);
+    const QString guide = dir.filePath("the guide.html");
+
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = dup(1), savedErr = dup(2);
+    const int capture = ::open(dir.filePath("terminal").toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(capture, 0);
+    dup2(capture, 1);
+    dup2(capture, 2);
+    const bool started = QtDesktopService().open(guide.toStdString());
+    // The stand-in writes its noise before it notes the argument.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(dir.filePath("arg")) && waited.elapsed() < 5000) QThread::msleep(10);
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    ::close(savedOut);
+    ::close(savedErr);
+    ::close(capture);
+    qputenv("PATH", path);
+
+    EXPECT_TRUE(started);
+    EXPECT_EQ(ReadAll(dir.filePath("arg")), QUrl::fromLocalFile(guide).toEncoded().toStdString());
+    EXPECT_EQ(ReadAll(dir.filePath("terminal")), "");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
         };
         static const Valued valued[] = {
             {"-ft", "a file type 1 to 7"}, {"-s", "a file name"},      {"-l", "a file name"},
-            {"-t", "a device number"},     {"-g", "a programmer type 0 to 10"},
+            {"-t", "a device number"},     {"-g", "a programmer type 0 to 10 or 99"},
             {"-o", "a port number 1 to 4"}, {"-f", "a hexadecimal configuration word"},
         };
         const Valued* bare = nullptr;
@@ -124,7 +124,7 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
         } else if (StartsWith(low, "-g")) {
             const int n = NumberValue(value(2));
             if (n < 0 || ValidProgrammerType(n) != n) {
-                line.Error = arg + ": no programmer type " + value(2) + " (0 to 10)";
+                line.Error = arg + ": no programmer type " + value(2) + " (0 to 10, or 99)";
                 break;
             }
             add(TCmdSwitch::Programmer, {}, n);
@@ -157,20 +157,20 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
 
 std::string SaveFileName(const std::string& name) { return FileNameHasDot(name) ? name : name + ".hex"; }
 
-std::optional<int> AnswerHelpOrError(const TCmdLine& line)
+std::optional<int> AnswerHelpOrError(const TCmdLine& line, const std::string& guide)
 {
     if (line.Help) {
-        std::fputs(UsageText().c_str(), stdout);
+        std::fputs(UsageText(guide).c_str(), stdout);
         return 0;
     }
     if (!line.Error.empty()) {
-        std::fprintf(stderr, "brennik: %s\n%s", line.Error.c_str(), UsageText().c_str());
+        std::fprintf(stderr, "brennik: %s\n%s", line.Error.c_str(), UsageText(guide).c_str());
         return 2;
     }
     return std::nullopt;
 }
 
-std::string UsageText()
+std::string UsageText(const std::string& guide)
 {
     return "Usage: brennik [switches]\n"
            "  -ftN    file type of -l: 1 Intel HEX 8, 2 Intel HEX 16, 3 binary, 4 object,\n"
@@ -178,7 +178,8 @@ std::string UsageText()
            "  -lFILE  load FILE (a name without folder is looked up in the current folder,\n"
            "          the last open folder and the program's folder)\n"
            "  -tN     select device number N\n"
-           "  -gN     programmer type N (0..10)\n"
+           "  -gN     programmer type N (0..10, or 99: the parallel type the hardware dialog\n"
+           "          does not list)\n"
            "  -oN     port N (1..4) of the programmer's kind\n"
            "  -fHHHH  configuration word\n"
            "  -x      smartcard mode\n"
@@ -189,11 +190,14 @@ std::string UsageText()
            "  -q      end after the last of -p, -v, -r\n"
            "  -i      run without the window (ends after the actions)\n"
            "  --help  print this and end\n"
-           "Device numbers (-t) and programmer types (-g): tables in the user guide (F1).\n"
            "Program, verify, read and save run in that order after the other switches.\n"
            "Exit status: 0 all actions succeeded, 1 an action failed or was declined\n"
            "(no later action runs then), 2 a usage error (an unknown switch, a switch\n"
-           "without its value or with a value out of range).\n";
+           "without its value or with a value out of range), 127 the window program\n"
+           "cannot be found or started (an incomplete installation).\n"
+           "Device numbers (-t), programmer types (-g) and more: the user guide\n"
+           "  " + guide + "\n"
+           "(in the window: Help, Contents or F1).\n";
 }
 
 bool IsRefusalText(const std::string& text)

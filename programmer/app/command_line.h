@@ -55,12 +55,14 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args);
 // of its path) has no dot.
 std::string SaveFileName(const std::string& name);
 
-// The usage text printed by --help and after a usage error.
-std::string UsageText();
+// The usage text printed by --help and after a usage error; `guide` is the
+// path of the user guide the program opens (see user_guide.h).  English
+// always: it is printed before the settings (and so the language) are read.
+std::string UsageText(const std::string& guide);
 
 // --help prints the usage (status 0); a usage error prints itself and the
 // usage on standard error (status 2).  Nothing for a line that runs.
-std::optional<int> AnswerHelpOrError(const TCmdLine& line);
+std::optional<int> AnswerHelpOrError(const TCmdLine& line, const std::string& guide);
 
 // The refusal of a programmer that cannot drive the device (an information
 // box, but the action has failed).

@@ -54,16 +54,17 @@ TEST(CommandLine, UsageErrors)
         {{"-s"}, "-s needs a file name right after it (-sVALUE)"},
         {{"-S"}, "-s needs a file name right after it (-sVALUE)"},
         {{"-l"}, "-l needs a file name right after it (-lVALUE)"},
-        {{"-g"}, "-g needs a programmer type 0 to 10 right after it (-gVALUE)"},
+        {{"-g"}, "-g needs a programmer type 0 to 10 or 99 right after it (-gVALUE)"},
         {{"-o"}, "-o needs a port number 1 to 4 right after it (-oVALUE)"},
         {{"-f"}, "-f needs a hexadecimal configuration word right after it (-fVALUE)"},
         {{"-ft"}, "-ft needs a file type 1 to 7 right after it (-ftVALUE)"},
         {{"-t999"}, "-t999: no device number 999"},
         {{"-tabc"}, "-tabc: no device number abc"},
         {{"-t0"}, "-t0: no device number 0"},
-        {{"-g11"}, "-g11: no programmer type 11 (0 to 10)"},
-        {{"-g-1"}, "-g-1: no programmer type -1 (0 to 10)"},
-        {{"-gx"}, "-gx: no programmer type x (0 to 10)"},
+        {{"-g11"}, "-g11: no programmer type 11 (0 to 10, or 99)"},
+        {{"-g98"}, "-g98: no programmer type 98 (0 to 10, or 99)"},
+        {{"-g-1"}, "-g-1: no programmer type -1 (0 to 10, or 99)"},
+        {{"-gx"}, "-gx: no programmer type x (0 to 10, or 99)"},
         {{"-o5"}, "-o5: the port number is 1 to 4"},
         {{"-o0"}, "-o0: the port number is 1 to 4"},
         {{"-o-1"}, "-o-1: the port number is 1 to 4"},
@@ -91,7 +92,17 @@ TEST(CommandLine, UsageErrors)
               "-s" + folder.string() + ": " + folder.string() + " is a folder; -s needs a file name");
     std::filesystem::remove(folder);
     EXPECT_EQ(ParseCommandLine({"-s" + folder.string()}).Error, "");
-    EXPECT_NE(UsageText().find("-i"), std::string::npos);
+}
+
+// The usage names every type -g takes, every exit status and the guide the
+// program opens, so a user at a terminal can read the tables.
+TEST(CommandLine, UsageNamesTheTypesTheStatusesAndTheGuide)
+{
+    const std::string usage = UsageText("/opt/x/share/brennik/brennik-guide.html");
+    for (const char* part : {"  -i ", "  -gN     programmer type N (0..10, or 99: the parallel type",
+                             "\n  /opt/x/share/brennik/brennik-guide.html\n", " 0 all actions", ", 1 an action",
+                             " 2 a usage error", " 127 the window program"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 
 // The boxes of an action as the run sees them: errors, warnings and a

@@ -30,7 +30,8 @@ inline std::map<int, std::string> GpdasmAll(const char* processor, int words, in
     const auto dir = std::filesystem::temp_directory_path() / (std::string("gpdasm_") + processor + "_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     for (int block = 0; block * blockWords < words; ++block) {
-        const auto file = dir / ("b" + std::to_string(block) + ".hex");
+        auto file = dir / "b";
+        file += std::to_string(block) + ".hex";
         {
             std::vector<uint8_t> bytes;
             for (int i = 0; i < blockWords; ++i) {

@@ -5,16 +5,15 @@
 #include "platform/data_folder.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/programmer_session.h"
+#include "programmer/app/user_guide.h"
 
 #include <QCoreApplication>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -30,7 +29,8 @@ constexpr int kNoWindowProgram = 127;
 int main(int argc, char** argv)
 {
     const brennik::TCmdLine line = brennik::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (const std::optional<int> status = brennik::AnswerHelpOrError(line)) return *status;
+    const std::string self = platform::ExecutableFolder();
+    if (const std::optional<int> status = brennik::AnswerHelpOrError(line, brennik::GuideFile(self))) return *status;
     if (brennik::ConvertsOnly(line)) {
         brennik::KeepStandardErrorForOurLines();
         QCoreApplication app(argc, argv);
@@ -39,12 +39,8 @@ int main(int argc, char** argv)
     }
     // The window program: beside this one in a build tree, in the program's
     // libexec folder once installed.  Only an absolute path is run.
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::string folder =
-        error || !self.is_absolute()
-            ? std::string()
-            : platform::CompanionFolder(self.parent_path().string(), "brennik-window", BRENNIK_WINDOW_FROM_BIN);
+        self.empty() ? std::string() : platform::CompanionFolder(self, "brennik-window", BRENNIK_WINDOW_FROM_BIN);
     if (folder.empty()) {
         std::fprintf(stderr, "brennik: cannot find the window program brennik-window\n");
         return kNoWindowProgram;

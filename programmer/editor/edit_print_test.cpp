@@ -99,7 +99,7 @@ std::string Numbered(int n)
 {
     std::string s;
     for (int i = 1; i <= n; ++i)
-        s += "L" + std::to_string(i) + "\r\n";
+        s.append("L").append(std::to_string(i)).append("\r\n");
     return s;
 }
 

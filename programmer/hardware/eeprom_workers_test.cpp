@@ -386,6 +386,8 @@ TEST(I2CEeprom, ReaderThreadShowsTheMessageOnTheOwningThread)
 
 // --- MicroWire and 4-wire ----------------------------------------------
 
+// Callers pass value-initialised jobs, `Job()`: GCC 12 at -O3 takes the
+// string of a `Job{}` temporary passed by value for uninitialised.
 template <typename WriteJob, typename ReadJob>
 void wordRoundTrip(EepromBench& b, MicroWireModel& chip, WriteJob write, ReadJob read,
                    void (*writer)(WriteJob&, const HardwareContext&, ProgressSink&),
@@ -475,7 +477,7 @@ TEST(FourWireEeprom, RoundTripOfEveryCataloguePart)
         EepromBench b;
         MicroWireModel chip(bench::microWireChip(name));
         b.bench.insert(chip);
-        wordRoundTrip(b, chip, FourWireWriteJob{}, FourWireReadJob{}, &WriteFourWire, &ReadFourWire);
+        wordRoundTrip(b, chip, FourWireWriteJob(), FourWireReadJob(), &WriteFourWire, &ReadFourWire);
         EXPECT_EQ(violations(chip), "");
     }
 }
@@ -719,7 +721,7 @@ TEST_P(EveryProgrammer, SelectedFamiliesRoundTrip)
         read.PortName = b.port();
         ReadMicroWire(read, b.hw, b.progress);
         EXPECT_EQ(read.Buffer[5], hasSelect ? 0x1234 : 0xFFFF) << "93C46";
-        if (hasSelect) wordRoundTrip(b, chip, MicroWireWriteJob{}, MicroWireReadJob{}, &WriteMicroWire, &ReadMicroWire);
+        if (hasSelect) wordRoundTrip(b, chip, MicroWireWriteJob(), MicroWireReadJob(), &WriteMicroWire, &ReadMicroWire);
         EXPECT_EQ(violations(chip), "");
     }
     if (!hasSelect) return;
@@ -727,7 +729,7 @@ TEST_P(EveryProgrammer, SelectedFamiliesRoundTrip)
         EepromBench b(type);
         MicroWireModel chip(bench::microWireChip("59C11"));
         b.bench.insert(chip);
-        wordRoundTrip(b, chip, FourWireWriteJob{}, FourWireReadJob{}, &WriteFourWire, &ReadFourWire);
+        wordRoundTrip(b, chip, FourWireWriteJob(), FourWireReadJob(), &WriteFourWire, &ReadFourWire);
         EXPECT_EQ(violations(chip), "") << "59C11";
     }
     {

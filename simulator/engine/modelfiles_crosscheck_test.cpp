@@ -9,7 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+// GCC 12 with the sanitizers takes std::function members inside <regex> for
+// uninitialised (a false positive of its -Wmaybe-uninitialized in the
+// library's own code).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <sstream>
 

@@ -232,7 +232,7 @@ std::vector<int> rungpasm(const fs::path& folder, size_t count)
     std::atomic<size_t> next{0};
     auto worker = [&] {
         for (size_t i; (i = next++) < count;) {
-            const std::string base = (folder / ("p" + std::to_string(i))).string();
+            const std::string base = (folder / "p").string().append(std::to_string(i));
             codes[i] = asmtest::gpasm(base + ".gpasm", base + ".hex", base + ".out");
         }
     };
@@ -263,7 +263,7 @@ TEST(AsmDifferential, MatchesGpasmOnGeneratedPrograms)
         for (int i = 0; i < programsPerGroup; ++i) {
             programs.push_back(gen.program(group.defaultConfig));
             const Generator::Program& p = programs.back();
-            std::ofstream(folder / ("p" + std::to_string(i) + ".gpasm"), std::ios::binary)
+            std::ofstream((folder / "p").string().append(std::to_string(i)).append(".gpasm"), std::ios::binary)
                 << "\tlist p=" << group.chip << "\r\n\t#include p" << group.chip << ".inc\r\n\t__CONFIG "
                 << p.config << "\r\n"
                 << p.body << "\tEND\r\n";
@@ -272,7 +272,7 @@ TEST(AsmDifferential, MatchesGpasmOnGeneratedPrograms)
         int gapless = 0;
         for (size_t i = 0; i < programs.size(); ++i) {
             const Generator::Program& p = programs[i];
-            const std::string base = (folder / ("p" + std::to_string(i))).string();
+            const std::string base = (folder / "p").string().append(std::to_string(i));
             SCOPED_TRACE("program " + std::to_string(i) + ":\n" + p.body);
             ASSERT_EQ(codes[i], 0) << asmtest::readtext(base + ".out");
             AsmResult ours = assemble(p.body, predefined, p.config);

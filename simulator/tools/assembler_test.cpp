@@ -399,7 +399,7 @@ TEST(Assembler, ProgressReportsStepsAndLines)
     std::vector<std::string> seen;
     assemble("\tNOP\r\n\tNOP\r\n", symbols(), 0x3FF1, [&](std::string_view step, std::string_view line) {
         std::string entry(step);
-        if (!line.empty()) entry += "|" + std::string(line);
+        if (!line.empty()) entry.append("|").append(line);
         if (seen.empty() || seen.back() != entry) seen.push_back(entry);
     });
     const std::vector<std::string> expected = {
@@ -453,7 +453,7 @@ TEST(Assembler, ArbitraryLinesKeepTheTablesConsistent)
         std::string source;
         for (int line = 0; line < 200; ++line) {
             source += pick(labels) + pick(separators) + pick(mnemonics) + pick(separators) + pick(operands);
-            if (pick(separators) == ",") source += "," + pick(operands);
+            if (pick(separators) == ",") source.append(",").append(pick(operands));
             source += pick(separators) == " " ? "\n" : "\r\n";
         }
         AsmResult r = run(source);

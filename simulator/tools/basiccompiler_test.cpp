@@ -269,7 +269,7 @@ TEST(BasicCompiler, LabelsTakeAWordEach)
     // is never reached by a program that fits: 9999 labels on the 16F877
     // end at the first page, on the line of the 2049th label.
     std::string text;
-    for (int i = 0; i < 9999; ++i) text += "l" + std::to_string(i) + ":\n";
+    for (int i = 0; i < 9999; ++i) text.append("l").append(std::to_string(i)).append(":\n");
     const BasicCompileResult r = compile(text, basictest::model(f877), 4);
     EXPECT_EQ(r.message(), "Error in line 2049: The program does not fit in the first 2K page of program memory.");
 }
@@ -294,7 +294,10 @@ TEST(BasicCompiler, LabelledDeclarationsAreCounted)
 {
     // 58 Bytes fill the 16F84; labelled declarations count like the others.
     std::string text;
-    for (int i = 0; i < 58; ++i) text += (i % 2 ? "l" + std::to_string(i) + ": " : "") + "Dim v" + std::to_string(i) + " As Byte\n";
+    for (int i = 0; i < 58; ++i) {
+        if (i % 2) text.append("l").append(std::to_string(i)).append(": ");
+        text.append("Dim v").append(std::to_string(i)).append(" As Byte\n");
+    }
     const BasicCompileResult ok = compile(text, basictest::model(f84), 4);
     ASSERT_TRUE(ok.ok) << ok.message();
     std::set<int> addresses;

@@ -211,7 +211,7 @@ TEST(BasicFlow, ComparisonEdgeTable)
             ASSERT_EQ(r.outcome, BasicRun::Outcome::Finished);
             const bool expected[] = {a == b, a != b, a > b, a < b, a >= b, a <= b};
             for (int i = 0; i < 6; ++i)
-                EXPECT_EQ(r.value("r" + std::to_string(i)), expected[i] ? 1 : 0) << k.type << " " << a << " op" << i << " " << b;
+                EXPECT_EQ(r.value(std::string("r").append(std::to_string(i))), expected[i] ? 1 : 0) << k.type << " " << a << " op" << i << " " << b;
         }
     }
     // Bits: = and <> over the four combinations.

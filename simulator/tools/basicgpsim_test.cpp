@@ -12,7 +12,13 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+// GCC 12 with the sanitizers takes std::function members inside <regex> for
+// uninitialised (a false positive of its -Wmaybe-uninitialized in the
+// library's own code).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 
 namespace lurvex {
 namespace {
@@ -36,7 +42,7 @@ GpsimEnd rungpsim(const std::string& hex, int model, int end, int address)
                           << ")\nquit\n";
     QProcess gpsim;
     gpsim.setProcessChannelMode(QProcess::MergedChannels);
-    gpsim.start("gpsim", {"-i", "-p", QString::fromStdString("p" + basictest::modelname(model).substr(3)),
+    gpsim.start("gpsim", {"-i", "-p", "p" + QString::fromStdString(basictest::modelname(model).substr(3)),
                           QString::fromStdString(hexpath), "-c", QString::fromStdString(script)});
     gpsim.closeWriteChannel();
     if (!gpsim.waitForFinished(60000)) gpsim.kill();

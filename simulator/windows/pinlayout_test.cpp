@@ -13,7 +13,7 @@ using PinLayout = WindowsTest;
 const PinRow* findpin(const PackageLayout& p, std::string_view pin)
 {
     for (const PinRow& r : p.rows)
-        if (r.port >= 0 && std::string(1, char('A' + r.port)) + std::to_string(r.bit) == pin.substr(1)) return &r;
+        if (r.port >= 0 && std::string(1, char('A' + r.port)).append(std::to_string(r.bit)) == pin.substr(1)) return &r;
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 // devicedump: prints the device catalogue (see catalogue_print.h), or with
-// --guide FILE rewrites the generated tables of the user guide FILE (see
-// guide_tables.h).
+// --guide FILE rewrites the generated tables of the user guide FILE (device
+// numbers, programmer types, settings; see guide_tables.h).
 #include <fstream>
 #include <iostream>
 #include <sstream>

@@ -60,7 +60,7 @@ int main(int argc, char** argv)
         std::string written;
         for (int p = 0; p < regcount; ++p)
             if (before[static_cast<size_t>(p)] != s.regfile[static_cast<size_t>(p)] && p != reg::pcl)
-                written += " " + hex3(p) + "=" + hex2(s.regfile[static_cast<size_t>(p)]);
+                written.append(" ").append(hex3(p)).append("=").append(hex2(s.regfile[static_cast<size_t>(p)]));
         std::printf("PC=%s W=%s STATUS=%s FSR=%s PCLATH=%s INTCON=%s [%s ] inst=%lld cyc=%lld %.*s\n",
                     hex4(s.pcreg).c_str(), hex2(s.wreg).c_str(), hex2(s.regfile[reg::status]).c_str(),
                     hex2(s.regfile[reg::fsr]).c_str(), hex2(s.regfile[reg::pclath]).c_str(),

@@ -131,7 +131,7 @@ TEST_F(BufferPrinting, PrintsTheActiveBufferIntoAPdf)
     ASSERT_NE(file.find(':'), std::string::npos);
     EXPECT_EQ(file.substr(file.find(':')), ":<..>");
     EXPECT_EQ(device.substr(device.find(':')), ":PIC 16F84");
-    EXPECT_EQ(checksum.substr(checksum.find(':')), ":" + f.Edit1->text().toStdString() + "h");
+    EXPECT_EQ(checksum.substr(checksum.find(':')), (":" + f.Edit1->text() + "h").toStdString());
     EXPECT_EQ(device.find(':'), file.find(':'));
     EXPECT_EQ(checksum.find(':'), file.find(':'));
     EXPECT_TRUE(Has(lines, "Address - Program Code:"));

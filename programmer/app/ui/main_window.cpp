@@ -1,7 +1,6 @@
 #include "programmer/app/ui/window_buttons.h"
 #include "programmer/app/ui/main_window.h"
 
-#include "platform/data_folder.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/app/fill_rules.h"
@@ -19,6 +18,7 @@
 #include "programmer/app/ui/progress_adapter.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/value_form.h"
+#include "programmer/app/user_guide.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/devices/selection.h"
 #include "programmer/editor/ui/edit_widget.h"
@@ -833,8 +833,7 @@ void MainWindow::ShowDevice()
 {
     PositionWindow->ShowPosition(ProgrammerSetup.Kind, DeviceKindCode(CurrentDevice.Family), CurrentDevice.Variant,
                                  CurrentDevice.PinCount, CurrentDevice.ParallelAlgorithm);
-    PositionWindow->GroupBox1->setTitle(
-        Q(" " + ProgrammerCaption(ProgrammerSetup.Kind) + LangText(76) + ProgrammerSetup.Port + " "));
+    PositionWindow->GroupBox1->setTitle(" " + Q(ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port)) + " ");
     PositionWindow->Label1->setText(Q(LangText(71) + CurrentDevice.Name));
     PositionWindow->setWindowTitle(Q(LangText(286)));
 }
@@ -861,7 +860,7 @@ void MainWindow::DeviceInformation1Click() { platform::showInformation(DeviceInf
 
 std::string MainWindow::GuidePath() const
 {
-    return platform::DataFolder(ProgramFolder, "brennik", "brennik-guide.html") + "brennik-guide.html";
+    return GuideFile(ProgramFolder);
 }
 
 void MainWindow::About1Click()

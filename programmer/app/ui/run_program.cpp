@@ -5,6 +5,7 @@
 #include "programmer/app/command_line.h"
 #include "programmer/app/programmer_session.h"
 #include "programmer/app/ui/main_window.h"
+#include "programmer/app/user_guide.h"
 
 #include <QApplication>
 
@@ -19,7 +20,7 @@ namespace {
 // in a build tree; <prefix>/bin for <prefix>/libexec/brennik once installed.
 std::string BrennikFolder()
 {
-    const std::string here = QCoreApplication::applicationDirPath().toStdString();
+    const std::string here = platform::ExecutableFolder();
     const std::string folder = platform::CompanionFolder(here, "brennik", BRENNIK_BIN_FROM_WINDOW);
     return folder.empty() ? here : folder;
 }
@@ -30,7 +31,7 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     const brennik::TCmdLine line = brennik::ParseCommandLine(args);
-    if (const std::optional<int> status = brennik::AnswerHelpOrError(line)) return *status;
+    if (const std::optional<int> status = brennik::AnswerHelpOrError(line, GuideFile(BrennikFolder()))) return *status;
     // A run without the window needs no display; an explicit platform wins.
     // The minimal platform draws nothing and reads no font configuration
     // (the offscreen one loads the whole font set, for nothing here).

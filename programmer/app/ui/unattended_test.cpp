@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -104,7 +105,12 @@ TEST_F(Unattended, HelpUsageErrorsAndAHiddenRunThatDoesNothing)
     help.start(BRENNIK_EXE, {"--help"});
     ASSERT_TRUE(help.waitForFinished(10000));
     EXPECT_EQ(help.exitCode(), 0);
-    EXPECT_TRUE(help.readAllStandardOutput().startsWith("Usage: brennik"));
+    const QString usage = QString::fromUtf8(help.readAllStandardOutput());
+    EXPECT_TRUE(usage.startsWith("Usage: brennik"));
+    // The guide the program opens: in a build tree, the one beside it.
+    const QString guide = QFileInfo(BRENNIK_EXE).canonicalPath() + "/brennik-guide.html";
+    EXPECT_TRUE(QFileInfo::exists(guide));
+    EXPECT_TRUE(usage.contains("\n  " + guide + "\n")) << usage.toStdString();
 
     Outcome r = Start(BRENNIK_EXE, {"-z"});
     EXPECT_EQ(r.status, 2);
