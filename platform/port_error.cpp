@@ -62,9 +62,10 @@ const char* kindName(PortErrorKind kind)
 std::string describe(const PortError& error)
 {
     std::string text = kindName(error.kind);
-    if (error.code) text += " (" + systemErrorText(error.code) + ")";
-    if (!error.path.empty()) text += " " + error.path;
-    if (error.value || error.value2) text += " " + std::to_string(error.value) + "/" + std::to_string(error.value2);
+    if (error.code) text.append(" (").append(systemErrorText(error.code)).append(")");
+    if (!error.path.empty()) text.append(" ").append(error.path);
+    if (error.value || error.value2)
+        text.append(" ").append(std::to_string(error.value)).append("/").append(std::to_string(error.value2));
     return text;
 }
 

@@ -207,7 +207,10 @@ std::string UnusablePortsText(const std::array<PortProbe, 4>& probes)
             line->second += ", " + ButtonCaption(p.why.port);
     }
     std::string text;
-    for (const auto& [reason, ports] : lines) text += (text.empty() ? "" : "\n") + Say(kUnusablePortsLine, {ports, reason});
+    for (const auto& [reason, ports] : lines) {
+        if (!text.empty()) text += '\n';
+        text += Say(kUnusablePortsLine, {ports, reason});
+    }
     return text;
 }
 

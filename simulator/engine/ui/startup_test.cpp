@@ -47,7 +47,7 @@ TEST(LurvexStart, WithoutADisplayItSaysSoAndEnds)
     const int number = 32000 + static_cast<int>(::getpid() % 1000);
     platform::test::ListeningSocket refusing(platform::test::x11socket(number), true);
     ASSERT_TRUE(refusing.ok());
-    const std::string name = ":" + std::to_string(number);
+    const std::string name = std::string(":").append(std::to_string(number));
     const Ended refused = startlurvex({}, {"DISPLAY=" + QString::fromStdString(name)});
     ASSERT_TRUE(refused.normally) << refused.err;
     EXPECT_EQ(refused.status, 1);
