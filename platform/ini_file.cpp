@@ -26,15 +26,14 @@ int HexValue(char c)
     return -1;
 }
 
-std::string Hex(unsigned value, int digits, bool upper)
+// Appends the prefix and the value in hex, at least `digits` digits.
+void AppendHex(std::string& out, std::string_view prefix, unsigned value, int digits, bool upper)
 {
     const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    std::string out;
-    do {
-        out.insert(out.begin(), set[value & 15]);
-        value >>= 4;
-    } while (value != 0 || int(out.size()) < digits);
-    return out;
+    out += prefix;
+    int count = 1;
+    while (count < digits || (count < 8 && (value >> (4 * count)) != 0)) ++count;
+    for (int k = count - 1; k >= 0; --k) out += set[(value >> (4 * k)) & 15];
 }
 
 void AppendUtf8(std::string& out, unsigned cp)
@@ -199,7 +198,10 @@ std::string HeaderText(const std::string& section)
 {
     if (section.empty()) return "[General]";
     if (section == "General") return "[%General]";
-    return "[" + EncodeIniKey(section) + "]";
+    std::string out = "[";
+    out += EncodeIniKey(section);
+    out += ']';
+    return out;
 }
 
 // A key line of the section: the path below the section, then the value.
@@ -238,7 +240,7 @@ std::string EncodeIniKey(std::string_view part)
             continue;
         }
         if (c < 0x80) {
-            out += "%" + Hex(c, 2, true);
+            AppendHex(out, "%", c, 2, true);
             ++i;
             continue;
         }
@@ -249,12 +251,12 @@ std::string EncodeIniKey(std::string_view part)
             continue;
         }
         if (cp < 0x100) {
-            out += "%" + Hex(cp, 2, true);
+            AppendHex(out, "%", cp, 2, true);
         } else if (cp < 0x10000) {
-            out += "%U" + Hex(cp, 4, true);
+            AppendHex(out, "%U", cp, 4, true);
         } else {
-            out += "%U" + Hex(0xD800 + ((cp - 0x10000) >> 10), 4, true);
-            out += "%U" + Hex(0xDC00 + ((cp - 0x10000) & 0x3FF), 4, true);
+            AppendHex(out, "%U", 0xD800 + ((cp - 0x10000) >> 10), 4, true);
+            AppendHex(out, "%U", 0xDC00 + ((cp - 0x10000) & 0x3FF), 4, true);
         }
         i += len;
     }
@@ -293,13 +295,14 @@ std::string DecodeIniKey(std::string_view text)
 
 std::string EncodeIniValue(std::string_view value)
 {
-    const std::string text = value.starts_with('@') ? "@" + std::string(value) : std::string(value);
+    std::string text = value.starts_with('@') ? "@" : "";
+    text += value;
     std::string body;
     bool afterHex = false;  // a hex digit right after \xH would join it
     for (const char ch : text) {
         const unsigned char c = static_cast<unsigned char>(ch);
         if (afterHex && HexValue(ch) >= 0) {
-            body += "\\x" + Hex(c, 1, false);
+            AppendHex(body, "\\x", c, 1, false);
             continue;
         }
         afterHex = false;
@@ -315,7 +318,7 @@ std::string EncodeIniValue(std::string_view value)
         case 13: body += "\\r"; break;
         default:
             if (c < 0x20) {
-                body += "\\x" + Hex(c, 1, false);
+                AppendHex(body, "\\x", c, 1, false);
                 afterHex = true;
             } else {
                 body += ch;
@@ -324,7 +327,11 @@ std::string EncodeIniValue(std::string_view value)
     }
     const bool quoted = !text.empty() && (text.front() == ' ' || text.back() == ' ' ||
                                           text.find_first_of(",;=") != std::string::npos);
-    return quoted ? "\"" + body + "\"" : body;
+    if (!quoted) return body;
+    std::string out = "\"";
+    out += body;
+    out += '"';
+    return out;
 }
 
 std::optional<std::string> DecodeIniValue(std::string_view t)

@@ -64,7 +64,14 @@ std::string describe(const PortError& error)
     std::string text = kindName(error.kind);
     if (error.code) text += " (" + systemErrorText(error.code) + ")";
     if (!error.path.empty()) text += " " + error.path;
-    if (error.value || error.value2) text += " " + std::to_string(error.value) + "/" + std::to_string(error.value2);
+    if (error.value || error.value2) {
+        // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, wrongly)
+        // about " " + std::to_string(...).
+        text += ' ';
+        text += std::to_string(error.value);
+        text += '/';
+        text += std::to_string(error.value2);
+    }
     return text;
 }
 

@@ -207,7 +207,10 @@ std::string UnusablePortsText(const std::array<PortProbe, 4>& probes)
             line->second += ", " + ButtonCaption(p.why.port);
     }
     std::string text;
-    for (const auto& [reason, ports] : lines) text += (text.empty() ? "" : "\n") + Say(kUnusablePortsLine, {ports, reason});
+    for (const auto& [reason, ports] : lines) {
+        if (!text.empty()) text += '\n';  // not "\n" + Say(...): GCC 12 at -O3 warns wrongly (-Wrestrict)
+        text += Say(kUnusablePortsLine, {ports, reason});
+    }
     return text;
 }
 
