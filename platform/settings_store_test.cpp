@@ -49,6 +49,16 @@ void Spill(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// "P1-7" and the like, built piece by piece: GCC 12 at -O3 warns wrongly
+// (-Wrestrict) about "P" + std::to_string(...).
+std::string Numbered(std::string prefix, int n, std::string_view after = {}, int m = -1)
+{
+    prefix += std::to_string(n);
+    prefix += after;
+    if (m >= 0) prefix += std::to_string(m);
+    return prefix;
+}
+
 // A string as C would write it, for failure messages.
 std::string Shown(const std::string& s)
 {
@@ -178,7 +188,7 @@ std::vector<Value> NastyValues()
     const std::vector<std::string> sections = {"Settings", "General", "Sec Tion", "s%25", "\xc3\xa9\xe2\x82\xac",
                                                "s;[x]", "%General", ".hex"};
     std::vector<Value> out;
-    for (size_t i = 0; i < values.size(); ++i) out.push_back({"Settings", "v" + std::to_string(i), values[i]});
+    for (size_t i = 0; i < values.size(); ++i) out.push_back({"Settings", Numbered("v", int(i)), values[i]});
     for (size_t i = 0; i < names.size(); ++i) out.push_back({"Settings", names[i], values[i % values.size()]});
     for (size_t i = 0; i < sections.size(); ++i) out.push_back({sections[i], "key", values[i + 1]});
     return out;
@@ -411,7 +421,7 @@ TEST_F(Store, TwoProcessesWritingAtOnceLoseNothing)
             SettingsStore s("Brennik");
             bool ok = true;
             for (int i = 0; i < kWrites; ++i)
-                ok = s.write("Settings", "P" + std::to_string(c) + "-" + std::to_string(i), std::to_string(i)) && ok;
+                ok = s.write("Settings", Numbered("P", c, "-", i), std::to_string(i)) && ok;
             ::_exit(ok ? 0 : 1);
         }
     }
@@ -426,8 +436,8 @@ TEST_F(Store, TwoProcessesWritingAtOnceLoseNothing)
     std::vector<std::string> lost;
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < kWrites; ++i)
-            if (s.read("Settings", "P" + std::to_string(c) + "-" + std::to_string(i)) != std::to_string(i))
-                lost.push_back("P" + std::to_string(c) + "-" + std::to_string(i));
+            if (s.read("Settings", Numbered("P", c, "-", i)) != std::to_string(i))
+                lost.push_back(Numbered("P", c, "-", i));
     EXPECT_TRUE(lost.empty()) << lost.size() << " lost, the first " << lost.front();
     EXPECT_EQ(s.read("Settings", "Device"), "58");
 }
