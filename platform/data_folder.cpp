@@ -1,27 +1,42 @@
 #include "platform/data_folder.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace platform {
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// The folder without a final "/" ("." for none).
+std::string Plain(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder.empty() ? "." : folder;
+}
+
+}  // namespace
 
 std::string CompanionFolder(const std::string& exeFolder, const std::string& name, const std::string& installed)
 {
-    const QDir exe(QString::fromStdString(exeFolder));
-    const QString file = QString::fromStdString(name);
-    if (QFileInfo::exists(exe.filePath(file))) return exe.path().toStdString();
-    const QString other = QDir::cleanPath(exe.filePath(QString::fromStdString(installed)));
-    if (QFileInfo::exists(QDir(other).filePath(file))) return other.toStdString();
+    const std::string exe = Plain(exeFolder);
+    if (Exists(exe + "/" + name)) return exe;
+    const std::string other = Plain(std::filesystem::path(exe + "/" + installed).lexically_normal().string());
+    if (Exists(other + "/" + name)) return other;
     return "";
 }
 
 std::string DataFolder(const std::string& exeFolder, const std::string& program, const std::string& probe)
 {
     const std::string found = CompanionFolder(exeFolder, probe, "../share/" + program);
-    return (found.empty() ? QDir(QString::fromStdString(exeFolder)).path().toStdString() : found) + "/";
+    return (found.empty() ? Plain(exeFolder) : found) + "/";
 }
 
 std::string ExecutableFolder()

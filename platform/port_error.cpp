@@ -62,10 +62,16 @@ const char* kindName(PortErrorKind kind)
 std::string describe(const PortError& error)
 {
     std::string text = kindName(error.kind);
-    if (error.code) text.append(" (").append(systemErrorText(error.code)).append(")");
-    if (!error.path.empty()) text.append(" ").append(error.path);
-    if (error.value || error.value2)
-        text.append(" ").append(std::to_string(error.value)).append("/").append(std::to_string(error.value2));
+    if (error.code) text += " (" + systemErrorText(error.code) + ")";
+    if (!error.path.empty()) text += " " + error.path;
+    if (error.value || error.value2) {
+        // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, wrongly)
+        // about " " + std::to_string(...).
+        text += ' ';
+        text += std::to_string(error.value);
+        text += '/';
+        text += std::to_string(error.value2);
+    }
     return text;
 }
 

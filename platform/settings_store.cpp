@@ -1,10 +1,18 @@
 #include "platform/settings_store.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
+#include "platform/user_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -16,73 +24,168 @@ std::string& folderOverride()
     return folder;
 }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+std::string FolderOf(const std::string& file)
+{
+    const size_t slash = file.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+void MakeFolder(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);  // a failure shows as a failed write
+}
+
+// Held while a process reads a key's file, changes it and puts the new file
+// in its place.  Another process (or store) changing the same key meanwhile
+// waits for it, and then reads the file with this change in it: without
+// the lock each would write its own change over the file as it was before
+// both, and one change would be lost.  The lock is taken on a hidden file
+// beside the key's (".Brennik.ini.lock"), which stays: the key's file itself
+// is replaced by each write and so cannot carry it.
+class KeyLock {
+public:
+    explicit KeyLock(const std::string& file)
+    {
+        const size_t slash = file.rfind('/');
+        const std::string path = file.substr(0, slash + 1) + "." + file.substr(slash + 1) + ".lock";
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(fd_);
+                fd_ = -1;
+            }
+        }
+    }
+    ~KeyLock()
+    {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    KeyLock(const KeyLock&) = delete;
+    KeyLock& operator=(const KeyLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace
 
 void SettingsStore::setLocation(const std::string& folder) { folderOverride() = folder; }
 
+std::string SettingsStore::userConfigFolder()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return config;
+    const char* homeVariable = std::getenv("HOME");
+    std::string home = homeVariable ? homeVariable : "";
+    if (home.empty()) {
+        const struct passwd* account = ::getpwuid(::getuid());
+        home = account && account->pw_dir ? account->pw_dir : "";
+    }
+    while (!home.empty() && home.back() == '/') home.pop_back();
+    return home + "/.config";
+}
+
 std::string SettingsStore::location()
 {
     if (!folderOverride().empty()) return folderOverride();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+    return userConfigFolder();
 }
 
 std::string SettingsStore::keyFile(const std::string& key) { return location() + "/" + key + ".ini"; }
 
-bool SettingsStore::keyExists(const std::string& key) { return QFileInfo::exists(qs(keyFile(key))); }
+bool SettingsStore::keyExists(const std::string& key)
+{
+    struct stat st {};
+    return ::stat(keyFile(key).c_str(), &st) == 0;
+}
 
 bool SettingsStore::deleteKey(const std::string& key)
 {
-    const QString file = qs(keyFile(key));
+    const std::string file = keyFile(key);
     {
-        // Through QSettings first, so that no cached copy of the file
-        // outlives it in this process.
-        QSettings s(file, QSettings::IniFormat);
-        s.clear();
-        s.sync();
+        const KeyLock lock(file);
+        ::unlink(file.c_str());
     }
-    QFile::remove(file);
-    QDir(qs(location() + "/" + key)).removeRecursively();
+    std::error_code error;
+    std::filesystem::remove_all(location() + "/" + key, error);
     return !keyExists(key);
 }
 
-SettingsStore::SettingsStore(const std::string& key)
+SettingsStore::Stamp SettingsStore::stampOf(const std::string& file)
 {
-    const QString file = qs(keyFile(key));
-    if (!QFileInfo::exists(file)) {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        f.open(QIODevice::WriteOnly);  // an empty key; failure shows later as failed writes
-    }
-    settings_ = new QSettings(file, QSettings::IniFormat);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return {};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+            static_cast<unsigned long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+            static_cast<long long>(st.st_mtim.tv_nsec), true};
 }
 
-SettingsStore::~SettingsStore() { delete settings_; }
-
-bool SettingsStore::flush()
+bool SettingsStore::load(const std::string& file, IniDocument& doc, Stamp& stamp)
 {
-    settings_->sync();
-    return settings_->status() == QSettings::NoError;
+    // The stamp first: a file replaced while it is read is read again later.
+    stamp = stampOf(file);
+    const UserFile now = ReadUserFile(file);
+    if (!now.ok() && now.error != ENOENT) return false;
+    doc = now.ok() ? IniDocument::parse(now.bytes) : IniDocument();
+    return true;
+}
+
+SettingsStore::SettingsStore(const std::string& key) : file_(keyFile(key))
+{
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0) {
+        // An empty key; a failure shows later as failed writes.
+        MakeFolder(FolderOf(file_));
+        const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0) ::close(fd);
+    }
+    load(file_, doc_, stamp_);
+}
+
+const IniDocument& SettingsStore::current() const
+{
+    if (stampOf(file_) != stamp_) {
+        load(file_, doc_, stamp_);
+    }
+    return doc_;
+}
+
+bool SettingsStore::change(const std::function<bool(IniDocument&)>& edit)
+{
+    MakeFolder(FolderOf(file_));
+    const KeyLock lock(file_);
+    // The file as it is now: another process may have written it since.
+    IniDocument doc;
+    Stamp stamp;
+    if (!lock.held() || !load(file_, doc, stamp)) {
+        // Not written (a file that cannot be read is not replaced either);
+        // this store still reads the new value until the file changes.
+        edit(doc_);
+        return false;
+    }
+    const bool changed = edit(doc);
+    doc_ = std::move(doc);
+    stamp_ = stamp;
+    if (!changed) return true;
+    if (!WriteUserFile(file_, doc_.text(), InPlaceWrite::Refused).ok()) return false;
+    stamp_ = stampOf(file_);  // still under the lock: this is the file just written
+    return true;
 }
 
 bool SettingsStore::sectionExists(const std::string& section) const
 {
-    return settings_->childGroups().contains(qs(section));
+    const std::vector<std::string> all = sections();
+    return std::find(all.begin(), all.end(), section) != all.end();
 }
 
-std::vector<std::string> SettingsStore::sections() const
-{
-    std::vector<std::string> out;
-    for (const QString& g : settings_->childGroups()) out.push_back(g.toStdString());
-    return out;
-}
+std::vector<std::string> SettingsStore::sections() const { return current().sections(); }
 
 std::optional<std::string> SettingsStore::read(const std::string& section, const std::string& name) const
 {
-    const QVariant v = settings_->value(qs(section + "/" + name));
-    if (!v.isValid()) return std::nullopt;
-    return v.toString().toStdString();
+    return current().value(section + "/" + name);
 }
 
 std::string SettingsStore::read(const std::string& section, const std::string& name,
@@ -93,37 +196,27 @@ std::string SettingsStore::read(const std::string& section, const std::string& n
 
 bool SettingsStore::write(const std::string& section, const std::string& name, const std::string& value)
 {
-    // The file as it is now (another process may have written it); a value
-    // it already holds is on disk, and the file is not written again.
-    settings_->sync();
-    if (read(section, name) == value) return settings_->status() == QSettings::NoError;
-    settings_->setValue(qs(section + "/" + name), qs(value));
-    return flush();
+    return change([&](IniDocument& doc) { return doc.set(section + "/" + name, value); });
 }
 
 bool SettingsStore::write(const std::string& section,
                           const std::vector<std::pair<std::string, std::string>>& values)
 {
-    settings_->sync();
-    bool changed = false;
-    for (const auto& [name, value] : values) {
-        if (read(section, name) == value) continue;
-        settings_->setValue(qs(section + "/" + name), qs(value));
-        changed = true;
-    }
-    return changed ? flush() : settings_->status() == QSettings::NoError;
+    return change([&](IniDocument& doc) {
+        bool changed = false;
+        for (const auto& [name, value] : values) changed = doc.set(section + "/" + name, value) || changed;
+        return changed;
+    });
 }
 
 bool SettingsStore::remove(const std::string& section, const std::string& name)
 {
-    settings_->remove(qs(section + "/" + name));
-    return flush();
+    return change([&](IniDocument& doc) { return doc.remove(section + "/" + name); });
 }
 
 bool SettingsStore::removeSection(const std::string& section)
 {
-    settings_->remove(qs(section));
-    return flush();
+    return change([&](IniDocument& doc) { return doc.remove(section); });
 }
 
 }  // namespace platform

@@ -1,15 +1,18 @@
 // A registry-like store: a key holds sections, a section holds named string
-// values.  Each key is an INI file (QSettings) in the user's config folder;
-// tests point the folder elsewhere.  Every write and delete is on disk before
-// the call returns.
+// values.  Each key is an INI file (platform/ini_file.h) in the user's config
+// folder; tests point the folder elsewhere.  Every write and delete is on
+// disk before the call returns: the file is read again, changed and replaced
+// whole (a new file renamed over it) while a lock beside it is held, so
+// programs that write the same key at once lose none of each other's values.
 #pragma once
 
+#include "platform/ini_file.h"
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-class QSettings;
 
 namespace platform {
 
@@ -18,6 +21,9 @@ public:
     // The folder that holds the keys (default: the user's config folder).
     static void setLocation(const std::string& folder);  // empty restores the default
     static std::string location();
+    // The user's config folder: $XDG_CONFIG_HOME when it is set and
+    // absolute, else $HOME/.config (the account's home when HOME is not set).
+    static std::string userConfigFolder();
     // The file behind a key ("Brennik" -> <location>/Brennik.ini).
     static std::string keyFile(const std::string& key);
     static bool keyExists(const std::string& key);
@@ -26,16 +32,17 @@ public:
 
     // Opens the key, creating it when it is missing.
     explicit SettingsStore(const std::string& key);
-    ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
+    // Reads see the file as it is: it is read again when it has changed
+    // since (written by another store or process).
     bool sectionExists(const std::string& section) const;
     std::vector<std::string> sections() const;
     std::optional<std::string> read(const std::string& section, const std::string& name) const;
     std::string read(const std::string& section, const std::string& name, const std::string& fallback) const;
     // Creates the section when it is missing.  False when the file could not
-    // be written.
+    // be written.  A value the file already holds is not written again.
     bool write(const std::string& section, const std::string& name, const std::string& value);
     // Several values with one write of the file (none when it holds them all).
     bool write(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
@@ -43,8 +50,24 @@ public:
     bool removeSection(const std::string& section);
 
 private:
-    bool flush();
-    QSettings* settings_;
+    // Reads the file again, applies `edit` and writes the file when it
+    // changed anything.
+    bool change(const std::function<bool(IniDocument&)>& edit);
+    const IniDocument& current() const;
+    // What identifies one version of the file (a write puts a new file in
+    // its place; another program may write it in place).
+    struct Stamp {
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long seconds = 0, nanoseconds = 0;
+        bool exists = false;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampOf(const std::string& file);
+    // Reads the file with the stamp it had before it was read.
+    static bool load(const std::string& file, IniDocument& doc, Stamp& stamp);
+    std::string file_;
+    mutable IniDocument doc_;
+    mutable Stamp stamp_;
 };
 
 }  // namespace platform

@@ -301,7 +301,7 @@ std::string TempName(const std::string& target)
 
 void setWriteAccessCheck(WriteAccessCheck check) { writeAccess = check ? check : &SystemWriteAccess; }
 
-UserFile WriteUserFile(const std::string& path, std::string_view bytes)
+UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceWrite inPlace)
 {
     std::string target;
     if (int error = WriteTarget(path, target))
@@ -324,7 +324,8 @@ UserFile WriteUserFile(const std::string& path, std::string_view bytes)
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        if (existed && (error == EACCES || error == EPERM || error == ENAMETOOLONG)) {
+        if (existed && inPlace == InPlaceWrite::Allowed
+            && (error == EACCES || error == EPERM || error == ENAMETOOLONG)) {
             const int inPlace = WriteInPlace(target, bytes);
             return inPlace == 0 ? UserFile{} : Failure(inPlace);
         }

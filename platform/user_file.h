@@ -51,8 +51,11 @@ UserFile ReadUserFile(const std::string& path, std::size_t maxBytes = kMaxUserFi
 // existing target (a folder the user may not write), the target itself is
 // written: room for the new bytes is taken first, so a full disk still
 // leaves it as it was.  The result's bytes stay empty; error and reason say
-// why the write failed.
-UserFile WriteUserFile(const std::string& path, std::string_view bytes);
+// why the write failed.  A file that other processes read while it is
+// written (a settings file) refuses the in-place write: it fails instead.
+enum class InPlaceWrite { Allowed, Refused };
+UserFile WriteUserFile(const std::string& path, std::string_view bytes,
+                       InPlaceWrite inPlace = InPlaceWrite::Allowed);
 
 // Whether the user may write an existing file: 0, or the reason (an errno).
 // The system's answer unless a test puts in its own (nullptr puts the

@@ -12,9 +12,10 @@
 // 24C01A's 128 bytes, each with -t naming another device than the stored
 // one (the run stores the device) and the same one; then a run with nothing
 // to do (its start-up alone).  BRENNIK names another brennik to time there
-// (an older build, say).
+// (an older build, say); OTHER names one more, timed in the same rounds
+// beside it (before and after a change, on the same load).
 //
-//   imagespeed [RUNS [BRENNIK]]        (default 21 runs, the brennik built beside)
+//   imagespeed [RUNS [BRENNIK [OTHER]]]   (default 21 runs, the brennik built beside)
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -250,18 +251,35 @@ int main(int argc, char** argv)
         {"-t40 -ft3 -lIMAGE128.bin -sOUT.hex, same device", {"-t40", "-ft3", "-l" + small, "-s" + outBrennik}, {},
          small},
     };
+    const std::string other = argc > 3 ? argv[3] : "";
     std::printf("brennik -i, whole processes, median of %d interleaved runs in ms:\n", runs);
-    std::printf("%-52s %8s %9s %7s\n", "brennik -i ...", "brennik", "srec_cat", "ratio");
+    std::printf("%-52s %8s %9s %7s", "brennik -i ...", "brennik", "srec_cat", "ratio");
+    if (!other.empty())
+        std::printf(" %8s %7s", "other", "ratio");
+    std::printf("\n");
     for (const ProcessRow& r : processRows) {
         std::vector<std::string> args{brennik, "-i"};
         args.insert(args.end(), r.args.begin(), r.args.end());
-        const std::vector<double> b =
-            MedianMs(runs, {{[&] { Run(args); }, r.prepare},
-                            {[&] { Run({"srec_cat", r.image, "-binary", "-o", outHex, "-intel"}); }}});
-        std::printf("%-52s %8.2f %9.2f %6.2fx\n", r.what, b[0], b[1], b[0] / b[1]);
+        std::vector<std::string> otherArgs = args;
+        otherArgs[0] = other;
+        std::vector<Timed> actions = {{[&] { Run(args); }, r.prepare},
+                                      {[&] { Run({"srec_cat", r.image, "-binary", "-o", outHex, "-intel"}); }}};
+        if (!other.empty())
+            actions.push_back({[&] { Run(otherArgs); }, r.prepare});
+        const std::vector<double> b = MedianMs(runs, actions);
+        std::printf("%-52s %8.2f %9.2f %6.2fx", r.what, b[0], b[1], b[0] / b[1]);
+        if (!other.empty())
+            std::printf(" %8.2f %6.2fx", b[2], b[2] / b[1]);
+        std::printf("\n");
     }
-    const std::vector<double> alone = MedianMs(runs, {{[&] { Run({brennik, "-i"}); }}, {spawnTrue}});
-    std::printf("%-52s %8.2f  (spawning /bin/true %.2f)\n", "-i alone", alone[0], alone[1]);
+    std::vector<Timed> idle = {{[&] { Run({brennik, "-i"}); }}, {spawnTrue}};
+    if (!other.empty())
+        idle.push_back({[&] { Run({other, "-i"}); }});
+    const std::vector<double> alone = MedianMs(runs, idle);
+    std::printf("%-52s %8.2f  (spawning /bin/true %.2f)", "-i alone", alone[0], alone[1]);
+    if (!other.empty())
+        std::printf("  other %.2f", alone[2]);
+    std::printf("\n");
 
     // The results must be right for the figures to count.
     std::string check = outBin;

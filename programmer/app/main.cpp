@@ -1,13 +1,11 @@
 // brennik.  A run without the window that only converts files (-i with
 // loads, saves and selections, no device action) runs in this process, which
-// loads the core library alone.  Every other run is the window program's: it
+// loads no Qt library (a test checks the program's needed libraries).  Every other run is the window program's: it
 // takes this process's place with the same parameters.
 #include "platform/data_folder.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/programmer_session.h"
 #include "programmer/app/user_guide.h"
-
-#include <QCoreApplication>
 
 #include <cerrno>
 #include <cstdio>
@@ -31,12 +29,7 @@ int main(int argc, char** argv)
     const brennik::TCmdLine line = brennik::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     const std::string self = platform::ExecutableFolder();
     if (const std::optional<int> status = brennik::AnswerHelpOrError(line, brennik::GuideFile(self))) return *status;
-    if (brennik::ConvertsOnly(line)) {
-        brennik::KeepStandardErrorForOurLines();
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName("brennik");
-        return brennik::RunConversion(line);
-    }
+    if (brennik::ConvertsOnly(line)) return brennik::RunConversion(line);
     // The window program: beside this one in a build tree, in the program's
     // libexec folder once installed.  Only an absolute path is run.
     const std::string folder =

@@ -1,5 +1,6 @@
 #include "programmer/app/programmer_session.h"
 
+#include "platform/data_folder.h"
 #include "platform/process_priority.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
@@ -12,8 +13,6 @@
 #include "programmer/lang/file_texts.h"
 #include "programmer/lang/lang.h"
 #include "programmer/lang/message_kinds.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <array>
@@ -53,7 +52,7 @@ TProgrammerSession::TProgrammerSession()
       files_(std::make_unique<TFileCommands>(CurrentDevice, Buffers, platform::messagesInUse(), *fileHost_,
                                              FileOptions, RecentList))
 {
-    if (QCoreApplication::instance()) ProgramFolder = QCoreApplication::applicationDirPath().toStdString();
+    ProgramFolder = platform::ExecutableFolder();
 }
 
 TProgrammerSession::~TProgrammerSession() = default;
@@ -367,13 +366,6 @@ TRunSetup::~TRunSetup()
 {
     if (hidden_) StoreDeferredSettings();
     platform::setMessages(nullptr);
-}
-
-void KeepStandardErrorForOurLines()
-{
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtFatalMsg) std::fprintf(stderr, "brennik: %s\n", qPrintable(text));
-    });
 }
 
 bool ConvertsOnly(const TCmdLine& line)

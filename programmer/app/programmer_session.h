@@ -3,7 +3,7 @@
 // commands and the command line of a run.  The main window is a session with
 // widgets on top: it overrides the hooks below to show what changed.  A run
 // without the window that only converts files is a session alone, in a
-// process that loads no widget library.
+// process that loads no Qt library.
 #pragma once
 
 #include "platform/services.h"
@@ -72,7 +72,8 @@ public:
     bool RunFailed = false;
     TRecentFiles RecentList;
     TFileOptions FileOptions;
-    // Folder of the program (the user guide, bare file names of -l).
+    // Folder of the program (the user guide, bare file names of -l): the
+    // running executable's, unless the window program sets brennik's.
     std::string ProgramFolder;
     TFileCommands& Files() { return *files_; }
 
@@ -155,19 +156,12 @@ private:
     bool hidden_ = false;
 };
 
-// Standard error of a run without the window is the script's record of the
-// run: our lines only, none of the toolkit's notes (a platform that cannot
-// raise a window, a missing runtime folder).  Called before the application
-// is made.
-void KeepStandardErrorForOurLines();
-
 // True when a run without the window asks for nothing but files: no device
 // action and no smartcard.  Such a run needs no window library.
 bool ConvertsOnly(const TCmdLine& line);
 
 // A run without the window that converts files: the whole run, with its exit
-// status (0, or 1 when something failed).  The caller has made the core
-// application.
+// status (0, or 1 when something failed).  Needs no application object.
 int RunConversion(const TCmdLine& line);
 
 }  // namespace brennik

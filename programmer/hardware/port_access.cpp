@@ -208,7 +208,7 @@ std::string UnusablePortsText(const std::array<PortProbe, 4>& probes)
     }
     std::string text;
     for (const auto& [reason, ports] : lines) {
-        if (!text.empty()) text += '\n';
+        if (!text.empty()) text += '\n';  // not "\n" + Say(...): GCC 12 at -O3 warns wrongly (-Wrestrict)
         text += Say(kUnusablePortsLine, {ports, reason});
     }
     return text;

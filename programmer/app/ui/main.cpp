@@ -1,4 +1,4 @@
-#include "platform/display_check.h"
+#include "platform/qt/display_check.h"
 #include "platform/settings_store.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/settings.h"

@@ -2,7 +2,7 @@
 // store on OK, restart when a change needs it.
 #include "platform/process_priority.h"
 #include "platform/services.h"
-#include "programmer/app/file_associations.h"
+#include "programmer/app/ui/file_associations.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/main_window.h"
 #include "programmer/app/ui/options_form.h"

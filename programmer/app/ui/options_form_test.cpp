@@ -2,10 +2,10 @@
 // stored on OK, nothing on Cancel, restart only where a change needs it.
 #include "programmer/app/ui/options_form.h"
 
-#include "platform/desktop_tools.h"
+#include "platform/qt/desktop_tools.h"
 #include "platform/services.h"
 #include "platform/settings_store.h"
-#include "programmer/app/file_associations.h"
+#include "programmer/app/ui/file_associations.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/main_window.h"
 #include "programmer/app/ui/window_buttons.h"

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@ std::string BrennikFolder()
     return folder.empty() ? here : folder;
 }
 
+// Standard error of a run without the window is the script's record of the
+// run: our lines only, none of the toolkit's notes (a platform that cannot
+// raise a window, a missing runtime folder).  Called before the application
+// is made.
+void KeepStandardErrorForOurLines()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtFatalMsg) std::fprintf(stderr, "brennik: %s\n", qPrintable(text));
+    });
+}
+
 }  // namespace
 
 int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
@@ -37,7 +49,7 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
     // (the offscreen one loads the whole font set, for nothing here).
     if (line.Hidden()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "minimal");
-        brennik::KeepStandardErrorForOurLines();
+        KeepStandardErrorForOurLines();
     }
 
     QApplication app(argc, argv);

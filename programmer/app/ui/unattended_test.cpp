@@ -345,7 +345,7 @@ TEST_F(Unattended, AConversionEndsAsTheWindowProgramsRunEnds)
     }
 }
 
-// A conversion loads the core library alone; a run with a device action is
+// A conversion loads no Qt library at all; a run with a device action is
 // the window program's.  (The dynamic loader names each library it loads
 // when asked to.)
 TEST_F(Unattended, AConversionLoadsNoWindowLibrary)
@@ -353,9 +353,8 @@ TEST_F(Unattended, AConversionLoadsNoWindowLibrary)
     extraEnv.insert("LD_DEBUG", "files");
     Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.err.contains("file=libQt6Core.so")) << r.err.left(300).toStdString();
-    EXPECT_FALSE(r.err.contains("file=libQt6Gui.so"));
-    EXPECT_FALSE(r.err.contains("file=libQt6Widgets.so"));
+    EXPECT_TRUE(r.err.contains("file=libstdc++.so")) << r.err.left(300).toStdString();
+    EXPECT_FALSE(r.err.contains("file=libQt6")) << r.err.toStdString();
     EXPECT_TRUE(Read("out.hex").startsWith(":1000000001020304FF3FFF3FFF3FFF3FFF3FFF3F72"));
     r = Start(BRENNIK_EXE, {"-i", "-t67", "-r", "-sbackup"});
     EXPECT_TRUE(r.err.contains("file=libQt6Widgets.so")) << r.err.left(300).toStdString();

@@ -47,7 +47,8 @@ TEST(LurvexStart, WithoutADisplayItSaysSoAndEnds)
     const int number = 32000 + static_cast<int>(::getpid() % 1000);
     platform::test::ListeningSocket refusing(platform::test::x11socket(number), true);
     ASSERT_TRUE(refusing.ok());
-    const std::string name = std::string(":").append(std::to_string(number));
+    std::string name = ":";  // not ":" + std::to_string(...): GCC 12 at -O3 warns wrongly (-Wrestrict)
+    name += std::to_string(number);
     const Ended refused = startlurvex({}, {"DISPLAY=" + QString::fromStdString(name)});
     ASSERT_TRUE(refused.normally) << refused.err;
     EXPECT_EQ(refused.status, 1);

@@ -1,6 +1,6 @@
 // The desktop tools as the program runs them: a tool found on PATH, its exit
 // code, and nothing of what it writes on the program's terminal.
-#include "platform/desktop_tools.h"
+#include "platform/qt/desktop_tools.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "platform/display_check.h"
+#include "platform/qt/display_check.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "platform/display_check.h"
+#include "platform/qt/display_check.h"
 
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -19,8 +19,10 @@ TEST(DisplayCheck, StatesFromTheEnvironment)
     // An X display of this test alone, in the abstract namespace as X
     // servers on Linux offer it, and a number no server uses.
     const int number = 31000 + static_cast<int>(::getpid() % 1000);
-    const std::string x = std::string(":").append(std::to_string(number));
-    const std::string none = std::string(":").append(std::to_string(number + 1));
+    // Appended, not ":" + std::to_string(...): GCC 12 at -O3 warns wrongly (-Wrestrict).
+    std::string x = ":", none = ":";
+    x += std::to_string(number);
+    none += std::to_string(number + 1);
     test::ListeningSocket xserver(test::x11socket(number));
     ASSERT_TRUE(xserver.ok());
     QTemporaryDir runtime;

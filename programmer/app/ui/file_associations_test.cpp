@@ -1,6 +1,6 @@
-#include "programmer/app/file_associations.h"
+#include "programmer/app/ui/file_associations.h"
 
-#include "platform/desktop_tools.h"
+#include "platform/qt/desktop_tools.h"
 #include "platform/settings_store.h"
 
 #include <QDir>

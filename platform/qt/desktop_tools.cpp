@@ -1,4 +1,4 @@
-#include "platform/desktop_tools.h"
+#include "platform/qt/desktop_tools.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,0 +1,22 @@
+# cmake -DREADELF=<readelf> -DPROGRAM=<file> -P needs_no_qt.cmake
+# Fails when the program names a Qt library among the libraries it needs
+# (its dynamic section's NEEDED entries), or when none can be read at all.
+execute_process(COMMAND ${READELF} --dynamic ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${READELF} --dynamic ${PROGRAM} failed: ${status}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" needed "${dynamic}")
+if(NOT needed)
+  message(FATAL_ERROR "no needed libraries read from ${PROGRAM}")
+endif()
+set(qt "")
+foreach(entry IN LISTS needed)
+  string(REGEX REPLACE ".*\\[(.*)\\]" "\\1" library "${entry}")
+  message(STATUS "needs ${library}")
+  if(library MATCHES "^libQt")
+    list(APPEND qt ${library})
+  endif()
+endforeach()
+if(qt)
+  message(FATAL_ERROR "${PROGRAM} needs Qt libraries: ${qt}")
+endif()
