@@ -98,11 +98,13 @@ std::string Upper(std::string text)
     return text;
 }
 
-// A parallel port's name: "LPTn", or a path to a parallel port device.
+// A parallel port's name: "LPTn", or a path to a parallel port device (the
+// port code decides which names are serial).  A name of neither kind, with no
+// device file, counts as serial.
 bool IsParallelName(const std::string& port)
 {
     if (platform::isSerialPortName(port)) return false;
-    return Upper(port).rfind("LPT", 0) == 0 || platform::portDevicePath(port).rfind("/dev/parport", 0) == 0;
+    return Upper(port).rfind("LPT", 0) == 0 || !platform::portDevicePath(port).empty();
 }
 
 // The setting that points a port name at its device file: "PortFileCom2".
