@@ -32,6 +32,11 @@ std::atomic<int (*)(int, unsigned long, void*)> restoreIoctl{systemIoctl};
 std::atomic<int (*)(unsigned long, unsigned long)> restoreGrant{DirectPortIo::rawGrant};
 std::atomic<void (*)(unsigned char, unsigned short)> restoreOutb{DirectPortIo::rawOut};
 
+// The handler may read them at any moment: only lock-free atomics are
+// async-signal-safe.
+static_assert(std::atomic<bool>::is_always_lock_free && decltype(restoreIoctl)::is_always_lock_free &&
+              decltype(restoreGrant)::is_always_lock_free && decltype(restoreOutb)::is_always_lock_free);
+
 void restoreOnTermination(int signal)
 {
     restoreSerialPortsNow();

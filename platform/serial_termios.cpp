@@ -40,6 +40,8 @@ struct OpenPortSlot {
 };
 constexpr int kPortSlots = 16;
 OpenPortSlot openPorts[kPortSlots];
+// Only lock-free atomics are async-signal-safe.
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 // Puts one port back as it was found (async-signal-safe: ioctls only).
 void restorePort(int fd, const termios2& original, int lines, bool linesKnown, bool clearExclusive)

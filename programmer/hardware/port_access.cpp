@@ -6,6 +6,7 @@
 #include "platform/system_error.h"
 #include "programmer/hardware/driver.h"
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/lines.h"
 #include "programmer/lang/port_texts.h"
 
 #include <algorithm>
@@ -98,11 +99,13 @@ std::string Upper(std::string text)
     return text;
 }
 
-// A parallel port's name: "LPTn", or a path to a parallel port device.
+// A parallel port's name: "LPTn", or a path to a parallel port device (the
+// port code decides which names are serial).  A name of neither kind, with no
+// device file, counts as serial.
 bool IsParallelName(const std::string& port)
 {
     if (platform::isSerialPortName(port)) return false;
-    return Upper(port).rfind("LPT", 0) == 0 || platform::portDevicePath(port).rfind("/dev/parport", 0) == 0;
+    return Upper(port).rfind("LPT", 0) == 0 || !platform::portDevicePath(port).empty();
 }
 
 // The setting that points a port name at its device file: "PortFileCom2".
@@ -214,8 +217,11 @@ std::string UnusablePortsText(const std::array<PortProbe, 4>& probes)
     return text;
 }
 
-std::string NoUsablePortMessage(const std::string& programmerCaption, const std::string& prefix)
+std::string NoUsablePortMessage(int programmerType)
 {
+    const ProgrammerTypeInfo* type = FindProgrammerType(programmerType);
+    const std::string prefix = type && type->serial ? "Com" : "LPT";
+    const std::string programmerCaption = ProgrammerTypeCaption(programmerType);
     for (int n = 1; n <= 4; ++n) {
         const PortProbe probe = CheckPort(prefix + std::to_string(n));
         if (!probe && !NotThere(probe.why.system))

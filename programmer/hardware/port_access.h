@@ -84,11 +84,11 @@ std::string HardwareMenuPath();
 // named only when no port at all can be used.  probes[i].why.port names the
 // port ("Com1"); the dialog's caption ("Com 1") is used.
 std::string UnusablePortsText(const std::array<PortProbe, 4>& probes);
-// The message for a programmer whose port is empty because no port of its
-// kind opened when the hardware was chosen: why the ports of the kind
-// (prefix "Com" or "LPT") cannot be used, when one of them exists, else how
-// to connect one.
-std::string NoUsablePortMessage(const std::string& programmerCaption, const std::string& prefix);
+// The message for a programmer type whose port is empty because no port of
+// its kind opened when the hardware was chosen: why the ports of the kind
+// (Com for a serial programmer, else LPT) cannot be used, when one of them
+// exists, else how to connect one.
+std::string NoUsablePortMessage(int programmerType);
 
 // Opens the port of a device operation: a serial port ("ComN" or a device
 // path) into CommHandle with 8 data bits, no parity, 2 stop bits and no flow

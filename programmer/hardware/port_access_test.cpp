@@ -269,6 +269,8 @@ TEST_F(OpenPortTest, MessagesSayWhatToDo)
         {"Com1", platform::portError(K::NoPermission, EACCES), "only members of the group dialout may use this port. "
                                                                 "Join it (sudo adduser $USER dialout)"},
         {"LPT1", platform::portError(K::NoPermission, EACCES), "the group lp"},
+        {"/dev/parport1", platform::portError(K::NoPermission, EACCES), "the group lp"},
+        {"/dev/ttyUSB0", platform::portError(K::NoPermission, EACCES), "the group dialout"},
         {"LPT2", platform::portError(K::NoSuchPort, ENOENT), "the ppdev module is not loaded (sudo modprobe ppdev)"},
         {"Com2", platform::portError(K::NoHardware, EIO), "no UART answers at this port"},
         {"Com1", platform::portError(K::DirectIoUnavailable, ENOSYS),

@@ -107,8 +107,11 @@ void HardwareCheckWindow::SeeFailure()
 
 void HardwareCheckWindow::RetryPort()
 {
-    if (HardwareCheckPortOpen() || !RetryHardwareCheckPort()) return;
+    if (HardwareCheckPortOpen()) return;
+    // Still not open: the reason of this attempt, which may not be the last one's.
+    const bool opened = RetryHardwareCheckPort();
     ShowPortState();
+    if (!opened) return;
     // The port has just opened: the other boxes' lines follow their boxes.
     CheckDataAndClock(CheckBox1->isChecked(), CheckBox2->isChecked());
     CheckMclr(CheckBox3->isChecked());

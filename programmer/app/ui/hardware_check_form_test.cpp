@@ -119,6 +119,12 @@ TEST(HardwareCheckForm, APortThatDoesNotOpenIsShownOnceAndNotSampled)
         form.CheckBox4->click();   // still refused: nothing changes
         EXPECT_FALSE(form.Timer1->isActive());
         EXPECT_FALSE(b.portOpen());
+        EXPECT_EQ(form.PortProblem->text(), text);
+
+        b.ports.refuse(b.portName(), ENOENT);   // refused now for another reason: that one is shown
+        form.CheckBox4->click();
+        EXPECT_FALSE(form.Timer1->isActive());
+        EXPECT_TRUE(form.PortProblem->text().contains("there is no such port")) << form.PortProblem->text().toStdString();
 
         b.ports.refuse(b.portName(), 0);
         form.CheckBox3->click();

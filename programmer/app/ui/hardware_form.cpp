@@ -26,7 +26,7 @@ HardwareDialog::HardwareDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form3");
     setWindowTitle("Hardware settings");
-    setFixedSize(400, 279);   // wider than designed: the invert texts of French and Russian
+    setFixedSize(kDesignWidth, kDesignHeight);   // wider than designed: the invert texts of French and Russian
     setFont(FormFont());
 
     Label1 = new QLabel("Programmer:", this);

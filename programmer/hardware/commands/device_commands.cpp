@@ -104,9 +104,7 @@ void DeviceCommands::ReportPortError(const std::string& message)
         // The hardware dialog found no port this programmer can use: the
         // system's text would name no port at all.  Why its ports cannot be
         // used is asked again now.
-        const ProgrammerTypeInfo* type = FindProgrammerType(programmer_.Kind);
-        platform::showError(LangText(86) + NoUsablePortMessage(ProgrammerTypeCaption(programmer_.Kind),
-                                                                type && type->serial ? "Com" : "LPT"));
+        platform::showError(LangText(86) + NoUsablePortMessage(programmer_.Kind));
         return;
     }
     platform::showError(LangText(86) + message);

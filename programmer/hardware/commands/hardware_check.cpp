@@ -19,8 +19,7 @@ std::string problem;   // why the port is not open, "" while it is
 bool OpenCheckPort()
 {
     if (checkPort.empty()) {
-        const ProgrammerTypeInfo* type = FindProgrammerType(checkType);
-        problem = NoUsablePortMessage(ProgrammerTypeCaption(checkType), type && type->serial ? "Com" : "LPT");
+        problem = NoUsablePortMessage(checkType);
         return false;
     }
     const PortError error = OpenPort(checkPort);
