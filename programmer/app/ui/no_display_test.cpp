@@ -20,8 +20,7 @@ namespace {
 
 using platform::test::Ended;
 using platform::test::runwithoutdisplay;
-
-constexpr const char* toolkitabort = "Reinstalling the application may fix this problem";
+using platform::test::toolkitabort;
 
 class NoDisplay : public ::testing::Test {
 protected:
