@@ -59,6 +59,9 @@ private:
     std::thread thread_;
 };
 
+// What the toolkit prints when it aborts for want of a display.
+inline constexpr const char* toolkitabort = "Reinstalling the application may fix this problem";
+
 // The abstract socket name of local X display `number`.
 inline std::string x11socket(int number) { return std::string(1, '\0') + "/tmp/.X11-unix/X" + std::to_string(number); }
 

@@ -81,14 +81,14 @@ bool tries(const std::optional<std::string>& platform, std::string_view kind)
     return false;
 }
 
-std::string guardline;
+std::function<std::string()> guardline;
 int guardstatus = 1;
 QtMessageHandler previoushandler = nullptr;
 
 void guardhandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        std::fputs(guardline.c_str(), stderr);
+        std::fputs(guardline().c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(guardstatus);
     }
@@ -125,7 +125,7 @@ DisplayCheck checkDisplay(const DisplayEnvironment& env)
     return named;
 }
 
-DisplayFailureGuard::DisplayFailureGuard(std::string line, int status)
+DisplayFailureGuard::DisplayFailureGuard(std::function<std::string()> line, int status)
 {
     guardline = std::move(line);
     guardstatus = status;

@@ -3,6 +3,7 @@
 // it cannot open one.  The answer is structured; each program words it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,12 +40,13 @@ struct DisplayCheck {
 DisplayCheck checkDisplay(const DisplayEnvironment& env);
 
 // While it lives, a fatal message of the toolkit (it cannot start its
-// platform after all) prints `line` on standard error instead and ends the
-// process with `status`, without an abort and so without a core dump.
-// Other messages go where they went before.
+// platform after all) prints the text `line` gives on standard error instead
+// and ends the process with `status`, without an abort and so without a core
+// dump; the text is made only then.  Other messages go where they went
+// before.
 class DisplayFailureGuard {
 public:
-    DisplayFailureGuard(std::string line, int status);
+    DisplayFailureGuard(std::function<std::string()> line, int status);
     ~DisplayFailureGuard();
     DisplayFailureGuard(const DisplayFailureGuard&) = delete;
     DisplayFailureGuard& operator=(const DisplayFailureGuard&) = delete;

@@ -101,14 +101,14 @@ TEST(DisplayCheckDeathTest, FatalMessageBecomesTheLineAndStatus)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            DisplayFailureGuard guard("prog: no display found\n", 3);
+            DisplayFailureGuard guard([] { return std::string("prog: no display found\n"); }, 3);
             qWarning("a note that passes");
             qFatal("Reinstalling the application may fix this problem.");
         },
         testing::ExitedWithCode(3), "a note that passes(.|\n)*prog: no display found\n$");
     EXPECT_DEATH(
         {
-            { DisplayFailureGuard guard("prog: no display found\n", 3); }
+            { DisplayFailureGuard guard([] { return std::string("prog: no display found\n"); }, 3); }
             qFatal("after the guard");
         },
         "after the guard");

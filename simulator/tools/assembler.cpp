@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -107,7 +108,7 @@ class Run {
 public:
     Run(const std::vector<AsmSymbol>& predefined, const AsmProgress& progress, int32_t progsize, int32_t eesize)
         : progress_(progress), programend_(std::min(progsize, lastcodeaddress + 1)),
-          eesize_(programend_ <= idaddress ? eesize : 0), chipwords_(programend_ <= idaddress)
+          eesize_(eesize), chipwords_(programend_ <= idaddress)
     {
         // Predefined symbols have no defining line, whatever the caller says.
         symbols_.reserve(predefined.size());
@@ -381,34 +382,29 @@ private:
 
     std::string writehex(int32_t configword) const
     {
-        // Program memory reaches only as far as the highest word written, so
-        // a small program costs little; later lines win at the same address.
-        // The words past program memory are kept apart: the gap before them
-        // is never filled.
-        int32_t highest = -1;
-        std::map<int32_t, int32_t> chipwords;
-        for (const AsmLine& l : lines_) {
-            if (l.opcode.empty() || !placeable(l.address)) continue;
-            if (l.address < programend_)
-                highest = std::max(highest, l.address);
-            else
-                chipwords[l.address] = hexwordvalue(l.opcode);
-        }
-        std::vector<int32_t> image(static_cast<size_t>(highest + 1), 0);
+        // Only a line placed where code may stand has a code (pass 4), so
+        // every word here is in program memory or one of the chip's words
+        // past it; later lines win at the same address.
+        std::map<int32_t, int32_t> placed;
         for (const AsmLine& l : lines_)
-            if (!l.opcode.empty() && l.address >= 0 && l.address <= highest)
-                image[static_cast<size_t>(l.address)] = hexwordvalue(l.opcode);
-        int32_t last = highest;
-        while (last >= 0 && image[static_cast<size_t>(last)] == 0) --last;
-        if (auto config = chipwords.find(configaddress); config != chipwords.end()) {
+            if (!l.opcode.empty()) placed[l.address] = hexwordvalue(l.opcode);
+        if (auto config = placed.find(configaddress); config != placed.end() && chipwords_) {
             configword = config->second;
-            chipwords.erase(config);
+            placed.erase(config);
         }
 
+        // Program memory reaches only as far as its last word not 0, so a
+        // small program costs little; the words past it follow at their own
+        // addresses: the gap before them is never filled.
+        const auto beyond = placed.lower_bound(programend_);
+        int32_t last = -1;
+        for (auto it = placed.begin(); it != beyond; ++it)
+            if (it->second != 0) last = it->first;
         std::vector<std::pair<int32_t, int32_t>> words;  // word address, word; ascending
-        words.reserve(static_cast<size_t>(last + 1) + chipwords.size());
-        for (int32_t w = 0; w <= last; ++w) words.emplace_back(w, image[static_cast<size_t>(w)]);
-        words.insert(words.end(), chipwords.begin(), chipwords.end());
+        words.reserve(static_cast<size_t>(last + 1) + static_cast<size_t>(std::distance(beyond, placed.end())));
+        auto next = placed.begin();
+        for (int32_t w = 0; w <= last; ++w) words.emplace_back(w, next->first == w ? (next++)->second : 0);
+        words.insert(words.end(), beyond, placed.end());
 
         std::string out;
         out.reserve((words.size() / 8 + 3) * 45);  // full records of 8 words are 43 characters

@@ -31,13 +31,15 @@ int main(int argc, char** argv)
     const brennik::TCmdLine line = brennik::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (line.Help || !line.Error.empty() || line.Hidden()) return brennik::RunBrennik(argc, argv);
 
+    // The stored language is read only for a line that is printed.
     const platform::DisplayCheck display = platform::checkDisplay(platform::displayEnvironment(argc, argv));
-    const int language = StoredLanguage();
-    const std::string unreachable = brennik::SayIn(language, brennik::kDisplayUnreachable, {display.name}) + "\n";
+    const auto unreachable = [&display] {
+        return brennik::SayIn(StoredLanguage(), brennik::kDisplayUnreachable, {display.name}) + "\n";
+    };
     if (display.state != platform::DisplayState::Available) {
         const std::string text = display.state == platform::DisplayState::NotSet
-                                     ? brennik::SayIn(language, brennik::kNoDisplay) + "\n"
-                                     : unreachable;
+                                     ? brennik::SayIn(StoredLanguage(), brennik::kNoDisplay) + "\n"
+                                     : unreachable();
         std::fputs(text.c_str(), stderr);
         return 1;
     }

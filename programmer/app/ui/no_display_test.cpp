@@ -20,8 +20,7 @@ namespace {
 
 using platform::test::Ended;
 using platform::test::runwithoutdisplay;
-
-constexpr const char* toolkitabort = "Reinstalling the application may fix this problem";
+using platform::test::toolkitabort;
 
 class NoDisplay : public ::testing::Test {
 protected:
@@ -78,6 +77,13 @@ TEST_F(NoDisplay, WindowRunsSaySoInTheStoredLanguage)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(SayIn(LangEnglish, kDisplayUnreachable, {name}) + "\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(toolkitabort), std::string::npos) << r.err;
+    // The line of that failure is made only then, in the stored language.
+    Language(LangFrench);
+    const Ended french = Start(BRENNIK_WINDOW_EXE, {}, {"DISPLAY=" + QString::fromStdString(name)});
+    ASSERT_TRUE(french.normally) << french.err;
+    EXPECT_EQ(french.status, 1);
+    EXPECT_NE(french.err.find(SayIn(LangFrench, kDisplayUnreachable, {name}) + "\n"), std::string::npos)
+        << french.err;
 }
 
 TEST_F(NoDisplay, HelpUsageErrorsAndRunsWithoutTheWindowNeedNone)

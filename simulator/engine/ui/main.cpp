@@ -23,7 +23,8 @@ int main(int argc, char** argv)
         return 1;
     }
     // The display answered, but the toolkit may still fail to use it.
-    std::optional<platform::DisplayFailureGuard> guard(std::in_place, lurvex::nodisplaytext(true, display.name), 1);
+    std::optional<platform::DisplayFailureGuard> guard(
+        std::in_place, [&display] { return lurvex::nodisplaytext(true, display.name); }, 1);
     QApplication app(argc, argv);
     guard.reset();
     QApplication::setApplicationName("Lurvex");

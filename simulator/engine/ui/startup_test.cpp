@@ -17,6 +17,7 @@ namespace lurvex {
 namespace {
 
 using platform::test::Ended;
+using platform::test::toolkitabort;
 
 // Runs lurvex with `parameters` without a display, plus `extra` (NAME=value
 // entries), its settings and lock in a folder of its own.
@@ -25,8 +26,6 @@ Ended startlurvex(const QStringList& parameters, const QStringList& extra)
     static QTemporaryDir home;
     return platform::test::runwithoutdisplay(LURVEX_EXE, parameters, home.path(), extra);
 }
-
-constexpr const char* toolkitabort = "Reinstalling the application may fix this problem";
 
 TEST(LurvexStart, WithoutADisplayItSaysSoAndEnds)
 {
