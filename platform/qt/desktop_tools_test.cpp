@@ -2,41 +2,17 @@
 // code, and nothing of what it writes on the program's terminal.
 #include "platform/qt/desktop_tools.h"
 
+#include "platform/qt/terminal_test_support.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-// Runs f with the process's standard output and error going to a file, and
-// gives what arrived there.
-template <class F>
-std::string Captured(const std::string& file, F f)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int out = dup(1), err = dup(2);
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    close(fd);
-    f();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(out, 1);
-    dup2(err, 2);
-    close(out);
-    close(err);
-    QFile read(QString::fromStdString(file));
-    return read.open(QIODevice::ReadOnly) ? read.readAll().toStdString() : "<unreadable>";
-}
 
 TEST(DesktopTools, AToolOnThePathRunsAndWhatItSaysStaysOffTheTerminal)
 {
@@ -56,7 +32,7 @@ TEST(DesktopTools, AToolOnThePathRunsAndWhatItSaysStaysOffTheTerminal)
     EXPECT_TRUE(tools.available("noisy-db-tool"));
     EXPECT_FALSE(tools.available("no-such-db-tool"));
     int code = 0;
-    const std::string said = Captured(bin + "/terminal", [&] { code = tools.run("noisy-db-tool", {"/nowhere"}); });
+    const std::string said = platform::test::TerminalDuring(bin + "/terminal", [&] { code = tools.run("noisy-db-tool", {"/nowhere"}); });
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(code, 3);
     EXPECT_EQ(said, "");

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_services.h"
 
+#include "platform/qt/terminal_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -12,10 +14,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -123,28 +121,19 @@ TEST(QtDesktopService, OpensThroughXdgOpenWithItsOutputOffTheTerminal)
     qputenv("PATH", dir.path().toLocal8Bit() + ":" + path);
     const QString guide = dir.filePath("the guide.html");
 
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int savedOut = dup(1), savedErr = dup(2);
-    const int capture = ::open(dir.filePath("terminal").toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(capture, 0);
-    dup2(capture, 1);
-    dup2(capture, 2);
-    const bool started = QtDesktopService().open(guide.toStdString());
-    // The stand-in writes its noise before it notes the argument.
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(dir.filePath("arg")) && waited.elapsed() < 5000) QThread::msleep(10);
-    dup2(savedOut, 1);
-    dup2(savedErr, 2);
-    ::close(savedOut);
-    ::close(savedErr);
-    ::close(capture);
+    bool started = false;
+    const std::string terminal = test::TerminalDuring(dir.filePath("terminal").toStdString(), [&] {
+        started = QtDesktopService().open(guide.toStdString());
+        // The stand-in writes its noise before it notes the argument.
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(dir.filePath("arg")) && waited.elapsed() < 5000) QThread::msleep(10);
+    });
     qputenv("PATH", path);
 
     EXPECT_TRUE(started);
     EXPECT_EQ(ReadAll(dir.filePath("arg")), QUrl::fromLocalFile(guide).toEncoded().toStdString());
-    EXPECT_EQ(ReadAll(dir.filePath("terminal")), "");
+    EXPECT_EQ(terminal, "");
 }
 
 }  // namespace

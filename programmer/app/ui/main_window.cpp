@@ -1,4 +1,3 @@
-#include "programmer/app/ui/window_buttons.h"
 #include "programmer/app/ui/main_window.h"
 
 #include "platform/serial_port.h"
@@ -18,6 +17,7 @@
 #include "programmer/app/ui/progress_adapter.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/value_form.h"
+#include "programmer/app/ui/window_buttons.h"
 #include "programmer/app/user_guide.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/devices/selection.h"

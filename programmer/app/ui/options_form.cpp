@@ -3,12 +3,11 @@
 #include "platform/services.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/language_apply.h"
+#include "programmer/app/ui/progress_form.h"
+#include "programmer/app/ui/window_buttons.h"
 #include "programmer/devices/device_list.h"
 #include "programmer/hardware/driver.h"
 #include "programmer/lang/lang.h"
-
-#include "programmer/app/ui/progress_form.h"
-#include "programmer/app/ui/window_buttons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -260,61 +260,61 @@ void DriveByKeyboard(OptionsDialog& d)
 {
     const char* const firsts[] = {"CheckBox1", "CheckBox4", "CheckBox9",  "CheckBox7",  "ComboBox1",
                                   "CheckBox13", "CheckBox15", "ComboBox7", "CheckBox14", "CheckBox10"};
-            d.show();
-            QApplication::setActiveWindow(&d);
-            // It opens with the focus on the first page's first control.
-            QWidget* focus = QApplication::focusWidget();
-            EXPECT_TRUE(focus && focus == d.CheckBox(1)) << (focus ? focus->objectName().toStdString() : "nothing");
-            EXPECT_EQ(d.FirstControl(9), IsWindowsNT() ? d.CheckBox(10) : d.CheckBox(12));   // the driver box may be off
-            const auto first = [&](int page) {
-                return page == 9 && !IsWindowsNT() ? std::string("CheckBox12") : std::string(firsts[page]);
-            };
-            // From every page, entered by a click on its tab (the focus on
-            // the tab) or with the focus on one of its controls, Ctrl+Tab
-            // and Ctrl+Shift+Tab walk all ten pages in order.
-            for (int start = 0; start < 10; ++start) {
-                for (bool onTab : {true, false}) {
-                    for (bool forward : {true, false}) {
-                        QTest::mouseClick(d.PageTabs[size_t(start)], Qt::LeftButton);
-                        ASSERT_EQ(d.PageControl1->currentIndex(), start);
-                        if (onTab)
-                            d.PageTabs[size_t(start)]->setFocus(Qt::MouseFocusReason);
-                        else
-                            d.PageControls[size_t(start)].back()->setFocus(Qt::MouseFocusReason);
-                        for (int step = 1; step <= 10; ++step) {
-                            const int page = (start + (forward ? step : 10 - step)) % 10;
-                            QWidget* now = Press(&d, Qt::Key_Tab, forward ? Qt::ControlModifier
-                                                                          : Qt::ControlModifier | Qt::ShiftModifier);
-                            ASSERT_EQ(d.PageControl1->currentIndex(), page)
-                                << "from " << start << (onTab ? " (tab)" : " (control)") << ", step " << step;
-                            ASSERT_TRUE(now) << page;
-                            EXPECT_EQ(now->objectName().toStdString(), first(page));
-                            EXPECT_TRUE(d.PageTabs[size_t(page)]->isChecked());
-                        }
-                    }
+    d.show();
+    QApplication::setActiveWindow(&d);
+    // It opens with the focus on the first page's first control.
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && focus == d.CheckBox(1)) << (focus ? focus->objectName().toStdString() : "nothing");
+    EXPECT_EQ(d.FirstControl(9), IsWindowsNT() ? d.CheckBox(10) : d.CheckBox(12));   // the driver box may be off
+    const auto first = [&](int page) {
+        return page == 9 && !IsWindowsNT() ? std::string("CheckBox12") : std::string(firsts[page]);
+    };
+    // From every page, entered by a click on its tab (the focus on
+    // the tab) or with the focus on one of its controls, Ctrl+Tab
+    // and Ctrl+Shift+Tab walk all ten pages in order.
+    for (int start = 0; start < 10; ++start) {
+        for (bool onTab : {true, false}) {
+            for (bool forward : {true, false}) {
+                QTest::mouseClick(d.PageTabs[size_t(start)], Qt::LeftButton);
+                ASSERT_EQ(d.PageControl1->currentIndex(), start);
+                if (onTab)
+                    d.PageTabs[size_t(start)]->setFocus(Qt::MouseFocusReason);
+                else
+                    d.PageControls[size_t(start)].back()->setFocus(Qt::MouseFocusReason);
+                for (int step = 1; step <= 10; ++step) {
+                    const int page = (start + (forward ? step : 10 - step)) % 10;
+                    QWidget* now = Press(&d, Qt::Key_Tab, forward ? Qt::ControlModifier
+                                                                  : Qt::ControlModifier | Qt::ShiftModifier);
+                    ASSERT_EQ(d.PageControl1->currentIndex(), page)
+                        << "from " << start << (onTab ? " (tab)" : " (control)") << ", step " << step;
+                    ASSERT_TRUE(now) << page;
+                    EXPECT_EQ(now->objectName().toStdString(), first(page));
+                    EXPECT_TRUE(d.PageTabs[size_t(page)]->isChecked());
                 }
             }
-            // Shift+Tab from the first control reaches the tab; the arrows
-            // then step along the tabs across their rows, the focus with them.
-            d.ShowPage(0);
-            QWidget* now = Press(&d, Qt::Key_Backtab, Qt::ShiftModifier);
-            EXPECT_EQ(now, d.PageTabs[0]);
-            for (int page = 1; page < 10; ++page) {
-                now = Press(&d, page % 2 ? Qt::Key_Right : Qt::Key_Down);
-                EXPECT_EQ(d.PageControl1->currentIndex(), page);
-                EXPECT_EQ(now, d.PageTabs[size_t(page)]);
-            }
-            Press(&d, Qt::Key_Right);
-            EXPECT_EQ(d.PageControl1->currentIndex(), 9);
-            for (int page = 8; page >= 0; --page) {
-                now = Press(&d, page % 2 ? Qt::Key_Left : Qt::Key_Up);
-                EXPECT_EQ(d.PageControl1->currentIndex(), page);
-            }
-            // Tab walks the page's controls and the buttons, and comes round to the tab.
-            d.ShowPage(3);
-            std::vector<std::string> walk;
-            for (int i = 0; i < 5; ++i) walk.push_back(Press(&d, Qt::Key_Tab)->objectName().toStdString());
-            EXPECT_EQ(walk, (std::vector<std::string>{"CheckBox8", "Button2", "Button1", "TabSheet3Tab", "CheckBox7"}));
+        }
+    }
+    // Shift+Tab from the first control reaches the tab; the arrows
+    // then step along the tabs across their rows, the focus with them.
+    d.ShowPage(0);
+    QWidget* now = Press(&d, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(now, d.PageTabs[0]);
+    for (int page = 1; page < 10; ++page) {
+        now = Press(&d, page % 2 ? Qt::Key_Right : Qt::Key_Down);
+        EXPECT_EQ(d.PageControl1->currentIndex(), page);
+        EXPECT_EQ(now, d.PageTabs[size_t(page)]);
+    }
+    Press(&d, Qt::Key_Right);
+    EXPECT_EQ(d.PageControl1->currentIndex(), 9);
+    for (int page = 8; page >= 0; --page) {
+        now = Press(&d, page % 2 ? Qt::Key_Left : Qt::Key_Up);
+        EXPECT_EQ(d.PageControl1->currentIndex(), page);
+    }
+    // Tab walks the page's controls and the buttons, and comes round to the tab.
+    d.ShowPage(3);
+    std::vector<std::string> walk;
+    for (int i = 0; i < 5; ++i) walk.push_back(Press(&d, Qt::Key_Tab)->objectName().toStdString());
+    EXPECT_EQ(walk, (std::vector<std::string>{"CheckBox8", "Button2", "Button1", "TabSheet3Tab", "CheckBox7"}));
 }
 
 TEST_F(OptionsCommand, EveryPageByKeyboardFromAnyStateInEveryLanguage)

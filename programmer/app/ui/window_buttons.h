@@ -4,8 +4,8 @@
 // every function when a window is to have none of the buttons, so the hints
 // are written here at every showing.  A window manager may still draw a
 // button it was asked not to (some keep them whatever the hints say): a
-// window without a minimise button then comes straight back when minimised,
-// and brings its owner back with it.
+// window without a minimise button then comes straight back when minimised
+// on its own, and leaves its owner as it is.
 #pragma once
 
 #include <array>

@@ -5,7 +5,6 @@
 
 #include "programmer/editor/edit_support.h"
 
-#include <QList>
 #include <QString>
 
 #include <string>
