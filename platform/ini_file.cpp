@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <set>
 
@@ -34,25 +36,6 @@ void AppendHex(std::string& out, std::string_view prefix, unsigned value, int di
     int count = 1;
     while (count < digits || (count < 8 && (value >> (4 * count)) != 0)) ++count;
     for (int k = count - 1; k >= 0; --k) out += set[(value >> (4 * k)) & 15];
-}
-
-void AppendUtf8(std::string& out, unsigned cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 // The code point of the UTF-8 sequence at s[i] and its length; length 0

@@ -142,7 +142,8 @@ SettingsStore::SettingsStore(const std::string& key) : file_(keyFile(key))
         const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0) ::close(fd);
     }
-    load(file_, doc_, stamp_);
+    // The file is read by the first read (a store made to write reads it
+    // under the lock only).
 }
 
 const IniDocument& SettingsStore::current() const
@@ -163,6 +164,7 @@ bool SettingsStore::change(const std::function<bool(IniDocument&)>& edit)
     if (!lock.held() || !load(file_, doc, stamp)) {
         // Not written (a file that cannot be read is not replaced either);
         // this store still reads the new value until the file changes.
+        current();
         edit(doc_);
         return false;
     }

@@ -111,6 +111,24 @@ TEST_F(Store, EveryWriteIsOnDiskAtOnce)
     EXPECT_EQ(reader.read("Settings", "Device"), std::nullopt);
 }
 
+// A write that fails (here the lock beside the file cannot be made: a link
+// into a folder that does not exist, which fails for root too) is read back
+// by its own store, not by others, until the file changes.
+TEST_F(Store, AFailedWriteIsReadBackByItsStoreUntilTheFileChanges)
+{
+    ASSERT_TRUE(SettingsStore("Brennik").write("Settings", "Device", "58"));
+    const std::string lock = dir.path().toStdString() + "/.Brennik.ini.lock";
+    ASSERT_EQ(::unlink(lock.c_str()), 0);   // left by the write
+    ASSERT_EQ(::symlink("no/such/folder/lock", lock.c_str()), 0);
+    SettingsStore store("Brennik");
+    EXPECT_FALSE(store.write("Settings", "Device", "40"));
+    EXPECT_EQ(store.read("Settings", "Device"), "40");
+    EXPECT_EQ(SettingsStore("Brennik").read("Settings", "Device"), "58");
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
+    ASSERT_TRUE(SettingsStore("Brennik").write("Settings", "Port", "Com1"));
+    EXPECT_EQ(store.read("Settings", "Device"), "58");
+}
+
 // A write of the value the file holds leaves the file alone; the file is
 // read again first, so a value another process wrote meanwhile is replaced.
 TEST_F(Store, AWriteOfTheStoredValueLeavesTheFileAlone)

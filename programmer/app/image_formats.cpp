@@ -71,10 +71,13 @@ template <typename F>
 void ForEachLine(std::string_view file, F&& f)
 {
     size_t pos = 0;
+    // The next LF at or after pos, looked for again only once pos has passed
+    // it: a file of CR-only lines is searched to its end once, not per line.
+    size_t lf = file.find('\n');
     while (pos < file.size()) {
-        size_t end = file.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = file.size();
+        if (lf < pos)
+            lf = file.find('\n', pos);
+        size_t end = lf == std::string_view::npos ? file.size() : lf;
         size_t next = end + 1;
         // A CR before the LF ends the line as well; one earlier ends it there.
         if (const void* cr = std::memchr(file.data() + pos, '\r', end - pos)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -226,6 +227,51 @@ TEST(IntelHexRead, EveryLineEndEndsARecordAndCountsOneLine)
         EXPECT_EQ(image.At(3), 4) << int(end.size());
         EXPECT_EQ(m.Shown(), (std::vector<std::string>{kErrorInFile + " (f.hex, line 3)", kChecksumError + " (f.hex, line 3)"}));
     }
+}
+
+// A file of CR-only lines is read in one pass, as fast as the same file with
+// LF line ends (not searched to its end for an LF once per line).
+TEST(IntelHexRead, CrOnlyLinesTakeNoLongerThanLfLines)
+{
+    // 40000 records of 16 bytes 5Ah (about 1.7 MB), the addresses wrapping at 64 K.
+    std::string data;
+    for (int i = 0; i < 16; ++i)
+        data += "5A";
+    std::string records;
+    for (uint32_t a = 0; a < 40000; ++a) {
+        char record[64];
+        const unsigned address = (a * 16) & 0xFFFF;
+        const unsigned sum = (0x100 - ((16 + (address >> 8) + (address & 0xFF) + 16 * 0x5A) & 0xFF)) & 0xFF;
+        std::snprintf(record, sizeof record, ":10%04X00%s%02X", address, data.c_str(), sum);
+        records += record;
+        records += '|';
+    }
+    const auto withEnds = [&](const std::string& end) {
+        std::string file = records;
+        for (size_t at = file.find('|'); at != std::string::npos; at = file.find('|', at))
+            file.replace(at, 1, end);
+        return file;
+    };
+    const std::string lf = withEnds("\n"), cr = withEnds("\r");
+    const auto fastest = [](const std::string& file, FileImage& image) {
+        auto best = std::chrono::steady_clock::duration::max();
+        for (int round = 0; round < 2; ++round) {
+            RecordingMessages m;
+            const auto t0 = std::chrono::steady_clock::now();
+            image = LoadTextImage(file, TextFormat::IntelHex8, m, "");
+            best = std::min(best, std::chrono::steady_clock::now() - t0);
+            EXPECT_TRUE(m.Shown().empty());
+        }
+        return best;
+    };
+    FileImage fromLf, fromCr;
+    const auto lfTime = fastest(lf, fromLf);
+    const auto crTime = fastest(cr, fromCr);
+    EXPECT_EQ(fromCr.CountIn(0, 0x10000), 0x10000);
+    EXPECT_EQ(fromCr.At(0x1234), fromLf.At(0x1234));
+    EXPECT_LT(crTime, 5 * lfTime + std::chrono::milliseconds(50))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(crTime).count() << " ms against "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(lfTime).count() << " ms";
 }
 
 TEST(HexKind, Inhx16CountsTheFirstRecordsDigits)

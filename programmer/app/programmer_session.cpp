@@ -349,7 +349,6 @@ TRunSetup::TRunSetup(bool hidden)
     if (!hidden) return;
     // The settings a run without the window changes (the device of -t, the
     // folder of -l) are written once, when it ends.
-    hidden_ = true;
     DeferSettingsWrites();
     // A refusal of the programmer is an information box; it fails the run too.
     unattended_.FailureText = IsRefusalText;
@@ -364,7 +363,7 @@ TRunSetup::TRunSetup(bool hidden)
 
 TRunSetup::~TRunSetup()
 {
-    if (hidden_) StoreDeferredSettings();
+    StoreDeferredSettings();  // nothing in the window's run: its writes are stored at once
     platform::setMessages(nullptr);
 }
 

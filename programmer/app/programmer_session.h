@@ -153,7 +153,6 @@ public:
 
 private:
     platform::UnattendedMessages unattended_;
-    bool hidden_ = false;
 };
 
 // True when a run without the window asks for nothing but files: no device

@@ -1,6 +1,12 @@
 #include "programmer/app/programmer_session.h"
 
+#include "platform/settings_store.h"
+#include "programmer/app/settings.h"
+
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace brennik {
 namespace {
@@ -31,6 +37,32 @@ TEST(ProgrammerSession, ConversionsAreHiddenRunsWithoutDeviceActions)
         for (const std::string& a : c.args) what += a + " ";
         EXPECT_EQ(ConvertsOnly(line), c.converts) << what;
     }
+}
+
+// The window's run writes each setting as it changes; a run without the
+// window writes what it changed when it ends.
+TEST(ProgrammerSession, ARunWithTheWindowStoresEachSettingAtOnceAHiddenRunAtItsEnd)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    platform::SettingsStore::setLocation(dir.path().toStdString());
+    const auto stored = [] {
+        QFile f(QString::fromStdString(platform::SettingsStore::keyFile(kSettingsKey)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    };
+    {
+        const TRunSetup run(false);
+        Settings().WriteInteger("Device", 40);
+        EXPECT_NE(stored().find("Device=40"), std::string::npos) << stored();
+    }
+    {
+        const TRunSetup run(true);
+        Settings().WriteInteger("Device", 41);
+        EXPECT_EQ(Settings().Integer("Device"), 41);
+        EXPECT_NE(stored().find("Device=40"), std::string::npos) << stored();
+    }
+    EXPECT_NE(stored().find("Device=41"), std::string::npos) << stored();
+    platform::SettingsStore::setLocation("");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "programmer/editor/edit_support.h"
 
+#include "platform/utf8.h"
+
 namespace brennik {
 
 bool FindFirstTab(std::string_view text, int& count)
@@ -142,20 +144,6 @@ char32_t NextUtf8(std::string_view text, size_t& i)
     return c;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 char16_t CodePageChar(unsigned char byte, TzqCodePage page)
@@ -211,7 +199,7 @@ std::string CodePageToUtf8(std::string_view text, TzqCodePage page)
     for (char ch : text) {
         const auto b = static_cast<unsigned char>(ch);
         const char16_t c = CodePageChar(b, page);
-        AppendUtf8(out, c ? char32_t(c) : char32_t(b));
+        platform::AppendUtf8(out, c ? char32_t(c) : char32_t(b));
     }
     return out;
 }

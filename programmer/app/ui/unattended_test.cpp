@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -560,17 +559,9 @@ TEST_F(Unattended, NamesAndLinksAreTakenAsTheShellTakesThem)
     EXPECT_TRUE(r.err.endsWith("\"loop.hex\": Too many levels of symbolic links\n")) << r.err.toStdString();
 
     // The name's bytes pass through a shell: a QString cannot hold them.
-    QProcess shell;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-    env.insert("XDG_RUNTIME_DIR", dir.path());
-    env.remove("DISPLAY");
-    shell.setProcessEnvironment(env);
-    shell.setWorkingDirectory(dir.path());
-    shell.start("/bin/sh", {"-c", "n=$(printf 'f\\351.hex') && \"$0\" -i -t67 -lin.hex -s\"$n\" && \"$0\" -i -t67 -l\"$n\" -scopy.hex",
-                            BRENNIK_EXE});
-    ASSERT_TRUE(shell.waitForFinished(30000));
-    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    r = Start("/bin/sh", {"-c", "n=$(printf 'f\\351.hex') && \"$0\" -i -t67 -lin.hex -s\"$n\" && \"$0\" -i -t67 -l\"$n\" -scopy.hex",
+                          BRENNIK_EXE});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(Read("copy.hex").startsWith(":1000000001020304FF3F"));
 }
 
