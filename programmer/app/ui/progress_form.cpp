@@ -2,11 +2,14 @@
 
 #include "programmer/app/ui/window_buttons.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace brennik {
 
@@ -24,18 +27,15 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     setWindowTitle("Status");
     setModal(false);
     setFont(FormFont());
-    setFixedSize(241, 126);
 
     Label1 = new QLabel("Reading", this);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(16, 12, 209, 17);
     ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(16, 40, 209, 20);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     Button1 = new QPushButton("&Cancel", this);
     Button1->setObjectName("Button1");
-    Button1->setGeometry(83, 80, 75, 25);
+    FitWidth(kWidth);
     connect(Button1, &QPushButton::clicked, this, &ProgressWindow::Button1Click);
     AskWindowButtons(this, {});
 }
@@ -56,6 +56,24 @@ void CentreOnScreen(QWidget* window)
         area.moveCenter(screen->availableGeometry().center());
         window->setGeometry(area);
     }
+}
+
+void ProgressWindow::FitWidth(int width)
+{
+    setFixedSize(width, 126);
+    Label1->setGeometry(16, 12, width - 32, 17);
+    ProgressBar1->setGeometry(16, 40, width - 32, 20);
+    Button1->setGeometry((width - 75) / 2, 80, 75, 25);
+}
+
+void ProgressWindow::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowTitleChange || !Button1) return;   // not while it is made
+    const int width = std::max(kWidth, TitleBarWidth(windowTitle()));
+    if (width == this->width()) return;
+    FitWidth(width);
+    if (isVisible()) CentreOnScreen(this);
 }
 
 void ProgressWindow::showEvent(QShowEvent* event)

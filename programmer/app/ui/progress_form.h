@@ -22,9 +22,9 @@ class ProgressWindow : public QDialog {
 public:
     explicit ProgressWindow(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QProgressBar* ProgressBar1;
-    QPushButton* Button1;
+    QLabel* Label1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* Button1 = nullptr;
 
     // The worker of the operation in progress.  Starters set it just before
     // they start their worker, which they keep in a shared_ptr; once the
@@ -41,7 +41,15 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A caption longer than the window's title bar holds widens the window
+    // (the step, the bar and Cancel stay centred); a short one gives the
+    // window its own width back.
+    void changeEvent(QEvent* event) override;
     void reject() override {}  // Escape does not close it; only the command does
+
+private:
+    static constexpr int kWidth = 241;  // the window's own width
+    void FitWidth(int width);
 };
 
 // The windows' font: Arial of 11 pixels.

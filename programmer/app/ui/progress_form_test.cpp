@@ -58,6 +58,24 @@ TEST(ProgressWindow, LooksAsTheCommandsExpect)
     EXPECT_FALSE(form.Cancelled);
 }
 
+TEST(ProgressWindow, ALongCaptionWidensTheWindowAroundItsCentredContents)
+{
+    ProgressWindow form;
+    const QString caption = QString::fromUtf8("Устройство: PIC 16F84A, a caption longer than the title bar");
+    form.setWindowTitle(caption);
+    const int width = form.width();
+    EXPECT_EQ(width, TitleBarWidth(caption));
+    EXPECT_GT(width, 241);
+    EXPECT_EQ(form.height(), 126);
+    EXPECT_EQ(form.Label1->geometry(), QRect(16, 12, width - 32, 17));
+    EXPECT_EQ(form.ProgressBar1->geometry(), QRect(16, 40, width - 32, 20));
+    EXPECT_EQ(form.Button1->geometry(), QRect((width - 75) / 2, 80, 75, 25));
+
+    form.setWindowTitle("Device: X");   // short: the window's own size again
+    EXPECT_EQ(form.size(), QSize(241, 126));
+    EXPECT_EQ(form.Button1->geometry(), QRect(83, 80, 75, 25));
+}
+
 TEST(ProgressWindow, CancelWithNoWorkerOnlySetsCancelled)
 {
     ProgressWindow form;

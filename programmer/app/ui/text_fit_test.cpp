@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -329,6 +330,16 @@ TEST_F(TextFit, EveryTextOfEveryWindowHasItsRoomInEveryLanguage)
     devices.push_back("PIC 16F877");
     devices.push_back("PIC 12C508");
 
+    std::string widestName;   // in the title bar's bold face
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    for (const TCatalogueEntry& e : Catalogue()) {
+        const auto advance = [&bold](const std::string& name) {
+            return QFontMetrics(bold).horizontalAdvance(QString::fromStdString(name));
+        };
+        if (advance(e.Device.Name) > advance(widestName)) widestName = e.Device.Name;
+    }
+
     std::vector<Misfit> all;
     for (int language = 0; language < kLanguageCount; ++language) {
         Measure m(language);
@@ -352,6 +363,10 @@ TEST_F(TextFit, EveryTextOfEveryWindowHasItsRoomInEveryLanguage)
         m.Window(f.PositionWindow);
         f.PositionWindow->hide();
         m.Window(f.Progress);
+        // The device operations' caption: "Device: " and the device's name.
+        f.Progress->setWindowTitle(QString::fromStdString(LangText(71) + widestName));
+        m.Window(f.Progress);
+        f.Progress->setWindowTitle("Status");
         f.Progress->hide();
         m.Window(f.CompareStepForm);
         f.CompareStepForm->hide();

@@ -3,10 +3,10 @@
 #include "platform/services.h"
 #include "programmer/app/fill_rules.h"
 #include "programmer/app/ui/progress_form.h"
+#include "programmer/app/ui/window_buttons.h"
 #include "programmer/lang/lang.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,17 +23,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-
-// Room a window manager's title bar takes beside the title (icon, buttons,
-// padding); the title is drawn in a bold face.
-constexpr int kTitleBarRoom = 108;
-
-int TitleWidth(const QString& title)
-{
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarRoom;
-}
 
 }  // namespace
 
@@ -115,7 +104,7 @@ void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range,
     GroupBox1->resize(8 + labels + 60 + 8, GroupBox1->height());
     GroupBox2->move(GroupBox1->x() + GroupBox1->width() + 8, GroupBox2->y());
     const QWidget* last = range ? GroupBox2 : GroupBox1;
-    const int width = std::max({range ? 312 : 200, last->x() + last->width() + 8, TitleWidth(windowTitle())});
+    const int width = std::max({range ? 312 : 200, last->x() + last->width() + 8, TitleBarWidth(windowTitle())});
     setFixedSize(width, 160);
     Button1->setGeometry(width - 172, 126, 75, 25);
     Button2->setGeometry(width - 90, 126, 75, 25);

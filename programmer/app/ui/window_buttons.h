@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+class QString;
 class QWidget;
 
 namespace brennik {
@@ -34,5 +35,10 @@ std::array<uint32_t, 5> MotifHintsFor(const WindowButtons& buttons);
 void AskWindowButtons(QWidget* window, const WindowButtons& buttons);
 // What is asked for the window; false when nothing is.
 bool AskedWindowButtons(const QWidget* window, WindowButtons& buttons);
+
+// The width a window needs for its title to show whole: the title in the
+// bold face window managers draw it in, beside the frame's icon, up to three
+// buttons and padding.
+int TitleBarWidth(const QString& title);
 
 }  // namespace brennik
