@@ -26,10 +26,14 @@ constexpr std::array<const char*, 12> errortexts = {
     ": Invalid data byte in the record.",
 };
 
+// Word addresses from here on hold the ID words, the configuration word and
+// the EEPROM data, never program words.
+constexpr int64_t programspace = 0x2000;
+
 // One record (without the ':').  Returns 0, an error number, or -2 for the
 // end record.
 int readrecord(std::string_view body, int64_t& upper, std::vector<uint16_t>& progmem, int progsize,
-               int& proglength)
+               HexLoadResult& r)
 {
     const std::string_view check = body.substr(body.size() - 2);
     const std::string_view pairs = body.substr(0, body.size() - 2);
@@ -54,8 +58,11 @@ int readrecord(std::string_view body, int64_t& upper, std::vector<uint16_t>& pro
     if (static_cast<int>(data.size()) != 2 * count) return 10;
     const int64_t words = count / 2;
     const int64_t start = address / 2 + upper * 32768;
-    if (start + words > progsize) return 0;  // outside program memory: skipped
-    proglength = static_cast<int>(std::max<int64_t>(proglength, start + words));
+    if (start + words > progsize) {  // outside program memory: skipped, and program words counted
+        if (start < programspace) r.beyond += static_cast<int>(words);
+        return 0;
+    }
+    r.proglength = static_cast<int>(std::max<int64_t>(r.proglength, start + words));
     for (int64_t i = 0; i < words; ++i) {
         const int lo = hexbytevalue(data.substr(static_cast<size_t>(4 * i), 2));
         const int hi = hexbytevalue(data.substr(static_cast<size_t>(4 * i + 2), 2));
@@ -78,7 +85,7 @@ HexLoadResult readhexrecords(std::string_view text, std::vector<uint16_t>& progm
         int e = 0;
         if (line.front() != ':') e = 1;
         else if (line.size() < 11) e = 2;
-        else e = readrecord(line.substr(1), upper, progmem, progsize, r.proglength);
+        else e = readrecord(line.substr(1), upper, progmem, progsize, r);
         if (e > 0) r.error = e;
         return e == 0;
     });
@@ -86,7 +93,7 @@ HexLoadResult readhexrecords(std::string_view text, std::vector<uint16_t>& progm
         r.message = hexerrormessage(r.error, r.line);
         return r;
     }
-    r.message = hexloadedmessage(r.proglength);
+    r.message = hexloadedmessage(r.proglength, r.beyond, progsize);
     return r;
 }
 
@@ -101,10 +108,14 @@ std::string kilowords(int proglength)
     return s.substr(0, 4);
 }
 
-std::string hexloadedmessage(int proglength)
+std::string hexloadedmessage(int proglength, int beyond, int progsize)
 {
-    return "Operation completed.\r\nTotal " + std::to_string(proglength) + " (" + kilowords(proglength) +
-           "K) program words loaded.";
+    std::string text = "Operation completed.\r\nTotal " + std::to_string(proglength) + " (" +
+                       kilowords(proglength) + "K) program words loaded.";
+    if (beyond > 0)
+        text += "\r\n" + std::to_string(beyond) + " program words were not loaded: their records reach beyond the " +
+                std::to_string(progsize) + " words of this model's program memory.";
+    return text;
 }
 
 std::string hexerrormessage(int error, int line)

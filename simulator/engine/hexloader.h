@@ -12,6 +12,7 @@ struct HexLoadResult {
     int error = 0;       // 0 success, 1..11 the record error, -1 file not readable
     int line = 0;        // line number of the bad record
     int proglength = 0;  // highest loaded word address + 1
+    int beyond = 0;      // program words not loaded: their records reach past program memory
     std::string message; // the text of the report box
     bool ok() const { return error == 0; }
 };
@@ -21,8 +22,9 @@ struct HexLoadResult {
 // error; the caller clears the memory after an error.
 HexLoadResult readhexrecords(std::string_view text, std::vector<uint16_t>& progmem, int progsize);
 
-// "Operation completed." with the number of words and the K figure.
-std::string hexloadedmessage(int proglength);
+// "Operation completed." with the number of words and the K figure, and
+// the words that did not fit in the model's `progsize` words when any.
+std::string hexloadedmessage(int proglength, int beyond = 0, int progsize = 0);
 // The K figure: proglength / 1024 in decimal, no leading zero, 4 characters.
 std::string kilowords(int proglength);
 // "Input program file ... contains errors." with the line and the error text.

@@ -45,6 +45,32 @@ TEST(HexReader, ErrorsAndSilentSkips)
     }
 }
 
+// Program words whose records reach past the model's program memory are
+// counted and named in the report; the ID words, the configuration word and
+// EEPROM data (from word 2000h on) are not program words and are not.
+TEST(HexReader, ProgramWordsBeyondTheModelAreCounted)
+{
+    const struct { const char* text; int progsize, length, beyond; } table[] = {
+        {":020000000A30C4\r\n:02080000FF3FB8\r\n", 1024, 1, 1},         // word 400h on a 1K model
+        {":02080000FF3FB8\r\n", 2048, 1025, 0},                         // the same word fits 2K
+        {":0807FC000000000000000000F5\r\n", 1024, 0, 4},                // 3FEh..401h: the whole record
+        {":02400E00F13F80\r\n:044200001200340074\r\n", 1024, 0, 0},   // configuration word, EEPROM data
+        {":084000000100020003000400AE\r\n", 1024, 0, 0},                // ID words at 2000h
+        {":020000040001F9\r\n:020000000A30C4\r\n", 1024, 0, 0},         // upper 1: word 8000h
+    };
+    for (const auto& t : table) {
+        std::vector<uint16_t> mem(static_cast<size_t>(t.progsize), 0);
+        const HexLoadResult r = readhexrecords(t.text, mem, t.progsize);
+        ASSERT_TRUE(r.ok()) << t.text << r.message;
+        EXPECT_EQ(r.proglength, t.length) << t.text;
+        EXPECT_EQ(r.beyond, t.beyond) << t.text;
+        EXPECT_EQ(r.message, hexloadedmessage(t.length, t.beyond, t.progsize)) << t.text;
+    }
+    EXPECT_EQ(hexloadedmessage(1024, 7166, 1024),
+              "Operation completed.\r\nTotal 1024 (1K) program words loaded.\r\n7166 program words were not loaded: "
+              "their records reach beyond the 1024 words of this model's program memory.");
+}
+
 TEST(HexReader, UnreadableCountAndAddressFields)
 {
     // Fields that are no hex byte or word, behind a checksum that matches

@@ -266,8 +266,11 @@ void MainWindow::menuload()
     pumpevents();
     const HexLoadResult r = sim_.loadprogram(*file);
     pumpevents();
-    platform::messages().show(r.ok() ? platform::MessageKind::Information : platform::MessageKind::Error, "Lurvex",
-                              r.message, platform::MessageButtons::Ok);
+    // A program that did not fit whole is loaded in part and said so.
+    const platform::MessageKind kind = !r.ok()          ? platform::MessageKind::Error
+                                       : r.beyond > 0 ? platform::MessageKind::Warning
+                                                      : platform::MessageKind::Information;
+    platform::messages().show(kind, "Lurvex", r.message, platform::MessageButtons::Ok);
     setmenusenabled(true);
 }
 

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QApplication>
 
+#include <cstdio>
 #include <fstream>
 
 namespace lurvex::test {
@@ -340,6 +341,42 @@ TEST_F(LoadTest, LoadsAProgramAndReports)
     messages.boxes.clear();
     trigger("menuload");
     EXPECT_TRUE(messages.boxes.empty());
+}
+
+// A program for a bigger model loads as far as it fits, and the report
+// says how many words were left out (a 16F877 program of 8190 words on the
+// 16F84), not counting the configuration word and EEPROM data.
+TEST_F(LoadTest, AProgramTooBigForTheModelSaysWhatItLeftOut)
+{
+    std::string text;
+    auto record = [&text](int byteaddress, const std::string& data) {
+        char head[16];
+        std::snprintf(head, sizeof head, "%02X%04X00", static_cast<unsigned>(data.size() / 2),
+                      static_cast<unsigned>(byteaddress));
+        text += ":" + std::string(head) + data + hexchecksum(std::string(head) + data) + "\r\n";
+    };
+    for (int word = 0; word < 8190; word += 8) record(2 * word, std::string(4 * std::min(8, 8190 - word), '0'));
+    record(0x400E, "F13F");
+    record(0x4200, "12003400");
+    text += ":00000001FF\r\n";
+    dialogs.files = {write("big.hex", text)};
+    openactive();
+    presskey(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "Operation completed.\r\nTotal 1024 (1K) program words loaded.\r\n"
+                                      "7166 program words were not loaded: their records reach beyond the 1024 "
+                                      "words of this model's program memory.");
+    EXPECT_EQ(messages.boxes[0].kind, platform::MessageKind::Warning);
+    EXPECT_EQ(sim.proglength, 1024);
+    EXPECT_EQ(form->qprogram(), dir.path().toStdString() + "/big.hex");
+
+    // A program that fits says nothing more.
+    messages.boxes.clear();
+    dialogs.files = {write("small.hex", ":020000000A30C4\r\n:02400E00F13F80\r\n:00000001FF\r\n")};
+    presskey(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "Operation completed.\r\nTotal 1 (.000K) program words loaded.");
+    EXPECT_EQ(messages.boxes[0].kind, platform::MessageKind::Information);
 }
 
 TEST_F(FormTest, SelectingAModel)

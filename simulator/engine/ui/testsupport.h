@@ -9,6 +9,7 @@
 #include "simulator/engine/ui/mainwindow.h"
 #include "simulator/engine/ui/runcontrol.h"
 #include "simulator/engine/ui/uidialogs.h"
+#include "simulator/windows/typing_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,14 @@ protected:
     MainWindow& open()
     {
         form = std::make_unique<MainWindow>(sim, dialogs);
+        return *form;
+    }
+    // The main window shown and active, as after the user clicked it.
+    MainWindow& openactive()
+    {
+        open();
+        form->show();
+        EXPECT_TRUE(clickwindow(*form));
         return *form;
     }
     void program(std::initializer_list<int> words)
