@@ -43,6 +43,20 @@ static_assert([] {
     return true;
 }());
 
+// The models the model dialog offers, one box each in this order:
+// PIC16F83 .. PIC16F877; the 62x only through the settings.
+inline constexpr int selectablemodels = 6;
+
+// The dialog's choice after an arrow key: one box up (step -1) or down
+// (step +1), held at the first and last box.  With no box marked (a model
+// chosen through the settings) Down marks the first box and Up the last.
+constexpr int steppedmodel(int chosen, int step)
+{
+    if (chosen < 0 || chosen >= selectablemodels) return step > 0 ? 0 : selectablemodels - 1;
+    const int next = chosen + step;
+    return next < 0 ? 0 : next >= selectablemodels ? selectablemodels - 1 : next;
+}
+
 // The model used when a stored model number is out of range.
 inline constexpr int defaultmodel = 1;
 

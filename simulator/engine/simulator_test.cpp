@@ -32,6 +32,16 @@ TEST(ModelSetup, StoredModelOutsideRangeUsesModel1)
     EXPECT_EQ(s->progsize, 1024);
 }
 
+// The model dialog's arrow keys: one box at a time, held at both ends; a
+// model without a box of its own (16F627, 16F628) goes to the first or last.
+TEST(ModelSetup, ArrowKeysStepTheDialogsChoice)
+{
+    const struct { int chosen, step, next; } table[] = {
+        {1, 1, 2}, {1, -1, 0}, {0, -1, 0}, {5, 1, 5}, {4, 1, 5}, {6, 1, 0}, {6, -1, 5}, {7, 1, 0}, {-1, -1, 5},
+    };
+    for (const auto& t : table) EXPECT_EQ(steppedmodel(t.chosen, t.step), t.next) << t.chosen << " " << t.step;
+}
+
 TEST(ModelSetup, MissingModelFileIsReported)
 {
     Simulator s;

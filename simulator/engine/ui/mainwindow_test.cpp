@@ -438,6 +438,45 @@ TEST(ModelDialogTest, MarksTheChoiceAndKeepsItApartUntilSelect)
     }
 }
 
+// The model dialog by keys alone, as Options, Select Microcontroller shows
+// it: Up and Down move the green box, Enter selects, Escape cancels.
+TEST_F(FormTest, ModelDialogWorksByKeys)
+{
+    auto green = [](QLabel* l) { return l->styleSheet().contains("rgb(192,255,192)"); };
+    QtUiDialogs real;
+    form = std::make_unique<MainWindow>(sim, real);
+    form->show();
+    ASSERT_TRUE(clickwindow(*form));
+    struct Case {
+        std::vector<Qt::Key> keys;  // then Enter, or Escape for a cancel
+        Qt::Key last;
+        int marked, model;  // the box marked before the last key; the model afterwards
+    };
+    const Case cases[] = {
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down}, Qt::Key_Return, 3, 3},
+        {{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}, Qt::Key_Enter, 0, 0},
+        {{Qt::Key_Down}, Qt::Key_Escape, 1, 0},
+        {{}, Qt::Key_Return, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marked);
+        const OnModal drive([&](QWidget& w) {
+            auto* d = dynamic_cast<ModelDialog*>(&w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), d->selectbutton());
+            EXPECT_TRUE(d->selectbutton()->isDefault());
+            for (Qt::Key k : c.keys) presskey(k);
+            EXPECT_EQ(QApplication::focusWidget(), d->selectbutton());
+            for (int i = 0; i < selectablemodels; ++i) EXPECT_EQ(green(d->option(i)), i == c.marked) << i;
+            presskey(c.last);
+        });
+        form->action("menuselect")->trigger();
+        EXPECT_TRUE(drive.acted());
+        EXPECT_EQ(sim.mcumodel, c.model);
+        EXPECT_EQ(setting("Microcontroller Model"), std::to_string(c.model));
+    }
+}
+
 TEST_F(FormTest, MissingModelFileEndsWithTheMessage)
 {
     QTemporaryDir empty;

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -51,6 +52,10 @@ ModelDialog::ModelDialog(int current, QWidget* parent)
     select_ = new QPushButton("Select", this);
     buttons->addWidget(cancel_);
     buttons->addWidget(select_);
+    select_->setDefault(true);
+    select_->setFocus();
+    select_->installEventFilter(this);
+    cancel_->installEventFilter(this);
     layout->addLayout(buttons);
     setStyleSheet(QStringLiteral("QDialog { background-color: rgb(%1,%2,%3); }")
                       .arg(colour::window.r)
@@ -77,8 +82,18 @@ void ModelDialog::choose(int i)
     markmodel();
 }
 
+// Up and Down move the choice from either button, which would otherwise
+// take them to move the focus; Left and Right stay the buttons' own.
 bool ModelDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == select_ || watched == cancel_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            choose(steppedmodel(chosen_, key->key() == Qt::Key_Down ? 1 : -1));
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < selectablemodels; ++i)
             if (watched == opcija_[static_cast<size_t>(i)]) {

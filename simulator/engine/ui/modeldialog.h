@@ -1,7 +1,11 @@
 // The model dialog: six boxes, one per selectable chip, the chosen one in
 // light green; Select applies, Cancel leaves everything as it was.  The
-// choice stays in the dialog until Select, so Cancel keeps the model.
+// choice stays in the dialog until Select, so Cancel keeps the model.  By
+// keys: Up and Down move the choice, Enter selects (Select has the focus
+// and is the default button), Escape cancels.
 #pragma once
+
+#include "simulator/engine/models.h"
 
 #include <QDialog>
 
@@ -12,8 +16,6 @@ class QLabel;
 class QPushButton;
 
 namespace lurvex {
-
-inline constexpr int selectablemodels = 6;  // PIC16F83 .. PIC16F877; the 62x only through the settings
 
 class ModelDialog : public QDialog {
 public:
