@@ -136,6 +136,11 @@ void BreakpointsManager::setup()
     sortbreakpoints(sim_);
     showslots();
     drawlines();
+    // The listing question's box, which stood over the main window, hands
+    // the activation back there when it closes: this window comes to the
+    // front with the focus, as it would have without the question.
+    raise();
+    activateWindow();
     command1_->setFocus();
 }
 

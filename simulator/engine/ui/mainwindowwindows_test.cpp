@@ -10,6 +10,8 @@
 #include "simulator/windows/viewers.h"
 #include "simulator/windows/windowdialogs.h"
 
+#include "platform/qt/qt_services.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +19,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fstream>
 
 namespace lurvex::test {
 namespace {
@@ -248,6 +254,42 @@ TEST_F(MainWindowWindows, HelpWindowsCloseWhenAnotherOfOurWindowsBecomesActive)
     QApplication::processEvents();
     EXPECT_TRUE(w().help(HelpText::About));
     EXPECT_TRUE(w().help(HelpText::About)->isVisible());
+}
+
+// The breakpoints manager opened by Ctrl+B comes to the front with the
+// focus after the listing question, every time: the question's real box,
+// answered by keys, hands the activation back to the main window it stood
+// over.
+TEST_F(MainWindowWindows, BreakpointsManagerComesToTheFrontAfterTheListingQuestion)
+{
+    QTemporaryDir dir;
+    const std::string hex = dir.path().toStdString() + "/prog.hex";
+    std::ofstream(hex, std::ios::binary) << ":020000000A30C4\r\n:00000001FF\r\n";
+    std::ofstream(dir.path().toStdString() + "/prog.lst", std::ios::binary) << "0000 300A   movlw 0x0A\r\n";
+    openactive();
+    dialogs.files = {hex};
+    presskey(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(sim.proglength, 1);
+
+    platform::QtMessageService boxes;
+    platform::setMessages(&boxes);
+    for (int time = 1; time <= 3; ++time) {
+        SCOPED_TRACE(time);
+        const OnModal answer([](QWidget&) { presskey(Qt::Key_Return); });  // Yes
+        presskey(Qt::Key_B, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(answer.acted());
+        BreakpointsManager* m = w().breakpointsmanager();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->listing().size(), 1u);  // the listing file's one line, not the disassembly
+        EXPECT_TRUE(waitforfocus(*m, 1000));
+        EXPECT_EQ(QApplication::activeWindow(), m);
+        EXPECT_EQ(QApplication::focusWidget(), m->closebutton());
+        EXPECT_EQ(QGuiApplication::focusWindow(), m->windowHandle());
+        m->close();
+        ASSERT_TRUE(clickwindow(*form));
+    }
+    platform::setMessages(&messages);
 }
 
 }  // namespace
