@@ -461,6 +461,7 @@ void AsmEditor::menuassemble()
     pane_->setEnabled(true);
     output_->setEnabled(true);
     setcommandsenabled(true);
+    pane_->setFocus();  // disabling the pane took the focus away
     setAttribute(Qt::WA_DeleteOnClose, true);
     if (!sim_.isopen(window())) deleteLater();  // closed during the run
     if (!run.ok) {
@@ -529,6 +530,7 @@ void BasicEditor::menucompile()
     }
     pane_->setEnabled(true);
     setcommandsenabled(true);
+    pane_->setFocus();  // disabling the pane took the focus away
 }
 
 }  // namespace lurvex

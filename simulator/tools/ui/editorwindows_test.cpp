@@ -4,6 +4,7 @@
 #include "simulator/engine/hexloader.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
+#include "simulator/windows/typing_test_support.h"
 #include "simulator/windows/windowdialogs.h"
 #include "simulator/windows/windowframe.h"
 
@@ -235,6 +236,43 @@ TEST_F(EditorTest, CtrlAReachesAssemble)
     EXPECT_EQ(boxes(), std::vector<std::string>{"Please save the file first."});
     EXPECT_FALSE(e->pane()->textCursor().hasSelection());
     e->close();
+}
+
+// After Assemble (Ctrl+A) and Compile (F7), with or without a message,
+// the typing goes on in the source pane.
+TEST_F(EditorTest, AssembleAndCompileGiveTheFocusBackToTheSource)
+{
+    AsmEditor* as = open<AsmEditor>();
+    ASSERT_EQ(QApplication::focusWidget(), as->pane());
+    test::typekeys("\tnop\n");
+    dialogs.saves = {folder + "keys.asm"};
+    test::presskey(Qt::Key_S, Qt::ControlModifier);  // untitled: Save As
+    ASSERT_EQ(as->windowTitle(), "Assembler - keys.asm");
+    for (const char* more : {"", "\tbogus\n"}) {  // without a message, and after the error count's
+        SCOPED_TRACE(more);
+        test::typekeys(more);
+        messages.boxes.clear();
+        test::presskey(Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(as->output()->toPlainText().contains("Number of errors")) << as->output()->toPlainText().toStdString();
+        EXPECT_EQ(boxes().size(), std::string(more).empty() ? 0u : 1u);
+        EXPECT_EQ(QApplication::focusWidget(), as->pane());
+        test::typekeys("\tclrw\n");
+        EXPECT_TRUE(as->pane()->toPlainText().contains("clrw"));
+    }
+    as->close();
+
+    BasicEditor* basic = open<BasicEditor>();
+    test::typekeys("dim a as byte\n");
+    dialogs.saves = {folder + "keys.bas"};
+    test::presskey(Qt::Key_S, Qt::ControlModifier);
+    messages.boxes.clear();
+    test::presskey(Qt::Key_F7);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].rfind("The compilation process was successful.", 0), 0u) << boxes()[0];
+    EXPECT_EQ(QApplication::focusWidget(), basic->pane());
+    test::typekeys("a = 5");
+    EXPECT_TRUE(basic->pane()->toPlainText().contains("a = 5"));
+    basic->close();
 }
 
 TEST_F(EditorTest, LinesColouredWhenTheCaretLeavesThem)
