@@ -100,4 +100,9 @@ BasicFileRun compilebasicfile(std::string_view folder, std::string_view basname,
     return run;
 }
 
+std::string unsavedquestion(std::string_view caption)
+{
+    return "The text in the window \"" + std::string(caption) + "\" has changed.\r\nSave the changes before closing?";
+}
+
 }  // namespace lurvex

@@ -43,6 +43,10 @@ struct FolderName {
 };
 FolderName splitpath(std::string_view path);
 
+// The question asked before the changed text of an editor window (its
+// caption, "Assembler - prog.asm") is discarded by closing the program.
+std::string unsavedquestion(std::string_view caption);
+
 // The number after the last "=" of a listing (blanks skipped, digits only;
 // none gives 0).
 int listingerrorcount(std::string_view listing);

@@ -4,6 +4,7 @@
 #include "simulator/engine/hexloader.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/ui/registerpanel.h"
+#include "simulator/tools/sourcefiles.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -187,8 +188,31 @@ void MainWindow::fatal(const std::string& message)
     if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(1);
 }
 
+// The editors' changed text is saved or dropped as the user says before
+// anything closes; Cancel, or a save that fails or is cancelled, keeps the
+// program open as it was.
+bool MainWindow::keepeditorwork()
+{
+    for (SourceEditor* editor : {static_cast<SourceEditor*>(asmeditor_.data()),
+                                 static_cast<SourceEditor*>(basiceditor_.data())}) {
+        if (!editor || !sim_.isopen(editor->window()) || !editor->changed()) continue;
+        switch (dialogs_.asksave(unsavedquestion(editor->caption()))) {
+        case SaveAnswer::Save:
+            if (!editor->menusave()) return false;
+            break;
+        case SaveAnswer::Discard: break;
+        case SaveAnswer::Cancel: return false;
+        }
+    }
+    return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!keepeditorwork()) {
+        event->ignore();
+        return;
+    }
     if (isMinimized() || isMaximized()) showNormal();
     writesetting("Window1 Left", std::to_string(x() * twipsperpixel));
     writesetting("Window1 Top", std::to_string(y() * twipsperpixel));

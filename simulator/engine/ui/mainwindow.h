@@ -111,6 +111,9 @@ private:
     }
     void setmenusenabled(bool on);
     void askcycles(const char* prompt, const char* setting, int& variable);
+    // Asks for each editor whose text changed whether to save it; false
+    // when the user cancels or a save does not happen.
+    bool keepeditorwork();
 
     Simulator& sim_;
     UiDialogs& dialogs_;

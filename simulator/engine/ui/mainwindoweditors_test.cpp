@@ -1,7 +1,8 @@
 // The getting-started path inside the program: a BASIC program typed into
 // the BASIC editor, compiled, the output opened and assembled in the
 // assembler editor, loaded by the main window and run to a breakpoint,
-// where a variable is read.
+// where a variable is read.  Closing the program with changed text in the
+// editors.
 #include "simulator/engine/ui/testsupport.h"
 #include "simulator/tools/basiccompiler.h"
 #include "simulator/tools/basicformat.h"
@@ -9,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +79,96 @@ TEST_F(MainWindowEditors, TypeCompileAssembleLoadRunAndReadAVariable)
     auto byte = [&](int a) { return sim.regfile[static_cast<size_t>(sim.tables.regmap[static_cast<size_t>(a)])]; };
     EXPECT_EQ(byte(address) + 256 * byte(address + 1), 55);
     trigger("menustop");
+    seteditordialogs(nullptr);
+}
+
+// Closing the main window (its close box, Alt+F4) with changed text in the
+// editors asks for each changed one, Assembler first, before anything
+// closes: Save writes the file, Discard drops the text, Cancel (or a save
+// that does not happen) keeps the program open as it was.  Editors whose
+// text is as opened or saved ask nothing.
+TEST_F(MainWindowEditors, ClosingAsksBeforeChangedTextIsLost)
+{
+    ScriptedEditorDialogs files;
+    seteditordialogs(&files);
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    auto read = [](const std::string& path) {
+        QFile f(QString::fromStdString(path));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<none>");
+    };
+    using A = SaveAnswer;
+    struct Case {
+        const char* name;
+        bool asmtyped, basictyped;  // text typed into the editor after it was saved
+        std::deque<SaveAnswer> answers;
+        std::deque<std::optional<std::string>> saveas;  // for an untitled editor
+        bool untitled;
+        size_t questions;
+        bool closed;
+        const char* asmfile;  // the Assembler's file afterwards
+    };
+    const Case cases[] = {
+        {"nothing changed", false, false, {}, {}, false, 0, true, "\tnop\r\n"},
+        {"discard both", true, true, {A::Discard, A::Discard}, {}, false, 2, true, "\tnop\r\n"},
+        {"save the assembler", true, false, {A::Save}, {}, false, 1, true, "\tnop\r\n\tclrw\r\n"},
+        {"cancel at the BASIC", true, true, {A::Discard, A::Cancel}, {}, false, 2, false, "\tnop\r\n"},
+        {"cancel at once", true, true, {A::Cancel}, {}, false, 1, false, "\tnop\r\n"},
+        {"untitled, Save As cancelled", true, false, {A::Save}, {std::nullopt}, true, 1, false, "<none>"},
+        {"untitled, saved as", true, false, {A::Save}, {folder + "new.asm"}, true, 1, true, "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"prog.asm", "new.asm"}) QFile::remove(QString::fromStdString(folder + name));
+        dialogs.savequestions.clear();
+        openactive();
+        sim.lastpath = folder;
+        presskey(Qt::Key_A, Qt::ControlModifier);  // Tools, Assembler
+        AsmEditor* as = form->asmeditor();
+        ASSERT_NE(as, nullptr);
+        ASSERT_TRUE(waitforfocus(*as));
+        typekeys("\tnop\n");
+        files.saves = {folder + "prog.asm"};
+        if (!c.untitled) presskey(Qt::Key_S, Qt::ControlModifier);
+        if (c.asmtyped) {
+            presskey(Qt::Key_End, Qt::ControlModifier);  // a save puts the caret at the start
+            typekeys("\tclrw\n");
+        }
+
+        ASSERT_TRUE(clickwindow(*form));
+        presskey(Qt::Key_C, Qt::ControlModifier);  // Tools, BASIC Compiler
+        BasicEditor* basic = form->basiceditor();
+        ASSERT_NE(basic, nullptr);
+        ASSERT_TRUE(waitforfocus(*basic));
+        if (c.basictyped) typekeys("dim a as byte\n");
+
+        ASSERT_TRUE(clickwindow(*form));
+        dialogs.saveanswers = c.answers;
+        files.saves = c.saveas;
+        focusedwindow()->close();  // the window manager's close
+        QCoreApplication::processEvents();
+
+        ASSERT_EQ(dialogs.savequestions.size(), c.questions);
+        const std::vector<std::string> questions = {
+            "The text in the window \"Assembler - " + std::string(c.untitled ? "UNTITLED" : "prog.asm") +
+                "\" has changed.\r\nSave the changes before closing?",
+            "The text in the window \"BASIC Compiler - UNTITLED\" has changed.\r\nSave the changes before closing?"};
+        for (size_t i = 0; i < c.questions; ++i) EXPECT_EQ(dialogs.savequestions[i], questions[i]);
+        EXPECT_EQ(form->isVisible(), !c.closed);
+        EXPECT_EQ(sim.isopen(Window::Assembler), !c.closed);
+        EXPECT_EQ(sim.isopen(Window::BasicCompiler), !c.closed);
+        if (!c.closed) {
+            // Everything stays as it was, the typing included.
+            EXPECT_EQ(as->pane()->toPlainText().contains("clrw"), c.asmtyped);
+            EXPECT_EQ(basic->pane()->toPlainText().contains("Dim a As Byte"), c.basictyped);
+            as->close();
+            basic->close();
+        }
+        EXPECT_EQ(read(folder + "prog.asm"), c.asmfile);
+        EXPECT_EQ(read(folder + "new.asm"), c.untitled && c.closed ? "\tnop\r\n\tclrw\r\n" : "<none>");
+        form.reset();
+        QCoreApplication::processEvents();
+    }
     seteditordialogs(nullptr);
 }
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace lurvex {
 
@@ -51,6 +53,22 @@ std::optional<int> QtUiDialogs::choosemodel(int current)
     return dialog.selected();
 }
 
+SaveAnswer QtUiDialogs::asksave(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Question, "Lurvex", QString::fromStdString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent());
+    // The program's own words, whatever the desktop's theme calls the buttons.
+    box.button(QMessageBox::Save)->setText("Save");
+    box.button(QMessageBox::Discard)->setText("Discard");
+    box.button(QMessageBox::Cancel)->setText("Cancel");
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Save)) return SaveAnswer::Save;
+    if (box.clickedButton() == box.button(QMessageBox::Discard)) return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
+}
+
 std::optional<std::string> ScriptedUiDialogs::openfile(const std::string& title, const std::string& filter,
                                                        const std::string& folder)
 {
@@ -69,6 +87,15 @@ std::optional<int> ScriptedUiDialogs::choosemodel(int current)
 {
     modelsoffered.push_back(current);
     return take(models);
+}
+
+SaveAnswer ScriptedUiDialogs::asksave(const std::string& text)
+{
+    savequestions.push_back(text);
+    if (saveanswers.empty()) return SaveAnswer::Cancel;
+    const SaveAnswer a = saveanswers.front();
+    saveanswers.pop_front();
+    return a;
 }
 
 }  // namespace lurvex

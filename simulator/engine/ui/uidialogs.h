@@ -1,5 +1,6 @@
 // The dialogs the main window asks the user through: the program file, the
-// input box of the options and the model dialog.  The Qt form shows real
+// input box of the options, the model dialog and the question before
+// changed text is discarded.  The Qt form shows real
 // dialogs; the scripted double answers the tests.
 #pragma once
 
@@ -11,6 +12,8 @@
 class QWidget;
 
 namespace lurvex {
+
+enum class SaveAnswer { Save, Discard, Cancel };
 
 class UiDialogs {
 public:
@@ -24,6 +27,9 @@ public:
                                                 const std::string& preset) = 0;
     // The model dialog: the model selected, or nothing on Cancel.
     virtual std::optional<int> choosemodel(int current) = 0;
+    // A question with Save, Discard and Cancel before changed text is
+    // discarded; Escape and the close box answer Cancel.
+    virtual SaveAnswer asksave(const std::string& text) = 0;
 };
 
 class QtUiDialogs final : public UiDialogs {
@@ -34,6 +40,7 @@ public:
     std::optional<std::string> inputbox(const std::string& title, const std::string& prompt,
                                         const std::string& preset) override;
     std::optional<int> choosemodel(int current) override;
+    SaveAnswer asksave(const std::string& text) override;
 
 private:
     QWidget* parent() const;  // the given parent, else the active window
@@ -47,14 +54,17 @@ public:
     };
     std::deque<std::optional<std::string>> files, answers;  // taken in order; empty: cancel
     std::deque<std::optional<int>> models;
+    std::deque<SaveAnswer> saveanswers;  // empty: Cancel
     std::vector<Asked> asked;
     std::vector<int> modelsoffered;
+    std::vector<std::string> savequestions;
 
     std::optional<std::string> openfile(const std::string& title, const std::string& filter,
                                         const std::string& folder) override;
     std::optional<std::string> inputbox(const std::string& title, const std::string& prompt,
                                         const std::string& preset) override;
     std::optional<int> choosemodel(int current) override;
+    SaveAnswer asksave(const std::string& text) override;
 };
 
 }  // namespace lurvex

@@ -193,6 +193,7 @@ std::string SourceEditor::caption() const { return std::string(kind_.prefix) + (
 void SourceEditor::setup()
 {
     pane_->clearpane();
+    unchanged_ = pane_->sourcetext();
     show();
     pane_->setFocus();
 }
@@ -243,6 +244,7 @@ void SourceEditor::menunew()
     setWindowTitle(QString::fromStdString(caption()));
     cleared();
     pane_->clearpane();
+    unchanged_ = pane_->sourcetext();
 }
 
 void SourceEditor::menuopen()
@@ -264,14 +266,20 @@ void SourceEditor::menuopen()
     cleared();
     pane_->clearpane();
     pane_->colortext(text.text);
+    unchanged_ = pane_->sourcetext();
 }
 
 bool SourceEditor::writedocument()
 {
     pane_->colortext();
-    const std::string problem = savetextfile(path(), encodesource(pane_->sourcetext(), latin1_));
-    if (!problem.empty()) error(problem);
-    return problem.empty();
+    const std::string text = pane_->sourcetext();
+    const std::string problem = savetextfile(path(), encodesource(text, latin1_));
+    if (!problem.empty()) {
+        error(problem);
+        return false;
+    }
+    unchanged_ = text;
+    return true;
 }
 
 bool SourceEditor::menusave()

@@ -80,6 +80,8 @@ public:
 
     SourcePane* pane() const { return pane_; }
     std::string caption() const;
+    // Whether the text differs from the one last opened, saved or cleared.
+    bool changed() const { return pane_->sourcetext() != unchanged_; }
     std::string path() const { return folder_ + name_; }  // "" when untitled
     QAction* action(const char* name) const;
 
@@ -111,6 +113,7 @@ protected:
     std::string folder_;  // this document's own folder, with its final '/'
     std::string name_;    // "" when untitled
     bool latin1_ = false;  // the file was not UTF-8: it is written back as it was read
+    std::string unchanged_;  // the text as opened, saved or cleared
     std::vector<QAction*> actions_;
 };
 
