@@ -164,4 +164,46 @@ PinShow pinshow(const Simulator& s, const PackageLayout& p, const PinRow& row)
     return out;
 }
 
+namespace {
+
+// Pixels: one row per pin on each side of the body.
+constexpr int rowtop = 28, rowheight = 24, margin = 8;
+constexpr int buttonwidth = 24, levelwidth = 56, namewidth = 136, bodywidth = 150, gap = 4;
+constexpr int leftlevel = margin + buttonwidth + gap, leftname = leftlevel + levelwidth + gap;
+constexpr int bodyleft = leftname + namewidth + gap, rightname = bodyleft + bodywidth + gap;
+constexpr int rightlevel = rightname + namewidth + gap, rightbutton = rightlevel + levelwidth + gap;
+constexpr int windowwidth = rightbutton + buttonwidth + margin;
+
+}  // namespace
+
+PinViewPlace pinviewplace(const PackageLayout& p)
+{
+    const int half = p.pins / 2;
+    const int bodyheight = half * rowheight + 8;
+    const int controls = rowtop + bodyheight + 12;
+    PinViewPlace v{};
+    v.width = windowwidth;
+    v.height = controls + 40;
+    v.body = {bodyleft, rowtop - 4, bodywidth, bodyheight};
+    v.notch = {bodywidth / 2 - 14, 0, 28, 10};
+    // Over the body only: the names beside it stay in view.
+    v.panel = {bodyleft, rowtop + 8, bodywidth, 200};
+    v.alwaysontop = {margin, controls + 8, 140, 24};
+    v.close = {windowwidth - margin - 90, controls + 4, 90, 30};
+    return v;
+}
+
+PinRowPlace pinrowplace(const PackageLayout& p, const PinRow& r)
+{
+    PinRowPlace place{};
+    place.left = r.number <= p.pins / 2;
+    const int y = rowtop + (place.left ? r.number - 1 : p.pins - r.number) * rowheight;
+    const int h = rowheight - 2;
+    place.button = {place.left ? margin : rightbutton, y, buttonwidth, h};
+    place.level = {place.left ? leftlevel : rightlevel, y, levelwidth, h};
+    place.name = {place.left ? leftname : rightname, y, namewidth, h};
+    place.number = {place.left ? 4 : bodywidth - 28, y - rowtop + 4, 24, h};
+    return place;
+}
+
 }  // namespace lurvex

@@ -48,6 +48,36 @@ struct PinShow {
     bool abutton = false;
 };
 
+// Where a pin view's controls stand, in pixels of its client area.  Each
+// pin's row has, from the outer edge inwards, its T (or A) button, its level
+// label and its name label beside the chip body; the analog panel stands
+// over the body between the two columns of names, so every name shows whole
+// while the panel is open.
+struct PinBox {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const PinBox&) const = default;
+    bool overlaps(const PinBox& o) const
+    {
+        return left < o.left + o.width && o.left < left + width && top < o.top + o.height && o.top < top + height;
+    }
+};
+
+struct PinRowPlace {
+    PinBox button, level, name;
+    PinBox number;  // inside the body, relative to it
+    bool left;      // pins 1 to n/2 stand on the left
+};
+
+struct PinViewPlace {
+    int width, height;        // the client area
+    PinBox body, notch;       // the notch relative to the body
+    PinBox panel;             // the analog panel
+    PinBox alwaysontop, close;
+};
+
+PinViewPlace pinviewplace(const PackageLayout& p);
+PinRowPlace pinrowplace(const PackageLayout& p, const PinRow& r);
+
 // The value text of an analog value in a view: decimal, or volts.
 std::string analogtext(const PackageLayout& p, int value);
 

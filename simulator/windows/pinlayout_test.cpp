@@ -165,5 +165,47 @@ TEST_F(PinLayout, TwentyEightPinViewShowsNoPortDOrE)
     for (const PinRow& r : packagelayout(PinView::Pins28F87x).rows) EXPECT_LT(r.port, 3) << r.name;
 }
 
+// Every view's rows stand apart from one another and from the chip body,
+// and the analog panel, open over the body, leaves every name, level label
+// and button of both columns whole.
+TEST(PinPlaces, PanelAndRowsLeaveEveryNameWhole)
+{
+    for (PinView view : {PinView::Pins18F8x, PinView::Pins28F87x, PinView::Pins40F87x, PinView::Pins18F62x}) {
+        const PackageLayout& p = packagelayout(view);
+        SCOPED_TRACE(p.pins);
+        const PinViewPlace v = pinviewplace(p);
+        // The panel lies inside the body, which lies inside the window.
+        EXPECT_GE(v.panel.left, v.body.left);
+        EXPECT_LE(v.panel.left + v.panel.width, v.body.left + v.body.width);
+        EXPECT_GE(v.panel.top, v.body.top);
+        EXPECT_LE(v.panel.top + v.panel.height, v.body.top + v.body.height);
+        EXPECT_LE(v.body.left + v.body.width, v.width);
+        EXPECT_LE(v.close.top + v.close.height, v.height);
+        std::vector<PinBox> outside;
+        for (const PinRow& r : p.rows) {
+            SCOPED_TRACE(std::string(r.name));
+            const PinRowPlace row = pinrowplace(p, r);
+            EXPECT_EQ(row.left, r.number <= p.pins / 2);
+            for (const PinBox& b : {row.button, row.level, row.name}) {
+                EXPECT_FALSE(b.overlaps(v.panel));
+                EXPECT_FALSE(b.overlaps(v.body));
+                EXPECT_FALSE(b.overlaps(v.alwaysontop));
+                EXPECT_FALSE(b.overlaps(v.close));
+                for (const PinBox& other : outside) EXPECT_FALSE(b.overlaps(other));
+                outside.push_back(b);
+            }
+            // The name stands next to the body on its own side.
+            if (row.left)
+                EXPECT_LT(row.name.left + row.name.width, v.body.left);
+            else
+                EXPECT_GT(row.name.left, v.body.left + v.body.width);
+        }
+    }
+    // Boxes that share only an edge do not overlap; one pixel more does.
+    EXPECT_FALSE((PinBox{0, 0, 10, 10}.overlaps({10, 0, 10, 10})));
+    EXPECT_TRUE((PinBox{0, 0, 11, 10}.overlaps({10, 0, 10, 10})));
+    EXPECT_FALSE((PinBox{0, 0, 10, 10}.overlaps({0, 10, 10, 10})));
+}
+
 }  // namespace
 }  // namespace lurvex::test

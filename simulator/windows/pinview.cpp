@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -13,16 +14,36 @@ namespace lurvex {
 
 namespace {
 
-// Geometry in pixels: one row per pin on each side of the body.
-constexpr int rowtop = 28, rowheight = 24, margin = 8;
-constexpr int buttonwidth = 24, levelwidth = 56, namewidth = 136, bodywidth = 150, gap = 4;
-constexpr int leftlevel = margin + buttonwidth + gap, leftname = leftlevel + levelwidth + gap;
-constexpr int bodyleft = leftname + namewidth + gap, rightname = bodyleft + bodywidth + gap;
-constexpr int rightlevel = rightname + namewidth + gap, rightbutton = rightlevel + levelwidth + gap;
-constexpr int windowwidth = rightbutton + buttonwidth + margin;
-
 const QColor portyellow(255, 255, 192), supplygrey(224, 224, 224), levelon(128, 255, 128), leveloff(128, 128, 128),
     white(255, 255, 255), bodygrey(128, 128, 128), notchgrey(64, 64, 64), valueorange(255, 224, 192);
+
+// A frame in the highlight colour just inside a control that has the
+// keyboard focus, whether the focus came by a key, a click or from the
+// program: the style marks a button only after a key moved the focus, and
+// never a scroll bar.
+void drawfocusmark(QWidget& w)
+{
+    if (!w.hasFocus()) return;
+    QPainter painter(&w);
+    QPen pen(w.palette().color(QPalette::Active, QPalette::Highlight));
+    pen.setWidth(2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(w.rect()).adjusted(2, 2, -2, -2));
+}
+
+class FocusMarkButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPushButton::paintEvent(e);
+        drawfocusmark(*this);
+    }
+};
 
 // A vertical scroll bar whose top end is its largest value, with every
 // control moving the value the way it points: the arrows, a click on the
@@ -48,6 +69,11 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QScrollBar::paintEvent(e);
+        drawfocusmark(*this);
+    }
     void wheelEvent(QWheelEvent* e) override
     {
         // Turning the wheel away from the user raises the value.
@@ -72,6 +98,8 @@ void recolour(QWidget* w, const QColor& c)
     if (!w->autoFillBackground() || w->palette().color(QPalette::Window) != c) paint(w, c);
 }
 
+QRect qrect(const PinBox& b) { return {b.left, b.top, b.width, b.height}; }
+
 QLabel* label(QWidget* parent, const QString& text, QRect r, const QColor& c, Qt::Alignment align, bool border = true)
 {
     auto* l = new QLabel(text, parent);
@@ -89,35 +117,30 @@ QString pinname(const PinRow& r) { return QChar('a' + r.port) + QString::number(
 PinViewWindow::PinViewWindow(Simulator& s, PinView v)
     : ViewerFrame(s, packagelayout(v).window, "Microcontroller View"), layout_(packagelayout(v))
 {
-    const int half = layout_.pins / 2;
-    const int bodyheight = half * rowheight + 8;
-    const int controls = rowtop + bodyheight + 12;
-    setFixedSize(windowwidth, controls + 40);
+    const PinViewPlace place = pinviewplace(layout_);
+    setFixedSize(place.width, place.height);
 
     auto* body = new QFrame(this);
-    body->setGeometry(bodyleft, rowtop - 4, bodywidth, bodyheight);
+    body->setGeometry(qrect(place.body));
     body->setFrameStyle(QFrame::Box | QFrame::Plain);
     paint(body, bodygrey);
     auto* notch = new QFrame(body);
-    notch->setGeometry(bodywidth / 2 - 14, 0, 28, 10);
+    notch->setGeometry(qrect(place.notch));
     paint(notch, notchgrey);
 
     for (const PinRow& r : layout_.rows) {
-        const bool left = r.number <= half;
-        const int y = rowtop + (left ? r.number - 1 : layout_.pins - r.number) * rowheight;
-        const QRect name(left ? leftname : rightname, y, namewidth, rowheight - 2);
-        label(this, QString::fromUtf8(r.name.data(), static_cast<int>(r.name.size())), name,
+        const PinRowPlace row = pinrowplace(layout_, r);
+        const bool left = row.left;
+        label(this, QString::fromUtf8(r.name.data(), static_cast<int>(r.name.size())), qrect(row.name),
               r.port >= 0 ? portyellow : supplygrey, left ? Qt::AlignRight : Qt::AlignLeft);
-        auto* number = label(body, QString::number(r.number),
-                             QRect(left ? 4 : bodywidth - 28, y - rowtop + 4, 24, rowheight - 2), bodygrey,
+        auto* number = label(body, QString::number(r.number), qrect(row.number), bodygrey,
                              left ? Qt::AlignLeft : Qt::AlignRight, false);
         number->setStyleSheet("color: white");
         if (r.port < 0) continue;
         PortPin pin{&r, nullptr, nullptr, nullptr};
-        pin.level = label(this, "OFF", QRect(left ? leftlevel : rightlevel, y, levelwidth, rowheight - 2), leveloff,
-                          Qt::AlignHCenter);
+        pin.level = label(this, "OFF", qrect(row.level), leveloff, Qt::AlignHCenter);
         pin.level->setObjectName("r" + pinname(r) + "out");
-        const QRect button(left ? margin : rightbutton, y, buttonwidth, rowheight - 2);
+        const QRect button = qrect(row.button);
         pin.t = new QPushButton("T", this);
         pin.t->setObjectName("r" + pinname(r) + "in");
         pin.t->setGeometry(button);
@@ -144,10 +167,10 @@ PinViewWindow::PinViewWindow(Simulator& s, PinView v)
     if (layout_.analogmax > 0) {
         frame1_ = new QFrame(this);
         frame1_->setObjectName("Frame1");
-        frame1_->setGeometry(bodyleft - 20, rowtop + 8, bodywidth + 40, 200);
+        frame1_->setGeometry(qrect(place.panel));
         frame1_->setFrameStyle(QFrame::Box | QFrame::Plain);
         paint(frame1_, white);
-        const int w = bodywidth + 40;
+        const int w = place.panel.width;
         const char* captions[] = {"CHANGE", "ANALOG", "VALUE"};
         for (int i = 0; i < 3; ++i) label(frame1_, captions[i], QRect(8, 8 + i * 20, w - 16, 18), supplygrey, Qt::AlignHCenter, false);
         vscroll1_ = new TopMaxScrollBar(frame1_);
@@ -163,7 +186,7 @@ PinViewWindow::PinViewWindow(Simulator& s, PinView v)
         labela1_->setObjectName("labela1");
         labela2_ = label(frame1_, "", QRect(44, 108, w - 56, 24), valueorange, Qt::AlignHCenter);
         labela2_->setObjectName("labela2");
-        command2_ = new QPushButton("Accept", frame1_);
+        command2_ = new FocusMarkButton("Accept", frame1_);
         command2_->setObjectName("Command2");
         command2_->setGeometry(44, 150, w - 56, 30);
         connect(vscroll1_, &QScrollBar::valueChanged, this,
@@ -171,7 +194,7 @@ PinViewWindow::PinViewWindow(Simulator& s, PinView v)
         connect(command2_, &QPushButton::clicked, this, [this] { accept(); });
         frame1_->hide();
     }
-    addframecontrols(QRect(margin, controls + 8, 140, 24), QRect(windowwidth - margin - 90, controls + 4, 90, 30));
+    addframecontrols(qrect(place.alwaysontop), qrect(place.close));
 }
 
 QPushButton* PinViewWindow::tbutton(int port, int bit) const

@@ -3,10 +3,12 @@
 #include "simulator/engine/hexloader.h"
 #include "simulator/windows/pinclick.h"
 #include "simulator/windows/simwindows.h"
+#include "simulator/windows/typing_test_support.h"
 #include "simulator/windows/windowstest_support.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QWheelEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -322,6 +324,46 @@ TEST_F(PinViewTest, Rb0intDrivenThroughTheTButton)
     v.refreshpic();
     EXPECT_EQ(level(v, 0, 0), "ON");
     EXPECT_EQ(level(v, 0, 1), "ON");
+}
+
+// The analog panel, open over the chip body, leaves every pin's name
+// label whole on both sides; the slider and Accept show which of them has
+// the keyboard focus, however it came there (the click on A, Shift+Tab,
+// Tab).
+TEST_F(PinViewTest, OpenPanelLeavesNamesWholeAndShowsTheFocus)
+{
+    for (int model : {2, 5, 7}) {
+        SCOPED_TRACE(model);
+        PinViewWindow& v = openview(model);
+        ASSERT_TRUE(clickwindow(v));
+        QTest::mouseClick(v.abutton(0), Qt::LeftButton);
+        ASSERT_TRUE(v.panel()->isVisible());
+        QStringList pinnames;
+        for (const PinRow& r : v.layout().rows) pinnames << QString::fromUtf8(r.name.data(), static_cast<int>(r.name.size()));
+        int names = 0;
+        for (QLabel* l : v.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (!pinnames.contains(l->text())) continue;
+            ++names;
+            // Every point of the label, its inner edge too, shows the label.
+            const QRect g = l->geometry();
+            for (QPoint p : {g.topLeft(), g.topRight(), g.bottomLeft(), g.bottomRight(), g.center()})
+                EXPECT_EQ(v.childAt(p), l) << l->text().toStdString();
+        }
+        EXPECT_EQ(names, v.layout().pins);
+
+        QPushButton* accept = v.acceptbutton();
+        QScrollBar* bar = v.slider();
+        ASSERT_EQ(QApplication::focusWidget(), accept);
+        const QImage acceptfocused = accept->grab().toImage();
+        presskey(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+        const QImage barfocused = bar->grab().toImage();
+        EXPECT_NE(accept->grab().toImage(), acceptfocused);
+        presskey(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), accept);
+        EXPECT_NE(bar->grab().toImage(), barfocused);
+        v.close();
+    }
 }
 
 }  // namespace
