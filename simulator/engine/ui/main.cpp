@@ -11,7 +11,12 @@
 
 int main(int argc, char** argv)
 {
-    if (lurvex::askshelp(std::vector<std::string>(argv + 1, argv + argc))) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const std::string bad = lurvex::unknownparameter(args); !bad.empty()) {
+        std::fputs(lurvex::usageerror(bad).c_str(), stderr);
+        return 2;
+    }
+    if (lurvex::askshelp(args)) {
         std::fputs(lurvex::lurvexusage().c_str(), stdout);
         return 0;
     }

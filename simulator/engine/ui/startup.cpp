@@ -30,12 +30,25 @@ std::string lurvexusage()
            "It needs a display (DISPLAY or WAYLAND_DISPLAY). One copy runs per user: a second\n"
            "one prints \"lurvex is already running\" on standard error and ends.\n"
            "Exit status: 0 when the window was closed (and for a second copy), 1 when no\n"
-           "display was found or a model file is missing or damaged.\n";
+           "display was found or a model file is missing or damaged, 2 for any other\n"
+           "parameter (this text then goes to standard error).\n";
 }
 
 bool askshelp(const std::vector<std::string>& args)
 {
     return std::find(args.begin(), args.end(), "--help") != args.end();
+}
+
+std::string unknownparameter(const std::vector<std::string>& args)
+{
+    for (const std::string& a : args)
+        if (a != "--help") return a.empty() ? "\"\"" : a;
+    return "";
+}
+
+std::string usageerror(const std::string& parameter)
+{
+    return "lurvex: unknown parameter " + parameter + "\n" + lurvexusage();
 }
 
 std::string nodisplaytext(bool named, const std::string& display)

@@ -17,6 +17,10 @@ std::string defaultlockpath();
 std::string lurvexusage();
 // Whether the parameters (without the program's name) ask for the usage.
 bool askshelp(const std::vector<std::string>& args);
+// The first parameter the program does not take, or "" when all are taken;
+// such a parameter ends the program with `usageerror` and status 2.
+std::string unknownparameter(const std::vector<std::string>& args);
+std::string usageerror(const std::string& parameter);
 // The line on standard error when the window cannot be shown: no display
 // named, or the one named does not answer (`display`).
 std::string nodisplaytext(bool named, const std::string& display);

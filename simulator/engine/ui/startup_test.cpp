@@ -65,6 +65,27 @@ TEST(LurvexStart, HelpNeedsNoDisplay)
     EXPECT_EQ(help.out.rfind("Usage: lurvex [--help]\n", 0), 0u);
 }
 
+// A parameter the program does not take (a switch, a file name, an empty
+// one) is a usage error: the usage on standard error and status 2, before
+// any display is looked for.
+TEST(LurvexStart, AnyOtherParameterIsAUsageError)
+{
+    const struct {
+        QStringList parameters;
+        const char* named;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"}, {{"prog.hex"}, "prog.hex"}, {{"--help", "-x"}, "-x"}, {{""}, "\"\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        const Ended run = startlurvex(c.parameters, {});
+        ASSERT_TRUE(run.normally) << run.err;
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "lurvex: unknown parameter " + std::string(c.named) + "\n" + lurvexusage());
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 TEST(LurvexStart, SecondCopySaysItIsAlreadyRunning)
 {
     QTemporaryDir runtime;
