@@ -25,7 +25,7 @@ TEST(HelpTexts, StateTheFacts)
           "Copy the examples to a folder of your own first", "cp -r /usr/local/share/lurvex/examples ~/lurvex-examples",
           "multiply.bas from your copy"}},
         {HelpText::Topics,
-         {"PIC16F83", "PIC16F877", "Intel HEX", "0000H", "F2", "1500 ms", "250 ms", "about 50 ms", "real-time",
+         {"PIC16F83", "PIC16F877", "Intel HEX", "0000H", "F2", "real-time",
           "Up to 10 breakpoints", "red circles", "yellow arrow", "20K", "ORG, EQU, DW and END", "default is 4 MHz",
           "default is 1000", "default is 100", "ADCON0 is ignored", "CLRWDT executes as NOP", "2000H-2003H",
           "configuration word at 2007H (its value then replaces the one chosen", "2100H on, one word per EEPROM byte",

@@ -1,6 +1,7 @@
 // Run control through the main window: Start, Step, Stop, the rates, the
 // report, breakpoints, nested event pumps and the window closing mid-run.
 #include "simulator/engine/ui/testsupport.h"
+#include "simulator/windows/helpwindows.h"
 
 #include <QMetaObject>
 
@@ -53,6 +54,36 @@ TEST_F(RunTest, RunAtFastEndsAtSleepWithTheExactReport)
                               "Real-time duration of the simulation is 16 clock cycles or 4.00 \u00b5s at 4 MHz."});
     EXPECT_EQ(clock.sleeps, 2 * 5);  // five ticks after each of the first two instructions
     EXPECT_EQ(form->view().instcount, "3");
+}
+
+// Help Topics gives the interval each rate waits between instructions: no
+// less than the run sleeps, and no more than the drawing and event handling
+// of each pass add to it (about a fifth more).
+TEST_F(RunTest, HelpGivesTheIntervalsTheRatesWaitFor)
+{
+    const std::string help = helptext(HelpText::Topics);
+    const struct {
+        int rate;
+        const char* item;
+    } rates[] = {{2, "Slow"}, {3, "Normal"}, {4, "Fast"}};
+    for (const auto& r : rates) {
+        SCOPED_TRACE(r.item);
+        store.setvalue("Simulation Rate", std::to_string(r.rate));
+        open();
+        program({nop, nop, sleepw});
+        clock.sleeps = 0;
+        trigger("menustart");
+        ASSERT_EQ(sim.instcount, 3);
+        const int waited = clock.sleeps * waittickms / 2;  // after each of the first two instructions
+        const std::string line = std::string("\r\n") + r.item + " - about ";
+        const size_t at = help.find(line);
+        ASSERT_NE(at, std::string::npos);
+        const int said = std::stoi(help.substr(at + line.size()));
+        EXPECT_GE(said, waited);
+        EXPECT_LE(said, waited * 13 / 10);
+        EXPECT_EQ(help.substr(at + line.size() + std::to_string(said).size(), 24), " ms between instructions");
+        form.reset();
+    }
 }
 
 TEST(RunReport, Texts)
