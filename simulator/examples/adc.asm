@@ -9,7 +9,7 @@
         R3H EQU 0x27
         R4L EQU 0x28
         R4H EQU 0x29
-; 1: 
+; 1:
 ; 2: TRISB = 0
         BSF STATUS,RP0
         CLRF 0x06

@@ -9,7 +9,7 @@
         R3H EQU 0x13
         R4L EQU 0x14
         R4H EQU 0x15
-; 1: 
+; 1:
 ; 2: Dim a As Byte
 ;       The address of 'a' is 0x16
 ; 3: Dim d As Byte

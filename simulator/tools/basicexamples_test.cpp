@@ -1,12 +1,14 @@
 // The BASIC examples beside the program: the checked-in sources are in the
-// editor's formatted form, the .asm and .hex files are what the compiler and
-// the assembler make of them now, and each runs to the results the Getting
+// editor's formatted form, the .asm files are the compiler's output as the
+// Assembler window saves it (the way Getting Started makes them), the .hex
+// files what the assembler makes of them now, and each runs to the results the Getting
 // Started guide describes.  With BRK_WRITE_EXAMPLES=1 in the environment the
 // test writes the three files of each example instead of comparing them.
 #include "simulator/tools/basic_testsupport.h"
 
 #include "simulator/engine/fileread.h"
 #include "simulator/engine/texthelpers.h"
+#include "simulator/tools/sourcecolors.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -35,6 +37,15 @@ void checkorwrite(const std::string& path, const std::string& text)
     EXPECT_EQ(*file, text) << path;
 }
 
+// A source as the Assembler window writes it: each line rewritten by the
+// window's rule (its trailing blanks dropped).
+std::string asassemblersaves(std::string_view text)
+{
+    std::string out;
+    for (const std::string& line : sourcelines(text)) out += asmrewrite(line) + "\r\n";
+    return out;
+}
+
 TEST(BasicExamples, OutputsAreWhatTheToolsMakeNow)
 {
     for (const Example& e : {Example{"eeprom", f84}, Example{"multiply", f84}, Example{"adc", f877}}) {
@@ -49,7 +60,7 @@ TEST(BasicExamples, OutputsAreWhatTheToolsMakeNow)
         checkorwrite(base + ".bas", formatted);
         const BasicCompileResult compiled = compile(formatted, {e.model, tables.gpraddrs, symbols.symbols}, 4);
         ASSERT_TRUE(compiled.ok) << compiled.message();
-        checkorwrite(base + ".asm", compiled.assembler);
+        checkorwrite(base + ".asm", asassemblersaves(compiled.assembler));
         const AsmResult assembled = assemble(compiled.assembler, loadasmsymbols(tables.cfgsection2, name).symbols,
                                              hexwordvalue(mcumodels[static_cast<size_t>(e.model)].configword));
         ASSERT_EQ(assembled.errors, 0);

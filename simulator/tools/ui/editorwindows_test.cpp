@@ -449,26 +449,35 @@ TEST_F(EditorTest, AssemblyIsHeldToTheModelsProgramMemory)
     e->close();
 }
 
-// Getting Started with the examples copied to a folder of one's own: the
-// BASIC window compiles multiply.bas there and the Assembler window
-// assembles the result into the files that come with the examples.
+// Getting Started with the examples copied to a folder of one's own, by
+// keys as its step 4 says: the BASIC window opens multiply.bas there and
+// compiles it, the Assembler window opens the generated source and
+// assembles it.  The folder then holds the files that come with the
+// examples, the source as the Assembler saved it included.
 TEST_F(EditorTest, MultiplyExampleFromACopyGivesTheShippedFiles)
 {
     const std::string examples = std::string(BRK_TEST_DIR) + "/../../examples/";
     ASSERT_TRUE(QFile::copy(QString::fromStdString(examples + "multiply.bas"), QString::fromStdString(folder + "multiply.bas")));
     BasicEditor* basic = open<BasicEditor>();
     dialogs.opens = {folder + "multiply.bas"};
-    basic->menuopen();
-    basic->menucompile();
+    test::presskey(Qt::Key_O, Qt::ControlModifier);
+    test::presskey(Qt::Key_F7);
     ASSERT_EQ(boxes(), std::vector<std::string>{"The compilation process was successful.\r\nOutput saved as " + folder +
                                                 "multiply.asm"});
-    EXPECT_EQ(read(folder + "multiply.asm"), read(examples + "multiply.asm"));
+    // The compiler's output differs from the shipped source only in the
+    // blanks that end its lines, which the Assembler drops.
+    auto trimmed = [](std::string text) {
+        return QString::fromStdString(text).replace(QRegularExpression(" +\r\n"), "\r\n").toStdString();
+    };
+    EXPECT_EQ(trimmed(read(folder + "multiply.asm")), read(examples + "multiply.asm"));
     basic->close();
     AsmEditor* as = open<AsmEditor>();
     dialogs.opens = {folder + "multiply.asm"};
-    as->menuopen();
-    as->menuassemble();
-    EXPECT_EQ(read(folder + "multiply.hex"), read(examples + "multiply.hex"));
+    test::presskey(Qt::Key_O, Qt::ControlModifier);
+    test::presskey(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(as->output()->toPlainText().contains("Number of errors = 0"));
+    for (const char* name : {"multiply.asm", "multiply.hex"})
+        EXPECT_EQ(read(folder + name), read(examples + name)) << name;
     as->close();
 }
 
