@@ -606,11 +606,14 @@ void Compiler::declaration()
     }
     symbols_.push_back({name, type == BasicVarType::Bit ? v.address * 100 + v.bit : v.address, type});
     variables_.push_back(v);
-    // A long name is cut so that the address stays whole.
+    // A long name is cut so that the address stays whole, and ends in "..."
+    // so that the cut name is not taken for another variable.
     const std::string prefix = ";       The address of '";
     const std::string place =
         "' is 0x" + hexnozeros(v.address) + (type == BasicVarType::Bit ? "," + std::to_string(v.bit) : "");
-    asmblock_ = prefix + fitted(name, basicoutputwidth - prefix.size() - place.size()) + place + std::string(crlf);
+    const size_t room = basicoutputwidth - prefix.size() - place.size();
+    const std::string shown = name.size() <= room ? name : fitted(name, room - 3) + "...";
+    asmblock_ = prefix + shown + place + std::string(crlf);
 }
 
 void Compiler::assignment()

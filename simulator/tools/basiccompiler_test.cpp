@@ -377,23 +377,27 @@ TEST(BasicCompiler, LongLinesCompileWithTheirCommentsCut)
         ASSERT_GT(full.size(), basicoutputwidth);
         EXPECT_NE(std::find(out.begin(), out.end(), full.substr(0, basicoutputwidth)), out.end()) << full;
     }
-    // A declaration's comment cuts the name, never the address.
+    // A declaration's comment cuts the name, never the address, and marks
+    // the cut: the name shown is no other variable's.
     struct Declared {
         std::string declaration;
         std::string comment;
     };
     const std::string prefix = ";       The address of '";
+    const std::string bs(67, 'b');
     const Declared declared[] = {
-        {"Dim " + name + " As Byte", prefix + name.substr(0, 67) + "' is 0x16"},
-        {"Dim " + name + "_w As Word", prefix + name.substr(0, 67) + "' is 0x16"},
-        {"Dim " + name + " As Bit", prefix + name.substr(0, 65) + "' is 0x16,0"},
-        {"Dim " + std::string(67, 'b') + " As Byte", prefix + std::string(67, 'b') + "' is 0x16"},
+        {"Dim " + name + " As Byte", prefix + name.substr(0, 64) + "...' is 0x16"},
+        {"Dim " + name + "_w As Word", prefix + name.substr(0, 64) + "...' is 0x16"},
+        {"Dim " + name + " As Bit", prefix + name.substr(0, 62) + "...' is 0x16,0"},
+        {"Dim " + bs + " As Byte", prefix + bs + "' is 0x16"},  // fits: whole, no mark
+        {"Dim " + bs.substr(0, 64) + " As Byte\nDim " + bs + "b As Byte", prefix + bs.substr(0, 64) + "...' is 0x17"},
     };
     for (const Declared& d : declared) {
         const BasicCompileResult c = compile(d.declaration, basictest::model(f84), 4);
         ASSERT_TRUE(c.ok) << c.message();
         ASSERT_EQ(d.comment.size(), basicoutputwidth);
-        EXPECT_EQ(splitsourcelines(c.assembler).at(12), d.comment) << d.declaration;
+        const std::vector<std::string> lines = splitsourcelines(c.assembler);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), d.comment), lines.end()) << d.declaration;
     }
     // A line of eleven words is still too long.
     EXPECT_EQ(compile("Dim b As Byte\nb = 1 + 1 + 1 + 1 + 1 + 1", basictest::model(f84), 4).message(),
