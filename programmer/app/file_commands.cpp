@@ -116,7 +116,7 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     lastLoadKept_ = 0;
     try {
         std::string file = ReadImageFile(fileName);
-        buffers_.FillActive(device_.BlankValue);
+        buffers_.FillActive(device_);
         int resolved = ResolveType(file, type);
         switch (resolved) {
         case ftIntelHex8:

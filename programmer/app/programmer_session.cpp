@@ -189,7 +189,7 @@ void TProgrammerSession::DispatchCommand(int number)
     UpdateForm("");
     DeviceCleared(number);
     SelectDevice(number, CurrentDevice);
-    Buffers.FillAll(CurrentDevice.BlankValue);
+    Buffers.FillAll(CurrentDevice);
     Panel.Shape();
     DeviceSet();
     AddRecentDevice(CurrentDevice.Name);

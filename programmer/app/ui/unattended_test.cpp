@@ -63,7 +63,7 @@ protected:
         else
             env.remove("XDG_RUNTIME_DIR");
         if (bench) {
-            env.insert("BRENNIK_TEST_BENCH", "jdm-16f84");
+            env.insert("BRENNIK_TEST_BENCH", benchName);
             env.insert("BRENNIK_TEST_IMAGE", dir.filePath("chip.txt"));
             if (QFile::exists(dir.filePath("chip-before.txt")))
                 env.insert("BRENNIK_TEST_CHIP", dir.filePath("chip-before.txt"));
@@ -95,6 +95,7 @@ protected:
     QTemporaryDir dir;
     QProcessEnvironment extraEnv;   // added to the environment of every start
     QString workDir;                 // the folder a run starts in (else dir)
+    QString benchName = "jdm-16f84"; // the bench of a run with bench
     std::function<void()> childSetup;   // run in the child before the program
 };
 
@@ -261,6 +262,37 @@ TEST_F(Unattended, DeclinedProgrammingFailsTheRun)
     EXPECT_TRUE(r.err.contains("switch the programming confirmation off")) << r.err.toStdString();
     EXPECT_TRUE(Read("chip.txt").startsWith("3FFF\n3FFF\n"));
     EXPECT_FALSE(QFile::exists(dir.filePath("out.hex")));
+}
+
+// Program All writes an SPI EEPROM's status register from the buffer's
+// configuration word.  A loaded image (or none) protects no block, as the
+// device's selection shows (all ones there would protect the whole array,
+// and the next program would fail); only a word given with -f protects
+// blocks.
+TEST_F(Unattended, ProgrammingAnSpiEepromProtectsOnlyTheBlocksAskedFor)
+{
+    Write("image.hex", ":04000000A1B2C3D412\n:00000001FF\n");
+    const struct {
+        const char* bench;
+        int bytes;
+        QStringList args;
+        const char* chip;     // its first bytes after the run
+        const char* status;   // its last line
+    } cases[] = {
+        {"jdm-25040", 512, {"-t125", "-limage.hex"}, "A1\nB2\nC3\nD4\nFF\n", "status 00\n"},
+        {"jdm-25080", 1024, {"-t126", "-limage.hex"}, "A1\nB2\nC3\nD4\nFF\n", "status 00\n"},
+        {"jdm-25040", 512, {"-t125"}, "FF\nFF\n", "status 00\n"},
+        {"jdm-25080", 1024, {"-t126", "-limage.hex", "-f88"}, "A1\nB2\n", "status 88\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.bench + (" " + c.args.join(' ')).toStdString();
+        benchName = c.bench;
+        Write("chip-before.txt", QByteArray("5A\n").repeated(c.bytes) + "status 00\n");
+        Outcome r = Start(BENCHRUN_EXE, QStringList{"-i"} + c.args + QStringList{"-p", "-q"}, true);
+        EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
+        EXPECT_TRUE(Read("chip.txt").startsWith(c.chip)) << what << ": " << Read("chip.txt").left(20).data();
+        EXPECT_TRUE(Read("chip.txt").endsWith(c.status)) << what << ": " << Read("chip.txt").right(12).data();
+    }
 }
 
 // Standard error carries the run's own lines only: no welcome of a first
