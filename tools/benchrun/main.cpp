@@ -127,17 +127,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "brennik_benchrun: no bench %s\n", wanted);
         return 2;
     }
+    if (const char* before = std::getenv("BRENNIK_TEST_CHIP"); chip && before) {
+        if (FILE* f = std::fopen(before, "r")) {
+            chip->load(f);
+            std::fclose(f);
+        }
+    }
     std::unique_ptr<VirtualBench> bench;
     auto install = [&] {
         if (!chip) return;
         bench = std::make_unique<VirtualBench>(BenchSetup{0, {}, false, chip->socketPins()});
         bench->board().tracing = false;
-        if (const char* before = std::getenv("BRENNIK_TEST_CHIP")) {
-            if (FILE* f = std::fopen(before, "r")) {
-                chip->load(f);
-                std::fclose(f);
-            }
-        }
         bench->insert(chip->device());
         bench->resetHardwareVars();
     };
