@@ -136,7 +136,8 @@ TEST(CommandLine, UsageNamesTheTypesTheStatusesAndTheGuide)
     const std::string usage = UsageText("/opt/x/share/brennik/brennik-guide.html");
     for (const char* part : {"  -i ", "  -gN     programmer type N (0..10, or 99: the parallel type",
                              "\n  /opt/x/share/brennik/brennik-guide.html\n", " 0 all actions", ", 1 an action",
-                             " 2 a usage error", " 127 the window program"})
+                             " 2 a usage error", " 127 the window\nprogram",
+                             "With -i give -t first, then -l, then -f", "(or none) means 7\n"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

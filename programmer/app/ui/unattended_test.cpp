@@ -735,7 +735,8 @@ TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
 }
 
 // A run without the window writes the settings it changes once, at its end
-// (here the device of -t and the folder of -l): counted as the files that
+// (here the device of -t with the recent devices, and the folder of -l;
+// nothing of -g, -o and -ft): counted as the files that
 // take the settings file's place.  (A move from the temporary name is
 // watched too, or the kernel would merge the moves to the same name.)
 TEST_F(Unattended, ARunWritesItsSettingsOnceAtItsEnd)
@@ -746,7 +747,7 @@ TEST_F(Unattended, ARunWritesItsSettingsOnceAtItsEnd)
         const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         ASSERT_GE(watcher, 0);
         ASSERT_GE(::inotify_add_watch(watcher, QFile::encodeName(dir.filePath("config")).constData(), IN_MOVED_FROM | IN_MOVED_TO), 0);
-        const Outcome r = Start(program, {"-i", "-t40", "-ft3", "-limg.bin", "-sout"});
+        const Outcome r = Start(program, {"-i", "-g3", "-o2", "-t40", "-ft3", "-limg.bin", "-sout"});
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
         int written = 0;
         alignas(inotify_event) char events[64 * (sizeof(inotify_event) + 256)];
@@ -762,6 +763,9 @@ TEST_F(Unattended, ARunWritesItsSettingsOnceAtItsEnd)
         const QByteArray settings = Read("config/Brennik.ini");
         EXPECT_TRUE(settings.contains("Device=40")) << settings.data();
         EXPECT_TRUE(settings.contains("InitDir=" + dir.path().toUtf8() + "/")) << settings.data();
+        // The selection's recent device, as in the window; not the programmer or port of -g and -o.
+        EXPECT_TRUE(settings.contains("RecDevice0=\"   24C01A\"\nRecDevice1=\"   PIC 16F84\"")) << settings.data();
+        EXPECT_TRUE(settings.contains("Programmer=0\nPort=Com1\n")) << settings.data();
     }
 }
 
