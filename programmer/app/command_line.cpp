@@ -1,11 +1,13 @@
 #include "programmer/app/command_line.h"
 
 #include "programmer/app/file_commands.h"
+#include "programmer/app/file_messages.h"
 #include "programmer/app/fill_rules.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/devices/device_list.h"
 #include "programmer/lang/file_texts.h"
 #include "programmer/lang/lang.h"
+#include "programmer/lang/run_texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,14 +46,15 @@ std::string SavedBefore(const TCmdLine& line)
 }
 
 // The folder a save name names, or "": a name that ends in "/", "." or
-// "..", or one that is an existing folder once ".hex" is added.
+// "..", or one that is an existing folder as given or once ".hex" is added.
 std::string FolderNamed(const std::string& name)
 {
     const std::string last = name.substr(name.rfind('/') + 1);
     if (last.empty() || last == "." || last == "..") return name;
-    const std::string saved = SaveFileName(name);
     std::error_code error;
-    return std::filesystem::is_directory(saved, error) ? saved : std::string();
+    for (const std::string& named : {name, SaveFileName(name)})
+        if (std::filesystem::is_directory(named, error)) return named;
+    return {};
 }
 
 }  // namespace
@@ -64,6 +67,13 @@ bool TCmdLine::Hidden() const
 TCmdLine ParseCommandLine(const std::vector<std::string>& args)
 {
     TCmdLine line;
+    // A run without the window must not program or save a buffer that a
+    // later switch emptied: the first -l and -f given, and the first switch
+    // that comes after one it would empty (a usage error once -i is known).
+    std::string loadGiven, configGiven, emptied;
+    auto emptiesEarlier = [&](const std::string& later, const std::string& earlier) {
+        if (emptied.empty() && !earlier.empty()) emptied = Say(kEmptiedByALaterSwitch, {later, earlier});
+    };
     for (const std::string& arg : args) {
         const std::string low = Lower(arg);
         auto value = [&](size_t at) { return arg.substr(at); };   // values are taken whole
@@ -101,11 +111,11 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
             // One file per run, and a file: an earlier -s would be dropped
             // without a word, a folder would get a hidden ".hex" in it.
             if (const std::string earlier = SavedBefore(line); !earlier.empty()) {
-                line.Error = Say(kSaveGivenTwice, {arg, earlier});
+                line.Error = Say(kSaveGivenTwice, {QuotedFileName(arg), QuotedFileName(earlier)});
                 break;
             }
             if (const std::string folder = FolderNamed(value(2)); !folder.empty()) {
-                line.Error = Say(kSaveNamesFolder, {arg, folder});
+                line.Error = Say(kSaveNamesFolder, {QuotedFileName(arg), QuotedFileName(folder)});
                 break;
             }
             add(TCmdSwitch::Save, value(2));
@@ -113,6 +123,8 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
             const char d = low[3];
             add(TCmdSwitch::FileType, {}, d >= '1' && d <= '7' ? d - '0' : 7);
         } else if (StartsWith(low, "-l")) {
+            emptiesEarlier(QuotedFileName(arg), configGiven);
+            if (loadGiven.empty()) loadGiven = QuotedFileName(arg);
             add(TCmdSwitch::Load, value(2));
         } else if (StartsWith(low, "-t")) {
             const int n = NumberValue(value(2));
@@ -120,6 +132,7 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
                 line.Error = arg + ": no device number " + value(2);
                 break;
             }
+            emptiesEarlier(arg, loadGiven.empty() ? configGiven : loadGiven);
             add(TCmdSwitch::Device, {}, n);
         } else if (StartsWith(low, "-g")) {
             const int n = NumberValue(value(2));
@@ -145,6 +158,7 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
                 line.Error = Say(kConfigWordDigits, {arg});
                 break;
             }
+            if (configGiven.empty()) configGiven = arg;
             add(TCmdSwitch::Config, {}, ReadHexField(word));
         } else if (StartsWith(low, "-")) {
             line.Error = "unknown switch " + arg;
@@ -152,6 +166,7 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
         }
         // A parameter without "-" is no switch: ignored.
     }
+    if (line.Error.empty() && line.Hidden()) line.Error = emptied;
     return line;
 }
 
@@ -174,7 +189,8 @@ std::string UsageText(const std::string& guide)
 {
     return "Usage: brennik [switches]\n"
            "  -ftN    file type of -l: 1 Intel HEX 8, 2 Intel HEX 16, 3 binary, 4 object,\n"
-           "          5 Motorola, 6 EEPROM image, 7 any (detected)\n"
+           "          5 Motorola, 6 EEPROM image, 7 any (detected); only the digit after\n"
+           "          -ft counts, and one other than 1..7 (or none) means 7\n"
            "  -lFILE  load FILE (a name without folder is looked up in the current folder,\n"
            "          the last open folder and the program's folder)\n"
            "  -tN     select device number N\n"
@@ -192,10 +208,14 @@ std::string UsageText(const std::string& guide)
            "  -i      run without the window (ends after the actions)\n"
            "  --help  print this and end\n"
            "Program, verify, read and save run in that order after the other switches.\n"
+           "With -i give -t first, then -l, then -f: selecting a device empties the\n"
+           "buffers and a load sets the configuration word anew, so there a -t after -l\n"
+           "or -f, or a -l after -f, is a usage error.\n"
            "Exit status: 0 all actions succeeded, 1 an action failed or was declined\n"
            "(no later action runs then), 2 a usage error (an unknown switch, a switch\n"
-           "without its value or with a value out of range), 127 the window program\n"
-           "cannot be found or started (an incomplete installation).\n"
+           "without its value or with a value out of range, -s naming a folder, or\n"
+           "with -i a switch that would empty an earlier one's buffer), 127 the window\n"
+           "program cannot be found or started (an incomplete installation).\n"
            "Device numbers (-t), programmer types (-g) and more: the user guide\n"
            "  " + guide + "\n"
            "(in the window: Help, Contents or F1).\n";

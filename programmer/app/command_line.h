@@ -46,9 +46,11 @@ struct TCmdLine {
 // ignored; "--help" asks for the usage.  Usage errors, one rule for all: an
 // unknown switch, a known switch without its value, and a value no device,
 // programmer type or port has (-t with a number the device list lacks, -g
-// outside 0..10 and 99, -o outside 1..4).  Numbers are read from the value's
-// leading digits; -ft takes its fourth character, and anything but 1..7 there
-// means 7 (detect the format).
+// outside 0..10 and 99, -o outside 1..4, -s naming a folder).  Numbers are
+// read from the value's leading digits; -ft takes its fourth character, and
+// anything but 1..7 there means 7 (detect the format), no error.  With -i
+// (anywhere) a switch that would empty what an earlier one put in the buffer
+// is a usage error too: -t after -l or -f, -l after -f.
 TCmdLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The name a save writes: ".hex" appended when the file name (not a folder

@@ -74,24 +74,59 @@ TEST(CommandLine, UsageErrors)
         {{"-f3G00"}, "-f3G00: the configuration word is 1 to 4 hexadecimal digits"},
         {{"-f12345"}, "-f12345: the configuration word is 1 to 4 hexadecimal digits"},
         {{"-f 3FF"}, "-f 3FF: the configuration word is 1 to 4 hexadecimal digits"},
-        // One save a run, to a file.
-        {{"-sa.hex", "-p", "-sb.hex"}, "-sb.hex: -s is given twice (-sa.hex before); a run saves one file"},
-        {{"-soutdir/"}, "-soutdir/: outdir/ is a folder; -s needs a file name"},
-        {{"-s."}, "-s.: . is a folder; -s needs a file name"},
-        {{"-sa/.."}, "-sa/..: a/.. is a folder; -s needs a file name"},
-        {{"-s/"}, "-s/: / is a folder; -s needs a file name"},
+        // One save a run, to a file; the names quoted.
+        {{"-sa.hex", "-p", "-sb.hex"}, "\"-sb.hex\": -s is given twice (\"-sa.hex\" before); a run saves one file"},
+        {{"-soutdir/"}, "\"-soutdir/\": \"outdir/\" is a folder; -s needs a file name"},
+        {{"-s."}, "\"-s.\": \".\" is a folder; -s needs a file name"},
+        {{"-sa/.."}, "\"-sa/..\": \"a/..\" is a folder; -s needs a file name"},
+        {{"-s/"}, "\"-s/\": \"/\" is a folder; -s needs a file name"},
+        {{"-sa\nb/"}, "\"-sa\\nb/\": \"a\\nb/\" is a folder; -s needs a file name"},
     };
     for (const auto& c : cases) {
         const TCmdLine line = ParseCommandLine(c.args);
         EXPECT_EQ(line.Error, c.error) << c.args.back();
     }
-    // A folder that exists under the name the save would write.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "command-line-test.d";
-    std::filesystem::create_directories(folder);
-    EXPECT_EQ(ParseCommandLine({"-s" + folder.string()}).Error,
-              "-s" + folder.string() + ": " + folder.string() + " is a folder; -s needs a file name");
-    std::filesystem::remove(folder);
-    EXPECT_EQ(ParseCommandLine({"-s" + folder.string()}).Error, "");
+    // A folder that exists, named as it is or by the name the save would
+    // write (".hex" added to a name without a dot).
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    for (const std::string made : {"command-line-test.d", "command-line-test-images", "command-line-test-x.hex"}) {
+        const std::filesystem::path folder = temp / made;
+        const std::string given = made == "command-line-test-x.hex" ? (temp / "command-line-test-x").string() : folder.string();
+        std::filesystem::create_directories(folder);
+        EXPECT_EQ(ParseCommandLine({"-s" + given}).Error,
+                  "\"-s" + given + "\": \"" + folder.string() + "\" is a folder; -s needs a file name");
+        std::filesystem::remove(folder);
+        EXPECT_EQ(ParseCommandLine({"-s" + given}).Error, "") << given;
+    }
+}
+
+// A run without the window shows nobody its buffers: a switch that would
+// empty what an earlier one put there (a device selection after a load or a
+// configuration word, a load after a configuration word) is refused, -i
+// given anywhere.  With the window the user sees the buffer, and the order
+// acts as given.
+TEST(CommandLine, ARunWithoutTheWindowRefusesASwitchThatEmptiesAnEarlierOne)
+{
+    const std::string tail = " in the buffer; in a run without the window give -t first, then -l, then -f";
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"-lfw.hex", "-t67", "-p", "-q"}, "-t67 after \"-lfw.hex\" would empty what \"-lfw.hex\" put" + tail},
+        {{"-f3FF1", "-t67", "-sout"}, "-t67 after -f3FF1 would empty what -f3FF1 put" + tail},
+        {{"-f3FF1", "-lfw.hex", "-t67"}, "\"-lfw.hex\" after -f3FF1 would empty what -f3FF1 put" + tail},
+        {{"-t67", "-la.hex", "-f3FF1", "-t48"}, "-t48 after \"-la.hex\" would empty what \"-la.hex\" put" + tail},
+        {{"-t67", "-lfw.hex", "-f3FF1", "-g0", "-o1", "-p", "-v", "-sout"}, ""},
+        {{"-ft3", "-t48", "-lfw.bin", "-t48x"}, "-t48x after \"-lfw.bin\" would empty what \"-lfw.bin\" put" + tail},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> hidden = c.args;
+        hidden.insert(hidden.begin() + 1, "-i");
+        EXPECT_EQ(ParseCommandLine(hidden).Error, c.error) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(ParseCommandLine(c.args).Error, "") << "with the window: " << c.args[0] << " " << c.args[1];
+    }
+    // An error of its own comes first.
+    EXPECT_EQ(ParseCommandLine({"-lfw.hex", "-t67", "-o9", "-i"}).Error, "-o9: the port number is 1 to 4");
 }
 
 // The usage names every type -g takes, every exit status and the guide the
@@ -101,7 +136,8 @@ TEST(CommandLine, UsageNamesTheTypesTheStatusesAndTheGuide)
     const std::string usage = UsageText("/opt/x/share/brennik/brennik-guide.html");
     for (const char* part : {"  -i ", "  -gN     programmer type N (0..10, or 99: the parallel type",
                              "\n  /opt/x/share/brennik/brennik-guide.html\n", " 0 all actions", ", 1 an action",
-                             " 2 a usage error", " 127 the window program"})
+                             " 2 a usage error", " 127 the window\nprogram",
+                             "With -i give -t first, then -l, then -f", "(or none) means 7\n"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

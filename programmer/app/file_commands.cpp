@@ -103,8 +103,8 @@ std::string TFileCommands::ReadImageFile(const std::string& fileName)
     // An empty file is no image of any format (read as binary it would be a
     // blank buffer, silently).
     if (file.empty())
-        throw std::runtime_error("Cannot open file \"" + fileName + "\": the file is empty");
-    errorsName_ = options_.ErrorsNameTheFile ? fileName : std::string();
+        throw std::runtime_error("Cannot open file " + QuotedFileName(fileName) + ": the file is empty");
+    errorsName_ = options_.ErrorsNameTheFile ? QuotedFileName(fileName) : std::string();
     return file;
 }
 
@@ -114,9 +114,10 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     bool idFound = false;
     bool configFound = false;
     lastLoadKept_ = 0;
+    lastLoadOutside_ = 0;
     try {
         std::string file = ReadImageFile(fileName);
-        buffers_.FillActive(device_.BlankValue);
+        buffers_.FillActive(device_);
         int resolved = ResolveType(file, type);
         switch (resolved) {
         case ftIntelHex8:
@@ -187,6 +188,7 @@ int TFileCommands::LoadByteWide(std::string_view file, int type)
         kept += image.CountIn(uint32_t(device_.DataAddress), uint32_t(data.size()));
         host_.ShowDataBuffer();
     }
+    lastLoadOutside_ = size_t(std::max(image.CountIn(0, FileImage::kCells) - kept, 0));
     return kept;
 }
 
@@ -222,6 +224,8 @@ int TFileCommands::LoadWordWide(std::string_view file, int type, bool& idFound, 
         take(device_.DataAddress, First(r.Data, device_.DataSize));
         host_.ShowDataBuffer();
     }
+    const size_t cellsOutside = size_t(std::max(image.CountIn(0, FileImage::kCells) - keptAll, 0));
+    lastLoadOutside_ = format == TextFormat::IntelHex16 ? 2 * cellsOutside : cellsOutside;
     return keptAll;
 }
 
@@ -229,24 +233,37 @@ int TFileCommands::LoadBinary(std::string_view file)
 {
     TBufferRegions r = buffers_.Active();
     std::span<uint16_t> code = First(r.Code, device_.CodeSize);
-    if (IsByteWide())
-        return int(ReadBinaryBytes(file, 0, code));
+    if (IsByteWide()) {
+        const size_t kept = ReadBinaryBytes(file, 0, code);
+        lastLoadOutside_ = file.size() - kept;
+        return int(kept);
+    }
     bool swap = AskFileQuestion(messages_, LangText(kTextSwapBytes));
-    size_t kept = ReadBinaryWords(file, 0, code, swap);
+    // The file's bytes that a region reads (the regions do not overlap).
+    size_t read = 0;
+    auto readWords = [&](size_t offset, std::span<uint16_t> dest) {
+        read += std::min(file.size(), offset + 2 * dest.size()) - std::min(file.size(), offset);
+        return ReadBinaryWords(file, offset, dest, swap);
+    };
+    size_t kept = readWords(0, code);
     if (device_.ConfigWords > 0) {
         size_t offset = std::max(kBinaryConfigOffset, 2 * code.size());
-        kept += ReadBinaryWords(file, offset, First(r.Config, device_.ConfigWords), swap);
+        kept += readWords(offset, First(r.Config, device_.ConfigWords));
     }
     if (device_.DataSize > 0) {
-        kept += ReadBinaryWords(file, kBinaryDataOffset, First(r.Data, device_.DataSize), swap);
+        kept += readWords(kBinaryDataOffset, First(r.Data, device_.DataSize));
         host_.ShowDataBuffer();
     }
+    lastLoadOutside_ = file.size() - read;
     return int(kept);
 }
 
 int TFileCommands::LoadEeprom(std::string_view file)
 {
-    return int(ReadBinaryBytes(file, kEepromHeaderBytes, First(buffers_.Active().Code, device_.CodeSize)));
+    const size_t kept = ReadBinaryBytes(file, kEepromHeaderBytes, First(buffers_.Active().Code, device_.CodeSize));
+    const size_t read = kEepromHeaderBytes + kept;
+    lastLoadOutside_ = file.size() > read ? file.size() - read : 0;
+    return int(kept);
 }
 
 bool TFileCommands::OpenDataFile(const std::string& fileName, int type)

@@ -61,7 +61,7 @@ struct TFileOptions {
     bool ConfigCheck = false;  // warn when a file has no configuration word
     bool IdCheck = false;      // warn when a file has no ID words
     // A run without the window: "Error in file!" and "Checksum error!" name
-    // the file and the record's line.
+    // the file (quoted) and the record's line.
     bool ErrorsNameTheFile = false;
 };
 
@@ -85,6 +85,9 @@ public:
     // fits the device (no data in its ranges, or a word-wide file on a
     // byte-wide device).
     int LastLoadKept() const { return lastLoadKept_; }
+    // The bytes of the file OpenFile last read that lie outside the device
+    // (in no region the format places into its memory): left out.
+    size_t LastLoadOutside() const { return lastLoadOutside_; }
     // Loads the file into the data region of the active buffer set, from
     // file address 0.
     bool OpenDataFile(const std::string& fileName, int type);
@@ -119,8 +122,9 @@ private:
     TFileCommandHost& host_;
     const TFileOptions& options_;
     TRecentFiles& recent_;
-    std::string errorsName_;   // the file name the error texts give, or ""
+    std::string errorsName_;   // the quoted file name the error texts give, or ""
     int lastLoadKept_ = 0;
+    size_t lastLoadOutside_ = 0;
 };
 
 }  // namespace brennik

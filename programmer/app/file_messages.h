@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 class MessageService;
@@ -33,5 +34,12 @@ bool AskFileQuestion(platform::MessageService& messages, const std::string& text
 // (text 129).  `where` follows the text as it stands (" (file, line 3)" in a
 // run without the window; the window's boxes show the text alone).
 void ShowHexFileError(platform::MessageService& messages, int kind, const std::string& where = {});
+
+// A file name as every message gives it: in double quotes, with a quote, a
+// backslash, a control character (a newline, a tab, an escape, ...) and a
+// byte that is no part of UTF-8 text written as an escape (\", \\, \n, \r,
+// \t, \xHH), so that a name can neither split a line of a run's standard
+// error nor end its quotes early.
+std::string QuotedFileName(std::string_view name);
 
 }  // namespace brennik

@@ -4,6 +4,7 @@
 // takes this process's place with the same parameters.
 #include "platform/data_folder.h"
 #include "programmer/app/command_line.h"
+#include "programmer/app/file_messages.h"
 #include "programmer/app/programmer_session.h"
 #include "programmer/app/user_guide.h"
 
@@ -40,6 +41,6 @@ int main(int argc, char** argv)
     }
     const std::string window = folder + "/brennik-window";
     execv(window.c_str(), argv);
-    std::fprintf(stderr, "brennik: cannot start %s: %s\n", window.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "brennik: cannot start %s: %s\n", brennik::QuotedFileName(window).c_str(), std::strerror(errno));
     return kNoWindowProgram;
 }

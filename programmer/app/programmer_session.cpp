@@ -4,6 +4,7 @@
 #include "platform/process_priority.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
+#include "programmer/app/file_messages.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
 #include "programmer/devices/selection.h"
@@ -13,6 +14,7 @@
 #include "programmer/lang/file_texts.h"
 #include "programmer/lang/lang.h"
 #include "programmer/lang/message_kinds.h"
+#include "programmer/lang/run_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -189,7 +191,7 @@ void TProgrammerSession::DispatchCommand(int number)
     UpdateForm("");
     DeviceCleared(number);
     SelectDevice(number, CurrentDevice);
-    Buffers.FillAll(CurrentDevice.BlankValue);
+    Buffers.FillAll(CurrentDevice);
     Panel.Shape();
     DeviceSet();
     AddRecentDevice(CurrentDevice.Name);
@@ -206,10 +208,15 @@ void TProgrammerSession::AddRecentDevice(const std::string& name)
 
 // ---- command line ------------------------------------------------------------------
 
-void TProgrammerSession::CommandLineFailure(const std::string& text)
+void TProgrammerSession::CommandLineNote(const std::string& text)
 {
     std::fprintf(stderr, "brennik: %s\n", text.c_str());
     std::fflush(stderr);
+}
+
+void TProgrammerSession::CommandLineFailure(const std::string& text)
+{
+    CommandLineNote(text);
     RunFailed = true;
 }
 
@@ -249,11 +256,14 @@ void TProgrammerSession::ApplyCommandLine()
             // any device action or save.
             TActionWatch watch;
             if (!LoadFromCommandLine(s.Text, fileType))
-                CommandLineFailure("cannot read file " + s.Text);
+                CommandLineFailure("cannot read file " + QuotedFileName(s.Text));
             else if (watch.Failed)
-                CommandLineFailure("file " + s.Text + " was not read cleanly");
+                CommandLineFailure("file " + QuotedFileName(s.Text) + " was not read cleanly");
             else if (files_->LastLoadKept() == 0)
-                CommandLineFailure(Say(kNothingLoaded, {s.Text, CurrentDevice.Name}));
+                CommandLineFailure(Say(kNothingLoaded, {QuotedFileName(s.Text), CurrentDevice.Name}));
+            else if (const size_t outside = files_->LastLoadOutside(); outside > 0 && CommandLine.Hidden())
+                CommandLineNote(Say(kBytesOutsideTheDevice,
+                                    {QuotedFileName(s.Text), std::to_string(outside), CurrentDevice.Name}));
             break;
         }
         case TCmdSwitch::Device:
@@ -319,16 +329,14 @@ bool TProgrammerSession::LoadFromCommandLine(const std::string& name, int type)
     const std::string path = (current / candidates[chosen]).lexically_normal().string();
     // The stored folder of the last open file can lead a script run in the
     // wrong folder to another project's file: say which one it is.
-    if (bare && CommandLine.Hidden() && fs::path(path).parent_path() != current.lexically_normal()) {
-        std::fprintf(stderr, "brennik: %s\n", Say(kLoadedFromAnotherFolder, {name, path}).c_str());
-        std::fflush(stderr);
-    }
+    if (bare && CommandLine.Hidden() && fs::path(path).parent_path() != current.lexically_normal())
+        CommandLineNote(Say(kLoadedFromAnotherFolder, {QuotedFileName(name), QuotedFileName(path)}));
     return files_->OpenFile(path, type);
 }
 
 void TProgrammerSession::RunPendingSave()
 {
-    RunPending(CmdSave, "save " + SaveFileName(CmdSaveName), [this] { SaveFromCommandLine(); });
+    RunPending(CmdSave, "save " + QuotedFileName(SaveFileName(CmdSaveName)), [this] { SaveFromCommandLine(); });
 }
 
 void TProgrammerSession::SaveFromCommandLine()

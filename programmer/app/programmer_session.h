@@ -128,7 +128,8 @@ private:
     void ApplyCommandLine();
     bool LoadFromCommandLine(const std::string& name, int type);
     void SaveFromCommandLine();
-    // A failure of a command-line step: a line on standard error, a failed run.
+    // A line of a run on standard error; a failure also fails the run.
+    void CommandLineNote(const std::string& text);
     void CommandLineFailure(const std::string& text);
 
     class FileHost;

@@ -39,7 +39,15 @@ void TBufferSet::FillAll(uint16_t blank)
         FillBlank(Regions(set), blank);
 }
 
+void TBufferSet::FillAll(const TDevice& device)
+{
+    for (int set = 0; set < kSets; ++set)
+        FillBlank(Regions(set), device);
+}
+
 void TBufferSet::FillActive(uint16_t blank) { FillBlank(Active(), blank); }
+
+void TBufferSet::FillActive(const TDevice& device) { FillBlank(Active(), device); }
 
 void TBufferSet::FillActiveData(uint16_t blank)
 {

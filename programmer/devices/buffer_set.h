@@ -11,6 +11,7 @@
 
 #include "platform/large_block.h"
 #include "programmer/devices/buffer_regions.h"
+#include "programmer/devices/device.h"
 
 namespace brennik {
 
@@ -31,11 +32,15 @@ public:
     TBufferRegions Active() { return Regions(ActiveBuffer); }
 
     // Device selection: every code and data word and words 0..255 of every
-    // configuration region of all five sets take the blank value.
+    // configuration region of all five sets take the blank value (with the
+    // device: its blank value, and its blank configuration word, see
+    // BlankConfigWord).
     void FillAll(uint16_t blank);
+    void FillAll(const TDevice& device);
     // Opening a file into the active set blanks its three regions; opening a
     // data file blanks its data region only.
     void FillActive(uint16_t blank);
+    void FillActive(const TDevice& device);
     void FillActiveData(uint16_t blank);
     // Device selection forgets every set's file name.
     void ClearFileNames();

@@ -29,6 +29,15 @@ void FillBlank(const TBufferRegions& regions, uint16_t blank)
     std::fill(config.begin(), config.end(), blank);
 }
 
+uint16_t BlankConfigWord(const TDevice& device) { return device.Family == dfSpiEeprom ? 0 : device.BlankValue; }
+
+void FillBlank(const TBufferRegions& regions, const TDevice& device)
+{
+    FillBlank(regions, device.BlankValue);
+    if (size_t(device.ConfigIndex) < regions.Config.size())
+        regions.Config[size_t(device.ConfigIndex)] = BlankConfigWord(device);
+}
+
 std::string DeviceStatusText(const TDevice& device, int number)
 {
     return LangText(71) + device.Name + "  (" + std::to_string(number) + ")";

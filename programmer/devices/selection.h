@@ -3,7 +3,7 @@
 //
 // The main window's selection frame runs, in this order: the settings value
 // `Device`; TConfigPanel::Clear and TBufferSet::ClearFileNames (ClearDevice);
-// SelectDevice; TBufferSet::FillAll with BlankValue; TConfigPanel::Shape;
+// SelectDevice; TBufferSet::FillAll with the device; TConfigPanel::Shape;
 // then its views, the device list position (TDeviceList::IndexOfName) and
 // the status text.
 #pragma once
@@ -27,6 +27,16 @@ bool SelectDevice(int number, TDevice& device);
 // Fills the code and data regions and the used part of the configuration
 // region with the device's blank value.
 void FillBlank(const TBufferRegions& regions, uint16_t blank);
+
+// The configuration word of a blank buffer: the blank value, but for an SPI
+// EEPROM, whose word is written to its status register, no block protected
+// (the word the selection shows).  A blank of all ones there would protect
+// the whole array, and the next program would fail.
+uint16_t BlankConfigWord(const TDevice& device);
+
+// FillBlank with the device's blank value, its configuration word then
+// BlankConfigWord.
+void FillBlank(const TBufferRegions& regions, const TDevice& device);
 
 // Third status-bar panel: "Device: " + name + "  (" + number + ")".
 std::string DeviceStatusText(const TDevice& device, int number);

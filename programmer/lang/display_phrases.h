@@ -1,7 +1,8 @@
 #pragma once
 
 // What the window program says on standard error when it has no display to
-// show its window on.
+// show its window on, or to start the platform a run without the window was
+// given.
 
 #include "programmer/lang/phrase.h"
 
@@ -36,5 +37,23 @@ inline constexpr Phrase kDisplayUnreachable{
     "brennik: impossibile aprire lo schermo %1, quindi la finestra non può essere mostrata; brennik -i funziona "
     "senza schermo",
     "brennik: не удаётся открыть дисплей %1, поэтому окно не может быть показано; brennik -i работает без дисплея"};
+
+// A run without the window (-i) needs no display, but a platform named in
+// QT_QPA_PLATFORM is used as named.  %1: its value ("xcb").
+inline constexpr Phrase kNoDisplayForPlatform{
+    "brennik: QT_QPA_PLATFORM=%1 needs a display and none can be opened (DISPLAY, WAYLAND_DISPLAY); brennik -i "
+    "needs none when QT_QPA_PLATFORM is not set",
+    "brennik: QT_QPA_PLATFORM=%1 necesita una pantalla y no se puede abrir ninguna (DISPLAY, WAYLAND_DISPLAY); "
+    "brennik -i no necesita ninguna si QT_QPA_PLATFORM no está definida",
+    "brennik : QT_QPA_PLATFORM=%1 demande un affichage et aucun ne peut être ouvert (DISPLAY, WAYLAND_DISPLAY) ; "
+    "brennik -i n'en demande aucun si QT_QPA_PLATFORM n'est pas définie",
+    "brennik: QT_QPA_PLATFORM=%1 precisa de uma tela e nenhuma pode ser aberta (DISPLAY, WAYLAND_DISPLAY); "
+    "brennik -i não precisa de nenhuma se QT_QPA_PLATFORM não estiver definida",
+    "brennik: QT_QPA_PLATFORM=%1 heeft een beeldscherm nodig en er kan er geen worden geopend (DISPLAY, "
+    "WAYLAND_DISPLAY); brennik -i heeft er geen nodig als QT_QPA_PLATFORM niet is ingesteld",
+    "brennik: QT_QPA_PLATFORM=%1 richiede uno schermo e non se ne può aprire nessuno (DISPLAY, WAYLAND_DISPLAY); "
+    "brennik -i non ne richiede se QT_QPA_PLATFORM non è impostata",
+    "brennik: QT_QPA_PLATFORM=%1 требует дисплей, но ни один не удаётся открыть (DISPLAY, WAYLAND_DISPLAY); "
+    "brennik -i не требует дисплея, если QT_QPA_PLATFORM не задана"};
 
 }  // namespace brennik

@@ -1,49 +1,156 @@
 // brennik_benchrun: the brennik program for process tests.  With
-// BRENNIK_TEST_BENCH=jdm-16f84 the ports are a virtual bench with the JDM
-// programmer on Com1 and a 16F84 in its socket, whose code image is written
-// to $BRENNIK_TEST_IMAGE (one hexadecimal word a line) when the program ends;
-// $BRENNIK_TEST_CHIP, in the same form, is the chip's code before the run
-// (else it is blank).  The shipped program has no such switch.
+// BRENNIK_TEST_BENCH=jdm-CHIP the ports are a virtual bench with the JDM
+// programmer on Com1 and a chip in its socket: jdm-16f84 (the 18-pin
+// socket), or a serial EEPROM in the 8-pin socket, named as the bench models
+// name it (jdm-24c256, jdm-25040, jdm-93c46, ...).  The chip's memory is
+// written to $BRENNIK_TEST_IMAGE when the program ends, one hexadecimal
+// value a line (words of four digits for the PIC and the MicroWire parts,
+// bytes of two for the others), and for an SPI EEPROM a last line
+// "status XX" with its status register's protection bits;
+// $BRENNIK_TEST_CHIP, in the same form, is the chip before the run (else it
+// is blank).  The shipped program has no such switch.
 #include "programmer/app/ui/run_program.h"
 #include "programmer/hardware/virtual/bench.h"
+#include "programmer/hardware/virtual/i2c_eeprom_model.h"
+#include "programmer/hardware/virtual/microwire_model.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
+#include "programmer/hardware/virtual/spi_eeprom_model.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace brennik::bench;
+
+// A chip of the socket and its memory as the image file holds it.
+struct SocketChip {
+    virtual ~SocketChip() = default;
+    virtual TargetDevice& device() = 0;
+    virtual int socketPins() const { return 8; }
+    // Reads the values of the file into the memory; a line that holds no
+    // value ends the memory part.
+    virtual void load(FILE* f) = 0;
+    virtual void store(FILE* f) = 0;
+};
+
+template <typename Word>
+void LoadValues(FILE* f, std::vector<Word>& memory)
+{
+    unsigned value = 0;
+    for (size_t i = 0; i < memory.size() && std::fscanf(f, "%x", &value) == 1; ++i) memory[i] = Word(value);
+}
+
+template <typename Word>
+void StoreValues(FILE* f, const std::vector<Word>& memory, size_t count, const char* format)
+{
+    for (size_t i = 0; i < count && i < memory.size(); ++i) std::fprintf(f, format, unsigned(memory[i]));
+}
+
+struct Pic final : SocketChip {
+    PicSerialModel chip{picChip("16F84")};
+    TargetDevice& device() override { return chip; }
+    int socketPins() const override { return 18; }
+    void load(FILE* f) override { LoadValues(f, chip.code()); }
+    void store(FILE* f) override { StoreValues(f, chip.code(), 1024, "%04X\n"); }
+};
+
+struct I2C final : SocketChip {
+    explicit I2C(const char* name) : chip(i2cChip(name)) {}
+    I2CEepromModel chip;
+    TargetDevice& device() override { return chip; }
+    void load(FILE* f) override { LoadValues(f, chip.memory()); }
+    void store(FILE* f) override { StoreValues(f, chip.memory(), chip.memory().size(), "%02X\n"); }
+};
+
+struct Spi final : SocketChip {
+    explicit Spi(const char* name) : chip(spiChip(name)) {}
+    SpiEepromModel chip;
+    TargetDevice& device() override { return chip; }
+    void load(FILE* f) override
+    {
+        LoadValues(f, chip.memory());
+        unsigned status = 0;
+        if (std::fscanf(f, " status %x", &status) == 1) chip.protectBits = uint8_t(status);
+    }
+    void store(FILE* f) override
+    {
+        StoreValues(f, chip.memory(), chip.memory().size(), "%02X\n");
+        std::fprintf(f, "status %02X\n", unsigned(chip.protectBits));
+    }
+};
+
+struct MicroWire final : SocketChip {
+    explicit MicroWire(const char* name) : chip(microWireChip(name)) {}
+    MicroWireModel chip;
+    TargetDevice& device() override { return chip; }
+    void load(FILE* f) override { LoadValues(f, chip.memory()); }
+    void store(FILE* f) override { StoreValues(f, chip.memory(), chip.memory().size(), "%04X\n"); }
+};
+
+// The chip a bench name asks for, or none.
+std::unique_ptr<SocketChip> MakeChip(const char* wanted)
+{
+    if (!wanted || std::strncmp(wanted, "jdm-", 4) != 0) return nullptr;
+    std::string name = wanted + 4;
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (name == "16F84") return std::make_unique<Pic>();
+    // The model tables refuse a name they do not hold.
+    try {
+        return std::make_unique<I2C>(name.c_str());
+    } catch (const std::invalid_argument&) {
+    }
+    try {
+        return std::make_unique<Spi>(name.c_str());
+    } catch (const std::invalid_argument&) {
+    }
+    try {
+        return std::make_unique<MicroWire>(name.c_str());
+    } catch (const std::invalid_argument&) {
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    using namespace brennik::bench;
     const char* wanted = std::getenv("BRENNIK_TEST_BENCH");
-    std::unique_ptr<VirtualBench> bench;
-    std::unique_ptr<PicSerialModel> chip;
-    auto install = [&] {
-        if (!wanted || std::strcmp(wanted, "jdm-16f84") != 0) return;
-        bench = std::make_unique<VirtualBench>(BenchSetup{0});
-        bench->board().tracing = false;
-        chip = std::make_unique<PicSerialModel>(picChip("16F84"));
-        if (const char* before = std::getenv("BRENNIK_TEST_CHIP")) {
-            if (FILE* f = std::fopen(before, "r")) {
-                unsigned word = 0;
-                for (size_t i = 0; i < chip->code().size() && std::fscanf(f, "%x", &word) == 1; ++i)
-                    chip->code()[i] = uint16_t(word);
-                std::fclose(f);
-            }
+    const std::unique_ptr<SocketChip> chip = MakeChip(wanted);
+    if (wanted && !chip) {
+        std::fprintf(stderr, "brennik_benchrun: no bench %s\n", wanted);
+        return 2;
+    }
+    if (const char* before = std::getenv("BRENNIK_TEST_CHIP"); chip && before) {
+        if (FILE* f = std::fopen(before, "r")) {
+            chip->load(f);
+            std::fclose(f);
         }
-        bench->insert(*chip);
+    }
+    std::unique_ptr<VirtualBench> bench;
+    auto install = [&] {
+        if (!chip) return;
+        bench = std::make_unique<VirtualBench>(BenchSetup{0, {}, false, chip->socketPins()});
+        bench->board().tracing = false;
+        bench->insert(chip->device());
         bench->resetHardwareVars();
     };
     const int status = brennik::RunBrennik(argc, argv, install);
+    bench.reset();
     if (chip) {
         if (const char* image = std::getenv("BRENNIK_TEST_IMAGE")) {
             if (FILE* f = std::fopen(image, "w")) {
-                for (int i = 0; i < 1024; ++i) std::fprintf(f, "%04X\n", unsigned(chip->code()[size_t(i)]));
+                chip->store(f);
                 std::fclose(f);
             }
         }
-        if (!chip->violations().empty()) return 3;
+        if (!chip->device().violations().empty()) return 3;
     }
     return status;
 }

@@ -26,13 +26,23 @@ int StoredLanguage()
 int main(int argc, char** argv)
 {
     // A run with the window needs a display: without one the toolkit would
-    // abort the process.  Help, usage errors and runs without the window
-    // need none.
+    // abort the process.  Help and usage errors need none, nor does a run
+    // without the window unless QT_QPA_PLATFORM names a platform that does.
     const brennik::TCmdLine line = brennik::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (line.Help || !line.Error.empty() || line.Hidden()) return brennik::RunBrennik(argc, argv);
+    if (line.Help || !line.Error.empty()) return brennik::RunBrennik(argc, argv);
+    const platform::DisplayEnvironment environment = platform::displayEnvironment(argc, argv);
+    if (line.Hidden()) {
+        if (!environment.platform || environment.platform->empty()) return brennik::RunBrennik(argc, argv);
+        if (platform::checkDisplay(environment).state != platform::DisplayState::Available) {
+            const std::string text = brennik::SayIn(StoredLanguage(), brennik::kNoDisplayForPlatform, {*environment.platform});
+            std::fputs((text + "\n").c_str(), stderr);
+            return 1;
+        }
+        return brennik::RunBrennik(argc, argv);
+    }
 
     // The stored language is read only for a line that is printed.
-    const platform::DisplayCheck display = platform::checkDisplay(platform::displayEnvironment(argc, argv));
+    const platform::DisplayCheck display = platform::checkDisplay(environment);
     const auto unreachable = [&display] {
         return brennik::SayIn(StoredLanguage(), brennik::kDisplayUnreachable, {display.name}) + "\n";
     };

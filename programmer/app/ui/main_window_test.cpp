@@ -22,6 +22,7 @@
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
+#include "programmer/hardware/virtual/spi_eeprom_model.h"
 #include "programmer/lang/lang.h"
 #include "programmer/lang/window_texts.h"
 
@@ -578,6 +579,34 @@ TEST_F(MainWindowTest, ReadAllFromTheMenuFillsTheCodeViewFromTheBench)
     EXPECT_EQ(f.StatusText(0), "");
     EXPECT_TRUE(f.menuBar()->isEnabled());
     EXPECT_FALSE(f.Progress->isVisible());
+    EXPECT_TRUE(chip.violations().empty());
+}
+
+// An SPI EEPROM's image carries no block protection: after File, Open the
+// panel keeps "BP None", as at the selection, and Program All leaves the
+// chip unprotected.
+TEST_F(MainWindowTest, OpeningAnImageOfAnSpiEepromProtectsNoBlock)
+{
+    bench::VirtualBench bench(bench::BenchSetup{0, {}, false, 8});
+    bench.board().tracing = false;
+    bench::SpiEepromModel chip(bench::spiChip("25080"));
+    bench.insert(chip);
+    MainWindow& f = Start({{"Programmer", "0"}, {"Port", bench.portName()}, {"Progging", "0"},
+                           {"Device", std::to_string(Number("25080"))}});
+    bench.resetHardwareVars();
+    f.show();
+    const QString hex = dir.filePath("in.hex");
+    {
+        QFile file(hex);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(":04000000A1B2C3D412\n:00000001FF\n");
+    }
+    ASSERT_TRUE(f.Files().OpenFile(hex.toStdString(), ftIntelHex8));
+    EXPECT_EQ(f.ComboBox1->currentText().toStdString(), "BP None");
+    EXPECT_FALSE(f.Panel.Boxes[0].Checked);   // WPEN
+    f.Action("Write1")->trigger();
+    EXPECT_EQ(chip.memory()[3], 0xD4);
+    EXPECT_EQ(chip.protectBits, 0);
     EXPECT_TRUE(chip.violations().empty());
 }
 

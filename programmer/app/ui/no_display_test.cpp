@@ -86,6 +86,34 @@ TEST_F(NoDisplay, WindowRunsSaySoInTheStoredLanguage)
         << french.err;
 }
 
+// A run without the window needs no display, but a platform named in
+// QT_QPA_PLATFORM is used as named: one that needs a display none can give
+// ends the run with one line in the stored language and status 1, never an
+// abort.
+TEST_F(NoDisplay, ARunWithoutTheWindowOnADisplayPlatformSaysSoWithoutAnAbort)
+{
+    Language(LangFrench);
+    for (const char* exe : {BRENNIK_EXE, BRENNIK_WINDOW_EXE}) {
+        for (const QStringList& extra : {QStringList{"QT_QPA_PLATFORM=xcb"}, QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:31998"}}) {
+            SCOPED_TRACE(std::string(exe) + " " + extra.join(' ').toStdString());
+            const Ended r = Start(exe, {"-i", "-t67", "-r"}, extra);
+            ASSERT_TRUE(r.normally) << r.err;
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, SayIn(LangFrench, kNoDisplayForPlatform, {"xcb"}) + "\n");
+        }
+    }
+    // A display that answers and refuses: the toolkit's failure in one line.
+    const int number = 34000 + static_cast<int>(::getpid() % 1000);
+    platform::test::ListeningSocket refusing(platform::test::x11socket(number), true);
+    ASSERT_TRUE(refusing.ok());
+    const Ended r = Start(BRENNIK_WINDOW_EXE, {"-i", "-t67", "-r"},
+                          {"QT_QPA_PLATFORM=xcb", "DISPLAY=:" + QString::number(number)});
+    ASSERT_TRUE(r.normally) << r.err;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("brennik: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
 TEST_F(NoDisplay, HelpUsageErrorsAndRunsWithoutTheWindowNeedNone)
 {
     for (const char* exe : {BRENNIK_EXE, BRENNIK_WINDOW_EXE}) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,17 @@ std::string BrennikFolder()
 
 // Standard error of a run without the window is the script's record of the
 // run: our lines only, none of the toolkit's notes (a platform that cannot
-// raise a window, a missing runtime folder).  Called before the application
-// is made.
+// raise a window, a missing runtime folder).  A fatal error of the toolkit
+// (the platform named in QT_QPA_PLATFORM cannot start) is its first line,
+// and the run ends with status 1, not with an abort.  Called before the
+// application is made.
 void KeepStandardErrorForOurLines()
 {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtFatalMsg) std::fprintf(stderr, "brennik: %s\n", qPrintable(text));
+        if (type != QtFatalMsg) return;
+        std::fprintf(stderr, "brennik: %s\n", qPrintable(text.section('\n', 0, 0)));
+        std::fflush(stderr);
+        std::_Exit(1);
     });
 }
 

@@ -63,7 +63,7 @@ protected:
         else
             env.remove("XDG_RUNTIME_DIR");
         if (bench) {
-            env.insert("BRENNIK_TEST_BENCH", "jdm-16f84");
+            env.insert("BRENNIK_TEST_BENCH", benchName);
             env.insert("BRENNIK_TEST_IMAGE", dir.filePath("chip.txt"));
             if (QFile::exists(dir.filePath("chip-before.txt")))
                 env.insert("BRENNIK_TEST_CHIP", dir.filePath("chip-before.txt"));
@@ -95,6 +95,7 @@ protected:
     QTemporaryDir dir;
     QProcessEnvironment extraEnv;   // added to the environment of every start
     QString workDir;                 // the folder a run starts in (else dir)
+    QString benchName = "jdm-16f84"; // the bench of a run with bench
     std::function<void()> childSetup;   // run in the child before the program
 };
 
@@ -123,13 +124,14 @@ TEST_F(Unattended, HelpUsageErrorsAndAHiddenRunThatDoesNothing)
     }
     // One save a run, and to a file: a second -s and a folder are refused.
     QDir(dir.path()).mkpath("outdir");
-    for (const QStringList& saves : {QStringList{"-sa.hex", "-sb.hex"}, QStringList{"-soutdir/"}}) {
+    for (const QStringList& saves : {QStringList{"-sa.hex", "-sb.hex"}, QStringList{"-soutdir/"}, QStringList{"-soutdir"}}) {
         r = Start(BRENNIK_EXE, QStringList{"-i", "-lin.hex"} + saves);
         EXPECT_EQ(r.status, 2) << saves.join(' ').toStdString();
-        EXPECT_TRUE(r.err.startsWith("brennik: " + saves.back() + ": ")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("brennik: \"" + saves.back() + "\": ")) << r.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("a.hex")));
     EXPECT_FALSE(QFile::exists(dir.filePath("b.hex")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("outdir.hex")));
     EXPECT_TRUE(QDir(dir.filePath("outdir")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     r = Start(BRENNIK_EXE, {"-i", "-lin.hex", "-s"});
     EXPECT_EQ(r.status, 2);
@@ -145,10 +147,6 @@ TEST_F(Unattended, LoadSelectSaveWritesTheFile)
     Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(Read("out.hex").startsWith(":1000000001020304FF3FFF3FFF3FFF3FFF3FFF3F72\r\n")) << Read("out.hex").left(60).data();
-    // -t after -l selects the device and blanks the buffer: the image is lost.
-    r = Start(BRENNIK_EXE, {"-i", "-lin.hex", "-t67", "-sblank.hex"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(Read("blank.hex").startsWith(":10000000FF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3F")) << Read("blank.hex").left(50).data() << r.err.toStdString();
     // A dot in a folder name does not count as the file's extension.
     QDir(dir.path()).mkpath("a.d");
     EXPECT_EQ(Start(BRENNIK_EXE, {"-i", "-lin.hex", "-sa.d/img"}).status, 0);
@@ -159,7 +157,7 @@ TEST_F(Unattended, FailuresGiveANonZeroStatusAndALineOnStandardError)
 {
     Outcome r = Start(BRENNIK_EXE, {"-i", "-lmissing.hex"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains("brennik: cannot read file missing.hex")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("brennik: cannot read file \"missing.hex\"")) << r.err.toStdString();
     QDir(dir.path()).mkpath("folder.hex");
     EXPECT_EQ(Start(BRENNIK_EXE, {"-i", "-lfolder.hex"}).status, 1);
     // A save that fails says so once, naming the file and the reason.
@@ -204,7 +202,7 @@ TEST_F(Unattended, AFailedLoadStopsTheRunBeforeTheChipAndTheSave)
         {"folder.hex", "Is a directory"},
         {"/dev/null", "Not a regular file"},
         {"empty.hex", "the file is empty"},
-        {"bad.hex", "Error in file! (" + dir.filePath("bad.hex") + ", line 2)"},
+        {"bad.hex", "Error in file! (\"" + dir.filePath("bad.hex") + "\", line 2)"},
     };
     for (const auto& c : cases) {
         const Outcome r = Start(BENCHRUN_EXE, {"-i", "-t67", "-l" + c.file, "-p", "-v", "-sout", "-q"}, true);
@@ -224,7 +222,7 @@ TEST_F(Unattended, AFailedActionStopsTheLaterOnesAndTheSave)
     Write("backup.hex", ":0400000001020304F2\r\n:00000001FF\r\n");
     const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-r", "-sbackup"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains("brennik: save backup.hex not done after the failure above")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("brennik: save \"backup.hex\" not done after the failure above")) << r.err.toStdString();
     EXPECT_EQ(Read("backup.hex"), ":0400000001020304F2\r\n:00000001FF\r\n");
 }
 
@@ -263,6 +261,37 @@ TEST_F(Unattended, DeclinedProgrammingFailsTheRun)
     EXPECT_FALSE(QFile::exists(dir.filePath("out.hex")));
 }
 
+// Program All writes an SPI EEPROM's status register from the buffer's
+// configuration word.  A loaded image (or none) protects no block, as the
+// device's selection shows (all ones there would protect the whole array,
+// and the next program would fail); only a word given with -f protects
+// blocks.
+TEST_F(Unattended, ProgrammingAnSpiEepromProtectsOnlyTheBlocksAskedFor)
+{
+    Write("image.hex", ":04000000A1B2C3D412\n:00000001FF\n");
+    const struct {
+        const char* bench;
+        int bytes;
+        QStringList args;
+        const char* chip;     // its first bytes after the run
+        const char* status;   // its last line
+    } cases[] = {
+        {"jdm-25040", 512, {"-t125", "-limage.hex"}, "A1\nB2\nC3\nD4\nFF\n", "status 00\n"},
+        {"jdm-25080", 1024, {"-t126", "-limage.hex"}, "A1\nB2\nC3\nD4\nFF\n", "status 00\n"},
+        {"jdm-25040", 512, {"-t125"}, "FF\nFF\n", "status 00\n"},
+        {"jdm-25080", 1024, {"-t126", "-limage.hex", "-f88"}, "A1\nB2\n", "status 88\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.bench + (" " + c.args.join(' ')).toStdString();
+        benchName = c.bench;
+        Write("chip-before.txt", QByteArray("5A\n").repeated(c.bytes) + "status 00\n");
+        Outcome r = Start(BENCHRUN_EXE, QStringList{"-i"} + c.args + QStringList{"-p", "-q"}, true);
+        EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
+        EXPECT_TRUE(Read("chip.txt").startsWith(c.chip)) << what << ": " << Read("chip.txt").left(20).data();
+        EXPECT_TRUE(Read("chip.txt").endsWith(c.status)) << what << ": " << Read("chip.txt").right(12).data();
+    }
+}
+
 // Standard error carries the run's own lines only: no welcome of a first
 // start, nothing of the toolkit (a window that cannot be raised, a missing
 // runtime folder).
@@ -296,6 +325,115 @@ TEST_F(Unattended, TheKindOfEachLineIsInTheLanguageOfItsText)
     }
 }
 
+// A run without the window shows nobody its buffers: a -t after -l or -f,
+// or a -l after -f, would have it program or save what the later switch
+// emptied.  The order is refused as a usage error before the chip or a file
+// is touched.
+TEST_F(Unattended, ASwitchThatWouldEmptyAnEarlierOneIsRefused)
+{
+    QByteArray before;
+    for (int i = 0; i < 1024; ++i) before += QByteArray::number((i * 5 + 0x200) & 0x3FFF, 16).toUpper().rightJustified(4, '0') + "\n";
+    Write("chip-before.txt", before);
+    const QString tail = " in the buffer; in a run without the window give -t first, then -l, then -f\nUsage: brennik";
+    const struct {
+        const char* program;
+        QStringList args;
+        QString says;
+    } cases[] = {
+        {BENCHRUN_EXE, {"-lin.hex", "-t67", "-p", "-q", "-i"}, "-t67 after \"-lin.hex\" would empty what \"-lin.hex\" put"},
+        {BRENNIK_EXE, {"-i", "-lin.hex", "-t48", "-so.hex"}, "-t48 after \"-lin.hex\" would empty what \"-lin.hex\" put"},
+        {BENCHRUN_EXE, {"-i", "-t67", "-f3FF1", "-t67", "-p"}, "-t67 after -f3FF1 would empty what -f3FF1 put"},
+        {BRENNIK_EXE, {"-i", "-t67", "-f3FF1", "-lin.hex", "-so.hex"}, "\"-lin.hex\" after -f3FF1 would empty what -f3FF1 put"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.args.join(' ').toStdString();
+        QFile::remove(dir.filePath("chip.txt"));
+        const Outcome r = Start(c.program, c.args, true);
+        EXPECT_EQ(r.status, 2) << what;
+        EXPECT_TRUE(r.err.startsWith("brennik: " + c.says + tail)) << r.err.left(200).toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("o.hex"))) << what;
+        if (c.program == std::string(BENCHRUN_EXE)) {
+            EXPECT_EQ(Read("chip.txt"), before) << what;
+        }
+    }
+}
+
+// Every line of a run that names a file gives it quoted, with a newline, a
+// quote or a control character escaped: a name cannot split a line.
+TEST_F(Unattended, LinesNameTheirFilesQuotedAndEscaped)
+{
+    const QString odd = "b\"ad\nname.hex";
+    const std::string shown = "b\\\"ad\\nname.hex";
+    Write(odd, ":0400000001020304F2\n:04001000010G0304F2\n:00000001FF\n");
+    Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-l" + odd, "-sout\tput"});
+    EXPECT_EQ(r.status, 1);
+    const std::string where = " (\"" + dir.path().toStdString() + "/" + shown + "\", line 2)\n";
+    EXPECT_EQ(r.err.toStdString(),
+              "Brennik error: Error in file!" + where + "Brennik error: Checksum error!" + where +
+              "brennik: file \"" + shown + "\" was not read cleanly\n"
+              "brennik: save \"out\\tput.hex\" not done after the failure above\n");
+
+    // A bare name found in the last open folder, and one that gives the
+    // device nothing.
+    QDir(dir.path()).mkpath("project");
+    QDir(dir.path()).mkpath("elsewhere");
+    Write("project/" + odd, ":0400000001020304F2\n:00000001FF\n");
+    Write("project/none\n.hex", ":00000001FF\n");
+    Seed("[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nInitDir=" + dir.filePath("project/").toUtf8() + "\n");
+    workDir = dir.filePath("elsewhere");
+    r = Start(BRENNIK_EXE, {"-i", "-t67", "-l" + odd, "-sout"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.toStdString(), "brennik: \"" + shown + "\" is not in the current folder; loading \"" +
+                                       dir.filePath("project/").toStdString() + shown + "\"\n");
+    r = Start(BRENNIK_EXE, {"-i", "-t67", "-l" + dir.filePath("project/none\n.hex")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.toStdString(), "brennik: nothing was loaded from \"" + dir.filePath("project/").toStdString() +
+                                       "none\\n.hex\": it holds no data for the PIC 16F84\n");
+}
+
+// A file with data outside the device loads what fits (as the window
+// does); a run without the window says on standard error how many bytes it
+// left out.
+TEST_F(Unattended, BytesOutsideTheDeviceAreCountedOnStandardError)
+{
+    QByteArray image(512 * 1024, 0);
+    for (int i = 0; i < image.size(); ++i) image[i] = char(i * 3 + (i >> 16));
+    Write("big.bin", image);
+    Write("fits.bin", image.left(65536));
+    Write("img.eep", QByteArray(152, 'h') + image.left(300));
+    // Intel HEX records of 16 bytes over the whole 64 K address space.
+    QByteArray hex;
+    for (int a = 0; a < 0x10000; a += 16) {
+        QByteArray record = QByteArray::fromHex(QByteArray::number(0x10000000 | a << 8, 16).rightJustified(8, '0')) +
+                            image.mid(a, 16);
+        uint8_t sum = 0;
+        for (char b : record) sum = uint8_t(sum + uint8_t(b));
+        hex += ":" + (record + char(uint8_t(-sum))).toHex().toUpper() + "\n";
+    }
+    Write("64k.hex", hex + ":00000001FF\n");
+    // A 16F84 image with one word beyond its code (word 0x400).
+    Write("pic.hex", ":0400000001020304F2\n:02080000AB004B\n:00000001FF\n");
+    const struct {
+        QStringList args;
+        QString line;      // on standard error; empty: none
+        QByteArray saved;  // the start of the saved file
+    } cases[] = {
+        {{"-t49", "-ft3", "-lbig.bin"}, "\"big.bin\": 458752 bytes lie outside the 24C512", ":10000000000306090C0F"},
+        {{"-t49", "-ft3", "-lfits.bin"}, "", ":10000000000306090C0F"},
+        {{"-t48", "-l64k.hex"}, "\"64k.hex\": 32768 bytes lie outside the 24C256", ":10000000000306090C0F"},
+        {{"-t41", "-ft6", "-limg.eep"}, "\"img.eep\": 44 bytes lie outside the 24C02", ":10000000000306090C0F"},
+        {{"-t67", "-lpic.hex"}, "\"pic.hex\": 2 bytes lie outside the PIC 16F84", ":1000000001020304FF3F"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.args.join(' ').toStdString();
+        const Outcome r = Start(BRENNIK_EXE, QStringList{"-i"} + c.args + QStringList{"-sout"});
+        EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), c.line.isEmpty() ? "" : ("brennik: " + c.line + " and were not loaded\n").toStdString())
+            << what;
+        EXPECT_TRUE(Read("out.hex").startsWith(c.saved)) << what << ": " << Read("out.hex").left(30).data();
+    }
+}
+
 // A run without the window that only converts files runs in brennik itself;
 // it ends exactly as the same run in the window program ends: status,
 // standard error, the written file and the settings left behind.
@@ -313,8 +451,9 @@ TEST_F(Unattended, AConversionEndsAsTheWindowProgramsRunEnds)
     };
     const Case cases[] = {
         {english, {"-i", "-t67", "-lin.hex", "-sout"}},
-        {english, {"-i", "-lin.hex", "-t67", "-sout"}},                 // -t after -l blanks the buffer
+        {english, {"-i", "-lin.hex", "-t67", "-sout"}},                 // -t after -l: a usage error
         {english, {"-i", "-t49", "-ft3", "-limg.bin", "-sout"}},        // a 24C512 from a binary image
+        {english, {"-i", "-t48", "-ft3", "-limg.bin", "-sout"}},        // half of it beyond a 24C256
         {english, {"-i", "-t67", "-lin.hex", "-f3FF1", "-sout"}},       // a configuration word
         {english, {"-i", "-g2", "-o2", "-t67", "-lin.hex", "-sout", "-q"}},
         {english, {"-i", "-t67", "-lnothere.hex", "-sout"}},            // a failed load: no save
@@ -406,9 +545,9 @@ TEST_F(Unattended, ALoadThatGivesTheDeviceNothingFailsTheRun)
         QString file;
         QString line;   // on standard error; empty: the run succeeds
     } cases[] = {
-        {"-t48", "w16.hex", "brennik: nothing was loaded from w16.hex: it holds no data for the 24C256\n"},
-        {"-t48", "outside.hex", "brennik: nothing was loaded from outside.hex: it holds no data for the 24C256\n"},
-        {"-t67", "end.hex", "brennik: nothing was loaded from end.hex: it holds no data for the PIC 16F84\n"},
+        {"-t48", "w16.hex", "brennik: nothing was loaded from \"w16.hex\": it holds no data for the 24C256\n"},
+        {"-t48", "outside.hex", "brennik: nothing was loaded from \"outside.hex\": it holds no data for the 24C256\n"},
+        {"-t67", "end.hex", "brennik: nothing was loaded from \"end.hex\": it holds no data for the PIC 16F84\n"},
         {"-t48", "digits.hex", ""},
     };
     for (const auto& c : cases) {
@@ -421,7 +560,7 @@ TEST_F(Unattended, ALoadThatGivesTheDeviceNothingFailsTheRun)
         }
         EXPECT_EQ(r.status, 1) << c.file.toStdString();
         EXPECT_TRUE(r.err.contains(c.line)) << r.err.toStdString();
-        EXPECT_TRUE(r.err.endsWith("brennik: save keep.hex not done after the failure above\n")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("brennik: save \"keep.hex\" not done after the failure above\n")) << r.err.toStdString();
         EXPECT_EQ(Read("keep.hex"), keep) << c.file.toStdString();
     }
     // The window program's run stops before the device, too.
@@ -429,7 +568,7 @@ TEST_F(Unattended, ALoadThatGivesTheDeviceNothingFailsTheRun)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.toStdString(),
               "Brennik information: This filetype is not supported for eeprom files.\n"
-              "brennik: nothing was loaded from w16.hex: it holds no data for the 24C256\n"
+              "brennik: nothing was loaded from \"w16.hex\": it holds no data for the 24C256\n"
               "brennik: program not done after the failure above\n"
               "brennik: verify not done after the failure above\n");
 }
@@ -471,7 +610,7 @@ TEST_F(Unattended, ABareNameFoundInAnotherFolderIsNamed)
     Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lfw.hex", "-sout"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err.toStdString(),
-              "brennik: fw.hex is not in the current folder; loading " + dir.filePath("project/fw.hex").toStdString() + "\n");
+              "brennik: \"fw.hex\" is not in the current folder; loading \"" + dir.filePath("project/fw.hex").toStdString() + "\"\n");
     EXPECT_TRUE(Read("elsewhere/out.hex").startsWith(":1000000001020304FF3F"));
     // Found in the current folder: nothing to say.
     workDir = dir.filePath("project");
@@ -596,7 +735,8 @@ TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
 }
 
 // A run without the window writes the settings it changes once, at its end
-// (here the device of -t and the folder of -l): counted as the files that
+// (here the device of -t with the recent devices, and the folder of -l;
+// nothing of -g, -o and -ft): counted as the files that
 // take the settings file's place.  (A move from the temporary name is
 // watched too, or the kernel would merge the moves to the same name.)
 TEST_F(Unattended, ARunWritesItsSettingsOnceAtItsEnd)
@@ -607,7 +747,7 @@ TEST_F(Unattended, ARunWritesItsSettingsOnceAtItsEnd)
         const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         ASSERT_GE(watcher, 0);
         ASSERT_GE(::inotify_add_watch(watcher, QFile::encodeName(dir.filePath("config")).constData(), IN_MOVED_FROM | IN_MOVED_TO), 0);
-        const Outcome r = Start(program, {"-i", "-t40", "-ft3", "-limg.bin", "-sout"});
+        const Outcome r = Start(program, {"-i", "-g3", "-o2", "-t40", "-ft3", "-limg.bin", "-sout"});
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
         int written = 0;
         alignas(inotify_event) char events[64 * (sizeof(inotify_event) + 256)];
@@ -623,6 +763,9 @@ TEST_F(Unattended, ARunWritesItsSettingsOnceAtItsEnd)
         const QByteArray settings = Read("config/Brennik.ini");
         EXPECT_TRUE(settings.contains("Device=40")) << settings.data();
         EXPECT_TRUE(settings.contains("InitDir=" + dir.path().toUtf8() + "/")) << settings.data();
+        // The selection's recent device, as in the window; not the programmer or port of -g and -o.
+        EXPECT_TRUE(settings.contains("RecDevice0=\"   24C01A\"\nRecDevice1=\"   PIC 16F84\"")) << settings.data();
+        EXPECT_TRUE(settings.contains("Programmer=0\nPort=Com1\n")) << settings.data();
     }
 }
 
