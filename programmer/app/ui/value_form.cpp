@@ -183,6 +183,8 @@ bool ValueDialog::eventFilter(QObject* watched, QEvent* e)
 
 void ValueDialog::showEvent(QShowEvent* event)
 {
+    // Over the main window at every opening, the first one too.
+    CentreOver(this, parentWidget());
     QDialog::showEvent(event);
     (FocusedEdit == 2 ? Edit2 : FocusedEdit == 3 ? Edit3 : Edit1)->setFocus();
 }

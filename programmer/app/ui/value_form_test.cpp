@@ -1,0 +1,98 @@
+// The value dialog of the fill and edit commands typed at as a user types:
+// each key pressed and released through the dialog's window, so it goes to
+// whatever has the focus at that moment (a Tab's release lands in the field
+// the Tab moved to).
+#include "programmer/app/ui/value_form.h"
+
+#include "programmer/app/ui/window_fixture.h"
+#include "programmer/devices/catalogue.h"
+#include "programmer/lang/lang.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace brennik {
+namespace {
+
+class ValueDialogTyping : public WindowTestEnvironment {
+protected:
+    // The window on a 16F84 in the given language; the value dialog is
+    // shown and handed to `use`, which ends it by keys.
+    MainWindow& Start(int language)
+    {
+        Settings s;
+        s.WriteString("Programmer", "0");
+        s.WriteString("Device", std::to_string(FindDeviceByName("PIC 16F84")->Number));
+        s.WriteString("Language", std::to_string(language));
+        form = std::make_unique<MainWindow>();
+        form->ProbePort = [](const std::string&) { return true; };
+        form->ExecDialog = [this](QDialog& dialog) {
+            auto* d = qobject_cast<ValueDialog*>(&dialog);
+            EXPECT_NE(d, nullptr);
+            if (!d || !use) return int(QDialog::Rejected);
+            d->show();
+            QApplication::setActiveWindow(d);
+            use(*d);
+            const int result = d->isVisible() ? int(QDialog::Rejected) : d->result();
+            d->hide();
+            return result;
+        };
+        form->FormCreate();
+        EXPECT_EQ(CurrentLanguage(), language);
+        return *form;
+    }
+
+    // One key pressed and released, each through the window.
+    static void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+    // Text typed key by key; a character beyond ASCII is sent as its own key.
+    static void Type(QWidget* window, const QString& text)
+    {
+        for (QChar c : text) {
+            const Qt::Key key = c.unicode() < 0x80 ? Qt::Key(QTest::asciiToKey(char(c.unicode())))
+                                                   : Qt::Key(c.unicode());
+            QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key, QString(c), Qt::NoModifier);
+        }
+    }
+    static QString Focused()
+    {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QString("nothing");
+    }
+
+    std::function<void(ValueDialog&)> use;
+};
+
+// It opens over the main window's middle every time, wherever it was moved
+// the time before.
+TEST_F(ValueDialogTyping, OpensInTheSamePlaceEveryTime)
+{
+    MainWindow& f = Start(LangEnglish);
+    f.show();
+    f.move(40, 30);
+    QApplication::processEvents();
+    const QPoint middle = f.mapToGlobal(QPoint(f.width() / 2, f.height() / 2));
+    std::vector<QRect> places;
+    use = [&places](ValueDialog& d) {
+        places.push_back(d.geometry());
+        d.move(d.pos() + QPoint(120, -70));   // as a user drags it
+    };
+    for (const char* command : {"Settings1", "Settings1", "mclroff1", "Settings1"}) f.Action(command)->trigger();
+    ASSERT_EQ(places.size(), 4u);
+    for (const QRect& place : places) EXPECT_LE((place.center() - middle).manhattanLength(), 2) << place.x();
+    EXPECT_EQ(places[0], places[1]);
+    EXPECT_EQ(places[0], places[3]);
+}
+
+}  // namespace
+}  // namespace brennik
