@@ -91,6 +91,7 @@ void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range,
     Edit1->setText(Q(f.Decimal));
     Edit2->setText(Q(f.Hex));
     Edit3->setText(Latin1(f.Char));
+    Agree();
     GroupBox2->setVisible(range);
     // The value fields stand right of the longest label, with a gap; the
     // window is 200 or 312 wide unless its groups or its title need more.
@@ -116,18 +117,22 @@ void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range,
     }
 }
 
+void ValueDialog::Agree() { agreed_ = {Edit1->text(), Edit2->text(), Edit3->text()}; }
+
 void ValueDialog::Edit1KeyUp()
 {
     const std::string text = Edit1->text().toStdString();
     if (text.empty()) return;
     const std::optional<int32_t> v = StrictDecimal(text);
     if (!v) {
+        agreed_[0] = Edit1->text();   // said once for this text
         platform::showError(InvalidIntegerText(text));
         return;
     }
     const TValueFields f = AfterDecimal(*v, {}, BlankValue);
     Edit2->setText(Q(f.Hex));
     Edit3->setText(Latin1(f.Char));
+    Agree();
 }
 
 void ValueDialog::Edit2KeyUp()
@@ -137,6 +142,7 @@ void ValueDialog::Edit2KeyUp()
     const TValueFields f = AfterHex(text, {}, BlankValue);
     Edit1->setText(Q(f.Decimal));
     Edit3->setText(Latin1(f.Char));
+    Agree();
 }
 
 void ValueDialog::Edit3KeyUp()
@@ -147,6 +153,7 @@ void ValueDialog::Edit3KeyUp()
     const TValueFields f = AfterChar(std::string(1, char(u <= 0xFF ? u : '?')), {});
     Edit1->setText(Q(f.Decimal));
     Edit2->setText(Q(f.Hex));
+    Agree();
 }
 
 bool ValueDialog::eventFilter(QObject* watched, QEvent* e)
@@ -173,10 +180,11 @@ bool ValueDialog::eventFilter(QObject* watched, QEvent* e)
             }
         }
     }
+    // The others follow a field on a key release that finds its text changed.
     if (e->type() == QEvent::KeyRelease) {
-        if (watched == Edit1) Edit1KeyUp();
-        if (watched == Edit2) Edit2KeyUp();
-        if (watched == Edit3) Edit3KeyUp();
+        if (watched == Edit1 && Edit1->text() != agreed_[0]) Edit1KeyUp();
+        if (watched == Edit2 && Edit2->text() != agreed_[1]) Edit2KeyUp();
+        if (watched == Edit3 && Edit3->text() != agreed_[2]) Edit3KeyUp();
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -73,6 +73,72 @@ protected:
     std::function<void(ValueDialog&)> use;
 };
 
+TEST_F(ValueDialogTyping, MovingThroughTheFieldsKeepsTheTypedValueInEveryLanguage)
+{
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        MainWindow& f = Start(language);
+        auto code = f.Buffers.CodeBuffer(0);
+
+        // Fill Buffer: 4660, Tab, Tab (the second Tab's release lands in
+        // Ascii), the arrows, Shift and Home there, then Enter.
+        use = [](ValueDialog& d) {
+            EXPECT_EQ(Focused(), "Edit1");
+            Key(&d, Qt::Key_A, Qt::ControlModifier);
+            Type(&d, "4660");
+            EXPECT_EQ(d.Edit2->text(), "1234");
+            EXPECT_EQ(d.Edit3->text(), "4");
+            Key(&d, Qt::Key_Tab);
+            Key(&d, Qt::Key_Tab);
+            EXPECT_EQ(Focused(), "Edit3");
+            for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Shift})
+                Key(&d, k);
+            Key(&d, Qt::Key_Left, Qt::ShiftModifier);
+            EXPECT_EQ(d.Edit1->text(), "4660");
+            EXPECT_EQ(d.Edit2->text(), "1234");
+            Key(&d, Qt::Key_Return);
+        };
+        f.Action("Settings1")->trigger();
+        EXPECT_EQ(std::count(code.begin(), code.begin() + 1024, 0x1234), 1024);
+
+        // Fill Buffer From: the value kept (3FFF) through Decimal,
+        // Hexadecimal and Ascii on the way to From and To.  The dialog
+        // opens in Ascii, the field used last: Shift+Tab twice to Decimal.
+        std::fill(code.begin(), code.begin() + 1024, 0);
+        use = [](ValueDialog& d) {
+            EXPECT_EQ(Focused(), "Edit3");
+            Key(&d, Qt::Key_Tab, Qt::ShiftModifier);
+            Key(&d, Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_EQ(Focused(), "Edit1");
+            for (int i = 0; i < 3; ++i) Key(&d, Qt::Key_Tab);
+            EXPECT_EQ(Focused(), "Edit4");
+            Type(&d, "10");
+            Key(&d, Qt::Key_Tab);
+            Type(&d, "1F");
+            EXPECT_EQ(d.Edit1->text(), "16383");
+            EXPECT_EQ(d.Edit2->text(), "3FFF");
+            Key(&d, Qt::Key_Return);
+        };
+        f.Action("mclroff1")->trigger();
+        EXPECT_EQ(code[0x0F], 0);
+        EXPECT_EQ(code[0x10], 0x3FFF);
+        EXPECT_EQ(code[0x1F], 0x3FFF);
+        EXPECT_EQ(code[0x20], 0);
+
+        // A character typed in Ascii still sets the value.
+        use = [](ValueDialog& d) {
+            Key(&d, Qt::Key_A, Qt::ControlModifier);
+            Type(&d, "A");
+            EXPECT_EQ(d.Edit1->text(), "65");
+            EXPECT_EQ(d.Edit2->text(), "0041");
+            Key(&d, Qt::Key_Return);
+        };
+        f.Action("Settings1")->trigger();
+        EXPECT_EQ(code[0], 0x41);
+        form.reset();
+    }
+}
+
 // It opens over the main window's middle every time, wherever it was moved
 // the time before.
 TEST_F(ValueDialogTyping, OpensInTheSamePlaceEveryTime)
