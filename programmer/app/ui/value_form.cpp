@@ -4,6 +4,7 @@
 #include "programmer/app/fill_rules.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/window_buttons.h"
+#include "programmer/editor/ui/qt_code_page.h"
 #include "programmer/lang/lang.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@ namespace brennik {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 }  // namespace
 
@@ -90,7 +90,7 @@ void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range,
     const TValueFields f = FieldsFor(value);
     Edit1->setText(Q(f.Decimal));
     Edit2->setText(Q(f.Hex));
-    Edit3->setText(Latin1(f.Char));
+    Edit3->setText(CodePageText(f.Char));
     Agree();
     GroupBox2->setVisible(range);
     // The value fields stand right of the longest label, with a gap; the
@@ -131,7 +131,7 @@ void ValueDialog::Edit1KeyUp()
     }
     const TValueFields f = AfterDecimal(*v, {}, BlankValue);
     Edit2->setText(Q(f.Hex));
-    Edit3->setText(Latin1(f.Char));
+    Edit3->setText(CodePageText(f.Char));
     Agree();
 }
 
@@ -141,16 +141,17 @@ void ValueDialog::Edit2KeyUp()
     if (text.empty()) return;
     const TValueFields f = AfterHex(text, {}, BlankValue);
     Edit1->setText(Q(f.Decimal));
-    Edit3->setText(Latin1(f.Char));
+    Edit3->setText(CodePageText(f.Char));
     Agree();
 }
 
 void ValueDialog::Edit3KeyUp()
 {
-    const QString text = Edit3->text();
-    if (text.isEmpty()) return;
-    const char16_t u = text[0].unicode();
-    const TValueFields f = AfterChar(std::string(1, char(u <= 0xFF ? u : '?')), {});
+    // The character in the code page the views show (a character the page
+    // lacks reads as "?", as on the clipboard).
+    const std::string bytes = CodePageBytes(Edit3->text());
+    if (bytes.empty()) return;
+    const TValueFields f = AfterChar(bytes, {});
     Edit1->setText(Q(f.Decimal));
     Edit2->setText(Q(f.Hex));
     Agree();

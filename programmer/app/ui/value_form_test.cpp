@@ -139,6 +139,53 @@ TEST_F(ValueDialogTyping, MovingThroughTheFieldsKeepsTheTypedValueInEveryLanguag
     }
 }
 
+TEST_F(ValueDialogTyping, AsciiIsTheViewsCodePageBothWays)
+{
+    MainWindow& f = Start(LangEnglish);
+    auto code = f.Buffers.CodeBuffer(0);
+    const struct {
+        const char* hex;
+        QString ascii;
+        const char* decimal;
+    } cases[] = {{"0080", QStringLiteral("\u20AC"), "128"}, {"0085", QStringLiteral("\u2026"), "133"}, {"0093", QStringLiteral("\u201C"), "147"},
+                 {"0099", QStringLiteral("\u2122"), "153"}, {"009F", QStringLiteral("\u0178"), "159"}, {"00E9", QStringLiteral("\u00E9"), "233"},
+                 {"0041", "A", "65"}};
+    use = [&](ValueDialog& d) {
+        Key(&d, Qt::Key_Tab);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.hex);
+            // Hexadecimal to Ascii: the character the views show for the byte.
+            Type(&d, c.hex);
+            EXPECT_EQ(d.Edit3->text(), c.ascii);
+            // Ascii to the others: the byte of the character.
+            Key(&d, Qt::Key_Tab);
+            Type(&d, "x");
+            EXPECT_EQ(d.Edit1->text(), "120");
+            Key(&d, Qt::Key_A, Qt::ControlModifier);
+            Type(&d, c.ascii);
+            EXPECT_EQ(d.Edit1->text(), c.decimal);
+            EXPECT_EQ(d.Edit2->text(), c.hex);
+            Key(&d, Qt::Key_Tab, Qt::ShiftModifier);
+        }
+        Key(&d, Qt::Key_Tab);
+        // A character the code page lacks is "?", as on the clipboard.
+        Key(&d, Qt::Key_A, Qt::ControlModifier);
+        Type(&d, QStringLiteral("\u0416"));
+        EXPECT_EQ(d.Edit1->text(), "63");
+        Key(&d, Qt::Key_A, Qt::ControlModifier);
+        Type(&d, QStringLiteral("\u20AC"));
+        Key(&d, Qt::Key_Return);
+    };
+    f.Action("Settings1")->trigger();
+    EXPECT_EQ(std::count(code.begin(), code.begin() + 1024, 0x80), 1024);
+    // The dialog opened on such a byte shows its character.
+    use = [](ValueDialog& d) { EXPECT_EQ(d.Edit3->text(), QStringLiteral("\u2122")); };
+    f.Buffers.DataBuffer(0)[5] = 0x99;
+    f.ShowDataBuffer();
+    f.SetCaret(f.Data1, {1, 22});
+    f.Action("FillBuffer2")->trigger();
+}
+
 // It opens over the main window's middle every time, wherever it was moved
 // the time before.
 TEST_F(ValueDialogTyping, OpensInTheSamePlaceEveryTime)
