@@ -7,12 +7,13 @@
 #include "programmer/editor/ui/qt_code_page.h"
 #include "programmer/lang/lang.h"
 
-#include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +24,21 @@ namespace brennik {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Keeps of whatever is put into a decimal or hexadecimal field (typed,
+// pasted, dropped or composed) only what its key filter lets through.
+class FieldFilter : public QValidator {
+public:
+    FieldFilter(bool hex, QObject* parent) : QValidator(parent), hex_(hex) {}
+    State validate(QString& input, int& pos) const override
+    {
+        input = QString::fromStdU16String(FieldText(input.toStdU16String(), hex_, pos));
+        return Acceptable;
+    }
+
+private:
+    bool hex_;
+};
 
 }  // namespace
 
@@ -67,6 +83,8 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->installEventFilter(this);
+    Edit1->setValidator(new FieldFilter(false, Edit1));
+    for (QLineEdit* e : {Edit2, Edit4, Edit5}) e->setValidator(new FieldFilter(true, e));
     ApplyTexts();
     Prepare("", 0, false);
 }
@@ -164,22 +182,15 @@ bool ValueDialog::eventFilter(QObject* watched, QEvent* e)
         if (watched == Edit2) FocusedEdit = 2;
         if (watched == Edit3) FocusedEdit = 3;
     }
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString text = k->text();
-        if (text.size() == 1 && text[0].unicode() < 0x100 && text[0].unicode() >= 0x20) {
-            const char key = char(text[0].unicode());
-            if (watched == Edit1 && DecimalFieldKey(key) == 0) return true;
-            if (watched == Edit2 || watched == Edit4 || watched == Edit5) {
-                const char filtered = HexFieldKey(key);
-                if (filtered == 0) return true;
-                if (filtered != key) {   // a-f typed as A-F
-                    QKeyEvent upper(QEvent::KeyPress, k->key(), k->modifiers(), QString(QChar(filtered)));
-                    QApplication::sendEvent(watched, &upper);
-                    return true;
-                }
-            }
-        }
+    // A typed character the field's filter discards leaves the field as it
+    // was (a selection stays); what the filter keeps goes on to the field.
+    if (e->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit2 || watched == Edit4 || watched == Edit5)) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const QString text = key->text();
+        const bool typed = !text.isEmpty() && text.front().isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        int cursor = 0;
+        if (typed && FieldText(text.toStdU16String(), watched != Edit1, cursor).empty()) return true;
     }
     // The others follow a field on a key release that finds its text changed.
     if (e->type() == QEvent::KeyRelease) {

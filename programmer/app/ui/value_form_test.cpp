@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
@@ -184,6 +187,58 @@ TEST_F(ValueDialogTyping, AsciiIsTheViewsCodePageBothWays)
     f.ShowDataBuffer();
     f.SetCaret(f.Data1, {1, 22});
     f.Action("FillBuffer2")->trigger();
+}
+
+TEST_F(ValueDialogTyping, DigitFieldsTakeNoOtherCharacterTypedPastedOrComposed)
+{
+    MainWindow& f = Start(LangEnglish);
+    auto code = f.Buffers.CodeBuffer(0);
+    const QString euro = QStringLiteral("\u20AC");
+    use = [&](ValueDialog& d) {
+        // Typed: the character is refused and nothing follows from it.
+        Type(&d, euro);
+        EXPECT_EQ(d.Edit1->text(), "16383");
+        Key(&d, Qt::Key_Tab);
+        Type(&d, euro);
+        EXPECT_EQ(d.Edit2->text(), "3FFF");
+        Key(&d, Qt::Key_A, Qt::ControlModifier);
+        Type(&d, "1" + euro + "b");
+        EXPECT_EQ(d.Edit2->text(), "1B");
+        EXPECT_EQ(d.Edit1->text(), "27");
+        // Pasted into Decimal: only the digits.
+        Key(&d, Qt::Key_Tab, Qt::ShiftModifier);
+        QApplication::clipboard()->setText("4" + euro + "6");
+        Key(&d, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(d.Edit1->text(), "46");
+        EXPECT_EQ(d.Edit2->text(), "002E");
+        // Composed by an input method into Hexadecimal.
+        Key(&d, Qt::Key_Tab);
+        QInputMethodEvent compose;
+        compose.setCommitString(euro + "2f");
+        QApplication::sendEvent(QApplication::focusWidget(), &compose);
+        EXPECT_EQ(d.Edit2->text(), "2F");
+        Key(&d, Qt::Key_Right);   // a key released there: the others follow
+        EXPECT_EQ(d.Edit1->text(), "47");
+        // From and To share the filter.
+        Key(&d, Qt::Key_Tab);
+        Key(&d, Qt::Key_Tab);
+        EXPECT_EQ(Focused(), "Edit4");
+        Type(&d, euro);
+        EXPECT_EQ(d.Edit4->text(), "0000");
+        Type(&d, "2" + euro + "0");
+        EXPECT_EQ(d.Edit4->text(), "20");
+        Key(&d, Qt::Key_Tab);
+        QApplication::clipboard()->setText("x3" + euro + "f");
+        Key(&d, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(d.Edit5->text(), "3F");
+        Key(&d, Qt::Key_Return);
+    };
+    f.Action("mclroff1")->trigger();
+    EXPECT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
+    EXPECT_EQ(code[0x1F], 0x3FFF);
+    EXPECT_EQ(code[0x20], 47);
+    EXPECT_EQ(code[0x3F], 47);
+    EXPECT_EQ(code[0x40], 0x3FFF);
 }
 
 // It opens over the main window's middle every time, wherever it was moved
