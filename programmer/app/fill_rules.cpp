@@ -110,6 +110,21 @@ char HexFieldKey(char key)
     return k <= 15 || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F') ? key : 0;
 }
 
+std::u16string FieldText(std::u16string_view text, bool hex, int& cursor)
+{
+    std::u16string kept;
+    int newCursor = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (int(i) == cursor) newCursor = int(kept.size());
+        if (text[i] >= 0x80) continue;
+        const char key = hex ? HexFieldKey(char(text[i])) : DecimalFieldKey(char(text[i]));
+        if (static_cast<unsigned char>(key) >= 0x20) kept += char16_t(key);
+    }
+    if (cursor >= int(text.size())) newCursor = int(kept.size());
+    cursor = newCursor;
+    return kept;
+}
+
 TFillRange ClampFillRange(int32_t first, int32_t last, int size)
 {
     TFillRange r;

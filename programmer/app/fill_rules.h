@@ -42,6 +42,12 @@ TValueFields AfterChar(std::string_view text, const TValueFields& now);
 // Key filters: the key, or 0 when it is discarded.
 char DecimalFieldKey(char key);
 char HexFieldKey(char key);
+// What a decimal or hexadecimal field keeps of a text put into it, typed,
+// pasted, dropped or composed: the characters its key filter lets through, a-f
+// as A-F; control characters (editing keys to the filters, never content) and
+// every character beyond ASCII are left out.  cursor, a position in text,
+// comes back as the same place in the result.
+std::u16string FieldText(std::u16string_view text, bool hex, int& cursor);
 
 // The locations a fill may write: first..last kept inside 0..size-1; a
 // first that reads as negative is taken as 0.  Empty when first > last.

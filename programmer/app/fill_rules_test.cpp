@@ -62,6 +62,31 @@ TEST(FillFields, KeyFilters)
     EXPECT_EQ(HexFieldKey('\xE9'), 0);
 }
 
+TEST(FillFields, TextPutIntoAFieldKeepsWhatTheKeysLetThrough)
+{
+    const struct {
+        std::u16string text;
+        bool hex;
+        int cursor;
+        std::u16string kept;
+        int keptCursor;
+    } cases[] = {
+        {u"12\u20AC3", false, 3, u"123", 2},       // a character beyond 00FFh, cursor after it
+        {u"\u20AC", true, 1, u"", 0},
+        {u"1a\u20ACg2", true, 5, u"1A2", 3},        // a-f raised, G refused
+        {u"\u00E9\u00B2", false, 0, u"", 0},           // Latin-1 letters and superscript digits
+        {u"\U0001D7D9" u"7", false, 2, u"7", 0},   // a digit beyond the BMP: both halves go
+        {u"4\t2\r\n", false, 5, u"42", 2},        // control characters are no content
+        {u"-12 +3", false, 6, u"123", 3},
+        {u"0x1F", true, 4, u"01F", 3},
+    };
+    for (const auto& c : cases) {
+        int cursor = c.cursor;
+        EXPECT_EQ(FieldText(c.text, c.hex, cursor), c.kept) << c.cursor;
+        EXPECT_EQ(cursor, c.keptCursor) << c.cursor;
+    }
+}
+
 TEST(FillRange, StaysInsideTheRegion)
 {
     const struct {

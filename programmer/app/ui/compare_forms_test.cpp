@@ -34,6 +34,7 @@ enum class Answer { Next, Cancel, CloseStep };
 // What the window showed while a difference waited.
 struct Shown {
     std::string strip;
+    QString stripText;   // as shown
     std::string selected;
     int topLine = 0;
     int stripLine = -1;   // the view line under the strip's top
@@ -95,6 +96,7 @@ protected:
         TzqCustomEdit& e = f.RichEdit1->Editor();
         Shown s;
         s.strip = f.Edit4->text().toLatin1().toStdString();
+        s.stripText = f.Edit4->text();
         s.selected = e.SelectedText();
         s.topLine = e.TopLine();
         const int rowZero = f.RichEdit1->viewport()->mapTo(&f, QPoint(0, 0)).y();
@@ -157,6 +159,20 @@ TEST_F(CompareWindow, TwoDifferencesSteppedWithNext)
     EXPECT_FALSE(f.Panel1->isVisible());
     EXPECT_FALSE(f.CompareStepForm->isVisible());
     EXPECT_FALSE(f.RichEdit1->Editor().HasSelection());
+}
+
+// The strip's characters are those the code view draws for the same bytes:
+// 80h-9Fh in the Western code page, the soft hyphen as the hyphen the view
+// draws, the page's undefined bytes and those below 33 as ".".
+TEST_F(CompareWindow, TheStripShowsTheCharactersAsTheViewDoes)
+{
+    const uint16_t words[8] = {0x0080, 0x0081, 0x00AD, 0x0099, 0x009F, 0x00E9, 0x0141, 0x001F};
+    for (int i = 0; i < 8; ++i) Code(1)[size_t(i)] = words[i];
+    ChooseBuffer(1);
+    const std::vector<Shown> shown = Run({Answer::Cancel});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].stripText, QStringLiteral("0000: 0080 0081 00AD 0099 009F 00E9 0141 001F  "
+                                                 "\u20AC.-\u2122\u0178\u00E9A."));
 }
 
 TEST_F(CompareWindow, BufferKeysDoNothingWhileStepping)

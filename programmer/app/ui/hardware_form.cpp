@@ -180,6 +180,9 @@ void HardwareDialog::showEvent(QShowEvent* event)
 {
     CentreOnScreen(this);   // also at the first start, before the main window is shown
     QDialog::showEvent(event);
+    // It opens with the focus on the programmer type, marked as the keyboard's.
+    ComboBox1->setFocus(Qt::TabFocusReason);
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 }  // namespace brennik

@@ -6,6 +6,7 @@
 #include "programmer/app/ui/compare_forms.h"
 #include "programmer/app/ui/main_window.h"
 #include "programmer/editor/ui/edit_widget.h"
+#include "programmer/editor/ui/qt_code_page.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -50,7 +51,8 @@ bool MainWindow::ShowDifference(int word, int other)
     const QPoint rows = RichEdit1->viewport()->mapTo(this, QPoint(0, 0));
     Panel1->setGeometry(view.x() + 2, StripTop(step, rows.y(), e.LineHeight()), 450, 22);
     Edit4->setGeometry(0, 0, Panel1->width(), Panel1->height() - 1);
-    Edit4->setText(QString::fromLatin1(StripText(Buffers.CodeBuffer(other), step.Line, CurrentDevice.BlankValue)));
+    // Its characters as the code view draws them.
+    Edit4->setText(DrawnText(StripText(Buffers.CodeBuffer(other), step.Line, CurrentDevice.BlankValue)));
     Edit4->setCursorPosition(0);
 
     CompareStepForm->show();

@@ -46,17 +46,25 @@ void ProgressWindow::Button1Click()
     if (std::shared_ptr<WorkerControl> worker = ActiveThread.lock()) worker->Terminate();
 }
 
-void CentreOnScreen(QWidget* window)
+QRect CentredArea(QSize size, const QRect& target, const QRect& screen)
 {
-    // The client area is placed, not the frame: the frame is not known
-    // before the window manager has shown the window once, and a window
-    // placed by its frame would land elsewhere at its first showing.
-    if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
-        QRect area(QPoint(0, 0), window->size());
-        area.moveCenter(screen->availableGeometry().center());
-        window->setGeometry(area);
-    }
+    QRect area(QPoint(0, 0), size);
+    area.moveCenter(target.center());
+    area.moveLeft(std::max(std::min(area.left(), screen.right() + 1 - area.width()), screen.left()));
+    area.moveTop(std::max(std::min(area.top(), screen.bottom() + 1 - area.height()), screen.top()));
+    return area;
 }
+
+void CentreOver(QWidget* window, const QWidget* owner)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect work = screen->availableGeometry();
+    const QRect target = owner && owner->isVisible() ? QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()) : work;
+    window->setGeometry(CentredArea(window->size(), target, work));
+}
+
+void CentreOnScreen(QWidget* window) { CentreOver(window, nullptr); }
 
 void ProgressWindow::FitWidth(int width)
 {

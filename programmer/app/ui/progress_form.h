@@ -7,6 +7,8 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QRect>
+#include <QSize>
 
 #include <atomic>
 #include <memory>
@@ -57,6 +59,15 @@ QFont FormFont();
 // Puts a window in the middle of its screen (the program's windows are
 // centred whether or not their owner is shown).
 void CentreOnScreen(QWidget* window);
+// Puts a window in the middle of its owner when the owner is shown, else of
+// the screen.
+void CentreOver(QWidget* window, const QWidget* owner);
+// Where a client area of `size` stands centred on `target`, moved back into
+// `screen` where it would leave it (its top-left corner inside when it is
+// larger).  The client area is placed, not the frame: the frame is not known
+// before the window manager has shown the window once, and a window placed
+// by its frame would land elsewhere at its first showing.
+QRect CentredArea(QSize size, const QRect& target, const QRect& screen);
 
 // While an operation of a modal window runs: the program's progress window
 // is shown above it and takes input (its Cancel) although the modal window

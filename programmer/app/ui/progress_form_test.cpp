@@ -76,6 +76,25 @@ TEST(ProgressWindow, ALongCaptionWidensTheWindowAroundItsCentredContents)
     EXPECT_EQ(form.Button1->geometry(), QRect(83, 80, 75, 25));
 }
 
+TEST(WindowPlace, ClientAreaCentredOnItsTargetAndKeptOnTheScreen)
+{
+    const QRect screen(0, 0, 1024, 740);
+    const struct {
+        QSize size;
+        QRect target;
+        QRect placed;
+    } cases[] = {
+        {{200, 160}, screen, {412, 290, 200, 160}},                  // the screen's middle
+        {{200, 160}, {100, 80, 600, 400}, {300, 200, 200, 160}},     // the owner's middle
+        {{312, 160}, {-300, 10, 200, 100}, {0, 0, 312, 160}},        // an owner off the left and top
+        {{312, 160}, {900, 700, 200, 100}, {712, 580, 312, 160}},    // off the right and bottom
+        {{1200, 800}, screen, {0, 0, 1200, 800}},                    // larger: its corner on the screen
+    };
+    for (const auto& c : cases) EXPECT_EQ(CentredArea(c.size, c.target, screen), c.placed) << c.placed.x();
+    // A screen that does not start at 0, 0 (a second monitor).
+    EXPECT_EQ(CentredArea({200, 160}, {1024, 0, 100, 100}, {1024, 0, 1280, 1024}), QRect(1024, 0, 200, 160));
+}
+
 TEST(ProgressWindow, CancelWithNoWorkerOnlySetsCancelled)
 {
     ProgressWindow form;

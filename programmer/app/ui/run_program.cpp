@@ -1,6 +1,7 @@
 #include "programmer/app/ui/run_program.h"
 
 #include "platform/data_folder.h"
+#include "platform/qt/focus_mark_style.h"
 #include "platform/qt/qt_services.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/programmer_session.h"
@@ -60,6 +61,7 @@ int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("brennik");
+    platform::useFocusMarkStyle();
     platform::installQtServices();
     const brennik::TRunSetup run(line.Hidden());
 

@@ -4,14 +4,16 @@
 #include "programmer/app/fill_rules.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/window_buttons.h"
+#include "programmer/editor/ui/qt_code_page.h"
 #include "programmer/lang/lang.h"
 
-#include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,7 +24,21 @@ namespace brennik {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+// Keeps of whatever is put into a decimal or hexadecimal field (typed,
+// pasted, dropped or composed) only what its key filter lets through.
+class FieldFilter : public QValidator {
+public:
+    FieldFilter(bool hex, QObject* parent) : QValidator(parent), hex_(hex) {}
+    State validate(QString& input, int& pos) const override
+    {
+        input = QString::fromStdU16String(FieldText(input.toStdU16String(), hex_, pos));
+        return Acceptable;
+    }
+
+private:
+    bool hex_;
+};
 
 }  // namespace
 
@@ -67,6 +83,8 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->installEventFilter(this);
+    Edit1->setValidator(new FieldFilter(false, Edit1));
+    for (QLineEdit* e : {Edit2, Edit4, Edit5}) e->setValidator(new FieldFilter(true, e));
     ApplyTexts();
     Prepare("", 0, false);
 }
@@ -90,7 +108,8 @@ void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range,
     const TValueFields f = FieldsFor(value);
     Edit1->setText(Q(f.Decimal));
     Edit2->setText(Q(f.Hex));
-    Edit3->setText(Latin1(f.Char));
+    Edit3->setText(CodePageText(f.Char));
+    Agree();
     GroupBox2->setVisible(range);
     // The value fields stand right of the longest label, with a gap; the
     // window is 200 or 312 wide unless its groups or its title need more.
@@ -116,18 +135,22 @@ void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range,
     }
 }
 
+void ValueDialog::Agree() { agreed_ = {Edit1->text(), Edit2->text(), Edit3->text()}; }
+
 void ValueDialog::Edit1KeyUp()
 {
     const std::string text = Edit1->text().toStdString();
     if (text.empty()) return;
     const std::optional<int32_t> v = StrictDecimal(text);
     if (!v) {
+        agreed_[0] = Edit1->text();   // said once for this text
         platform::showError(InvalidIntegerText(text));
         return;
     }
     const TValueFields f = AfterDecimal(*v, {}, BlankValue);
     Edit2->setText(Q(f.Hex));
-    Edit3->setText(Latin1(f.Char));
+    Edit3->setText(CodePageText(f.Char));
+    Agree();
 }
 
 void ValueDialog::Edit2KeyUp()
@@ -136,17 +159,20 @@ void ValueDialog::Edit2KeyUp()
     if (text.empty()) return;
     const TValueFields f = AfterHex(text, {}, BlankValue);
     Edit1->setText(Q(f.Decimal));
-    Edit3->setText(Latin1(f.Char));
+    Edit3->setText(CodePageText(f.Char));
+    Agree();
 }
 
 void ValueDialog::Edit3KeyUp()
 {
-    const QString text = Edit3->text();
-    if (text.isEmpty()) return;
-    const char16_t u = text[0].unicode();
-    const TValueFields f = AfterChar(std::string(1, char(u <= 0xFF ? u : '?')), {});
+    // The character in the code page the views show (a character the page
+    // lacks reads as "?", as on the clipboard).
+    const std::string bytes = CodePageBytes(Edit3->text());
+    if (bytes.empty()) return;
+    const TValueFields f = AfterChar(bytes, {});
     Edit1->setText(Q(f.Decimal));
     Edit2->setText(Q(f.Hex));
+    Agree();
 }
 
 bool ValueDialog::eventFilter(QObject* watched, QEvent* e)
@@ -156,33 +182,29 @@ bool ValueDialog::eventFilter(QObject* watched, QEvent* e)
         if (watched == Edit2) FocusedEdit = 2;
         if (watched == Edit3) FocusedEdit = 3;
     }
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString text = k->text();
-        if (text.size() == 1 && text[0].unicode() < 0x100 && text[0].unicode() >= 0x20) {
-            const char key = char(text[0].unicode());
-            if (watched == Edit1 && DecimalFieldKey(key) == 0) return true;
-            if (watched == Edit2 || watched == Edit4 || watched == Edit5) {
-                const char filtered = HexFieldKey(key);
-                if (filtered == 0) return true;
-                if (filtered != key) {   // a-f typed as A-F
-                    QKeyEvent upper(QEvent::KeyPress, k->key(), k->modifiers(), QString(QChar(filtered)));
-                    QApplication::sendEvent(watched, &upper);
-                    return true;
-                }
-            }
-        }
+    // A typed character the field's filter discards leaves the field as it
+    // was (a selection stays); what the filter keeps goes on to the field.
+    if (e->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit2 || watched == Edit4 || watched == Edit5)) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const QString text = key->text();
+        const bool typed = !text.isEmpty() && text.front().isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        int cursor = 0;
+        if (typed && FieldText(text.toStdU16String(), watched != Edit1, cursor).empty()) return true;
     }
+    // The others follow a field on a key release that finds its text changed.
     if (e->type() == QEvent::KeyRelease) {
-        if (watched == Edit1) Edit1KeyUp();
-        if (watched == Edit2) Edit2KeyUp();
-        if (watched == Edit3) Edit3KeyUp();
+        if (watched == Edit1 && Edit1->text() != agreed_[0]) Edit1KeyUp();
+        if (watched == Edit2 && Edit2->text() != agreed_[1]) Edit2KeyUp();
+        if (watched == Edit3 && Edit3->text() != agreed_[2]) Edit3KeyUp();
     }
     return QDialog::eventFilter(watched, e);
 }
 
 void ValueDialog::showEvent(QShowEvent* event)
 {
+    // Over the main window at every opening, the first one too.
+    CentreOver(this, parentWidget());
     QDialog::showEvent(event);
     (FocusedEdit == 2 ? Edit2 : FocusedEdit == 3 ? Edit3 : Edit1)->setFocus();
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
+#include <array>
 #include <cstdint>
 
 class QGroupBox;
@@ -52,6 +54,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    // The value fields' texts when they last agreed: a key release in a
+    // field whose text is still the same (a Tab that moved the focus there,
+    // an arrow, a modifier) changes nothing.
+    std::array<QString, 3> agreed_;
+    void Agree();
 };
 
 }  // namespace brennik

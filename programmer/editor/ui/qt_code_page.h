@@ -15,5 +15,9 @@ namespace brennik {
 QString CodePageText(std::string_view bytes, TzqCodePage page = TzqCodePage::Western);
 // A character that the page lacks becomes "?".
 std::string CodePageBytes(const QString& text, TzqCodePage page = TzqCodePage::Western);
+// The characters a view draws for the bytes (DrawnCharOf), for text that
+// shows a view's line elsewhere; the soft hyphen (ADh in both pages) as "-",
+// which a line of text would otherwise leave out.
+QString DrawnText(std::string_view bytes, TzqCodePage page = TzqCodePage::Western);
 
 }  // namespace brennik
