@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -404,20 +405,59 @@ TEST_F(Store, LinesItDoesNotChangeStayAsTheyWere)
               "[Settings]\r\n"
               "Odd%20Key = \"  spaced  \"\r\n"
               "Window=@Rect(0 0 10 10)\r\n"
-              "Device=67\n"
-              "New=\" a b\"\n"
+              "Device=67\r\n"
+              "New=\" a b\"\r\n"
               "\r\n"
               "[Unknown Section]\r\n"
               "what=ever, and more\r\n"
               "# not a comment=1\r\n"
               "\r\n"
               "[Last]\r\n"
-              "y=1\n"
-              "\n"
-              "[Fresh]\n"
-              "k=v\n");
+              "y=1\r\n"
+              "\r\n"
+              "[Fresh]\r\n"
+              "k=v\r\n");
     EXPECT_EQ(s.read("Settings", "Odd Key"), "  spaced  ");
     EXPECT_FALSE(s.sectionExists("Gone"));
+}
+
+// The lines a change writes end as the file's lines do: a rewritten line
+// keeps its own line end, a new line (and the end of a last line that had
+// none) takes the one of the file's first line.
+TEST_F(Store, WrittenLinesEndAsTheFilesLinesDo)
+{
+    const std::string file = SettingsStore::keyFile("Brennik");
+    const struct {
+        const char* what;
+        std::string before;
+        std::function<bool(SettingsStore&)> change;
+        std::string after;
+    } cases[] = {
+        {"CR LF, a value changed", "[Settings]\r\nDevice=58\r\nPort=Com1\r\n",
+         [](SettingsStore& s) { return s.write("Settings", "Device", "67"); },
+         "[Settings]\r\nDevice=67\r\nPort=Com1\r\n"},
+        {"CR LF, a value and a section added after a last line without its end", "[Settings]\r\nDevice=58",
+         [](SettingsStore& s) { return s.write("Settings", "Port", "Com2") && s.write("Other", "k", "v"); },
+         "[Settings]\r\nDevice=58\r\nPort=Com2\r\n\r\n[Other]\r\nk=v\r\n"},
+        {"CR LF, the last line without its end changed", "[Settings]\r\nDevice=58",
+         [](SettingsStore& s) { return s.write("Settings", "Device", "67"); }, "[Settings]\r\nDevice=67\r\n"},
+        {"CR LF, the last line without its end removed", "[Settings]\r\nDevice=58\r\nPort=Com1",
+         [](SettingsStore& s) { return s.remove("Settings", "Port"); }, "[Settings]\r\nDevice=58\r\n"},
+        {"CR LF, another value removed", "[Settings]\r\nDevice=58\r\nPort=Com1",
+         [](SettingsStore& s) { return s.remove("Settings", "Device"); }, "[Settings]\r\nPort=Com1\r\n"},
+        {"LF", "[Settings]\nDevice=58\n",
+         [](SettingsStore& s) { return s.write("Settings", "Device", "67") && s.write("Settings", "Port", "Com1"); },
+         "[Settings]\nDevice=67\nPort=Com1\n"},
+        {"mixed: each line keeps its own", "[Settings]\r\nDevice=58\nPort=Com1\r\n",
+         [](SettingsStore& s) { return s.write("Settings", {{"Device", "67"}, {"Port", "Com2"}, {"New", "1"}}); },
+         "[Settings]\r\nDevice=67\nPort=Com2\r\nNew=1\r\n"},
+    };
+    for (const auto& c : cases) {
+        Spill(file, c.before);
+        SettingsStore s("Brennik");
+        EXPECT_TRUE(c.change(s)) << c.what;
+        EXPECT_EQ(Shown(Slurp(file)), Shown(c.after)) << c.what;
+    }
 }
 
 // Two programs that change the same key at once (the window program and a
