@@ -16,9 +16,14 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -458,6 +463,52 @@ TEST_F(Store, WrittenLinesEndAsTheFilesLinesDo)
         EXPECT_TRUE(c.change(s)) << c.what;
         EXPECT_EQ(Shown(Slurp(file)), Shown(c.after)) << c.what;
     }
+}
+
+// A settings file that cannot be replaced (a file bound into a container: a
+// rename onto it fails with EBUSY) is written in place.  The mount is real,
+// in a mount namespace of a child's own.
+TEST_F(Store, ASettingsFileThatIsAMountPointIsWritten)
+{
+    const std::string file = SettingsStore::keyFile("Brennik");
+    const std::string source = dir.path().toStdString() + "/outside.ini";
+    Spill(source, "[Settings]\r\nDevice=58\r\n");
+    Spill(file, "");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(source.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(3);
+        SettingsStore s("Brennik");
+        ::_exit(s.write("Settings", "Device", "67") && s.write("Settings", "Port", "Com1") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "no mount can be made here (no CAP_SYS_ADMIN)";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Slurp(source), "[Settings]\r\nDevice=67\r\nPort=Com1\r\n");
+}
+
+// A write in place is made under the lock: a store that reads the file
+// meanwhile waits for the lock and never sees half of it.
+TEST_F(Store, AReaderWaitsForAWriteInPlace)
+{
+    const std::string file = SettingsStore::keyFile("Brennik");
+    Spill(file, "[Settings]\nDevice=58\n");
+    const std::string lock = dir.path().toStdString() + "/.Brennik.ini.lock";
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    Spill(file, "[Settings]\nDev");   // a write in place, half done
+    std::optional<std::string> seen;
+    std::thread reader([&] { seen = SettingsStore("Brennik").read("Settings", "Device"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Spill(file, "[Settings]\nDevice=67\n");
+    ::close(fd);
+    reader.join();
+    EXPECT_EQ(seen, "67");
 }
 
 // Two programs that change the same key at once (the window program and a

@@ -565,22 +565,25 @@ TEST_F(Unattended, NamesAndLinksAreTakenAsTheShellTakesThem)
     EXPECT_TRUE(Read("copy.hex").startsWith(":1000000001020304FF3F"));
 }
 
-// A signal that ends the run in the middle of a save (sent here as the new
-// file is flushed to the disk) leaves the old file as it was and no
-// temporary file beside it; a file size limit fails the save instead, with
-// its reason.
+// A signal that ends the run in the middle of a save (sent here the moment
+// the new file is made, and as it is flushed to the disk) leaves the old
+// file as it was and no temporary file beside it; a file size limit fails
+// the save instead, with its reason.
 TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
 {
     const QByteArray old = ":0400000011223344AA\r\n:00000001FF\r\n";
-    extraEnv.insert("LD_PRELOAD", SIGNAL_AT_FSYNC_LIB);
-    extraEnv.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        Write("out.hex", old);
-        extraEnv.insert("BRENNIK_TEST_SIGNAL_AT_FSYNC", QString::number(signal));
-        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
-        EXPECT_EQ(r.status, -1) << signal << " did not end the run";
-        EXPECT_EQ(Read("out.hex"), old) << signal;
-        EXPECT_EQ(HiddenNames().join(' ').toStdString(), "") << signal;
+    for (const char* moment : {"BRENNIK_TEST_SIGNAL_AT_CREATE", "BRENNIK_TEST_SIGNAL_AT_FSYNC"}) {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            Write("out.hex", old);
+            extraEnv = {};
+            extraEnv.insert("LD_PRELOAD", SAVE_FAULTS_LIB);
+            extraEnv.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+            extraEnv.insert(moment, QString::number(signal));
+            const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
+            EXPECT_EQ(r.status, -1) << moment << " " << signal << " did not end the run";
+            EXPECT_EQ(Read("out.hex"), old) << moment << " " << signal;
+            EXPECT_EQ(HiddenNames().join(' ').toStdString(), "") << moment << " " << signal;
+        }
     }
     extraEnv = {};
     Write("out.hex", old);
@@ -593,6 +596,88 @@ TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(r.err.toStdString(), "Brennik error: Cannot write file \"out.hex\": File too large\n");
     EXPECT_EQ(Read("out.hex"), old);
     EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
+}
+
+// A save keeps the file it replaces: its owner, group and permissions, and
+// its other names.  Root's save of a user's file gives it back to the user;
+// a member of the file's group saving it (a user who cannot give a new file
+// the owner) writes the file itself.  Only root can make files of other
+// users and run the program as one.
+TEST_F(Unattended, ASaveKeepsTheFilesOwnerGroupAndOtherNames)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+    constexpr uid_t kOwner = 1000, kMember = 1001;
+    constexpr gid_t kGroup = 2000;
+    const auto statOf = [&](const QString& name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(dir.filePath(name)).constData(), &st), 0) << name.toStdString();
+        return st;
+    };
+    const auto make = [&](const QString& name, uid_t uid, gid_t gid, mode_t mode) {
+        Write(name, ":0400000011223344AA\r\n:00000001FF\r\n");
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        ASSERT_EQ(::chown(path.constData(), uid, gid), 0);
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+    };
+    const QByteArray image = ":1000000001020304FF3FFF3FFF3FFF3FFF3FFF3F72\r\n";
+
+    make("users.hex", kOwner, kOwner, 0640);
+    Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-susers.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("users.hex").startsWith(image));
+    struct stat st = statOf("users.hex");
+    EXPECT_EQ(st.st_uid, kOwner);
+    EXPECT_EQ(st.st_gid, kOwner);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    make("linked.hex", 0, 0, 0644);
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath("linked.hex")).constData(),
+                     QFile::encodeName(dir.filePath("other-name.hex")).constData()), 0);
+    r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-slinked.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("other-name.hex").startsWith(image));
+
+    // The member runs the program: the folders and the settings are theirs.
+    for (const QString& name : {QString(""), QString("config"), QString("in.hex"), QString("config/Brennik.ini")})
+        ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(name)).constData(), kMember, kMember), 0);
+    make("shared.hex", kOwner, kGroup, 0664);
+    childSetup = [] {
+        const gid_t groups[] = {kGroup};
+        if (::setgroups(1, groups) != 0 || ::setgid(kMember) != 0 || ::setuid(kMember) != 0) ::_exit(126);
+    };
+    r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sshared.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("shared.hex").startsWith(image));
+    st = statOf("shared.hex");
+    EXPECT_EQ(st.st_uid, kOwner);
+    EXPECT_EQ(st.st_gid, kGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
+}
+
+// A file that cannot be replaced by a rename (a file bound into a container:
+// the rename fails with EBUSY, made here by a preloaded rename) is written in
+// place: an image of -s, and the settings file.  The settings file's CR LF
+// line ends stay, whichever way it is written.
+TEST_F(Unattended, AFileThatCannotBeReplacedIsWrittenInPlace)
+{
+    Write("img.bin", QByteArray(128, '\x5A'));
+    for (const char* busy : {"", "out.hex", "Brennik.ini"}) {
+        Seed("[Settings]\r\nProgrammer=0\r\nPort=Com1\r\nDevice=67\r\nProgging=0\r\n");
+        Write("out.hex", ":0400000011223344AA\r\n:00000001FF\r\n");
+        extraEnv = {};
+        extraEnv.insert("LD_PRELOAD", SAVE_FAULTS_LIB);
+        extraEnv.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        extraEnv.insert("BRENNIK_TEST_RENAME_BUSY", busy);
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t40", "-ft3", "-limg.bin", "-sout"});
+        EXPECT_EQ(r.status, 0) << busy << ": " << r.err.toStdString();
+        EXPECT_TRUE(Read("out.hex").startsWith(":100000005A5A5A5A")) << busy;
+        const QByteArray settings = Read("config/Brennik.ini");
+        EXPECT_TRUE(settings.contains("\r\nDevice=40\r\n")) << busy << ": " << settings.toStdString();
+        EXPECT_EQ(settings.count('\n'), settings.count("\r\n")) << busy << ": " << settings.toStdString();
+        EXPECT_EQ(HiddenNames().join(' ').toStdString(), "") << busy;
+    }
+    extraEnv = {};
 }
 
 // A run without the window writes the settings it changes once, at its end
