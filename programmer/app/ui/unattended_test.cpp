@@ -459,6 +459,100 @@ TEST_F(Unattended, TextFilesAreReadAsTextWhateverTheirStartAndLineEnds)
     }
 }
 
+// UTF-16 text with its byte order mark.
+QByteArray Utf16(const QByteArray& text, bool little)
+{
+    QByteArray out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) {
+        out += little ? c : '\0';
+        out += little ? '\0' : c;
+    }
+    return out;
+}
+
+// A text image is read as text however it begins and however it is saved
+// (comment lines, UTF-16, S-records in lower case); a text without data loads
+// nothing, which fails the run; only a file that is no image text is a
+// binary image, also one of text characters.  A word-wide file whose first
+// record also adds up as a byte record is read as words.  (Conversions: the
+// saved file shows what was loaded.)
+TEST_F(Unattended, TextImagesAreReadAsTextAndOtherFilesAsBinary)
+{
+    const QByteArray records = ":0400000001020304F2\r\n:00000001FF\r\n";
+    const QByteArray loaded = ":1000000001020304FFFFFFFFFFFFFFFFFFFFFFFFF2\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* device;
+        QByteArray saved;   // the start of the saved file; empty: nothing loaded, the run fails
+    } cases[] = {
+        {"comment.hex", "# built by make\n" + records, "-t48", loaded},
+        {"semicolon.hex", "; board 2\r\n" + records, "-t48", loaded},
+        {"utf16le.hex", Utf16(records, true), "-t48", loaded},
+        {"utf16be.hex", Utf16(records, false), "-t48", loaded},
+        {"lower.s19", "s107000001020304EE\ns9030000fc\n", "-t48", loaded},
+        {"newline.hex", "\n", "-t48", ""},
+        {"comments.hex", "# nothing here yet\n", "-t48", ""},
+        {"message.bin", "HELLO WORLD\n", "-t48", ":1000000048454C4C4F20574F524C440AFFFFFFFF"},
+        {"words.hex",
+         ":010000040000FB\n:100000000B53196313053C242AEC09632CA928FA2558356C3D4A21172AA007090ABE21CABB\n:00000001FF\n",
+         "-t67", ":10000000530B63190513243CEC2A6309A92CFA28"},
+    };
+    for (const auto& c : cases) {
+        Write(c.name, c.bytes);
+        Write("out.hex", "old");
+        const Outcome r = Start(BRENNIK_EXE, {"-i", c.device, QString("-l") + c.name, "-sout.hex"});
+        if (c.saved.isEmpty()) {
+            EXPECT_EQ(r.status, 1) << c.name;
+            EXPECT_TRUE(r.err.startsWith(QString("brennik: nothing was loaded from ") + c.name + ": it holds no data for the 24C256\n"))
+                << c.name << ": " << r.err.toStdString();
+            EXPECT_EQ(Read("out.hex"), "old") << c.name;
+            continue;
+        }
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), "") << c.name;
+        EXPECT_TRUE(Read("out.hex").startsWith(c.saved)) << c.name << ": " << Read("out.hex").left(44).toStdString();
+    }
+}
+
+// A record the format does not allow fails the run, naming the file, the
+// line and why, before the chip or the save; records that give a location
+// two values are read as written (the last one holds) and the run says so.
+TEST_F(Unattended, RecordsTheFormatDoesNotAllowFailTheRun)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;   // empty: the run succeeds
+    } cases[] = {
+        {"type06.hex", ":0400000001020304F2\n:020000061122C5\n:00000001FF\n", "record type 06 is unknown"},
+        {"segment.hex", ":0400000001020304F2\n:0400000200100000EA\n:00000001FF\n",
+         "a type 02 record holds 2 data bytes; this one holds 4"},
+        {"end.hex", ":0400000001020304F2\n:020000011122CA\n", "a type 01 record holds 0 data bytes; this one holds 2"},
+        {"s4.s19", "S107000001020304EE\nS40500000011E9\nS9030000FC\n", "record type S4 is unknown"},
+        {"s5.s19", "S107000001020304EE\nS5030005F7\nS9030000FC\n", "the S5 record counts 5 data records, but 1 come before it"},
+        {"short.s19", "S107000001020304EE\nS10200FD\nS9030000FC\n",
+         "the count 2 of an S1 record is less than the 3 bytes of its address and checksum"},
+    };
+    for (const auto& c : cases) {
+        Write(c.name, c.bytes);
+        Write("out.hex", "old");
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", QString("-l") + c.name, "-sout.hex"});
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_TRUE(r.err.startsWith("Brennik error: Error in file! (" + dir.filePath(c.name) + ", line 2: " + c.reason + ")\n"))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("brennik: save out.hex not done after the failure above\n")) << r.err.toStdString();
+        EXPECT_EQ(Read("out.hex"), "old") << c.name;
+    }
+    Write("twice.hex", ":0400000001020304F2\n:0400010002AABB058F\n:00000001FF\n");
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", "-ltwice.hex", "-sout.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.toStdString(), "Brennik information: " + dir.filePath("twice.hex").toStdString() +
+                                       ": records give 2 locations a second, different value (the first at 0002h, "
+                                       "line 2); the last value is kept\n");
+    EXPECT_TRUE(Read("out.hex").startsWith(":100000000102AABB05FF")) << Read("out.hex").left(30).toStdString();
+}
+
 // A bare name of -l missing from the current folder is looked up in the
 // last open folder (a stored setting), and the run says which file it took.
 TEST_F(Unattended, ABareNameFoundInAnotherFolderIsNamed)
