@@ -161,12 +161,14 @@ TEST_F(SrecCatTest, ReadersAgreeWithSrecCatOnEveryCommonFormat)
             SrecCat(inputs + "-o " + written + " " + f.srecCatOut + " -obs " + std::to_string(blockSize));
             const std::string original = ReadFileBytes(written);
 
-            // Two styles per file; odd and even seeds cover all four pairs.
+            // Two styles per file; odd and even seeds cover all four pairs;
+            // the LF files open with a comment line.
             for (bool crlf : {false, true}) {
                 bool lower = crlf == (seed % 2 == 0);
                 SCOPED_TRACE(std::string(f.name) + " seed " + std::to_string(seed) + (crlf ? " CRLF" : " LF")
                              + (lower ? " lower" : " upper"));
-                std::string text = Restyle(original, crlf, lower);
+                // A comment line before the records (srec_cat skips it too).
+                std::string text = (crlf ? "" : "# written by srec_cat\n") + Restyle(original, crlf, lower);
                 std::string file = Path(std::string("styled.") + f.name);
                 WriteFileBytes(file, text);
                 std::string expected = SrecCatBinary(file, f.srecCatIn, (words ? 2 : 1) * FileImage::kCells);
