@@ -368,6 +368,9 @@ IniDocument IniDocument::parse(std::string_view text)
 {
     IniDocument doc;
     doc.finalNewline_ = text.empty() || text.back() == '\n';
+    // The file's line end: the one its first line ends with.
+    const size_t firstEnd = text.find('\n');
+    doc.crlf_ = firstEnd != std::string_view::npos && firstEnd > 0 && text[firstEnd - 1] == '\r';
     std::vector<std::string_view> physical;
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
@@ -443,6 +446,18 @@ std::vector<std::string> IniDocument::sections() const
     return {found.begin(), found.end()};
 }
 
+void IniDocument::endLastLine()
+{
+    if (!finalNewline_ && crlf_ && !lines_.empty()) lines_.back().raw += '\r';
+    finalNewline_ = true;
+}
+
+std::string IniDocument::newLine(std::string raw) const
+{
+    if (crlf_) raw += '\r';
+    return raw;
+}
+
 bool IniDocument::set(std::string_view path, std::string_view value)
 {
     const std::string p = NormalIniPath(path);
@@ -450,11 +465,14 @@ bool IniDocument::set(std::string_view path, std::string_view value)
     std::vector<size_t> found;
     for (size_t k = 0; k < lines_.size(); ++k)
         if (lines_[k].kind == Line::Entry && lines_[k].path == p) found.push_back(k);
-    finalNewline_ = true;
     if (!found.empty()) {
         Line& last = lines_[found.back()];
         if (last.value == value) return false;
+        endLastLine();
+        // The line keeps its own line end.
+        const bool cr = last.raw.ends_with('\r');
         last.raw = EntryText(last.section, p, value);
+        if (cr) last.raw += '\r';
         last.value = std::string(value);
         // The lines of the same value before it would only confuse a reader.
         for (auto k = found.rbegin() + 1; k != found.rend(); ++k) lines_.erase(lines_.begin() + std::ptrdiff_t(*k));
@@ -469,7 +487,8 @@ bool IniDocument::set(std::string_view path, std::string_view value)
     line.section = section;
     line.path = p;
     line.value = std::string(value);
-    line.raw = EntryText(section, p, value);
+    line.raw = newLine(EntryText(section, p, value));
+    endLastLine();
     std::optional<size_t> at;
     std::string current;
     for (size_t k = 0; k < lines_.size(); ++k) {
@@ -480,11 +499,15 @@ bool IniDocument::set(std::string_view path, std::string_view value)
         lines_.insert(lines_.begin() + std::ptrdiff_t(*at), std::move(line));
         return true;
     }
-    if (!lines_.empty() && !Trimmed(lines_.back().raw).empty()) lines_.push_back(Line{});
+    if (!lines_.empty() && !Trimmed(lines_.back().raw).empty()) {
+        Line blank;
+        blank.raw = newLine("");
+        lines_.push_back(std::move(blank));
+    }
     Line header;
     header.kind = Line::Header;
     header.section = section;
-    header.raw = HeaderText(section);
+    header.raw = newLine(HeaderText(section));
     lines_.push_back(std::move(header));
     lines_.push_back(std::move(line));
     return true;
@@ -497,6 +520,11 @@ bool IniDocument::remove(std::string_view path)
     const auto below = [&p](const std::string& other) {
         return other == p || (other.size() > p.size() && other.starts_with(p) && other[p.size()] == '/');
     };
+    if (std::none_of(lines_.begin(), lines_.end(), [&](const Line& line) {
+            return (line.kind == Line::Entry && below(line.path)) || (line.kind == Line::Header && below(line.section));
+        }))
+        return false;
+    endLastLine();
     const size_t before = lines_.size();
     std::erase_if(lines_, [&](const Line& line) { return line.kind == Line::Entry && below(line.path); });
     // A block of the removed section that holds no value any more goes whole.
@@ -511,9 +539,7 @@ bool IniDocument::remove(std::string_view path)
             k = end;
         }
     }
-    if (lines_.size() == before) return false;
-    finalNewline_ = true;
-    return true;
+    return lines_.size() != before;
 }
 
 }  // namespace platform

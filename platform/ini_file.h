@@ -18,7 +18,8 @@
 //
 // Lines are kept as they were read: a change rewrites only the lines of the
 // values it sets or removes; comments, unknown sections and keys stay, to
-// the letter.
+// the letter.  A rewritten line keeps its line end (CR LF or LF); a new line
+// takes the one the file's first line has.
 #pragma once
 
 #include <optional>
@@ -55,8 +56,14 @@ private:
         std::string path;     // Entry: the full path
         std::optional<std::string> value;
     };
+    // The last line gets its line end (a change makes the text end with one).
+    void endLastLine();
+    // A line the document adds, with the file's line end.
+    std::string newLine(std::string raw) const;
+
     std::vector<Line> lines_;
     bool finalNewline_ = true;  // the text ended with a line end (or was empty)
+    bool crlf_ = false;         // the file's lines end with CR LF
 };
 
 // The forms of one value, one key part or one section name as written in

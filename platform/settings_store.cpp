@@ -43,15 +43,20 @@ void MakeFolder(const std::string& folder)
 // the lock each would write its own change over the file as it was before
 // both, and one change would be lost.  The lock is taken on a hidden file
 // beside the key's (".Brennik.ini.lock"), which stays: the key's file itself
-// is replaced by each write and so cannot carry it.
+// is replaced by each write and so cannot carry it.  A file that cannot be
+// replaced (a mount point, a file with other names) is written in place, so
+// a store reading the file holds the lock shared meanwhile: it never reads
+// half a write.
 class KeyLock {
 public:
-    explicit KeyLock(const std::string& file)
+    enum Kind { Exclusive = LOCK_EX, Shared = LOCK_SH };
+    explicit KeyLock(const std::string& file, Kind kind = Exclusive)
     {
         const size_t slash = file.rfind('/');
         const std::string path = file.substr(0, slash + 1) + "." + file.substr(slash + 1) + ".lock";
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+        // A reader makes nothing: without a lock file no write has begun.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (kind == Exclusive ? O_CREAT : 0), 0666);
+        while (fd_ >= 0 && ::flock(fd_, kind) != 0) {
             if (errno != EINTR) {
                 ::close(fd_);
                 fd_ = -1;
@@ -149,6 +154,9 @@ SettingsStore::SettingsStore(const std::string& key) : file_(keyFile(key))
 const IniDocument& SettingsStore::current() const
 {
     if (stampOf(file_) != stamp_) {
+        // Without the lock (a folder where it cannot be made) the file is
+        // read all the same.
+        const KeyLock lock(file_, KeyLock::Shared);
         load(file_, doc_, stamp_);
     }
     return doc_;
@@ -163,8 +171,9 @@ bool SettingsStore::change(const std::function<bool(IniDocument&)>& edit)
     Stamp stamp;
     if (!lock.held() || !load(file_, doc, stamp)) {
         // Not written (a file that cannot be read is not replaced either);
-        // this store still reads the new value until the file changes.
-        current();
+        // this store still reads the new value until the file changes.  (The
+        // lock may be held here: the file is read without it.)
+        if (stampOf(file_) != stamp_) load(file_, doc_, stamp_);
         edit(doc_);
         return false;
     }
@@ -172,7 +181,7 @@ bool SettingsStore::change(const std::function<bool(IniDocument&)>& edit)
     doc_ = std::move(doc);
     stamp_ = stamp;
     if (!changed) return true;
-    if (!WriteUserFile(file_, doc_.text(), InPlaceWrite::Refused).ok()) return false;
+    if (!WriteUserFile(file_, doc_.text(), InPlaceWrite::OnlyToKeepTheFile).ok()) return false;
     stamp_ = stampOf(file_);  // still under the lock: this is the file just written
     return true;
 }

@@ -2,8 +2,9 @@
 // values.  Each key is an INI file (platform/ini_file.h) in the user's config
 // folder; tests point the folder elsewhere.  Every write and delete is on
 // disk before the call returns: the file is read again, changed and replaced
-// whole (a new file renamed over it) while a lock beside it is held, so
-// programs that write the same key at once lose none of each other's values.
+// whole (a new file renamed over it; written in place where it cannot be
+// replaced, see WriteUserFile) while a lock beside it is held, so programs
+// that write the same key at once lose none of each other's values.
 #pragma once
 
 #include "platform/ini_file.h"

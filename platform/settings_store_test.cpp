@@ -11,13 +11,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -404,20 +410,105 @@ TEST_F(Store, LinesItDoesNotChangeStayAsTheyWere)
               "[Settings]\r\n"
               "Odd%20Key = \"  spaced  \"\r\n"
               "Window=@Rect(0 0 10 10)\r\n"
-              "Device=67\n"
-              "New=\" a b\"\n"
+              "Device=67\r\n"
+              "New=\" a b\"\r\n"
               "\r\n"
               "[Unknown Section]\r\n"
               "what=ever, and more\r\n"
               "# not a comment=1\r\n"
               "\r\n"
               "[Last]\r\n"
-              "y=1\n"
-              "\n"
-              "[Fresh]\n"
-              "k=v\n");
+              "y=1\r\n"
+              "\r\n"
+              "[Fresh]\r\n"
+              "k=v\r\n");
     EXPECT_EQ(s.read("Settings", "Odd Key"), "  spaced  ");
     EXPECT_FALSE(s.sectionExists("Gone"));
+}
+
+// The lines a change writes end as the file's lines do: a rewritten line
+// keeps its own line end, a new line (and the end of a last line that had
+// none) takes the one of the file's first line.
+TEST_F(Store, WrittenLinesEndAsTheFilesLinesDo)
+{
+    const std::string file = SettingsStore::keyFile("Brennik");
+    const struct {
+        const char* what;
+        std::string before;
+        std::function<bool(SettingsStore&)> change;
+        std::string after;
+    } cases[] = {
+        {"CR LF, a value changed", "[Settings]\r\nDevice=58\r\nPort=Com1\r\n",
+         [](SettingsStore& s) { return s.write("Settings", "Device", "67"); },
+         "[Settings]\r\nDevice=67\r\nPort=Com1\r\n"},
+        {"CR LF, a value and a section added after a last line without its end", "[Settings]\r\nDevice=58",
+         [](SettingsStore& s) { return s.write("Settings", "Port", "Com2") && s.write("Other", "k", "v"); },
+         "[Settings]\r\nDevice=58\r\nPort=Com2\r\n\r\n[Other]\r\nk=v\r\n"},
+        {"CR LF, the last line without its end changed", "[Settings]\r\nDevice=58",
+         [](SettingsStore& s) { return s.write("Settings", "Device", "67"); }, "[Settings]\r\nDevice=67\r\n"},
+        {"CR LF, the last line without its end removed", "[Settings]\r\nDevice=58\r\nPort=Com1",
+         [](SettingsStore& s) { return s.remove("Settings", "Port"); }, "[Settings]\r\nDevice=58\r\n"},
+        {"CR LF, another value removed", "[Settings]\r\nDevice=58\r\nPort=Com1",
+         [](SettingsStore& s) { return s.remove("Settings", "Device"); }, "[Settings]\r\nPort=Com1\r\n"},
+        {"LF", "[Settings]\nDevice=58\n",
+         [](SettingsStore& s) { return s.write("Settings", "Device", "67") && s.write("Settings", "Port", "Com1"); },
+         "[Settings]\nDevice=67\nPort=Com1\n"},
+        {"mixed: each line keeps its own", "[Settings]\r\nDevice=58\nPort=Com1\r\n",
+         [](SettingsStore& s) { return s.write("Settings", {{"Device", "67"}, {"Port", "Com2"}, {"New", "1"}}); },
+         "[Settings]\r\nDevice=67\nPort=Com2\r\nNew=1\r\n"},
+    };
+    for (const auto& c : cases) {
+        Spill(file, c.before);
+        SettingsStore s("Brennik");
+        EXPECT_TRUE(c.change(s)) << c.what;
+        EXPECT_EQ(Shown(Slurp(file)), Shown(c.after)) << c.what;
+    }
+}
+
+// A settings file that cannot be replaced (a file bound into a container: a
+// rename onto it fails with EBUSY) is written in place.  The mount is real,
+// in a mount namespace of a child's own.
+TEST_F(Store, ASettingsFileThatIsAMountPointIsWritten)
+{
+    const std::string file = SettingsStore::keyFile("Brennik");
+    const std::string source = dir.path().toStdString() + "/outside.ini";
+    Spill(source, "[Settings]\r\nDevice=58\r\n");
+    Spill(file, "");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(source.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(3);
+        SettingsStore s("Brennik");
+        ::_exit(s.write("Settings", "Device", "67") && s.write("Settings", "Port", "Com1") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "no mount can be made here (no CAP_SYS_ADMIN)";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Slurp(source), "[Settings]\r\nDevice=67\r\nPort=Com1\r\n");
+}
+
+// A write in place is made under the lock: a store that reads the file
+// meanwhile waits for the lock and never sees half of it.
+TEST_F(Store, AReaderWaitsForAWriteInPlace)
+{
+    const std::string file = SettingsStore::keyFile("Brennik");
+    Spill(file, "[Settings]\nDevice=58\n");
+    const std::string lock = dir.path().toStdString() + "/.Brennik.ini.lock";
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    Spill(file, "[Settings]\nDev");   // a write in place, half done
+    std::optional<std::string> seen;
+    std::thread reader([&] { seen = SettingsStore("Brennik").read("Settings", "Device"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Spill(file, "[Settings]\nDevice=67\n");
+    ::close(fd);
+    reader.join();
+    EXPECT_EQ(seen, "67");
 }
 
 // Two programs that change the same key at once (the window program and a

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,10 +244,10 @@ private:
     std::lock_guard<std::mutex> lock_;
 };
 
-// Writing the file itself, when no temporary file can be made beside it (a
-// folder the user may not write).  Room for the new bytes is taken first, so that a full disk or a size
-// limit fails before the old contents are touched; when a write fails after
-// that the old contents are put back.
+// Writing the file itself, when a new file cannot take its place as it is
+// (see WriteUserFile).  Room for the new bytes is taken first, so that a
+// full disk or a size limit fails before the old contents are touched; when
+// a write fails after that the old contents are put back.
 int WriteInPlace(const std::string& target, std::string_view bytes)
 {
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -285,7 +286,8 @@ int WriteInPlace(const std::string& target, std::string_view bytes)
 }
 
 // The temporary file beside the target: a hidden name made of the target's,
-// cut so that it fits in a folder entry.
+// cut so that it fits in a folder entry, ending in six characters that
+// differ from one call to the next.
 std::string TempName(const std::string& target)
 {
     const std::size_t slash = target.rfind('/');
@@ -294,7 +296,55 @@ std::string TempName(const std::string& target)
     constexpr std::size_t kAround = 8;   // "." before, ".XXXXXX" after
     if (name.size() > NAME_MAX - kAround)
         name.resize(NAME_MAX - kAround);
-    return folder + "." + name + ".XXXXXX";
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<unsigned long long> counter{0};
+    unsigned long long mixed = 0;
+    if (::getrandom(&mixed, sizeof mixed, GRND_NONBLOCK) != ssize_t(sizeof mixed))
+        mixed = 0;
+    mixed ^= (static_cast<unsigned long long>(::getpid()) << 32) ^ counter.fetch_add(0x9E3779B97F4A7C15ULL);
+    std::string suffix = ".";
+    for (int i = 0; i < 6; ++i, mixed /= 62)
+        suffix += kLetters[mixed % 62];
+    return folder + "." + name + suffix;
+}
+
+// Makes the temporary file of a save.  Its name is given to the guard before
+// the file exists, so that a signal at any moment after it is made finds it.
+// Returns the descriptor, or -1 with errno.
+int CreateTemp(const std::string& target, TempFileGuard& guard, std::string& temp)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = TempName(target);
+        struct stat st {};
+        if (::lstat(temp.c_str(), &st) == 0)
+            continue;   // another program's file: never tracked, so never removed
+        if (errno != ENOENT)
+            return -1;
+        guard.Track(temp);
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+        if (fd >= 0)
+            return fd;
+        const int error = errno;
+        guard.Untrack();
+        if (error != EEXIST) {
+            errno = error;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Whether the new file takes the old one's owner and group (root may give
+// any; a user the group of a file of their own that they belong to).
+bool TakeOwner(int fd, const struct stat& old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
+        return true;
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
 }  // namespace
@@ -318,20 +368,33 @@ UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceW
     if (existed)
         if (int refused = writeAccess(target))
             return Failure(refused);
+    const auto writeInPlace = [&] {
+        const int error = WriteInPlace(target, bytes);
+        return error == 0 ? UserFile{} : Failure(error);
+    };
+    // A file with other names keeps them only when it is written itself.
+    if (existed && old.st_nlink > 1)
+        return writeInPlace();
 
     TempFileGuard guard;
-    std::string temp = TempName(target);
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = CreateTemp(target, guard, temp);
     if (fd < 0) {
         const int error = errno;
         if (existed && inPlace == InPlaceWrite::Allowed
-            && (error == EACCES || error == EPERM || error == ENAMETOOLONG)) {
-            const int inPlace = WriteInPlace(target, bytes);
-            return inPlace == 0 ? UserFile{} : Failure(inPlace);
-        }
+            && (error == EACCES || error == EPERM || error == ENAMETOOLONG))
+            return writeInPlace();
         return Failure(error);
     }
-    guard.Track(temp);
+    // A new file that cannot have the old one's owner and group (a member of
+    // the file's group saving it) would take the file from its owner: the
+    // old file is written instead.
+    if (existed && !TakeOwner(fd, old)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        guard.Untrack();
+        return writeInPlace();
+    }
     int error = ::fchmod(fd, existed ? (old.st_mode & 07777) : NewFileMode()) != 0 ? errno : 0;
     if (error == 0)
         error = WriteAll(fd, bytes);
@@ -346,6 +409,10 @@ UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceW
     if (error != 0)
         ::unlink(temp.c_str());
     guard.Untrack();
+    // A file that is a mount point of its own (bound into a container) cannot
+    // be replaced, only written.
+    if (existed && (error == EBUSY || error == EXDEV))
+        return writeInPlace();
     return error == 0 ? UserFile{} : Failure(error);
 }
 

@@ -1,6 +1,7 @@
 #include "programmer/app/file_commands.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <span>
@@ -9,6 +10,7 @@
 #include "programmer/app/file_messages.h"
 #include "programmer/app/image_formats.h"
 #include "programmer/devices/device.h"
+#include "programmer/lang/image_texts.h"
 #include "programmer/lang/lang.h"
 
 namespace brennik {
@@ -37,7 +39,7 @@ void CopyBytes(const FileImage& image, uint32_t start, std::span<uint16_t> dest)
     }
 }
 
-// Types 0 and 7 are detected by the first character; an EEPROM image that
+// Types 0 and 7 are detected from the whole file; an EEPROM image that
 // is an Intel HEX file is read as one.
 int DetectedType(std::string_view file, int type)
 {
@@ -168,6 +170,20 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     return true;
 }
 
+FileImage TFileCommands::LoadText(std::string_view file, TextFormat format)
+{
+    FileImage image = LoadTextImage(file, format, messages_, errorsName_);
+    // Records that overwrite each other with other values are read as
+    // written (the last one holds); a run without the window says so.
+    if (const FileImage::Contradictions& c = image.contradictions; c.cells > 0 && !errorsName_.empty()) {
+        char address[16];
+        std::snprintf(address, sizeof address, "%04X", unsigned(c.firstAddress));
+        ShowFileInformation(messages_, Say(kRecordsContradict, {errorsName_, std::to_string(c.cells), address,
+                                                                std::to_string(c.firstLine)}));
+    }
+    return image;
+}
+
 // Byte-wide devices: file byte a is code location a; the data EEPROM lies
 // at DataAddress in Intel HEX files.  S-records carry the code only.
 int TFileCommands::LoadByteWide(std::string_view file, int type)
@@ -178,7 +194,7 @@ int TFileCommands::LoadByteWide(std::string_view file, int type)
     }
     TBufferRegions r = buffers_.Active();
     bool motorola = type == ftMotorola;
-    FileImage image = LoadTextImage(file, motorola ? TextFormat::Motorola : TextFormat::IntelHex8, messages_, errorsName_);
+    FileImage image = LoadText(file, motorola ? TextFormat::Motorola : TextFormat::IntelHex8);
     std::span<uint16_t> code = First(r.Code, device_.CodeSize);
     CopyBytes(image, 0, code);
     int kept = image.CountIn(0, uint32_t(code.size()));
@@ -199,7 +215,7 @@ int TFileCommands::LoadWordWide(std::string_view file, int type, bool& idFound, 
     TextFormat format = type == ftIntelHex16 ? TextFormat::IntelHex16
                       : type == ftMotorola   ? TextFormat::Motorola
                                              : TextFormat::IntelHex8;
-    FileImage image = LoadTextImage(file, format, messages_, errorsName_);
+    FileImage image = LoadText(file, format);
     int keptAll = 0;
     auto take = [&](int32_t wordAddress, std::span<uint16_t> dest) {
         uint32_t a = uint32_t(std::max(wordAddress, 0));
@@ -275,10 +291,10 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
         switch (DetectedType(file, type)) {
         case ftIntelHex8:
         case ftObject:
-            CopyBytes(LoadTextImage(file, TextFormat::IntelHex8, messages_, errorsName_), 0, data);
+            CopyBytes(LoadText(file, TextFormat::IntelHex8), 0, data);
             break;
         case ftMotorola:
-            CopyBytes(LoadTextImage(file, TextFormat::Motorola, messages_, errorsName_), 0, data);
+            CopyBytes(LoadText(file, TextFormat::Motorola), 0, data);
             break;
         case ftBinary:
             ReadBinaryBytes(file, 0, data);

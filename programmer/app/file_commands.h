@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "programmer/app/image_formats.h"
 #include "programmer/app/recent_files.h"
 
 namespace platform {
@@ -61,7 +62,8 @@ struct TFileOptions {
     bool ConfigCheck = false;  // warn when a file has no configuration word
     bool IdCheck = false;      // warn when a file has no ID words
     // A run without the window: "Error in file!" and "Checksum error!" name
-    // the file (quoted) and the record's line.
+    // the file (quoted) and the record's line (and why a record is refused),
+    // and records that give a location two values are noted.
     bool ErrorsNameTheFile = false;
 };
 
@@ -109,6 +111,8 @@ private:
     int LoadByteWide(std::string_view file, int type);
     int LoadWordWide(std::string_view file, int type, bool& idFound, bool& configFound);
     int LoadBinary(std::string_view file);
+    // The file's records as an image, the errors reported.
+    FileImage LoadText(std::string_view file, TextFormat format);
     int LoadEeprom(std::string_view file);
     std::string IntelHexImage();
     std::string BinaryImage() const;

@@ -475,6 +475,28 @@ TEST_F(FileCommandsTest, ALoadCountsTheLocationsItFilled)
     }
 }
 
+// Records that give a location two values: the last one holds; a run
+// without the window says so (an information line, not a failure), the
+// window's load shows nothing, as before.
+TEST_F(FileCommandsTest, ContradictingRecordsAreNotedInARunWithoutTheWindow)
+{
+    Select("24C02");
+    const std::string file = Write("twice.hex", Rec(0, 0, {1, 2, 3}) + Rec(1, 0, {2, 9}) + Rec(0x10, 0, {7}) +
+                                                    Rec(0x10, 0, {8}) + kEnd);
+    for (bool unattended : {false, true}) {
+        options_.ErrorsNameTheFile = unattended;
+        messages_.Clear();
+        ASSERT_TRUE(commands_.OpenFile(file, ftAnyFile));
+        EXPECT_EQ(Code()[2], 9);
+        EXPECT_EQ(Code()[0x10], 8);
+        std::vector<std::string> expected;
+        if (unattended)
+            expected.push_back("I:" + file + ": records give 2 locations a second, different value (the first at 0002h, "
+                               "line 2); the last value is kept");
+        EXPECT_EQ(messages_.Shown(), expected);
+    }
+}
+
 // Folders, FIFOs, devices and oversized files are refused with the
 // system's reason, at once, and leave the buffers as they were.
 TEST_F(FileCommandsTest, OnlyRegularFilesOfBoundedSizeAreOpened)

@@ -31,6 +31,14 @@ bool AskFileQuestion(platform::MessageService& messages, const std::string& text
            == platform::MessageAnswer::Yes;
 }
 
+std::string RecordPlace(const std::string& fileName, int line, const std::string& reason)
+{
+    std::string place = " (" + fileName + ", line " + std::to_string(line);
+    if (!reason.empty())
+        place += ": " + reason;
+    return place + ")";
+}
+
 void ShowHexFileError(platform::MessageService& messages, int kind, const std::string& where)
 {
     if (kind == 1)

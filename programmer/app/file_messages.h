@@ -30,6 +30,12 @@ void ShowFileWarning(platform::MessageService& messages, const std::string& text
 void ShowFileInformation(platform::MessageService& messages, const std::string& text);
 bool AskFileQuestion(platform::MessageService& messages, const std::string& text);  // true for Yes
 
+// Where a record the readers report lies, as a run without the window names
+// it after the error text: " (file, line 3)", with a reason
+// " (file, line 3: record type 06 is unknown)".  Every such place is built
+// here.
+std::string RecordPlace(const std::string& fileName, int line, const std::string& reason = {});
+
 // Kind 1: a bad hex digit pair (text 128); kind 2: a failed record checksum
 // (text 129).  `where` follows the text as it stands (" (file, line 3)" in a
 // run without the window; the window's boxes show the text alone).

@@ -1,13 +1,16 @@
 #include "programmer/app/image_formats.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/user_file.h"
+#include "platform/utf8.h"
 #include "programmer/app/file_messages.h"
+#include "programmer/lang/image_texts.h"
 
 namespace brennik {
 
@@ -102,6 +105,54 @@ std::string_view WithoutBom(std::string_view file)
     return file.substr(0, kUtf8Bom.size()) == kUtf8Bom ? file.substr(kUtf8Bom.size()) : file;
 }
 
+// A file saved as UTF-16 (little or big endian, with its byte order mark) as
+// UTF-8 text; false when the file is not UTF-16 text.
+bool DecodeUtf16(std::string_view file, std::string& text)
+{
+    if (file.size() < 2 || file.size() % 2 != 0)
+        return false;
+    const auto b0 = uint8_t(file[0]), b1 = uint8_t(file[1]);
+    bool little;
+    if (b0 == 0xFF && b1 == 0xFE)
+        little = true;
+    else if (b0 == 0xFE && b1 == 0xFF)
+        little = false;
+    else
+        return false;
+    text.clear();
+    text.reserve(file.size() / 2);
+    char32_t high = 0;
+    for (size_t i = 2; i < file.size(); i += 2) {
+        const auto first = uint8_t(file[i]), second = uint8_t(file[i + 1]);
+        const char32_t unit = little ? char32_t(first | second << 8) : char32_t(first << 8 | second);
+        if (high != 0 && unit >= 0xDC00 && unit < 0xE000) {
+            platform::AppendUtf8(text, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+            high = 0;
+            continue;
+        }
+        if (high != 0)
+            platform::AppendUtf8(text, 0xFFFD);
+        high = 0;
+        if (unit >= 0xD800 && unit < 0xDC00)
+            high = unit;
+        else
+            platform::AppendUtf8(text, unit >= 0xDC00 && unit < 0xE000 ? 0xFFFD : unit);
+    }
+    if (high != 0)
+        platform::AppendUtf8(text, 0xFFFD);
+    return true;
+}
+
+// The text the readers see: a UTF-16 file decoded (into storage), a UTF-8
+// byte order mark dropped.
+std::string_view TextOf(std::string_view file, std::string& storage, bool* utf16 = nullptr)
+{
+    const bool decoded = DecodeUtf16(file, storage);
+    if (utf16)
+        *utf16 = decoded;
+    return WithoutBom(decoded ? std::string_view(storage) : file);
+}
+
 // A line without the blanks it is indented with.
 std::string_view Unindented(std::string_view line)
 {
@@ -109,6 +160,20 @@ std::string_view Unindented(std::string_view line)
     while (i < line.size() && IsBlank(line[i]))
         ++i;
     return line.substr(i);
+}
+
+bool IsHexDigit(char c) { return DigitValue(c) >= 0; }
+
+bool IsIntelRecordStart(std::string_view line)
+{
+    return line.size() >= 3 && line[0] == ':' && IsHexDigit(line[1]) && IsHexDigit(line[2]);
+}
+
+// "S" (or "s") and the type digit, then the count.
+bool IsMotorolaRecordStart(std::string_view line)
+{
+    return line.size() >= 4 && (line[0] == 'S' || line[0] == 's') && line[1] >= '0' && line[1] <= '9'
+           && IsHexDigit(line[2]) && IsHexDigit(line[3]);
 }
 
 int MotorolaAddressBytes(char type)
@@ -123,41 +188,33 @@ int MotorolaAddressBytes(char type)
 bool IsRecordStart(std::string_view line, TextFormat format)
 {
     if (format == TextFormat::Motorola)
-        return line.size() >= 2 && line[0] == 'S' && line[1] >= '0' && line[1] <= '9';
+        return line.size() >= 2 && (line[0] == 'S' || line[0] == 's') && line[1] >= '0' && line[1] <= '9';
     return !line.empty() && line[0] == ':';
 }
 
 // Data goes to its full address; whatever lies beyond the image is dropped.
-void PlaceRecord(const ImageRecord& record, TextFormat format, uint32_t base, FileImage& image)
+// A cell an earlier record gave another value takes the later one, and is
+// counted.
+void PlaceRecord(const ImageRecord& record, TextFormat format, uint32_t base, int line, FileImage& image)
 {
     const uint64_t first = uint64_t(base) + record.address;
-    if (format == TextFormat::IntelHex16) {
-        for (int i = 0; i < record.length / 2 && first + i < FileImage::kCells; ++i)
-            image.Set(uint32_t(first + i), uint16_t(record.data[2 * i] << 8 | record.data[2 * i + 1]));
-        return;
+    const bool words = format == TextFormat::IntelHex16;
+    const int cells = words ? record.length / 2 : record.length;
+    for (int i = 0; i < cells && first + i < FileImage::kCells; ++i) {
+        const auto address = uint32_t(first + i);
+        const uint16_t value = words ? uint16_t(record.data[2 * i] << 8 | record.data[2 * i + 1]) : record.data[i];
+        if (image.Has(address) && image.At(address) != value) {
+            FileImage::Contradictions& c = image.contradictions;
+            if (c.cells++ == 0) {
+                c.firstAddress = address;
+                c.firstLine = line;
+            }
+        }
+        image.Set(address, value);
     }
-    for (int i = 0; i < record.length && first + i < FileImage::kCells; ++i)
-        image.Set(uint32_t(first + i), record.data[i]);
 }
 
 }  // namespace
-
-int GetHexFileKind(std::string_view file)
-{
-    // A byte order mark, blank lines and blanks before the first record do
-    // not make a text file binary.
-    file = WithoutBom(file);
-    size_t i = 0;
-    while (i < file.size() && (IsBlank(file[i]) || file[i] == '\r' || file[i] == '\n' || file[i] == '\f' || file[i] == '\v'))
-        ++i;
-    if (i == file.size())
-        return kBinaryKind;
-    if (file[i] == ':')
-        return kIntelHexKind;
-    if (file[i] == 'S')
-        return kMotorolaKind;
-    return kBinaryKind;
-}
 
 namespace {
 
@@ -171,47 +228,128 @@ bool ChecksumFits(std::string_view record, int bytes)
     return reader.bad() == 0 && reader.sum() == 0;
 }
 
+// The hex digits after the record's ':' up to the first other character.
+size_t RecordDigits(std::string_view record)
+{
+    size_t digits = 0;
+    for (size_t i = 1; i < record.size() && IsHexDigit(record[i]); ++i)
+        ++digits;
+    return digits;
+}
+
+// Whether an Intel HEX record's checksum holds when its length counts bytes
+// (words: twice as many bytes) and its line has the digits for that.
+bool IntelRecordFits(std::string_view record, bool words)
+{
+    const int length = PairReader(record, 1).Next();
+    const int pairs = 5 + (words ? 2 : 1) * length;   // length, address (2), type, data, checksum
+    return RecordDigits(record) >= 2 * size_t(pairs) && ChecksumFits(record, pairs);
+}
+
+bool MotorolaRecordFits(std::string_view record)
+{
+    PairReader reader(record, 2);
+    const int count = reader.Next();
+    for (int i = 0; i < count; ++i)
+        reader.Next();
+    return reader.bad() == 0 && reader.sum() == 0xFF;
+}
+
+// Bytes no text file holds: control characters other than the blanks and
+// line ends (an end-of-file mark, Ctrl+Z, may close the file).
+bool IsText(std::string_view text)
+{
+    while (!text.empty() && text.back() == '\x1A')
+        text.remove_suffix(1);
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+int GetHexFileKind(std::string_view file)
+{
+    // The whole file decides, not its first character: a text file may
+    // begin with comment lines (# or ;), blank lines, blanks or a byte order
+    // mark, and be saved as UTF-16.  Records whose checksums hold make a file
+    // text of their kind, whatever else it holds; failing that, a file of
+    // text characters only is text when a line of it starts as a record, or
+    // when it holds nothing but blank and comment lines (a text image
+    // without data).  Anything else is a binary image, also one made of
+    // text characters (an EEPROM holding a message).
+    if (file.empty())
+        return kBinaryKind;
+    std::string storage;
+    bool utf16 = false;
+    const std::string_view text = TextOf(file, storage, &utf16);
+    int intel = 0, motorola = 0, goodIntel = 0, goodMotorola = 0, other = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        line = Unindented(line);
+        if (line.find_first_not_of("\v\f") == std::string_view::npos || line[0] == '#' || line[0] == ';')
+            return true;
+        if (IsIntelRecordStart(line)) {
+            ++intel;
+            goodIntel += IntelRecordFits(line, false) || IntelRecordFits(line, true);
+        } else if (IsMotorolaRecordStart(line)) {
+            ++motorola;
+            goodMotorola += MotorolaRecordFits(line);
+        } else {
+            ++other;
+        }
+        return true;
+    });
+    if (goodIntel + goodMotorola > 0)
+        return goodIntel >= goodMotorola ? kIntelHexKind : kMotorolaKind;
+    if (!IsText(text))
+        return kBinaryKind;
+    if (intel + motorola > 0)
+        return intel >= motorola ? kIntelHexKind : kMotorolaKind;
+    // Blank and comment lines only: a text image without data (its load
+    // gives the device nothing).  A UTF-16 file needs records to be taken
+    // for text: two bytes FF FE and a few more may well be a binary image.
+    return other == 0 && !utf16 ? kIntelHexKind : kBinaryKind;
+}
 
 int IsIntelHex16(std::string_view file)
 {
     if (GetHexFileKind(file) != kIntelHexKind)
         return 0;
-    // The first record that holds data decides; an address record before it
-    // has the same length in both forms.
-    std::string_view record;
-    ForEachLine(WithoutBom(file), [&](std::string_view line) {
+    // The reading under which the records' checksums hold decides: with
+    // lengths that count bytes, or words.  One record may hold under both
+    // (one in 256 word records also adds up as a byte record over its first
+    // bytes, and records without data are alike in both), so every record
+    // counts.
+    std::string storage;
+    int byteFits = 0, wordFits = 0;
+    std::string_view first, firstData;
+    ForEachLine(TextOf(file, storage), [&](std::string_view line) {
         line = Unindented(line);
-        if (line.empty() || line[0] != ':')
+        if (!IsIntelRecordStart(line))
             return true;
-        if (record.empty())
-            record = line;
+        byteFits += IntelRecordFits(line, false);
+        wordFits += IntelRecordFits(line, true);
+        if (first.empty())
+            first = line;
         PairReader reader(line, 1);
         const int length = reader.Next();
         reader.Next();
         reader.Next();
-        if (reader.Next() != 0 || length == 0)
-            return true;
-        record = line;
-        return false;
+        if (firstData.empty() && reader.Next() == 0 && length > 0)
+            firstData = line;
+        return true;
     });
-    PairReader reader(record, 1);
-    const int length = reader.Next();
-    size_t digits = 0;
-    for (size_t i = 3; i < record.size() && DigitValue(record[i]) >= 0; ++i)
-        ++digits;
-    // A record whose checksum comes out right when it is read with byte
-    // counts is a byte record, however many digits follow it on its line;
-    // else one that comes out right with word counts is a word record.
-    // Length, address (2), type and checksum around the data.
-    const size_t byteRecord = 5 + size_t(length), wordRecord = 5 + 2 * size_t(length);
-    if (2 + digits >= 2 * byteRecord && ChecksumFits(record, int(byteRecord)))
-        return 0;
-    if (2 + digits >= 2 * wordRecord && ChecksumFits(record, int(wordRecord)))
-        return 1;
-    // Neither fits: the digits decide.  Address (4), type (2) and checksum
-    // (2) around the data digits.
-    int dataBytes = digits > 8 ? int((digits - 8) / 2) : 0;
+    if (byteFits != wordFits)
+        return wordFits > byteFits ? 1 : 0;
+    // Both readings hold alike: the digits of the first record with data
+    // decide.  Address (4), type (2) and checksum (2) around the data digits.
+    const std::string_view record = firstData.empty() ? first : firstData;
+    const int length = PairReader(record, 1).Next();
+    const size_t digits = RecordDigits(record) >= 2 ? RecordDigits(record) - 2 : 0;
+    const int dataBytes = digits > 8 ? int((digits - 8) / 2) : 0;
     return length < dataBytes ? 1 : 0;
 }
 
@@ -227,6 +365,17 @@ void ParseIntelRecord(std::string_view line, bool wordRecords, ImageRecord& reco
         record.data[i] = reader.Next();
     reader.Next();  // checksum
     record.address = uint32_t(high << 8 | low);
+    record.type = type;
+    record.rawLength = bytes;
+    record.problem = RecordProblem::None;
+    // The data bytes each type holds (data records any number).
+    static constexpr int kTypeBytes[] = {-1, 0, 2, 4, 2, 4};
+    if (type >= int(std::size(kTypeBytes))) {
+        record.problem = RecordProblem::UnknownType;
+    } else if (kTypeBytes[type] >= 0 && bytes != kTypeBytes[type]) {
+        record.problem = RecordProblem::WrongLength;
+        record.expected = kTypeBytes[type];
+    }
     record.kind = type == 0 ? RecordKind::Data : type == 1 ? RecordKind::End : RecordKind::Ignored;
     if ((type == 2 || type == 4) && bytes == 2) {
         record.kind = RecordKind::Base;
@@ -243,20 +392,35 @@ void ParseMotorolaRecord(std::string_view line, ImageRecord& record)
     PairReader reader(line, 2);
     int count = reader.Next();
     int addressBytes = MotorolaAddressBytes(type);
-    uint32_t address = 0;
-    for (int i = 0; i < addressBytes; ++i)
-        address = address << 8 | reader.Next();
-    int dataBytes = std::max(0, count - addressBytes - 1);
-    for (int i = 0; i < dataBytes; ++i)
-        record.data[i] = reader.Next();
-    reader.Next();  // checksum
-    record.address = address;
+    record.type = type;
+    record.rawLength = count;
+    record.problem = RecordProblem::None;
+    record.address = 0;
+    int dataBytes = 0;
+    if (count < addressBytes + 1) {
+        // The count takes in the address and the checksum: a shorter record
+        // has no address, and its last byte is its checksum.
+        for (int i = 0; i < count; ++i)
+            reader.Next();
+        record.problem = RecordProblem::CountTooSmall;
+        record.expected = addressBytes + 1;
+    } else {
+        for (int i = 0; i < addressBytes; ++i)
+            record.address = record.address << 8 | reader.Next();
+        dataBytes = count - addressBytes - 1;
+        for (int i = 0; i < dataBytes; ++i)
+            record.data[i] = reader.Next();
+        reader.Next();  // checksum
+    }
     switch (type) {
     case '1': case '2': case '3': record.kind = RecordKind::Data; break;
+    case '5': case '6': record.kind = RecordKind::Count; break;
     case '7': case '8': case '9': record.kind = RecordKind::End; break;
     default: record.kind = RecordKind::Ignored; break;
     }
-    record.length = record.kind == RecordKind::Data ? dataBytes : 0;
+    if (type == '4')
+        record.problem = RecordProblem::UnknownType;
+    record.length = record.kind == RecordKind::Data && record.problem == RecordProblem::None ? dataBytes : 0;
     record.badPairs = reader.bad();
     record.checksumOk = uint8_t(reader.sum()) == 0xFF;
 }
@@ -270,6 +434,31 @@ int FileImage::CountIn(uint32_t start, uint32_t count) const
     return n;
 }
 
+namespace {
+
+// Why a record that reads cleanly is refused, in the current language.
+std::string RecordProblemText(const ImageRecord& record, TextFormat format, int dataRecords)
+{
+    char type[4];
+    if (format == TextFormat::Motorola)
+        std::snprintf(type, sizeof type, "S%c", char(record.type));
+    else
+        std::snprintf(type, sizeof type, "%02X", unsigned(record.type & 0xFF));
+    switch (record.problem) {
+    case RecordProblem::UnknownType:
+        return Say(kRecordTypeUnknown, {type});
+    case RecordProblem::WrongLength:
+        return Say(kRecordLengthWrong, {type, std::to_string(record.expected), std::to_string(record.rawLength)});
+    case RecordProblem::CountTooSmall:
+        return Say(kRecordCountTooSmall, {type, std::to_string(record.rawLength), std::to_string(record.expected)});
+    case RecordProblem::None:
+        break;
+    }
+    return Say(kRecordCountWrong, {type, std::to_string(record.address), std::to_string(dataRecords)});
+}
+
+}  // namespace
+
 FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
                         const std::string& nameInErrors)
 {
@@ -277,10 +466,12 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
     auto record = std::make_unique<ImageRecord>();
     uint32_t base = 0;
     int lineNumber = 0;
-    auto where = [&] {
-        return nameInErrors.empty() ? std::string() : " (" + nameInErrors + ", line " + std::to_string(lineNumber) + ")";
+    int dataRecords = 0;   // S1, S2 and S3 records so far (what S5 and S6 count)
+    auto where = [&](const std::string& reason = {}) {
+        return nameInErrors.empty() ? std::string() : RecordPlace(nameInErrors, lineNumber, reason);
     };
-    ForEachLine(WithoutBom(file), [&](std::string_view line) {
+    std::string storage;
+    ForEachLine(TextOf(file, storage), [&](std::string_view line) {
         ++lineNumber;
         line = Unindented(line);
         if (!IsRecordStart(line, format))
@@ -293,13 +484,24 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         // cut short would otherwise give one per missing pair).
         if (record->badPairs > 0)
             ShowHexFileError(messages, 1, where());
-        if (record->kind == RecordKind::Base)
-            base = record->base;
-        PlaceRecord(*record, format, base, image);
         if (!record->checksumOk) {
+            PlaceRecord(*record, format, base, lineNumber, image);
             ShowHexFileError(messages, 2, where());
             return false;
         }
+        // A record the format does not allow (an unknown type, a length or
+        // count its type cannot have, a wrong count of data records) ends
+        // the reading like a failed checksum; nothing of it is stored.
+        if (record->problem != RecordProblem::None
+            || (record->kind == RecordKind::Count && record->address != uint32_t(dataRecords))) {
+            ShowHexFileError(messages, 1, where(RecordProblemText(*record, format, dataRecords)));
+            return false;
+        }
+        if (record->kind == RecordKind::Base)
+            base = record->base;
+        if (record->kind == RecordKind::Data)
+            ++dataRecords;
+        PlaceRecord(*record, format, base, lineNumber, image);
         return record->kind != RecordKind::End;
     });
     return image;

@@ -34,24 +34,45 @@ inline constexpr int kIntelHexKind = 0;
 inline constexpr int kMotorolaKind = 1;
 inline constexpr int kBinaryKind = 99;
 
-// 0 when the file starts with ':', 1 when it starts with 'S', 99 otherwise.
+// What the whole file is: 0 Intel HEX, 1 Motorola S-records, 99 a binary
+// image.  A file is text of a kind when records of that kind with checksums
+// that hold are in it; else when it holds text characters only and a line
+// of it starts as a record, or it holds nothing but blank and comment lines
+// (# or ;; a text image without data, read as Intel HEX).  Comment and blank
+// lines, blanks before a record, a byte order mark and UTF-16 (with its byte
+// order mark) are text; S-records may be written in lower case.
 int GetHexFileKind(std::string_view file);
 
-// 1 when the file's first record counts data words (INHX16): its length
-// field is smaller than the number of data bytes its digits hold.
+// 1 when the file's records count data words (INHX16): the reading with
+// word counts makes more of the file's record checksums hold than the one
+// with byte counts; where both make as many hold, when the first data
+// record's length field is smaller than the number of data bytes its digits
+// hold.
 int IsIntelHex16(std::string_view file);
 
 // ---------------------------------------------------------------- records
 
-enum class RecordKind { Data, End, Base, Ignored };
+enum class RecordKind { Data, End, Base, Count, Ignored };
+
+// A record that reads cleanly but that its format does not allow.
+enum class RecordProblem {
+    None,
+    UnknownType,    // Intel type 06 and above, S4
+    WrongLength,    // an Intel record of a type with a fixed length (01: none, 02 and 04: 2, 03 and 05: 4)
+    CountTooSmall,  // an S-record's count below its address and checksum
+};
 
 struct ImageRecord {
     RecordKind kind = RecordKind::Ignored;
-    uint32_t address = 0;  // load address of data[0] (word address in INHX16)
+    uint32_t address = 0;  // load address of data[0] (word address in INHX16); Count: the count it gives
     int length = 0;        // data bytes held (INHX16: twice the words)
     int badPairs = 0;      // digit pairs that were not two hex digits
     bool checksumOk = true;
     uint32_t base = 0;     // Base records: added to the addresses of the data records after it
+    int type = 0;          // Intel: the type field; S-records: the type character
+    int rawLength = 0;     // Intel: the data bytes the length field gives; S-records: the count
+    RecordProblem problem = RecordProblem::None;
+    int expected = 0;      // WrongLength: the data bytes the type holds; CountTooSmall: the least count
     std::array<uint8_t, 512> data{};
 };
 
@@ -60,13 +81,15 @@ struct ImageRecord {
 // byte first.  Types 00 data and 01 end; 02 (extended segment address,
 // base = value * 16) and 04 (extended linear address, base = value * 65536)
 // with their two data bytes are Base records, in the unit of the record
-// addresses (words in INHX16); every other type, and an 02 or 04 record of
-// another length, is read with its full length and ignored.
+// addresses (words in INHX16); 03 and 05 (start addresses) are ignored.  A
+// type above 05, or a length its type cannot have, is the record's problem.
 void ParseIntelRecord(std::string_view line, bool wordRecords, ImageRecord& record);
 
-// One S-record from a line that starts with 'S' and a type digit.  S1, S2
-// and S3 are data with 16-, 24- and 32-bit addresses; S7, S8 and S9 end the
-// file; S0 (header), S5 and S6 (counts) are read and ignored.
+// One S-record from a line that starts with 'S' (or 's') and a type digit.
+// S1, S2 and S3 are data with 16-, 24- and 32-bit addresses; S7, S8 and S9
+// end the file; S5 and S6 give the number of data records before them; S0
+// (header) is read and ignored.  S4, or a count too small for the type's
+// address and checksum, is the record's problem.
 void ParseMotorolaRecord(std::string_view line, ImageRecord& record);
 
 // ---------------------------------------------------------------- images
@@ -104,6 +127,15 @@ public:
     // beyond the image count as empty).
     int CountIn(uint32_t start, uint32_t count) const;
 
+    // Cells that a later record gave another value than an earlier one (the
+    // later value is kept), and the first of them.
+    struct Contradictions {
+        int cells = 0;
+        uint32_t firstAddress = 0;
+        int firstLine = 0;   // the line of the later record
+    };
+    Contradictions contradictions;
+
 private:
     struct Page {
         std::array<uint16_t, 256> value;
@@ -117,8 +149,13 @@ enum class TextFormat { IntelHex8, IntelHex16, Motorola };
 
 // Reads every record of a text image file into an image (byte cells filled
 // with 0xFF, INHX16 word cells with 0xFFFF).  Data whose full address is
-// 64 K or more is dropped, also the part of a record beyond 0xFFFF.  With a
-// file name, the error texts name it and the record's line (counted from 1).
+// 64 K or more is dropped, also the part of a record beyond 0xFFFF.  A
+// record the format does not allow (see RecordProblem; also an S5 or S6
+// record whose count is not the number of data records before it) is
+// reported as "Error in file!" and ends the reading; nothing of it is
+// stored.  With a file name, the error texts name it and the record's line
+// (counted from 1), and for a refused record why it is refused.  A UTF-16
+// file is read as its text.
 FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
                         const std::string& nameInErrors = {});
 

@@ -94,8 +94,8 @@ TEST(TextImage, FullAddressesAndNothingWraps)
          TextFormat::IntelHex8, {{0, -1}}},
         {"the last base record holds", Rec(0, 4, {0x00, 0x01}) + Rec(0, 2, {0x00, 0x01}) + Rec(0, 0, {0x11}) + end,
          TextFormat::IntelHex8, {{0x10, 0x11}, {0, -1}}},
-        {"start addresses (03, 05) and a short 04 change nothing",
-         Rec(0, 3, {0, 0, 0x10, 0}) + Rec(0, 5, {0, 0, 0x10, 0}) + Rec(0, 4, {0x01}) + Rec(0x0001, 0, {0x11}) + end,
+        {"start addresses (03, 05) change nothing",
+         Rec(0, 3, {0, 0, 0x10, 0}) + Rec(0, 5, {0, 0, 0x10, 0}) + Rec(0x0001, 0, {0x11}) + end,
          TextFormat::IntelHex8, {{1, 0x11}}},
         {"INHX16: linear base counts words", Rec(0, 4, {0x00, 0x01}, 1) + Rec(0x0002, 0, {0x12, 0x34}, 1) + end,
          TextFormat::IntelHex16, {{2, -1}}},
@@ -183,36 +183,86 @@ TEST(IntelHex16Read, WordsAreHighByteFirstAtWordAddresses)
     EXPECT_TRUE(m.Shown().empty());
 }
 
-TEST(HexKind, FirstCharacterDecides)
+// UTF-16 text, little or big endian, with its byte order mark.
+std::string Utf16(std::string_view text, bool little)
 {
-    EXPECT_EQ(GetHexFileKind(":00000001FF"), 0);
-    EXPECT_EQ(GetHexFileKind("S9030000FC"), 1);
-    EXPECT_EQ(GetHexFileKind("\x02\x03"), 99);
-    EXPECT_EQ(GetHexFileKind(""), 99);
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) {
+        out += little ? c : '\0';
+        out += little ? '\0' : c;
+    }
+    return out;
 }
 
-// What an editor may leave before the first record (a byte order mark,
-// blank lines, blanks) does not make a text file binary, and the reader
-// takes the records after it.
-TEST(HexKind, ByteOrderMarkAndWhiteSpaceBeforeTheFirstRecord)
+// The whole file decides its kind: records whose checksums hold make it
+// text whatever comes before them or around them; a file of text
+// characters is text when a line starts as a record or when it holds only
+// blank and comment lines; anything else is binary, also text without
+// records (an EEPROM image holding a message).
+TEST(HexKind, TheWholeFileDecides)
 {
+    const std::string records = ":0400000001020304F2\r\n:00000001FF\r\n";
     const struct {
+        const char* what;
         std::string file;
         int kind;
     } cases[] = {
-        {"\xEF\xBB\xBF:00000001FF", 0},
-        {"\n\r\n:00000001FF", 0},
-        {" \t:00000001FF", 0},
-        {"\xEF\xBB\xBF\r\n  S9030000FC", 1},
-        {" \x3F\x01", 99},       // a binary image that starts with a blank
-        {"\xEF\xBB\xBF\x02", 99},
-        {"  \n", 99},
+        {"Intel HEX", ":00000001FF", 0},
+        {"S-records", "S9030000FC", 1},
+        {"S-records in lower case", "s107000001020304EE\ns9030000fc\n", 1},
+        {"a binary image", "\x02\x03", 99},
+        {"nothing", "", 99},
+        {"a byte order mark", "\xEF\xBB\xBF:00000001FF", 0},
+        {"blank lines", "\n\r\n:00000001FF", 0},
+        {"blanks", " \t:00000001FF", 0},
+        {"a byte order mark, a blank line, blanks", "\xEF\xBB\xBF\r\n  S9030000FC", 1},
+        {"a # comment first", "# built by make\n" + records, 0},
+        {"a ; comment first", "; image of the board\r\n" + records, 0},
+        {"a line of text first", "built by make\n" + records, 0},
+        {"UTF-16, little endian", Utf16(records, true), 0},
+        {"UTF-16, big endian", Utf16("S107000001020304EE\n", false), 1},
+        {"records then padding", records + std::string(64, '\0'), 0},
+        {"a record with a bad checksum in a text", "S1050010ABCD73\n", 1},
+        {"one newline: text without records", "\n", 0},
+        {"blanks and comments only", "  \n# nothing yet\r\n; nothing\n", 0},
+        {"a binary image that starts with a blank", " \x3F\x01", 99},
+        {"an image of text without records", "HELLO WORLD\n", 99},
+        {"a record start among bytes no text holds", ":04\x01\x02\n", 99},
+        {"UTF-16 without records", "\xFF\xFE\x0A\x00", 99},
+        {"a binary image that starts like UTF-16", "\xFF\xFE\x3A\x00\x07\x00", 99},
+        {"a byte order mark and a byte no text holds", "\xEF\xBB\xBF\x02", 99},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetHexFileKind(c.file), c.kind) << c.file;
-    RecordingMessages m;
-    EXPECT_EQ(Bytes("\xEF\xBB\xBF\n  :020000000102FB\n:00000001FF\n", 0, 2, m), (std::vector<uint8_t>{1, 2}));
-    EXPECT_TRUE(m.Shown().empty());
+        EXPECT_EQ(GetHexFileKind(c.file), c.kind) << c.what;
+}
+
+// The readers take the records of such text: after comment lines, in UTF-16,
+// in lower case.
+TEST(TextImage, RecordsOfTextFilesOfEveryKind)
+{
+    const std::vector<uint8_t> bytes{1, 2, 3, 4};
+    const struct {
+        const char* what;
+        std::string file;
+        TextFormat format;
+    } cases[] = {
+        {"a byte order mark and blanks", "\xEF\xBB\xBF\n  :0400000001020304F2\n:00000001FF\n", TextFormat::IntelHex8},
+        {"comments", "# built by make\n; ok\n:0400000001020304F2\n:00000001FF\n", TextFormat::IntelHex8},
+        {"UTF-16 LE", Utf16(":0400000001020304F2\r\n:00000001FF\r\n", true), TextFormat::IntelHex8},
+        {"UTF-16 BE", Utf16(":0400000001020304F2\r\n:00000001FF\r\n", false), TextFormat::IntelHex8},
+        {"lower-case S-records", "s107000001020304ee\ns9030000fc\n", TextFormat::Motorola},
+        {"UTF-16 S-records", Utf16("S107000001020304EE\nS9030000FC\n", true), TextFormat::Motorola},
+    };
+    for (const auto& c : cases) {
+        RecordingMessages m;
+        std::vector<uint8_t> dest(4);
+        if (c.format == TextFormat::Motorola)
+            ReadMotorolaBytes(c.file, dest, 0, m);
+        else
+            ReadIntelHex8(c.file, dest, 0, m);
+        EXPECT_EQ(dest, bytes) << c.what;
+        EXPECT_TRUE(m.Shown().empty()) << c.what;
+    }
 }
 
 // A line ends with LF, CR LF or a CR alone: every record is read, and the
@@ -274,7 +324,9 @@ TEST(IntelHexRead, CrOnlyLinesTakeNoLongerThanLfLines)
         << std::chrono::duration_cast<std::chrono::milliseconds>(lfTime).count() << " ms";
 }
 
-TEST(HexKind, Inhx16CountsTheFirstRecordsDigits)
+// The records' checksums tell word records from byte records; where they
+// hold alike, the digits of the first data record.
+TEST(HexKind, Inhx16IsToldByChecksumsThenDigits)
 {
     struct Case {
         const char* file;
@@ -288,8 +340,8 @@ TEST(HexKind, Inhx16CountsTheFirstRecordsDigits)
         {":020000040000FA\n", 0},
         {":00000001FF\n", 0},
         {"S1050010ABCD72\n", 0},
-        // A record whose checksum fits one reading is of that form, whatever
-        // follows it on its line; the first record with data decides.
+        // Records whose checksums fit one reading are of that form, whatever
+        // follows them on their lines.
         {":0200000001020304F4\r\n", 1},
         {":0400000001020304F20011223344556677\n", 0},
         {":020000040000FA\n:0200000001020304F4\n", 1},
@@ -318,13 +370,13 @@ TEST(MotorolaRead, HeaderWithModuleNameIsReadWithoutMessage)
 TEST(MotorolaRead, RecordTypes)
 {
     // S1, S2 and S3 carry data with 16-, 24- and 32-bit addresses; S5 and S6
-    // are counts and ignored; S8 ends the file, so the S1 after it is not read.
+    // count them; S8 ends the file, so the S1 after it is not read.
     const char* file =
         "S104000011EA\n"
         "S20500000122D7\n"
         "S3060000000233C4\n"
         "S5030003F9\n"
-        "S60400000AF1\n"
+        "S604000003F8\n"
         "S804000000FB\n"
         "S104000344B4\n";
     RecordingMessages m;

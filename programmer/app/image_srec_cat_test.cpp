@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr int kImages = 6;
 constexpr int k24C512 = 49;  // byte-wide, 65536 code locations
+constexpr int k16F84 = 67;   // word-wide
 
 struct Segment {
     uint32_t address;  // in cells (bytes, or words for INHX16)
@@ -48,6 +49,19 @@ const Format kFormats[] = {
     {"s2", "-motorola", "-motorola -address-length=3", TextFormat::Motorola, ftMotorola},
     {"s3", "-motorola", "-motorola -address-length=4", TextFormat::Motorola, ftMotorola},
     {"inhx16", "-INtel_HeXadecimal_16", "-INtel_HeXadecimal_16", TextFormat::IntelHex16, ftIntelHex16},
+};
+
+// The file commands on one device, with windows that do nothing and a
+// buffer set, messages and options of their own.
+struct DeviceFiles {
+    explicit DeviceFiles(int deviceNumber) : device(FindDevice(deviceNumber)->Device) {}
+    TDevice device;
+    TBufferSet buffers;
+    test::RecordingMessages messages;
+    TFileCommandHost host;
+    TFileOptions options;
+    TRecentFiles recent;
+    TFileCommands commands{device, buffers, messages, host, options, recent};
 };
 
 class SrecCatTest : public ::testing::Test {
@@ -147,12 +161,14 @@ TEST_F(SrecCatTest, ReadersAgreeWithSrecCatOnEveryCommonFormat)
             SrecCat(inputs + "-o " + written + " " + f.srecCatOut + " -obs " + std::to_string(blockSize));
             const std::string original = ReadFileBytes(written);
 
-            // Two styles per file; odd and even seeds cover all four pairs.
+            // Two styles per file; odd and even seeds cover all four pairs;
+            // the LF files open with a comment line.
             for (bool crlf : {false, true}) {
                 bool lower = crlf == (seed % 2 == 0);
                 SCOPED_TRACE(std::string(f.name) + " seed " + std::to_string(seed) + (crlf ? " CRLF" : " LF")
                              + (lower ? " lower" : " upper"));
-                std::string text = Restyle(original, crlf, lower);
+                // A comment line before the records (srec_cat skips it too).
+                std::string text = (crlf ? "" : "# written by srec_cat\n") + Restyle(original, crlf, lower);
                 std::string file = Path(std::string("styled.") + f.name);
                 WriteFileBytes(file, text);
                 std::string expected = SrecCatBinary(file, f.srecCatIn, (words ? 2 : 1) * FileImage::kCells);
@@ -179,14 +195,10 @@ TEST_F(SrecCatTest, ReadersAgreeWithSrecCatOnEveryCommonFormat)
                 // The whole road through the file command on a byte-wide
                 // device with 64 K locations, the type chosen or detected.
                 if (!words) {
-                    TDevice device = FindDevice(k24C512)->Device;
-                    TBufferSet buffers;
-                    TFileCommandHost host;
-                    TFileOptions options;
-                    TRecentFiles recent;
-                    TFileCommands commands(device, buffers, messages, host, options, recent);
-                    ASSERT_TRUE(commands.OpenFile(file, crlf ? f.fileType : ftAnyFile));
-                    auto code = buffers.Active().Code;
+                    DeviceFiles files(k24C512);
+                    ASSERT_TRUE(files.commands.OpenFile(file, crlf ? f.fileType : ftAnyFile));
+                    EXPECT_TRUE(files.messages.Shown().empty());
+                    auto code = files.buffers.Active().Code;
                     EXPECT_TRUE(std::equal(code.begin(), code.end(), expected.begin(),
                                            [](uint16_t w, char b) { return w == uint8_t(b); }));
                 }
@@ -197,7 +209,6 @@ TEST_F(SrecCatTest, ReadersAgreeWithSrecCatOnEveryCommonFormat)
 
 TEST_F(SrecCatTest, WrittenFilesConvertToTheSameBytes)
 {
-    TDevice device = FindDevice(k24C512)->Device;
     for (int seed = 1; seed <= kImages; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng{uint32_t(seed)};
@@ -213,13 +224,9 @@ TEST_F(SrecCatTest, WrittenFilesConvertToTheSameBytes)
         EXPECT_EQ(SrecCatBinary(Path("ours.hex"), "-intel", FileImage::kCells), truth);
 
         // The file command's binary save of the whole device.
-        TBufferSet buffers;
-        test::RecordingMessages messages;
-        TFileCommandHost host;
-        TFileOptions options;
-        TRecentFiles recent;
-        TFileCommands commands(device, buffers, messages, host, options, recent);
-        auto code = buffers.Active().Code;
+        DeviceFiles files(k24C512);
+        TFileCommands& commands = files.commands;
+        auto code = files.buffers.Active().Code;
         std::copy(truth.begin(), truth.end(), code.begin());
         for (uint16_t& w : code)
             w &= 0xFF;
@@ -275,6 +282,99 @@ TEST_F(SrecCatTest, ExtendedAddressesAgreeBelow64K)
             EXPECT_EQ(mismatches, 0);
         }
     }
+}
+
+// Records the formats do not allow are refused, as srec_cat refuses them:
+// reading stops at the record (nothing of it or after it is stored) with
+// "Error in file!", the file, the line and why.
+TEST_F(SrecCatTest, RecordsTheFormatDoesNotAllowAreRefusedWithTheirReason)
+{
+    using test::Rec;
+    using test::SRec;
+    const std::string intelBefore = Rec(0, 0, {1, 2, 3, 4});
+    const std::string intelAfter = Rec(0x10, 0, {0x55}) + ":00000001FF\n";
+    const std::string sBefore = SRec('1', 2, 0, {1, 2, 3, 4});
+    const std::string sAfter = SRec('1', 2, 0x10, {0x55}) + "S9030000FC\n";
+    const struct {
+        std::string record;   // the second line
+        TextFormat format;
+        const char* reason;
+    } cases[] = {
+        {Rec(0, 6, {0x11, 0x22}), TextFormat::IntelHex8, "record type 06 is unknown"},
+        {Rec(0, 0xFF, {}), TextFormat::IntelHex8, "record type FF is unknown"},
+        {Rec(0, 2, {0x00, 0x10, 0x00, 0x00}), TextFormat::IntelHex8, "a type 02 record holds 2 data bytes; this one holds 4"},
+        {Rec(0, 4, {0x01}), TextFormat::IntelHex8, "a type 04 record holds 2 data bytes; this one holds 1"},
+        {Rec(0, 1, {0x11, 0x22}), TextFormat::IntelHex8, "a type 01 record holds 0 data bytes; this one holds 2"},
+        {Rec(0, 5, {0x00, 0x10}), TextFormat::IntelHex8, "a type 05 record holds 4 data bytes; this one holds 2"},
+        {SRec('4', 2, 0, {0x11}), TextFormat::Motorola, "record type S4 is unknown"},
+        {SRec('5', 2, 5, {}), TextFormat::Motorola, "the S5 record counts 5 data records, but 1 come before it"},
+        {SRec('6', 3, 2, {}), TextFormat::Motorola, "the S6 record counts 2 data records, but 1 come before it"},
+        {"S10200FD\n", TextFormat::Motorola, "the count 2 of an S1 record is less than the 3 bytes of its address and checksum"},
+        {"S30400000BF0\n", TextFormat::Motorola, "the count 4 of an S3 record is less than the 5 bytes of its address and checksum"},
+    };
+    for (const auto& c : cases) {
+        const bool motorola = c.format == TextFormat::Motorola;
+        const std::string text = (motorola ? sBefore : intelBefore) + c.record + (motorola ? sAfter : intelAfter);
+        SCOPED_TRACE(text);
+        test::RecordingMessages messages;
+        const FileImage image = LoadTextImage(text, c.format, messages, "f.hex");
+        EXPECT_EQ(messages.Shown(), std::vector<std::string>{"E:Error in file! (f.hex, line 2: " + std::string(c.reason) + ")"});
+        EXPECT_EQ(image.CountIn(0, FileImage::kCells), 4);
+        const std::string file = Path("refused");
+        WriteFileBytes(file, text);
+        const std::string command = "srec_cat " + file + (motorola ? " -motorola" : " -intel") + " -o " + Path("out")
+                                  + " -binary 2>/dev/null";
+        EXPECT_NE(std::system(command.c_str()), 0) << "srec_cat took it";
+    }
+}
+
+// Word-wide Intel HEX is told from byte-wide by all of its records: the
+// reading under which their checksums hold.  About one word record in 256
+// also adds up as a byte record over its first bytes; a file whose first
+// data record is one of them is still read as words, with or without the
+// extended address record srec_cat writes first.  The files are srec_cat's,
+// of 24 random words each; the table holds every such file among the
+// seeds and as many ordinary ones.
+TEST_F(SrecCatTest, WordFilesAreToldByAllTheirRecords)
+{
+    int ambiguous = 0, ordinary = 0;
+    for (uint32_t seed = 1; seed <= 3000 && (ambiguous < 3 || ordinary < 3); ++seed) {
+        std::mt19937 rng(seed);
+        std::string words(48, '\0');
+        for (size_t i = 0; i < words.size(); i += 2) {
+            const uint16_t w = uint16_t(rng()) & 0x3FFF;
+            words[i] = char(w & 0xFF);   // srec_cat reads binary low byte first into INHX16 words
+            words[i + 1] = char(w >> 8);
+        }
+        // The first record's first 21 pairs (length 10h, address, type, 16
+        // bytes of data and one more) add up to 0 as a byte record's do.
+        uint8_t sum = 0x10;
+        for (int i = 0; i < 17; ++i)
+            sum = uint8_t(sum + uint8_t(words[size_t(i ^ 1)]));
+        const bool isAmbiguous = sum == 0;
+        if ((isAmbiguous ? ambiguous : ordinary) >= 3)
+            continue;
+        (isAmbiguous ? ambiguous : ordinary)++;
+        SCOPED_TRACE("seed " + std::to_string(seed) + (isAmbiguous ? ", ambiguous" : ""));
+        WriteFileBytes(Path("words.bin"), words);
+        SrecCat(Path("words.bin") + " -binary -o " + Path("words.hex") + " -INtel_HeXadecimal_16");
+        const std::string withBase = ReadFileBytes(Path("words.hex"));
+        ASSERT_EQ(withBase.substr(0, 15), ":010000040000FB");
+        const std::string withoutBase = withBase.substr(withBase.find('\n') + 1);
+        for (const std::string& text : {withBase, withoutBase}) {
+            EXPECT_EQ(IsIntelHex16(text), 1);
+            WriteFileBytes(Path("in.hex"), text);
+            DeviceFiles files(k16F84);
+            ASSERT_TRUE(files.commands.OpenFile(Path("in.hex"), ftAnyFile));
+            EXPECT_TRUE(files.messages.Shown().empty());
+            auto code = files.buffers.Active().Code;
+            for (size_t i = 0; i < 24; ++i)
+                EXPECT_EQ(code[i], uint8_t(words[2 * i]) | uint8_t(words[2 * i + 1]) << 8) << i;
+            EXPECT_EQ(code[24], 0x3FFF);
+        }
+    }
+    EXPECT_EQ(ambiguous, 3);
+    EXPECT_EQ(ordinary, 3);
 }
 
 }  // namespace

@@ -598,6 +598,100 @@ TEST_F(Unattended, TextFilesAreReadAsTextWhateverTheirStartAndLineEnds)
     }
 }
 
+// UTF-16 text with its byte order mark.
+QByteArray Utf16(const QByteArray& text, bool little)
+{
+    QByteArray out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) {
+        out += little ? c : '\0';
+        out += little ? '\0' : c;
+    }
+    return out;
+}
+
+// A text image is read as text however it begins and however it is saved
+// (comment lines, UTF-16, S-records in lower case); a text without data loads
+// nothing, which fails the run; only a file that is no image text is a
+// binary image, also one of text characters.  A word-wide file whose first
+// record also adds up as a byte record is read as words.  (Conversions: the
+// saved file shows what was loaded.)
+TEST_F(Unattended, TextImagesAreReadAsTextAndOtherFilesAsBinary)
+{
+    const QByteArray records = ":0400000001020304F2\r\n:00000001FF\r\n";
+    const QByteArray loaded = ":1000000001020304FFFFFFFFFFFFFFFFFFFFFFFFF2\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* device;
+        QByteArray saved;   // the start of the saved file; empty: nothing loaded, the run fails
+    } cases[] = {
+        {"comment.hex", "# built by make\n" + records, "-t48", loaded},
+        {"semicolon.hex", "; board 2\r\n" + records, "-t48", loaded},
+        {"utf16le.hex", Utf16(records, true), "-t48", loaded},
+        {"utf16be.hex", Utf16(records, false), "-t48", loaded},
+        {"lower.s19", "s107000001020304EE\ns9030000fc\n", "-t48", loaded},
+        {"newline.hex", "\n", "-t48", ""},
+        {"comments.hex", "# nothing here yet\n", "-t48", ""},
+        {"message.bin", "HELLO WORLD\n", "-t48", ":1000000048454C4C4F20574F524C440AFFFFFFFF"},
+        {"words.hex",
+         ":010000040000FB\n:100000000B53196313053C242AEC09632CA928FA2558356C3D4A21172AA007090ABE21CABB\n:00000001FF\n",
+         "-t67", ":10000000530B63190513243CEC2A6309A92CFA28"},
+    };
+    for (const auto& c : cases) {
+        Write(c.name, c.bytes);
+        Write("out.hex", "old");
+        const Outcome r = Start(BRENNIK_EXE, {"-i", c.device, QString("-l") + c.name, "-sout.hex"});
+        if (c.saved.isEmpty()) {
+            EXPECT_EQ(r.status, 1) << c.name;
+            EXPECT_TRUE(r.err.startsWith(QString("brennik: nothing was loaded from ") + c.name + ": it holds no data for the 24C256\n"))
+                << c.name << ": " << r.err.toStdString();
+            EXPECT_EQ(Read("out.hex"), "old") << c.name;
+            continue;
+        }
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), "") << c.name;
+        EXPECT_TRUE(Read("out.hex").startsWith(c.saved)) << c.name << ": " << Read("out.hex").left(44).toStdString();
+    }
+}
+
+// A record the format does not allow fails the run, naming the file, the
+// line and why, before the chip or the save; records that give a location
+// two values are read as written (the last one holds) and the run says so.
+TEST_F(Unattended, RecordsTheFormatDoesNotAllowFailTheRun)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;   // empty: the run succeeds
+    } cases[] = {
+        {"type06.hex", ":0400000001020304F2\n:020000061122C5\n:00000001FF\n", "record type 06 is unknown"},
+        {"segment.hex", ":0400000001020304F2\n:0400000200100000EA\n:00000001FF\n",
+         "a type 02 record holds 2 data bytes; this one holds 4"},
+        {"end.hex", ":0400000001020304F2\n:020000011122CA\n", "a type 01 record holds 0 data bytes; this one holds 2"},
+        {"s4.s19", "S107000001020304EE\nS40500000011E9\nS9030000FC\n", "record type S4 is unknown"},
+        {"s5.s19", "S107000001020304EE\nS5030005F7\nS9030000FC\n", "the S5 record counts 5 data records, but 1 come before it"},
+        {"short.s19", "S107000001020304EE\nS10200FD\nS9030000FC\n",
+         "the count 2 of an S1 record is less than the 3 bytes of its address and checksum"},
+    };
+    for (const auto& c : cases) {
+        Write(c.name, c.bytes);
+        Write("out.hex", "old");
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", QString("-l") + c.name, "-sout.hex"});
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_TRUE(r.err.startsWith("Brennik error: Error in file! (" + dir.filePath(c.name) + ", line 2: " + c.reason + ")\n"))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("brennik: save out.hex not done after the failure above\n")) << r.err.toStdString();
+        EXPECT_EQ(Read("out.hex"), "old") << c.name;
+    }
+    Write("twice.hex", ":0400000001020304F2\n:0400010002AABB058F\n:00000001FF\n");
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", "-ltwice.hex", "-sout.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.toStdString(), "Brennik information: " + dir.filePath("twice.hex").toStdString() +
+                                       ": records give 2 locations a second, different value (the first at 0002h, "
+                                       "line 2); the last value is kept\n");
+    EXPECT_TRUE(Read("out.hex").startsWith(":100000000102AABB05FF")) << Read("out.hex").left(30).toStdString();
+}
+
 // A bare name of -l missing from the current folder is looked up in the
 // last open folder (a stored setting), and the run says which file it took.
 TEST_F(Unattended, ABareNameFoundInAnotherFolderIsNamed)
@@ -704,22 +798,25 @@ TEST_F(Unattended, NamesAndLinksAreTakenAsTheShellTakesThem)
     EXPECT_TRUE(Read("copy.hex").startsWith(":1000000001020304FF3F"));
 }
 
-// A signal that ends the run in the middle of a save (sent here as the new
-// file is flushed to the disk) leaves the old file as it was and no
-// temporary file beside it; a file size limit fails the save instead, with
-// its reason.
+// A signal that ends the run in the middle of a save (sent here the moment
+// the new file is made, and as it is flushed to the disk) leaves the old
+// file as it was and no temporary file beside it; a file size limit fails
+// the save instead, with its reason.
 TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
 {
     const QByteArray old = ":0400000011223344AA\r\n:00000001FF\r\n";
-    extraEnv.insert("LD_PRELOAD", SIGNAL_AT_FSYNC_LIB);
-    extraEnv.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        Write("out.hex", old);
-        extraEnv.insert("BRENNIK_TEST_SIGNAL_AT_FSYNC", QString::number(signal));
-        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
-        EXPECT_EQ(r.status, -1) << signal << " did not end the run";
-        EXPECT_EQ(Read("out.hex"), old) << signal;
-        EXPECT_EQ(HiddenNames().join(' ').toStdString(), "") << signal;
+    for (const char* moment : {"BRENNIK_TEST_SIGNAL_AT_CREATE", "BRENNIK_TEST_SIGNAL_AT_FSYNC"}) {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            Write("out.hex", old);
+            extraEnv = {};
+            extraEnv.insert("LD_PRELOAD", SAVE_FAULTS_LIB);
+            extraEnv.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+            extraEnv.insert(moment, QString::number(signal));
+            const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
+            EXPECT_EQ(r.status, -1) << moment << " " << signal << " did not end the run";
+            EXPECT_EQ(Read("out.hex"), old) << moment << " " << signal;
+            EXPECT_EQ(HiddenNames().join(' ').toStdString(), "") << moment << " " << signal;
+        }
     }
     extraEnv = {};
     Write("out.hex", old);
@@ -732,6 +829,88 @@ TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(r.err.toStdString(), "Brennik error: Cannot write file \"out.hex\": File too large\n");
     EXPECT_EQ(Read("out.hex"), old);
     EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
+}
+
+// A save keeps the file it replaces: its owner, group and permissions, and
+// its other names.  Root's save of a user's file gives it back to the user;
+// a member of the file's group saving it (a user who cannot give a new file
+// the owner) writes the file itself.  Only root can make files of other
+// users and run the program as one.
+TEST_F(Unattended, ASaveKeepsTheFilesOwnerGroupAndOtherNames)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+    constexpr uid_t kOwner = 1000, kMember = 1001;
+    constexpr gid_t kGroup = 2000;
+    const auto statOf = [&](const QString& name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(dir.filePath(name)).constData(), &st), 0) << name.toStdString();
+        return st;
+    };
+    const auto make = [&](const QString& name, uid_t uid, gid_t gid, mode_t mode) {
+        Write(name, ":0400000011223344AA\r\n:00000001FF\r\n");
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        ASSERT_EQ(::chown(path.constData(), uid, gid), 0);
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+    };
+    const QByteArray image = ":1000000001020304FF3FFF3FFF3FFF3FFF3FFF3F72\r\n";
+
+    make("users.hex", kOwner, kOwner, 0640);
+    Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-susers.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("users.hex").startsWith(image));
+    struct stat st = statOf("users.hex");
+    EXPECT_EQ(st.st_uid, kOwner);
+    EXPECT_EQ(st.st_gid, kOwner);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    make("linked.hex", 0, 0, 0644);
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath("linked.hex")).constData(),
+                     QFile::encodeName(dir.filePath("other-name.hex")).constData()), 0);
+    r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-slinked.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("other-name.hex").startsWith(image));
+
+    // The member runs the program: the folders and the settings are theirs.
+    for (const QString& name : {QString(""), QString("config"), QString("in.hex"), QString("config/Brennik.ini")})
+        ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(name)).constData(), kMember, kMember), 0);
+    make("shared.hex", kOwner, kGroup, 0664);
+    childSetup = [] {
+        const gid_t groups[] = {kGroup};
+        if (::setgroups(1, groups) != 0 || ::setgid(kMember) != 0 || ::setuid(kMember) != 0) ::_exit(126);
+    };
+    r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sshared.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("shared.hex").startsWith(image));
+    st = statOf("shared.hex");
+    EXPECT_EQ(st.st_uid, kOwner);
+    EXPECT_EQ(st.st_gid, kGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
+}
+
+// A file that cannot be replaced by a rename (a file bound into a container:
+// the rename fails with EBUSY, made here by a preloaded rename) is written in
+// place: an image of -s, and the settings file.  The settings file's CR LF
+// line ends stay, whichever way it is written.
+TEST_F(Unattended, AFileThatCannotBeReplacedIsWrittenInPlace)
+{
+    Write("img.bin", QByteArray(128, '\x5A'));
+    for (const char* busy : {"", "out.hex", "Brennik.ini"}) {
+        Seed("[Settings]\r\nProgrammer=0\r\nPort=Com1\r\nDevice=67\r\nProgging=0\r\n");
+        Write("out.hex", ":0400000011223344AA\r\n:00000001FF\r\n");
+        extraEnv = {};
+        extraEnv.insert("LD_PRELOAD", SAVE_FAULTS_LIB);
+        extraEnv.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        extraEnv.insert("BRENNIK_TEST_RENAME_BUSY", busy);
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t40", "-ft3", "-limg.bin", "-sout"});
+        EXPECT_EQ(r.status, 0) << busy << ": " << r.err.toStdString();
+        EXPECT_TRUE(Read("out.hex").startsWith(":100000005A5A5A5A")) << busy;
+        const QByteArray settings = Read("config/Brennik.ini");
+        EXPECT_TRUE(settings.contains("\r\nDevice=40\r\n")) << busy << ": " << settings.toStdString();
+        EXPECT_EQ(settings.count('\n'), settings.count("\r\n")) << busy << ": " << settings.toStdString();
+        EXPECT_EQ(HiddenNames().join(' ').toStdString(), "") << busy;
+    }
+    extraEnv = {};
 }
 
 // A run without the window writes the settings it changes once, at its end

@@ -1,0 +1,71 @@
+#pragma once
+
+// Texts of reading image files: why a record is refused (after "Error in
+// file!" and the file and line, in a run without the window), and the note
+// on records that give a location two values.
+
+#include "programmer/lang/phrase.h"
+
+namespace brennik {
+
+// %1 the record type ("06", "S4").
+inline constexpr Phrase kRecordTypeUnknown{
+    "record type %1 is unknown",
+    "el tipo de registro %1 es desconocido",
+    "le type d'enregistrement %1 est inconnu",
+    "o tipo de registo %1 é desconhecido",
+    "recordtype %1 is onbekend",
+    "il tipo di record %1 è sconosciuto",
+    "неизвестный тип записи %1",
+};
+
+// %1 the record type, %2 the data bytes a record of its type holds, %3 the
+// data bytes this one holds.
+inline constexpr Phrase kRecordLengthWrong{
+    "a type %1 record holds %2 data bytes; this one holds %3",
+    "un registro de tipo %1 contiene %2 bytes de datos; este contiene %3",
+    "un enregistrement de type %1 contient %2 octets de données ; celui-ci en contient %3",
+    "um registo do tipo %1 contém %2 bytes de dados; este contém %3",
+    "een record van type %1 bevat %2 databytes; dit bevat er %3",
+    "un record di tipo %1 contiene %2 byte di dati; questo ne contiene %3",
+    "запись типа %1 содержит байт данных: %2; эта содержит %3",
+};
+
+// %1 the record type ("S1"), %2 its count, %3 the least count of its type
+// (its address and checksum).
+inline constexpr Phrase kRecordCountTooSmall{
+    "the count %2 of an %1 record is less than the %3 bytes of its address and checksum",
+    "el recuento %2 de un registro %1 es menor que los %3 bytes de su dirección y su suma de control",
+    "le compte %2 d'un enregistrement %1 est inférieur aux %3 octets de son adresse et de sa somme de contrôle",
+    "a contagem %2 de um registo %1 é menor do que os %3 bytes do seu endereço e da sua soma de controlo",
+    "de telling %2 van een %1-record is kleiner dan de %3 bytes van zijn adres en controlesom",
+    "il conteggio %2 di un record %1 è minore dei %3 byte del suo indirizzo e della sua somma di controllo",
+    "счётчик %2 записи %1 меньше %3 байт её адреса и контрольной суммы",
+};
+
+// %1 the record type ("S5"), %2 the number it gives, %3 the data records
+// before it.
+inline constexpr Phrase kRecordCountWrong{
+    "the %1 record counts %2 data records, but %3 come before it",
+    "el registro %1 cuenta %2 registros de datos, pero le preceden %3",
+    "l'enregistrement %1 compte %2 enregistrements de données, mais %3 le précèdent",
+    "o registo %1 conta %2 registos de dados, mas precedem-no %3",
+    "het %1-record telt %2 datarecords, maar er gaan er %3 aan vooraf",
+    "il record %1 conta %2 record di dati, ma ne precedono %3",
+    "запись %1 указывает %2 записей данных, а перед ней их %3",
+};
+
+// Records that give one location different values: the last one is kept.
+// %1 the file, %2 the number of locations, %3 the first location (hex),
+// %4 the line of the record that changed it.
+inline constexpr Phrase kRecordsContradict{
+    "%1: records give %2 locations a second, different value (the first at %3h, line %4); the last value is kept",
+    "%1: hay registros que dan a %2 posiciones un segundo valor distinto (la primera en %3h, línea %4); se conserva el último valor",
+    "%1 : des enregistrements donnent à %2 emplacements une seconde valeur différente (le premier en %3h, ligne %4) ; la dernière valeur est conservée",
+    "%1: há registos que dão a %2 posições um segundo valor diferente (a primeira em %3h, linha %4); fica o último valor",
+    "%1: records geven %2 locaties een tweede, andere waarde (de eerste op %3h, regel %4); de laatste waarde blijft",
+    "%1: alcuni record danno a %2 posizioni un secondo valore diverso (la prima a %3h, riga %4); resta l'ultimo valore",
+    "%1: записи задают %2 ячейкам второе, другое значение (первая — %3h, строка %4); сохраняется последнее значение",
+};
+
+}  // namespace brennik
