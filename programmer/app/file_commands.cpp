@@ -204,7 +204,7 @@ int TFileCommands::LoadByteWide(std::string_view file, int type)
         kept += image.CountIn(uint32_t(device_.DataAddress), uint32_t(data.size()));
         host_.ShowDataBuffer();
     }
-    lastLoadOutside_ = size_t(std::max(image.CountIn(0, FileImage::kCells) - kept, 0));
+    lastLoadOutside_ = size_t(std::max(image.CountIn(0, FileImage::kCells) - kept, 0)) + size_t(image.beyond);
     return kept;
 }
 
@@ -240,7 +240,7 @@ int TFileCommands::LoadWordWide(std::string_view file, int type, bool& idFound, 
         take(device_.DataAddress, First(r.Data, device_.DataSize));
         host_.ShowDataBuffer();
     }
-    const size_t cellsOutside = size_t(std::max(image.CountIn(0, FileImage::kCells) - keptAll, 0));
+    const size_t cellsOutside = size_t(std::max(image.CountIn(0, FileImage::kCells) - keptAll, 0)) + size_t(image.beyond);
     lastLoadOutside_ = format == TextFormat::IntelHex16 ? 2 * cellsOutside : cellsOutside;
     return keptAll;
 }

@@ -491,7 +491,7 @@ TEST_F(FileCommandsTest, ContradictingRecordsAreNotedInARunWithoutTheWindow)
         EXPECT_EQ(Code()[0x10], 8);
         std::vector<std::string> expected;
         if (unattended)
-            expected.push_back("I:" + file + ": records give 2 locations a second, different value (the first at 0002h, "
+            expected.push_back("I:\"" + file + "\": records give 2 locations a second, different value (the first at 0002h, "
                                "line 2); the last value is kept");
         EXPECT_EQ(messages_.Shown(), expected);
     }

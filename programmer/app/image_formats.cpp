@@ -200,6 +200,8 @@ void PlaceRecord(const ImageRecord& record, TextFormat format, uint32_t base, in
     const uint64_t first = uint64_t(base) + record.address;
     const bool words = format == TextFormat::IntelHex16;
     const int cells = words ? record.length / 2 : record.length;
+    if (first + uint64_t(cells) > FileImage::kCells)
+        image.beyond += first + uint64_t(cells) - std::max<uint64_t>(first, FileImage::kCells);
     for (int i = 0; i < cells && first + i < FileImage::kCells; ++i) {
         const auto address = uint32_t(first + i);
         const uint16_t value = words ? uint16_t(record.data[2 * i] << 8 | record.data[2 * i + 1]) : record.data[i];
@@ -630,7 +632,7 @@ std::string ReadFileBytes(const std::string& path)
 {
     platform::UserFile file = platform::ReadUserFile(path);
     if (!file.ok())
-        throw std::runtime_error("Cannot open file \"" + path + "\": " + file.reason);
+        throw std::runtime_error("Cannot open file " + QuotedFileName(path) + ": " + file.reason);
     return std::move(file.bytes);
 }
 
@@ -638,7 +640,7 @@ void WriteFileBytes(const std::string& path, std::string_view bytes)
 {
     platform::UserFile written = platform::WriteUserFile(path, bytes);
     if (!written.ok())
-        throw std::runtime_error("Cannot write file \"" + path + "\": " + written.reason);
+        throw std::runtime_error("Cannot write file " + QuotedFileName(path) + ": " + written.reason);
 }
 
 }  // namespace brennik

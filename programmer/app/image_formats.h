@@ -135,6 +135,9 @@ public:
         int firstLine = 0;   // the line of the later record
     };
     Contradictions contradictions;
+    // Cells the file gave past the image's end (an extended address at or
+    // above 10000h); they are dropped.
+    uint64_t beyond = 0;
 
 private:
     struct Page {

@@ -411,6 +411,9 @@ TEST_F(Unattended, BytesOutsideTheDeviceAreCountedOnStandardError)
         hex += ":" + (record + char(uint8_t(-sum))).toHex().toUpper() + "\n";
     }
     Write("64k.hex", hex + ":00000001FF\n");
+    // The same records again from 10000h (an extended linear address of 1):
+    // 128 K of data, of which the 24C512 holds the first 64 K.
+    Write("128k.hex", hex + ":020000040001F9\n" + hex + ":00000001FF\n");
     // A 16F84 image with one word beyond its code (word 0x400).
     Write("pic.hex", ":0400000001020304F2\n:02080000AB004B\n:00000001FF\n");
     const struct {
@@ -421,6 +424,7 @@ TEST_F(Unattended, BytesOutsideTheDeviceAreCountedOnStandardError)
         {{"-t49", "-ft3", "-lbig.bin"}, "\"big.bin\": 458752 bytes lie outside the 24C512", ":10000000000306090C0F"},
         {{"-t49", "-ft3", "-lfits.bin"}, "", ":10000000000306090C0F"},
         {{"-t48", "-l64k.hex"}, "\"64k.hex\": 32768 bytes lie outside the 24C256", ":10000000000306090C0F"},
+        {{"-t49", "-l128k.hex"}, "\"128k.hex\": 65536 bytes lie outside the 24C512", ":10000000000306090C0F"},
         {{"-t41", "-ft6", "-limg.eep"}, "\"img.eep\": 44 bytes lie outside the 24C02", ":10000000000306090C0F"},
         {{"-t67", "-lpic.hex"}, "\"pic.hex\": 2 bytes lie outside the PIC 16F84", ":1000000001020304FF3F"},
     };
@@ -643,7 +647,7 @@ TEST_F(Unattended, TextImagesAreReadAsTextAndOtherFilesAsBinary)
         const Outcome r = Start(BRENNIK_EXE, {"-i", c.device, QString("-l") + c.name, "-sout.hex"});
         if (c.saved.isEmpty()) {
             EXPECT_EQ(r.status, 1) << c.name;
-            EXPECT_TRUE(r.err.startsWith(QString("brennik: nothing was loaded from ") + c.name + ": it holds no data for the 24C256\n"))
+            EXPECT_TRUE(r.err.startsWith(QString("brennik: nothing was loaded from \"") + c.name + "\": it holds no data for the 24C256\n"))
                 << c.name << ": " << r.err.toStdString();
             EXPECT_EQ(Read("out.hex"), "old") << c.name;
             continue;
@@ -678,16 +682,16 @@ TEST_F(Unattended, RecordsTheFormatDoesNotAllowFailTheRun)
         Write("out.hex", "old");
         const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", QString("-l") + c.name, "-sout.hex"});
         EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_TRUE(r.err.startsWith("Brennik error: Error in file! (" + dir.filePath(c.name) + ", line 2: " + c.reason + ")\n"))
+        EXPECT_TRUE(r.err.startsWith("Brennik error: Error in file! (\"" + dir.filePath(c.name) + "\", line 2: " + c.reason + ")\n"))
             << r.err.toStdString();
-        EXPECT_TRUE(r.err.endsWith("brennik: save out.hex not done after the failure above\n")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("brennik: save \"out.hex\" not done after the failure above\n")) << r.err.toStdString();
         EXPECT_EQ(Read("out.hex"), "old") << c.name;
     }
     Write("twice.hex", ":0400000001020304F2\n:0400010002AABB058F\n:00000001FF\n");
     const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", "-ltwice.hex", "-sout.hex"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.err.toStdString(), "Brennik information: " + dir.filePath("twice.hex").toStdString() +
-                                       ": records give 2 locations a second, different value (the first at 0002h, "
+    EXPECT_EQ(r.err.toStdString(), "Brennik information: \"" + dir.filePath("twice.hex").toStdString() +
+                                       "\": records give 2 locations a second, different value (the first at 0002h, "
                                        "line 2); the last value is kept\n");
     EXPECT_TRUE(Read("out.hex").startsWith(":100000000102AABB05FF")) << Read("out.hex").left(30).toStdString();
 }
