@@ -44,11 +44,12 @@ public:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(file));
         printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
         selection = chooseSelection;
         return true;
     }
     std::string file;
-    bool cancel = false, chooseSelection = false, offered = false;
+    bool cancel = false, chooseSelection = false, offered = false, collate = true;
     int runs = 0, copies = 1;
 };
 
@@ -304,6 +305,38 @@ TEST_F(BufferPrinting, CopiesRepeatThePagesOfAFile)
         size_t count = 0;
         for (size_t at = 0; (at = text.find("Page 1\n", at)) != std::string::npos; ++at) ++count;
         EXPECT_EQ(count, size_t(copies));
+    }
+}
+
+TEST_F(BufferPrinting, CopiesOfAFileFollowTheCollateChoice)
+{
+    MainWindow& f = *form;
+    f.DispatchCommand(FindDeviceByName("PIC 16F84")->Number);
+    f.Refresh1Click();
+    // The page number of each sheet, in the file's order.
+    const auto sheets = [this] {
+        std::vector<int> out;
+        const QString text = QString::fromStdString(Pdf("pdftotext", dialog.file, {"-layout"}));
+        const QRegularExpression footer("Page (\\d+)");
+        for (const QString& sheet : text.split('\f', Qt::SkipEmptyParts)) {
+            const auto m = footer.match(sheet);
+            if (m.hasMatch()) out.push_back(m.captured(1).toInt());
+        }
+        return out;
+    };
+    ASSERT_TRUE(printer->Print1Click());
+    const std::vector<int> one = sheets();
+    ASSERT_GE(one.size(), 2u) << "the test needs a printout of more than one page";
+    dialog.copies = 3;
+    for (bool collate : {true, false}) {
+        SCOPED_TRACE(collate ? "collated" : "not collated");
+        dialog.collate = collate;
+        QFile::remove(QString::fromStdString(dialog.file));
+        ASSERT_TRUE(printer->Print1Click());
+        std::vector<int> expected;
+        for (int k = 0; k < 3 * int(one.size()); ++k)
+            expected.push_back(collate ? one[size_t(k) % one.size()] : one[size_t(k / 3)]);
+        EXPECT_EQ(sheets(), expected);
     }
 }
 
