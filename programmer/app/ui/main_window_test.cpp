@@ -597,6 +597,9 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
         bench.resetHardwareVars();
         f.show();
         bool closeAccepted = true;
+        // Words the read brought in are no file's: the close asks once the
+        // read has stopped.
+        messages.answers = {platform::MessageAnswer::Discard};
         QTimer::singleShot(0, &f, [&] {
             QTimer::singleShot(delayMs, &f, [&] { closeAccepted = f.windowHandle()->close(); });
             f.Action("Read1")->trigger();
