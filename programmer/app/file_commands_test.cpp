@@ -533,7 +533,7 @@ TEST_F(FileCommandsTest, RecentFilesNewestFirstAtMostEight)
     Select("24C02");
     std::vector<std::string> paths;
     for (int i = 0; i < 10; ++i) {
-        paths.push_back(Write("f" + std::to_string(i) + ".bin", "x"));
+        paths.push_back(Write(std::string("f").append(std::to_string(i)).append(".bin"), "x"));
         ASSERT_TRUE(commands_.OpenAndRemember(paths.back(), ftBinary));
     }
     ASSERT_EQ(recent_.Entries().size(), 8u);

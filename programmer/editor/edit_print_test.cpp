@@ -192,13 +192,13 @@ TEST(Print, CopiesMadeHereComeCollatedOrPageByPage)
             EXPECT_EQ(texts.back(), c.footers[size_t(sheet - 1)]) << "sheet " << sheet;
             // Every copy of a page holds that page's lines.
             const int pageNo = std::stoi(texts.back().substr(2));
-            EXPECT_EQ(texts.front(), "L" + std::to_string(9 * (pageNo - 1) + 1)) << "sheet " << sheet;
+            EXPECT_EQ(texts.front(), std::string("L").append(std::to_string(9 * (pageNo - 1) + 1))) << "sheet " << sheet;
         }
         for (const auto& [status, n] : p.statuses)
             if (status == TzqPrintStatus::PrintNewPage) announced.push_back(n);
         ASSERT_EQ(announced.size(), c.footers.size());
         for (size_t i = 0; i < announced.size(); ++i)
-            EXPECT_EQ("p " + std::to_string(announced[i]), c.footers[i]);
+            EXPECT_EQ(std::string("p ").append(std::to_string(announced[i])), c.footers[i]);
     }
 }
 

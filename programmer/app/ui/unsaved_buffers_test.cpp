@@ -302,7 +302,7 @@ TEST_F(UnsavedBuffers, EveryWayOfChangingABufferAsks)
         EXPECT_FALSE(Ends(f, [&f] { f.windowHandle()->close(); }));
         ASSERT_EQ(Questions().size(), 1u);
         EXPECT_EQ(Questions()[0]->text,
-                  "Buffers with unsaved changes: " + std::string(c.buffers) + ".\n\nSave them before closing?");
+                  std::string("Buffers with unsaved changes: ").append(c.buffers).append(".\n\nSave them before closing?"));
         EXPECT_EQ(Questions()[0]->captions, (std::vector<std::string>{"&Save", "&Discard", "&Cancel"}));
     }
 }
