@@ -14,7 +14,8 @@ MessageAnswer defaultAnswer(MessageButtons buttons)
     case MessageButtons::Ok: return MessageAnswer::Ok;
     case MessageButtons::YesNo: return MessageAnswer::No;
     case MessageButtons::OkCancel:
-    case MessageButtons::Cancel: return MessageAnswer::Cancel;
+    case MessageButtons::Cancel:
+    case MessageButtons::SaveDiscardCancel: return MessageAnswer::Cancel;
     }
     return MessageAnswer::Cancel;
 }
@@ -44,6 +45,11 @@ public:
     MessageAnswer show(MessageKind kind, const std::string& t, const std::string& text, MessageButtons buttons) override
     {
         return messages().show(kind, t, text, buttons);
+    }
+    MessageAnswer showNamed(MessageKind kind, const std::string& t, const std::string& text, MessageButtons buttons,
+                            const std::vector<std::string>& captions) override
+    {
+        return messages().showNamed(kind, t, text, buttons, captions);
     }
 };
 
@@ -87,6 +93,11 @@ MessageAnswer showError(const std::string& text, MessageButtons buttons)
     return messages().show(MessageKind::Error, title, text, buttons);
 }
 
+MessageAnswer askSaveDiscardCancel(const std::string& text, const std::vector<std::string>& captions)
+{
+    return messages().showNamed(MessageKind::Confirmation, title, text, MessageButtons::SaveDiscardCancel, captions);
+}
+
 MessageAnswer UnattendedMessages::show(MessageKind kind, const std::string& title, const std::string& text,
                                        MessageButtons buttons)
 {
@@ -113,7 +124,13 @@ bool IsFailureBox(MessageKind kind, const std::string& text,
 MessageAnswer RecordingMessages::show(MessageKind kind, const std::string&, const std::string& text,
                                       MessageButtons buttons)
 {
-    boxes.push_back({kind, text, buttons});
+    return showNamed(kind, {}, text, buttons, {});
+}
+
+MessageAnswer RecordingMessages::showNamed(MessageKind kind, const std::string&, const std::string& text,
+                                           MessageButtons buttons, const std::vector<std::string>& captions)
+{
+    boxes.push_back({kind, text, buttons, captions});
     if (answers.empty()) return defaultAnswer(buttons);
     MessageAnswer a = answers.front();
     answers.pop_front();

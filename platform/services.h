@@ -14,14 +14,22 @@
 namespace platform {
 
 enum class MessageKind { Information, Confirmation, Warning, Error };
-enum class MessageButtons { Ok, YesNo, OkCancel, Cancel };
-enum class MessageAnswer { Ok, Yes, No, Cancel };
+enum class MessageButtons { Ok, YesNo, OkCancel, Cancel, SaveDiscardCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel, Save, Discard };
 
 class MessageService {
 public:
     virtual ~MessageService() = default;
     virtual MessageAnswer show(MessageKind kind, const std::string& title, const std::string& text,
                                MessageButtons buttons) = 0;
+    // The same box with the program's own captions on its buttons, in the
+    // order the buttons are named; a service that cannot name its buttons
+    // shows the box as show does.
+    virtual MessageAnswer showNamed(MessageKind kind, const std::string& title, const std::string& text,
+                                    MessageButtons buttons, const std::vector<std::string>& /*captions*/)
+    {
+        return show(kind, title, text, buttons);
+    }
 };
 
 class RestartService {
@@ -56,6 +64,9 @@ void showInformation(const std::string& text);
 bool askYesNo(const std::string& text);  // true for Yes
 void showWarning(const std::string& text);
 MessageAnswer showError(const std::string& text, MessageButtons buttons = MessageButtons::Ok);
+// A question answered Save, Discard or Cancel (also by Escape and the close
+// box), the buttons captioned in that order.
+MessageAnswer askSaveDiscardCancel(const std::string& text, const std::vector<std::string>& captions);
 // Title of every box (the application's name).
 void setMessageTitle(const std::string& title);
 const std::string& messageTitle();
@@ -90,12 +101,15 @@ public:
         MessageKind kind;
         std::string text;
         MessageButtons buttons;
+        std::vector<std::string> captions;   // the buttons' own, when given
     };
     std::vector<Box> boxes;
     std::deque<MessageAnswer> answers;  // taken in order; when empty: Ok / No / Cancel
 
     MessageAnswer show(MessageKind kind, const std::string& title, const std::string& text,
                        MessageButtons buttons) override;
+    MessageAnswer showNamed(MessageKind kind, const std::string& title, const std::string& text,
+                            MessageButtons buttons, const std::vector<std::string>& captions) override;
 };
 
 class RecordingRestart final : public RestartService {

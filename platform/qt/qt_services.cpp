@@ -1,5 +1,6 @@
 #include "platform/qt/qt_services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
+
+#include <vector>
 
 namespace platform {
 
@@ -24,15 +27,24 @@ QMessageBox::Icon IconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons)
+// The buttons of a set in the order their captions are given.
+std::vector<QMessageBox::StandardButton> ButtonOrder(MessageButtons buttons)
 {
     switch (buttons) {
-    case MessageButtons::Ok: return QMessageBox::Ok;
-    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::Cancel: return QMessageBox::Cancel;
+    case MessageButtons::Ok: return {QMessageBox::Ok};
+    case MessageButtons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
+    case MessageButtons::OkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
+    case MessageButtons::Cancel: return {QMessageBox::Cancel};
+    case MessageButtons::SaveDiscardCancel: return {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel};
     }
-    return QMessageBox::Ok;
+    return {};
+}
+
+QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons)
+{
+    QMessageBox::StandardButtons all;
+    for (QMessageBox::StandardButton b : ButtonOrder(buttons)) all |= b;
+    return all;
 }
 
 MessageAnswer AnswerOf(int button, MessageButtons buttons)
@@ -41,6 +53,8 @@ MessageAnswer AnswerOf(int button, MessageButtons buttons)
     case QMessageBox::Ok: return MessageAnswer::Ok;
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Save: return MessageAnswer::Save;
+    case QMessageBox::Discard: return MessageAnswer::Discard;
     default:  // closed by Escape or the window's close box
         return buttons == MessageButtons::YesNo ? MessageAnswer::No
                : buttons == MessageButtons::Ok  ? MessageAnswer::Ok
@@ -49,11 +63,18 @@ MessageAnswer AnswerOf(int button, MessageButtons buttons)
 }
 
 MessageAnswer ShowOnGuiThread(MessageKind kind, const std::string& title, const std::string& text,
-                              MessageButtons buttons)
+                              MessageButtons buttons, const std::vector<std::string>& captions)
 {
     QMessageBox box(IconOf(kind), QString::fromStdString(title), QString::fromStdString(text),
                     ButtonsOf(buttons), QApplication::activeWindow());
     if (buttons == MessageButtons::YesNo) box.setEscapeButton(QMessageBox::No);
+    if (buttons == MessageButtons::SaveDiscardCancel) {
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
+    const auto order = ButtonOrder(buttons);
+    for (size_t i = 0; i < captions.size() && i < order.size(); ++i)
+        if (!captions[i].empty()) box.button(order[i])->setText(QString::fromStdString(captions[i]));
     return AnswerOf(box.exec(), buttons);
 }
 
@@ -62,11 +83,17 @@ MessageAnswer ShowOnGuiThread(MessageKind kind, const std::string& title, const 
 MessageAnswer QtMessageService::show(MessageKind kind, const std::string& title, const std::string& text,
                                      MessageButtons buttons)
 {
+    return showNamed(kind, title, text, buttons, {});
+}
+
+MessageAnswer QtMessageService::showNamed(MessageKind kind, const std::string& title, const std::string& text,
+                                          MessageButtons buttons, const std::vector<std::string>& captions)
+{
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) return ShowOnGuiThread(kind, title, text, buttons);
+    if (!app || QThread::currentThread() == app->thread()) return ShowOnGuiThread(kind, title, text, buttons, captions);
     MessageAnswer answer = MessageAnswer::Cancel;
     QMetaObject::invokeMethod(
-        app, [&] { answer = ShowOnGuiThread(kind, title, text, buttons); }, Qt::BlockingQueuedConnection);
+        app, [&] { answer = ShowOnGuiThread(kind, title, text, buttons, captions); }, Qt::BlockingQueuedConnection);
     return answer;
 }
 

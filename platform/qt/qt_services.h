@@ -11,6 +11,8 @@ class QtMessageService final : public MessageService {
 public:
     MessageAnswer show(MessageKind kind, const std::string& title, const std::string& text,
                        MessageButtons buttons) override;
+    MessageAnswer showNamed(MessageKind kind, const std::string& title, const std::string& text,
+                            MessageButtons buttons, const std::vector<std::string>& captions) override;
 };
 
 class QtRestartService final : public RestartService {

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -16,17 +17,21 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
 
-// Presses the button `which` of the next modal box and notes what it showed.
+// Presses the button `which` of the next modal box (NoButton: Escape) and
+// notes what it showed, with the captions of its Save, Discard and Cancel
+// buttons.
 struct BoxPresser {
     explicit BoxPresser(QMessageBox::StandardButton button) : which(button) {}
     QMessageBox::StandardButton which;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QStringList captions;
     void arm()
     {
         QTimer::singleShot(0, [this] {
@@ -35,7 +40,14 @@ struct BoxPresser {
             text = box->text();
             icon = box->icon();
             buttons = box->standardButtons();
-            box->button(which)->click();
+            for (auto b : {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel})
+                captions << (box->button(b) ? box->button(b)->text() : QString());
+            if (which == QMessageBox::NoButton) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(box, &escape);
+            } else {
+                box->button(which)->click();
+            }
         });
     }
 };
@@ -72,6 +84,38 @@ TEST(QtMessageService, FourKindsWithTheirButtonsAndAnswers)
         EXPECT_EQ(presser.icon, c.icon);
         EXPECT_EQ(presser.buttons, c.shown);
     }
+}
+
+TEST(QtMessageService, SaveDiscardCancelCarriesTheCallersCaptions)
+{
+    QtMessageService service;
+    const std::vector<std::string> captions = {"&Сохранить", "&Не сохранять", "&Отмена"};
+    const struct {
+        QMessageBox::StandardButton press;
+        MessageAnswer answer;
+    } cases[] = {
+        {QMessageBox::Save, MessageAnswer::Save},
+        {QMessageBox::Discard, MessageAnswer::Discard},
+        {QMessageBox::Cancel, MessageAnswer::Cancel},
+        {QMessageBox::NoButton, MessageAnswer::Cancel},   // Escape
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.press));
+        BoxPresser presser(c.press);
+        presser.arm();
+        EXPECT_EQ(service.showNamed(MessageKind::Confirmation, "Brennik", "Save?", MessageButtons::SaveDiscardCancel,
+                                    captions),
+                  c.answer);
+        EXPECT_EQ(presser.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        EXPECT_EQ(presser.captions, QStringList({"&Сохранить", "&Не сохранять", "&Отмена"}));
+    }
+    // The helper asks the service in use.
+    setMessages(&service);
+    BoxPresser presser(QMessageBox::Discard);
+    presser.arm();
+    EXPECT_EQ(askSaveDiscardCancel("Save?", captions), MessageAnswer::Discard);
+    setMessages(nullptr);
+    EXPECT_EQ(presser.captions.value(1), "&Не сохранять");
 }
 
 TEST(QtMessageService, BoxAskedFromAWorkerShowsOnTheGuiThread)

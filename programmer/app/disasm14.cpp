@@ -119,6 +119,7 @@ void PicDisasm14::Reset()
     labelCounter_ = 1;
     bank1_ = false;
     entries_.assign(kEntries, Entry{});
+    orgAfter_.clear();
     program_.fill(0x3FFF);
     config_.fill(0xFF);
     config_[7] = 0x0011;
@@ -161,6 +162,12 @@ void PicDisasm14::LoadHexLines(const std::vector<std::string>& lines)
                 eeprom_[size_t(w - 0x2100)] = word;
         }
     }
+}
+
+bool PicDisasm14::Instruction(int address) const
+{
+    const uint16_t word = program_[size_t(address)];
+    return word != 0x3FFF && Decode(word).mnemonic;
 }
 
 std::string PicDisasm14::RegisterName(uint16_t word) const
@@ -216,8 +223,9 @@ void PicDisasm14::DisassembleWord(uint16_t word, int address)
     const Decoded d = Decode(word);
     Entry& e = entries_[size_t(address)];
     if (!d.mnemonic) {
-        e = Entry{};
-        e.mnemonic = "; ????";
+        // A label already given to this address stays: the listing defines
+        // it by an EQU, as it does for a jump to a blank word.
+        e = Entry{std::move(e.label), "; ????", "", "", ""};
         return;
     }
     e.mnemonic = d.mnemonic;
@@ -293,15 +301,19 @@ std::vector<std::string> PicDisasm14::Disassemble()
             }
             gap = false;
             DisassembleWord(program_[size_t(a)], a);
+            // A word that is no instruction assembles to nothing: the next
+            // instruction gets an ORG line of its own to keep its address.
+            if (a > 0 && program_[size_t(a - 1)] != 0x3FFF && !Instruction(a - 1) && Instruction(a))
+                orgAfter_[a - 1] = Num16(unsigned(a));
         }
-        // A jump to a blank word (inside a gap or past the last word) has
-        // no line of its own to carry its label: the label is defined by an
-        // EQU after the code instead (the lines that follow would take its
-        // place or give it another address).
+        // A jump to a blank word (inside a gap or past the last word) or to a
+        // word that is no instruction has no line of its own to carry its
+        // label: the label is defined by an EQU after the code instead (the
+        // lines that follow would take its place or give it another address).
         std::vector<Entry> equates;
         for (int t = 0; t < kProgramWords; ++t) {
             Entry& e = entries_[size_t(t)];
-            if (e.label.empty() || program_[size_t(t)] != 0x3FFF) continue;
+            if (e.label.empty() || Instruction(t)) continue;
             equates.push_back({e.label, "EQU", Num16(unsigned(t)), "", ""});
             e.label.clear();
         }
@@ -363,9 +375,12 @@ std::vector<std::string> PicDisasm14::BuildListing() const
                                  indent + "include \"P16FXX.inc\"",
                                  indent + "ORG     0x0000",
                                  ""};
-    for (const Entry& e : entries_)
-        if (!e.Empty())
-            out.push_back(FormatLine(e));
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].Empty())
+            out.push_back(FormatLine(entries_[i]));
+        if (const auto org = orgAfter_.find(int(i)); org != orgAfter_.end())
+            out.push_back(FormatLine({"", "ORG", org->second, "", ""}));
+    }
     out.push_back("");
     out.push_back(indent + "END");
     return out;

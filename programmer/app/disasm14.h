@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ public:
 
 private:
     void Reset();
+    // The program word at the address is neither blank nor undecodable.
+    bool Instruction(int address) const;
     std::string RegisterName(uint16_t word) const;
     std::string LabelOf(int target);
     void Put(int& next, Entry e);
@@ -60,6 +63,8 @@ private:
     std::array<uint16_t, 8> config_{};
     std::array<uint16_t, 64> eeprom_{};
     std::vector<Entry> entries_;
+    // Entries followed by an ORG line of their own, with its address.
+    std::map<int, std::string> orgAfter_;
     int labelCounter_ = 1;
     bool bank1_ = false;
 };

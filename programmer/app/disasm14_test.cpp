@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -48,6 +47,35 @@ std::vector<std::string> DataLines(int from, int count, const char* value)
     for (int i = 0; i < count; ++i)
         out.push_back(kIndent + "DATA    " + value);
     return out;
+}
+
+// The program words gpasm makes of a listing (0x3FFF where it puts none).
+std::vector<uint16_t> AssembleWithGpasm(const std::vector<std::string>& listing)
+{
+    std::vector<uint16_t> words(1024, 0x3FFF);
+    QTemporaryDir dir;
+    EXPECT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    {
+        std::ofstream(folder + "/P16FXX.inc") << "#include <p16f84.inc>\n";
+        std::ofstream source(folder + "/dump.asm");
+        for (const std::string& line : listing) source << line << "\n";
+    }
+    QProcess gpasm;
+    gpasm.setWorkingDirectory(dir.path());
+    gpasm.start("gpasm", {"-q", "dump.asm"});
+    if (!gpasm.waitForFinished(30000) || gpasm.exitStatus() != QProcess::NormalExit || gpasm.exitCode() != 0) {
+        ADD_FAILURE() << "gpasm (gputils) failed: " << gpasm.errorString().toStdString() << "\n"
+                      << gpasm.readAllStandardOutput().toStdString() << gpasm.readAllStandardError().toStdString();
+        return words;
+    }
+    std::ifstream hex(folder + "/dump.hex");
+    const std::string text((std::istreambuf_iterator<char>(hex)), std::istreambuf_iterator<char>());
+    platform::RecordingMessages messages;
+    ReadIntelHexWords(text, words, 0, messages);
+    for (uint16_t& w : words)
+        if (w == 0xFFFF) w = 0x3FFF;   // no word there
+    return words;
 }
 
 TEST(Disasm14, BlankBufferGivesTheEepromBlockOnly)
@@ -92,6 +120,7 @@ TEST(Disasm14, OrgLabelsAndBankedNames)
         kIndent + "ORG     0x0010",
         kIndent + "RETURN",
         kIndent + "; ????",
+        kIndent + "ORG     0x0012",
         kIndent + "GOTO    0x0400",
         kIndent + "GOTO    0x07FF",
         " ",
@@ -180,31 +209,54 @@ TEST(Disasm14, JumpsToBlankWordsGetTheirLabelsByEquAndTheListingAssemblesBack)
     };
     const std::vector<std::string> listing = b.Run();
     EXPECT_EQ(listing, Listing(body));
+    EXPECT_EQ(AssembleWithGpasm(listing), b.code);
+}
 
-    // gpasm takes the listing and gives back the words.
-    if (QStandardPaths::findExecutable("gpasm").isEmpty()) GTEST_SKIP() << "gpasm not installed";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string folder = dir.path().toStdString();
-    {
-        std::ofstream(folder + "/P16FXX.inc") << "#include <p16f84.inc>\n";
-        std::ofstream source(folder + "/dump.asm");
-        for (const std::string& line : listing) source << line << "\n";
+// A word that is no instruction ("; ????") assembles to nothing: a label on
+// it is defined by an EQU, and the next instruction has an ORG of its own.
+TEST(Disasm14, WordsThatAreNoInstructionKeepEveryOtherWordInPlace)
+{
+    Buffers b;
+    b.data.assign(64, 0xFF);
+    b.code[5] = 0x0001;  // no instruction, jumped to from after it
+    b.code[6] = 0x0000;
+    b.code[7] = 0x2805;
+    const std::vector<std::string> body = {
+        kIndent + "ORG     0x0005",
+        kIndent + "; ????",
+        kIndent + "ORG     0x0006",
+        kIndent + "NOP",
+        kIndent + "GOTO    Label_0001",
+        "Label_0001  EQU     0x0005",
+        " ",
+        " ",
+    };
+    EXPECT_EQ(b.Run(), Listing(body));
+
+    // gpasm gives back every word that is an instruction, each at its address.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, uint16_t>> words;
+    };
+    const Case cases[] = {
+        {"jumped to after it", {{5, 0x0001}, {6, 0x0000}, {7, 0x2805}}},
+        {"jumped to before it", {{0, 0x2805}, {1, 0x2005}, {5, 0x0001}, {6, 0x0008}, {7, 0x2801}}},
+        {"two in a row, a call to the second",
+         {{0, 0x200A}, {1, 0x2809}, {9, 0x0070}, {10, 0x0001}, {11, 0x0008}, {12, 0x3412}}},
+        {"at word 0 and as the last word", {{0, 0x0002}, {1, 0x2800}, {2, 0x2803}, {3, 0x0002}}},
+        {"before a blank gap", {{0, 0x2801}, {1, 0x0070}, {4, 0x0064}, {5, 0x2801}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffers buffers;
+        buffers.data.assign(64, 0xFF);
+        std::vector<uint16_t> expected = buffers.code;
+        for (auto [address, word] : c.words) {
+            buffers.code[size_t(address)] = word;
+            expected[size_t(address)] = PicDisasm14::Decode(word).mnemonic ? word : 0x3FFF;
+        }
+        EXPECT_EQ(AssembleWithGpasm(buffers.Run()), expected);
     }
-    QProcess gpasm;
-    gpasm.setWorkingDirectory(dir.path());
-    gpasm.start("gpasm", {"-q", "dump.asm"});
-    ASSERT_TRUE(gpasm.waitForFinished(30000));
-    ASSERT_EQ(gpasm.exitCode(), 0) << gpasm.readAllStandardOutput().toStdString()
-                                   << gpasm.readAllStandardError().toStdString();
-    std::ifstream hex(folder + "/dump.hex");
-    const std::string text((std::istreambuf_iterator<char>(hex)), std::istreambuf_iterator<char>());
-    std::vector<uint16_t> words(1024, 0x3FFF);
-    platform::RecordingMessages messages;
-    ReadIntelHexWords(text, words, 0, messages);
-    for (uint16_t& w : words)
-        if (w == 0xFFFF) w = 0x3FFF;   // no word there
-    EXPECT_EQ(words, b.code);
 }
 
 }  // namespace

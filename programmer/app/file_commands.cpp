@@ -153,6 +153,7 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
             host_.ShowConfig();
         }
         host_.ShowCodeBuffer();
+        buffers_.MarkUnchanged(buffers_.ActiveBuffer);
         opened = true;
     } catch (const std::exception& e) {
         ShowFileError(messages_, e.what());
@@ -309,6 +310,7 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
             break;
         }
         host_.ShowDataBuffer();
+        buffers_.MarkUnchanged(buffers_.ActiveBuffer, TBufferSet::rgData);
         return true;
     } catch (const std::exception& e) {
         ShowFileError(messages_, LangText(kTextBrennikError) + e.what());
@@ -369,6 +371,8 @@ bool TFileCommands::SaveFile(std::string& fileName, int type, bool hasDot)
         fileName += type == stIntelHex ? ".hex" : ".bin";
     try {
         WriteFileBytes(fileName, type == stIntelHex ? IntelHexImage() : BinaryImage());
+        // A binary file holds the code alone: changes elsewhere stay unsaved.
+        buffers_.MarkUnchanged(buffers_.ActiveBuffer, type == stIntelHex ? TBufferSet::rgAll : TBufferSet::rgCode);
         return true;
     } catch (const std::exception& e) {
         ShowFileError(messages_, LangText(kTextBrennikError) + e.what());

@@ -555,7 +555,7 @@ TEST_F(FileCommandsTest, RecentFilesNewestFirstAtMostEight)
     Select("24C02");
     std::vector<std::string> paths;
     for (int i = 0; i < 10; ++i) {
-        paths.push_back(Write("f" + std::to_string(i) + ".bin", "x"));
+        paths.push_back(Write(std::string("f").append(std::to_string(i)).append(".bin"), "x"));
         ASSERT_TRUE(commands_.OpenAndRemember(paths.back(), ftBinary));
     }
     ASSERT_EQ(recent_.Entries().size(), 8u);
@@ -615,6 +615,45 @@ TEST_F(FileCommandsTest, DataFilesStartAtAddressZero)
     EXPECT_TRUE(recent_.Entries().empty());
     EXPECT_FALSE(commands_.OpenDataFile(dir_ + "/gone", ftBinary));
     EXPECT_EQ(messages_.Shown().back().rfind("E:Brennik error: Cannot open file", 0), 0u);
+}
+
+// A set that holds what a file holds is unchanged: after a load, a data
+// file load (its data), a HEX save (everything), a binary save (the code
+// alone); a failed load or save leaves a change standing.
+TEST_F(FileCommandsTest, LoadsAndSavesLeaveTheSetUnchangedAsFarAsTheFileGoes)
+{
+    Select("PIC 16F84");
+    const size_t code = size_t(device_.CodeSize), data = size_t(device_.DataSize);
+    const auto changed = [&] { return buffers_.Changed(0, code, data); };
+    const std::string good = Write("good.hex", Rec(0, 0, {0x83, 0x16}) + kEnd);
+    const std::string bytes = Write("data.bin", "\x12\x34");
+    std::string hexOut = dir_ + "/out.hex", binOut = dir_ + "/out.bin";
+
+    Code()[3] = 0x0123;
+    ASSERT_TRUE(changed());
+    EXPECT_FALSE(commands_.OpenFile(dir_ + "/gone.hex", ftIntelHex8));
+    EXPECT_TRUE(changed()) << "a failed load";
+    ASSERT_TRUE(commands_.OpenFile(good, ftIntelHex8));
+    EXPECT_FALSE(changed()) << "loaded";
+
+    Code()[3] = 0x0123;
+    ASSERT_TRUE(commands_.OpenDataFile(bytes, ftBinary));
+    EXPECT_TRUE(changed()) << "a data file leaves a code change";
+    Data()[0] = 0x55;
+    std::string missing = dir_ + "/missing/x";
+    EXPECT_FALSE(commands_.SaveFile(missing, stIntelHex, false));
+    EXPECT_TRUE(changed()) << "a failed save";
+    ASSERT_TRUE(commands_.SaveFile(binOut, stBinary, true));
+    EXPECT_TRUE(changed()) << "a binary file holds no data";
+    ASSERT_TRUE(commands_.SaveFile(hexOut, stIntelHex, true));
+    EXPECT_FALSE(changed()) << "saved as HEX";
+
+    Data()[1] = 0x66;
+    ASSERT_TRUE(commands_.OpenDataFile(bytes, ftBinary));
+    EXPECT_FALSE(changed()) << "a data file over a data change";
+    buffers_.MarkConfigEdited(0);
+    ASSERT_TRUE(commands_.SaveFile(hexOut, stIntelHex, true));
+    EXPECT_FALSE(changed()) << "a HEX file holds the configuration";
 }
 
 }  // namespace

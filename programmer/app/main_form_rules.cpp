@@ -4,6 +4,7 @@
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/lang/lang.h"
+#include "programmer/lang/window_texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -275,6 +276,18 @@ std::string DataDumpText(std::span<const uint16_t> words, int count)
         text += ' ' + chars;
     }
     return text;
+}
+
+std::string UnsavedBuffersQuestion(const std::vector<int>& sets)
+{
+    std::string numbers;
+    for (int set : sets) numbers += (numbers.empty() ? "" : ", ") + std::to_string(set + 1);
+    return Say(kUnsavedBuffers, {numbers});
+}
+
+std::vector<std::string> UnsavedBuffersButtons()
+{
+    return {Say(kSaveButton), Say(kDiscardButton), LangText(195)};
 }
 
 }  // namespace brennik

@@ -95,6 +95,13 @@ std::string DeviceInformationText(const TDevice& device);
 // Significant bits of a blank value (at least 1).
 int CoreWidth(uint16_t blank);
 
+// ---- Closing with unsaved buffers ---------------------------------------------------
+
+// The question for the buffer sets given (0..4, named by their numbers
+// 1..5) and the captions of its Save, Discard and Cancel buttons.
+std::string UnsavedBuffersQuestion(const std::vector<int>& sets);
+std::vector<std::string> UnsavedBuffersButtons();
+
 // ---- Hex views -------------------------------------------------------------------
 
 // Code view: lines of 8 words "0000: 3FFF 3FFF ... ........"; data view:

@@ -55,6 +55,16 @@ TProgrammerSession::TProgrammerSession()
                                              FileOptions, RecentList))
 {
     ProgramFolder = platform::ExecutableFolder();
+    Panel.Edited = [this] { Buffers.MarkConfigEdited(Buffers.ActiveBuffer); };
+}
+
+std::vector<int> TProgrammerSession::UnsavedBuffers() const
+{
+    std::vector<int> sets;
+    for (int set = 0; set < TBufferSet::kSets; ++set)
+        if (Buffers.Changed(set, size_t(std::max(CurrentDevice.CodeSize, 0)), size_t(std::max(CurrentDevice.DataSize, 0))))
+            sets.push_back(set);
+    return sets;
 }
 
 TProgrammerSession::~TProgrammerSession() = default;

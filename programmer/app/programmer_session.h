@@ -96,6 +96,10 @@ public:
     // The pending save, the last of the actions.
     void RunPendingSave();
 
+    // ---- unsaved work ----------------------------------------------------------------
+    // The buffer sets (0..4, in order) whose changes no file holds.
+    std::vector<int> UnsavedBuffers() const;
+
     // ---- what the window shows (the session alone shows nothing) -------------------
     virtual void ShowConfig(uint16_t word) { Panel.ShowConfig(word); }
     void CreateConfig() { Panel.CreateConfig(); }

@@ -45,11 +45,28 @@ public:
     // Device selection forgets every set's file name.
     void ClearFileNames();
 
+    // Unsaved changes.  A set is unchanged while its code and data words
+    // are what they were when its regions last matched a file (loaded or
+    // saved) or a device selection blanked them, and nobody changed the
+    // configuration panel since: the contents tell every way of changing
+    // code and data (typing, fill, paste, a read from the device), while the
+    // configuration words are rewritten from the panel on their own.
+    enum TRegion : unsigned { rgCode = 1, rgData = 2, rgConfig = 4, rgAll = 7 };
+    void MarkUnchanged(int set, unsigned regions = rgAll);
+    void MarkConfigEdited(int set);
+    // Compares the first codeWords and dataWords words (the device's).
+    bool Changed(int set, size_t codeWords, size_t dataWords) const;
+
     std::vector<uint16_t, platform::LargeBlockAllocator<uint16_t>> BufferWords;
     int ActiveBuffer = 0;
     std::array<std::string, kSets> BufferFileName{};
     std::array<int, kSets> CodeTopLine{};
     std::array<int, kSets> DataTopLine{};
+
+private:
+    std::span<const uint16_t> Region(size_t start, int set) const;
+    std::array<std::vector<uint16_t>, kSets> savedCode_, savedData_;
+    std::array<bool, kSets> configEdited_{};
 };
 
 // Caption of the main window and title of the application (UpdateForm):

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "programmer/devices/catalogue.h"
 
@@ -74,6 +76,75 @@ TEST(BufferSet, FileNamesAndCaption)
     buffers.ClearFileNames();
     for (const auto& name : buffers.BufferFileName)
         EXPECT_TRUE(name.empty());
+}
+
+// A set counts as changed while its code or data words (as far as the
+// device's sizes reach) differ from what it held when last marked, or its
+// configuration was edited since.
+TEST(BufferSet, ChangedAgainstTheLastMarkedContents)
+{
+    constexpr size_t kCode = 1024, kData = 64;
+    const struct {
+        const char* what;
+        std::function<void(TBufferSet&)> steps;
+        bool changed;
+    } cases[] = {
+        {"nothing", [](TBufferSet&) {}, false},
+        {"a code word", [](TBufferSet& b) { b.CodeBuffer(1)[5] = 0; }, true},
+        {"the last code word", [](TBufferSet& b) { b.CodeBuffer(1)[kCode - 1] = 0; }, true},
+        {"a word past the device's code", [](TBufferSet& b) { b.CodeBuffer(1)[kCode] = 0; }, false},
+        {"a data word", [](TBufferSet& b) { b.DataBuffer(1)[kData - 1] = 0; }, true},
+        {"a word past the device's data", [](TBufferSet& b) { b.DataBuffer(1)[kData] = 0; }, false},
+        {"a word changed and changed back",
+         [](TBufferSet& b) {
+             b.CodeBuffer(1)[5] = 0;
+             b.CodeBuffer(1)[5] = 0xFFFF;
+         },
+         false},
+        {"another set's word", [](TBufferSet& b) { b.CodeBuffer(2)[5] = 0; }, false},
+        {"the configuration edited", [](TBufferSet& b) { b.MarkConfigEdited(1); }, true},
+        {"code and data marked after a data change",
+         [](TBufferSet& b) {
+             b.DataBuffer(1)[0] = 0;
+             b.MarkUnchanged(1, TBufferSet::rgCode);
+         },
+         true},
+        {"data marked after a data change",
+         [](TBufferSet& b) {
+             b.DataBuffer(1)[0] = 0;
+             b.MarkUnchanged(1, TBufferSet::rgData);
+         },
+         false},
+        {"code and data marked after a configuration edit",
+         [](TBufferSet& b) {
+             b.MarkConfigEdited(1);
+             b.MarkUnchanged(1, TBufferSet::rgCode | TBufferSet::rgData);
+         },
+         true},
+        {"all marked after every kind of change",
+         [](TBufferSet& b) {
+             b.CodeBuffer(1)[0] = 0;
+             b.DataBuffer(1)[0] = 0;
+             b.MarkConfigEdited(1);
+             b.MarkUnchanged(1);
+         },
+         false},
+        {"a change, then a device selection",
+         [](TBufferSet& b) {
+             b.CodeBuffer(1)[0] = 0;
+             b.MarkConfigEdited(1);
+             b.FillAll(0x3FFF);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        TBufferSet buffers;
+        c.steps(buffers);
+        EXPECT_EQ(buffers.Changed(1, kCode, kData), c.changed) << c.what;
+        for (int set : {0, 2, 3, 4})
+            EXPECT_EQ(buffers.Changed(set, kCode, kData), std::string(c.what) == "another set's word" && set == 2)
+                << c.what << ", set " << set;
+    }
 }
 
 }  // namespace

@@ -382,7 +382,10 @@ void TConfigPanel::Edit3Change()
         CreateConfig();
 }
 
-void TConfigPanel::UseChecksum1Click() { SetIdText(ChecksumText); }
+void TConfigPanel::UseChecksum1Click()
+{
+    UserChange([&] { SetIdText(ChecksumText); });
+}
 
 void TConfigPanel::Paste1Click(std::string_view clipboard, int selStart, int selLength)
 {
@@ -391,24 +394,43 @@ void TConfigPanel::Paste1Click(std::string_view clipboard, int selStart, int sel
     const std::size_t room = 4 - (IdText.size() - length);
     std::string text = IdText;
     text.replace(start, length, clipboard.substr(0, room));
-    SetIdText(text);
+    UserChange([&] { SetIdText(text); });
 }
 
 void TConfigPanel::ChooseOsc(int index)
 {
-    Osc.SetIndex(index);
-    ComboBox1Change();
+    UserChange([&] {
+        Osc.SetIndex(index);
+        ComboBox1Change();
+    });
 }
 
 void TConfigPanel::ChooseCp(int index)
 {
-    Cp.SetIndex(index);
-    ComboBox1Change();
+    UserChange([&] {
+        Cp.SetIndex(index);
+        ComboBox1Change();
+    });
 }
 
-void TConfigPanel::ClickBox(int box, bool checked) { SetBoxChecked(box, checked); }
+void TConfigPanel::ClickBox(int box, bool checked)
+{
+    UserChange([&] { SetBoxChecked(box, checked); });
+}
 
-void TConfigPanel::TypeId(std::string_view text) { SetIdText(text); }
+void TConfigPanel::TypeId(std::string_view text)
+{
+    UserChange([&] { SetIdText(text); });
+}
+
+void TConfigPanel::UserChange(const std::function<void()>& change)
+{
+    const auto config = active_().Config.first(kConfigWordsUsed);
+    const std::vector<uint16_t> before(config.begin(), config.end());
+    change();
+    if (Edited && !std::equal(config.begin(), config.end(), before.begin()))
+        Edited();
+}
 
 void TConfigPanel::Clear()
 {

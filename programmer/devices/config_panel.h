@@ -99,6 +99,10 @@ public:
     // text); only as much of the clipboard as fits in four characters.
     void Paste1Click(std::string_view clipboard, int selStart = 0, int selLength = 4);
 
+    // Told when something the user did (the choices below, the ID field's
+    // paste and checksum) changed the active set's configuration words.
+    std::function<void()> Edited;
+
     // What the user does; each raises its event.
     void ChooseOsc(int index);
     void ChooseCp(int index);
@@ -115,6 +119,8 @@ private:
     std::span<uint16_t> IdRegion() const;
     void SetBoxChecked(int box, bool checked);   // raises the click event on a change
     void SetIdText(std::string_view text);       // raises the change event on a change
+    // Runs a user's change and tells Edited when the configuration words moved.
+    void UserChange(const std::function<void()>& change);
     void DecodeLayout(uint16_t word);
     uint16_t EncodeLayout() const;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "programmer/devices/catalogue.h"
@@ -300,6 +301,35 @@ TEST(ConfigPanel, PanelEventsEncodeAndReshow)
     EXPECT_EQ(b.Word() & 0x3030, 0);
     EXPECT_EQ(b.panel.Cp.Index, 0);
     EXPECT_TRUE(b.panel.Boxes[0].Checked);
+}
+
+// What the user changes on the panel is told; what the program shows is not.
+TEST(ConfigPanel, EditedTellsTheUsersChangesOnly)
+{
+    Bench b(80);   // 16F873
+    int edits = 0;
+    b.panel.Edited = [&edits] { ++edits; };
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        int edits;
+    } cases[] = {
+        {"a word shown", [&] { b.Show(0x3F3A); }, 0},
+        {"a box ticked", [&] { b.panel.ClickBox(0, !b.panel.Boxes[0].Checked); }, 1},
+        {"the box as it is", [&] { b.panel.ClickBox(0, b.panel.Boxes[0].Checked); }, 0},
+        {"another oscillator", [&] { b.panel.ChooseOsc((b.panel.Osc.Index + 1) % b.panel.Osc.Count()); }, 1},
+        {"the oscillator chosen again", [&] { b.panel.ChooseOsc(b.panel.Osc.Index); }, 0},
+        {"code protection", [&] { b.panel.ChooseCp(0); }, 1},
+        {"an ID typed", [&] { b.panel.TypeId("12AB"); }, 1},
+        {"an ID pasted", [&] { b.panel.Paste1Click("77"); }, 1},
+        {"the checksum as ID", [&] { b.panel.UseChecksum1Click(); }, 1},
+        {"the configuration rebuilt by the program", [&] { b.panel.CreateConfig(); }, 0},
+    };
+    for (const auto& c : cases) {
+        edits = 0;
+        c.action();
+        EXPECT_EQ(edits, c.edits) << c.what;
+    }
 }
 
 // A ShowConfig nested inside another (through a box's click event) keeps

@@ -159,54 +159,52 @@ private:
     const std::string& time_;
 };
 
-bool PrintTextLines(const TzqCustomEdit& e, TzqPrintPage& page, const TzqPrintOptions& o, const PrintSpan& span,
-                    const EditRect& margins, const PrintStatusHandler& status, const std::string& date,
-                    const std::string& time)
+// The first and last line of each page: a page ends early only when
+// another line follows, so no page holds its header and footer alone.
+std::vector<std::pair<int, int>> Paginate(const PrintSpan& span, const TzqPrintOptions& o, const EditRect& margins,
+                                          int lineHeight, int pageHeight)
 {
-    int pageNo = 1;
+    const int top = margins.top + int(o.Header.size()) * lineHeight;
+    const int footerHeight = int(o.Footer.size()) * lineHeight;
+    std::vector<std::pair<int, int>> pages;
+    int first = span.firstLine;
+    int y = top;
+    for (int l = span.firstLine; l <= span.lastLine; ++l) {
+        if (l < span.lastLine && y + 2 * lineHeight + footerHeight > pageHeight - margins.bottom) {
+            pages.emplace_back(first, l);
+            first = l + 1;
+            y = top;
+        } else {
+            y += lineHeight;
+        }
+    }
+    pages.emplace_back(first, span.lastLine);
+    return pages;
+}
+
+// One page: header, the lines from first to last, footer.
+void DrawPage(const TzqCustomEdit& e, TzqPrintPage& page, const TzqPrintOptions& o, const PrintSpan& span,
+              const EditRect& margins, PageWriter& writer, int pageNo, int first, int last)
+{
     const int cw = page.CharWidth();
     const int lh = page.LineHeight() + e.ExtraLineSpacing();
-    PageWriter writer(page, o, margins, lh, date, time);
-    bool abort = false;
-    auto newPageStatus = [&] {
-        if (status)
-            status(TzqPrintStatus::PrintNewPage, pageNo, abort);
-        if (abort)
-            page.AbortDocument();
-        return !abort;
-    };
-    if (!newPageStatus())
-        return false;
     int y = margins.top;
     writer.Lines(o.Header, y, pageNo);
-    const int footerHeight = int(o.Footer.size()) * lh;
-    for (int l = span.firstLine; l <= span.lastLine; ++l) {
+    for (int l = first; l <= last; ++l) {
         const std::string& text = e.Lines()[l - 1];
         const int len = int(text.size());
         const int f = span.columnMode || (l == span.firstLine && span.firstColumn > 0) ? std::max(span.firstColumn, 1) : 1;
-        int last = len;
+        int end = len;
         if (span.columnMode || (l == span.lastLine && span.lastColumn > 0))
-            last = std::min(len, span.lastColumn);
-        if (len >= f && last >= f) {
+            end = std::min(len, span.lastColumn);
+        if (len >= f && end >= f) {
             const int x = span.columnMode || f == 1 ? margins.left : margins.left + (f - 1) * cw;
-            page.DrawText(x, y, writer.LineClip(y), std::string_view(text).substr(size_t(f - 1), size_t(last - f + 1)),
+            page.DrawText(x, y, writer.LineClip(y), std::string_view(text).substr(size_t(f - 1), size_t(end - f + 1)),
                           cw);
         }
-        // A new page only when another line follows: no page of header and footer alone.
-        if (l < span.lastLine && y + 2 * lh + footerHeight > page.PageHeight() - margins.bottom) {
-            writer.Footer(pageNo);
-            page.NewPage();
-            ++pageNo;
-            if (!newPageStatus())
-                return false;
-            y = margins.top;
-            writer.Lines(o.Header, y, pageNo);
-        } else {
-            y += lh;
-        }
+        y += lh;
     }
     writer.Footer(pageNo);
-    return true;
 }
 
 }  // namespace
@@ -232,12 +230,25 @@ bool PrintEditor(const TzqCustomEdit& e, TzqPrintPage& page, const TzqPrintOptio
         } else {
             const EditRect margins = MarginsToPixels(o.MarginUnits, o.Margins, page.DpiX(), page.DpiY(),
                                                      page.OffsetX(), page.OffsetY());
+            const int lh = page.LineHeight() + e.ExtraLineSpacing();
+            PageWriter writer(page, o, margins, lh, date, time);
+            const auto pages = Paginate(span, o, margins, lh, page.PageHeight());
             // Copies the printer does not make itself: the pages again, each
-            // copy numbered from page 1.
-            for (int copy = 0; copy < repeats && !abort; ++copy) {
-                if (copy > 0)
+            // copy numbered from page 1, either copy by copy (collated) or
+            // each page as many times as there are copies.
+            const int sheets = int(pages.size()) * repeats;
+            for (int sheet = 0; sheet < sheets && !abort; ++sheet) {
+                const int index = o.Collate ? sheet % int(pages.size()) : sheet / repeats;
+                if (sheet > 0)
                     page.NewPage();
-                abort = !PrintTextLines(e, page, o, span, margins, status, date, time);
+                if (status)
+                    status(TzqPrintStatus::PrintNewPage, index + 1, abort);
+                if (abort) {
+                    page.AbortDocument();
+                    break;
+                }
+                DrawPage(e, page, o, span, margins, writer, index + 1, pages[size_t(index)].first,
+                         pages[size_t(index)].second);
             }
         }
         if (!abort)

@@ -27,6 +27,9 @@ struct TzqPrintOptions {
     bool Highlighted = false;  // no highlighter exists: not read
     bool Monochrome = false;   // read only with a highlighter
     int Copies = 1;
+    // Copies made here (a file) come copy by copy (1, 2, 1, 2) when set,
+    // else page by page (1, 1, 2, 2).
+    bool Collate = true;
     int MarginUnits = 0;  // 0 printer pixels, 1 thousandths of an inch, 2 millimetres
     EditRect Margins;     // left, top, right, bottom
     // First column, first line, last column, last line (1-based); an empty

@@ -24,7 +24,7 @@ public:
     int BeginDocument(int, const std::string&) override
     {
         ++begun;
-        return 1;
+        return repeats;
     }
     void DrawText(int x, int y, const EditRect&, std::string_view text, int) override
     {
@@ -44,6 +44,7 @@ public:
     }
 
     int height = 200;
+    int repeats = 1;   // copies the printer leaves to us
     int pages = 1, begun = 0, ended = 0, aborted = 0;
     std::vector<Drawn> drawn;
 };
@@ -157,6 +158,48 @@ TEST(Print, StatusEventsAndAbort)
     EXPECT_EQ(std::count_if(aborted.statuses.begin(), aborted.statuses.end(),
                             [](auto& s) { return s.first == TzqPrintStatus::PrintFinished; }),
               1);
+}
+
+TEST(Print, CopiesMadeHereComeCollatedOrPageByPage)
+{
+    // 19 lines under no header: pages of 9, 9 and 1 lines.
+    TzqCustomEdit e;
+    e.SetText(Numbered(19));
+    TzqPrintOptions o;
+    o.Footer = {{"p $pagenum$", 0}};
+    struct Case {
+        bool collate;
+        int repeats;
+        std::vector<std::string> footers;
+    } cases[] = {
+        {true, 3, {"p 1", "p 2", "p 3", "p 1", "p 2", "p 3", "p 1", "p 2", "p 3"}},
+        {false, 3, {"p 1", "p 1", "p 1", "p 2", "p 2", "p 2", "p 3", "p 3", "p 3"}},
+        {false, 1, {"p 1", "p 2", "p 3"}},   // the printer makes the copies
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "collate " << c.collate << ", repeats " << c.repeats);
+        o.Collate = c.collate;
+        Printed p{};
+        p.page.repeats = c.repeats;
+        p.result = PrintEditor(e, p.page, o, [&](TzqPrintStatus s, int n, bool&) { p.statuses.push_back({s, n}); },
+                               "D", "T");
+        EXPECT_TRUE(p.result);
+        ASSERT_EQ(p.page.pages, int(c.footers.size()));
+        std::vector<int> announced;
+        for (int sheet = 1; sheet <= p.page.pages; ++sheet) {
+            const auto texts = p.page.TextsOnPage(sheet);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back(), c.footers[size_t(sheet - 1)]) << "sheet " << sheet;
+            // Every copy of a page holds that page's lines.
+            const int pageNo = std::stoi(texts.back().substr(2));
+            EXPECT_EQ(texts.front(), std::string("L").append(std::to_string(9 * (pageNo - 1) + 1))) << "sheet " << sheet;
+        }
+        for (const auto& [status, n] : p.statuses)
+            if (status == TzqPrintStatus::PrintNewPage) announced.push_back(n);
+        ASSERT_EQ(announced.size(), c.footers.size());
+        for (size_t i = 0; i < announced.size(); ++i)
+            EXPECT_EQ(std::string("p ").append(std::to_string(announced[i])), c.footers[i]);
+    }
 }
 
 TEST(Print, SelectionRanges)

@@ -166,7 +166,12 @@ char16_t DisplayCharOf(unsigned char byte, TzqCodePage page)
 
 char16_t DrawnCharOf(unsigned char byte, TzqCodePage page)
 {
-    return byte < 0x20 || byte == 0x7F ? u' ' : DisplayCharOf(byte, page);
+    if (byte < 0x20 || byte == 0x7F)
+        return u' ';
+    const char16_t c = DisplayCharOf(byte, page);
+    // The soft hyphen (ADh in both pages) is one that text layout shows only
+    // at a line break: drawn in a line of text it would vanish.
+    return c == 0x00AD ? u'-' : c;
 }
 
 int CodePageByte(char32_t ch, TzqCodePage page)

@@ -42,7 +42,8 @@ char16_t CodePageChar(unsigned char byte, TzqCodePage page);
 // page's character, and '.' for the bytes the page leaves undefined.
 char16_t DisplayCharOf(unsigned char byte, TzqCodePage page = TzqCodePage::Western);
 // The character drawn in a character cell, on the screen and on paper: as
-// DisplayCharOf, but a blank for the control bytes 00h-1Fh and 7Fh.
+// DisplayCharOf, but a blank for the control bytes 00h-1Fh and 7Fh and a
+// hyphen for the soft hyphen ADh.
 char16_t DrawnCharOf(unsigned char byte, TzqCodePage page = TzqCodePage::Western);
 // The byte that stands for a character in the code page; -1 when the page
 // has none.  The undefined bytes stand for the control characters of the

@@ -168,6 +168,8 @@ TEST(CodePage, DrawnCharactersOfBothPages)
         {0xC0, TzqCodePage::Cyrillic, u'\u0410'}, {0xFF, TzqCodePage::Cyrillic, u'\u044F'},
         {0xA8, TzqCodePage::Cyrillic, u'\u0401'}, {0x80, TzqCodePage::Cyrillic, u'\u0402'},
         {0x98, TzqCodePage::Cyrillic, u'.'},    {0x81, TzqCodePage::Western, u'.'},
+        // The soft hyphen, which a line of text would hide, is a hyphen.
+        {0xAD, TzqCodePage::Western, u'-'},     {0xAD, TzqCodePage::Cyrillic, u'-'},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DrawnCharOf(c.byte, c.page), c.drawn) << std::hex << int(c.byte) << " page " << int(c.page);

@@ -119,6 +119,8 @@ std::string CommandCodeText(TzqEditorCommand command)
     return CommandToName(command, name) ? name : std::to_string(command);
 }
 
+bool OpensPopupMenu(uint16_t key, TShiftState shift) { return key == vk::F10 && shift == ssShift; }
+
 TShortCut ShortCut(uint16_t key, TShiftState shift)
 {
     if (key == 0)

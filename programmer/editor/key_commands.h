@@ -125,8 +125,12 @@ inline constexpr TShiftState ssCtrl = 4;
 namespace vk {
 inline constexpr uint16_t Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18,
                           Escape = 27, Space = 32, Prior = 33, Next = 34, End = 35, Home = 36,
-                          Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46;
+                          Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46, F10 = 121;
 }
+
+// The key that opens a view's pop-up menu at the caret: Shift+F10.  The
+// Menu key needs none: the platform turns it into a pop-up request itself.
+bool OpensPopupMenu(uint16_t key, TShiftState shift);
 
 // A shortcut value: key code + 0x2000 for Shift, + 0x4000 for Ctrl, + 0x8000 for Alt.
 using TShortCut = uint16_t;

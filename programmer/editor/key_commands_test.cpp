@@ -174,5 +174,24 @@ TEST(KeyBindings, TwoKeyLookupRemembersTheFirstKey)
     EXPECT_EQ(e.Keystrokes().IndexOfShortcutPair(ShortCut('K', ssCtrl), 'B'), 76);
 }
 
+TEST(KeyBindings, ShiftF10AloneOpensThePopupMenu)
+{
+    struct Case {
+        uint16_t key;
+        TShiftState shift;
+        bool opens;
+    } cases[] = {
+        {vk::F10, ssShift, true},
+        {vk::F10, 0, false},                 // F10 alone
+        {vk::F10, ssShift | ssCtrl, false},
+        {vk::F10, ssShift | ssAlt, false},
+        {vk::F10 - 1, ssShift, false},       // Shift+F9
+        {vk::Shift, ssShift, false},         // Shift pressed on its own
+        {0x5D, 0, false},                    // the Menu key: the platform's own request
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OpensPopupMenu(c.key, c.shift), c.opens) << c.key << " shift " << int(c.shift);
+}
+
 }  // namespace
 }  // namespace brennik

@@ -28,7 +28,7 @@ constinit const TMultiLang EnglishTexts = MakeLangTable({
     {20, "Hardware &Check"},
     {21, "&Options"},
     {22, "&Smartcard (Phoenix)"},
-    {23, "&Clear Settings"},
+    {23, "Cl&ear Settings"},
     {24, "&Command"},
     {25, "&Read All"},
     {26, "&Program All"},

@@ -397,10 +397,9 @@ TEST(LanguageTables, MenuTextsCarryOneMnemonic) {
         EXPECT_FALSE(Mnemonics(en[i]).empty()) << Name(language) << " text " << i << " has a stray \"&\"";
       }
     }
-    // A translation adds no clash of mnemonics inside a menu.
+    // No two items of a menu share a mnemonic.
     for (const auto& group : MenuGroups()) {
-      EXPECT_LE(MnemonicClashes(table, group), MnemonicClashes(en, group))
-          << Name(language) << " menu starting with text " << group.front();
+      EXPECT_EQ(MnemonicClashes(table, group), 0) << Name(language) << " menu starting with text " << group.front();
     }
   }
 }

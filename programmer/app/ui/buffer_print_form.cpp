@@ -155,6 +155,7 @@ bool TBufferPrinter::Print1Click()
 
     TzqPrintOptions options;
     options.Copies = printer.copyCount();
+    options.Collate = printer.collateCopies();
     options.MarginUnits = out.marginUnits;
     options.Margins = out.margins;
     options.Title = job.title;

@@ -44,11 +44,12 @@ public:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(file));
         printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
         selection = chooseSelection;
         return true;
     }
     std::string file;
-    bool cancel = false, chooseSelection = false, offered = false;
+    bool cancel = false, chooseSelection = false, offered = false, collate = true;
     int runs = 0, copies = 1;
 };
 
@@ -231,15 +232,21 @@ TEST_F(BufferPrinting, EveryLanguagePrintsItsTextsAsTheTablesHoldThem)
     }
 }
 
+// Prints a 16F84 buffer whose first words are `words`; the text of the file.
+std::string PrintFirstWords(MainWindow& f, TBufferPrinter& printer, const std::string& file,
+                            std::initializer_list<uint16_t> words)
+{
+    f.DispatchCommand(FindDeviceByName("PIC 16F84")->Number);
+    std::copy(words.begin(), words.end(), f.Buffers.CodeBuffer(0).begin());
+    f.Refresh1Click();
+    EXPECT_TRUE(printer.Print1Click());
+    return Squeezed(Pdf("pdftotext", file, {"-layout"}));
+}
+
 TEST_F(BufferPrinting, ControlBytesPrintBlankAsTheViewShowsThem)
 {
-    MainWindow& f = *form;
-    f.DispatchCommand(FindDeviceByName("PIC 16F84")->Number);
-    const uint16_t words[8] = {0x41, 0x7F, 0x42, 0x80, 0x43, 0x0000, 0x44, 0x99};
-    for (int i = 0; i < 8; ++i) f.Buffers.CodeBuffer(0)[size_t(i)] = words[i];
-    f.Refresh1Click();
-    ASSERT_TRUE(printer->Print1Click());
-    const std::string text = Squeezed(Pdf("pdftotext", dialog.file, {"-layout"}));
+    const std::string text =
+        PrintFirstWords(*form, *printer, dialog.file, {0x41, 0x7F, 0x42, 0x80, 0x43, 0x0000, 0x44, 0x99});
     // 80h and 99h are the Western code page's, as the view shows them; 00h is a dot.
     EXPECT_NE(text.find("0000: 0041 007F 0042 0080 0043 0000 0044 0099 A B€C.D™"), std::string::npos) << text;
     // 7Fh shows blank in the view: its cell between "A" and "B€C.D™" stays
@@ -299,6 +306,45 @@ TEST_F(BufferPrinting, CopiesRepeatThePagesOfAFile)
         for (size_t at = 0; (at = text.find("Page 1\n", at)) != std::string::npos; ++at) ++count;
         EXPECT_EQ(count, size_t(copies));
     }
+}
+
+TEST_F(BufferPrinting, CopiesOfAFileFollowTheCollateChoice)
+{
+    MainWindow& f = *form;
+    f.DispatchCommand(FindDeviceByName("PIC 16F84")->Number);
+    f.Refresh1Click();
+    // The page number of each sheet, in the file's order.
+    const auto sheets = [this] {
+        std::vector<int> out;
+        const QString text = QString::fromStdString(Pdf("pdftotext", dialog.file, {"-layout"}));
+        const QRegularExpression footer("Page (\\d+)");
+        for (const QString& sheet : text.split('\f', Qt::SkipEmptyParts)) {
+            const auto m = footer.match(sheet);
+            if (m.hasMatch()) out.push_back(m.captured(1).toInt());
+        }
+        return out;
+    };
+    ASSERT_TRUE(printer->Print1Click());
+    const std::vector<int> one = sheets();
+    ASSERT_GE(one.size(), 2u) << "the test needs a printout of more than one page";
+    dialog.copies = 3;
+    for (bool collate : {true, false}) {
+        SCOPED_TRACE(collate ? "collated" : "not collated");
+        dialog.collate = collate;
+        QFile::remove(QString::fromStdString(dialog.file));
+        ASSERT_TRUE(printer->Print1Click());
+        std::vector<int> expected;
+        for (int k = 0; k < 3 * int(one.size()); ++k)
+            expected.push_back(collate ? one[size_t(k) % one.size()] : one[size_t(k / 3)]);
+        EXPECT_EQ(sheets(), expected);
+    }
+}
+
+TEST_F(BufferPrinting, SoftHyphenPrintsAsTheHyphenTheViewDraws)
+{
+    const std::string text =
+        PrintFirstWords(*form, *printer, dialog.file, {0x41, 0xAD, 0x42, 0x2D, 0x43, 0xAD, 0xAD, 0x44});
+    EXPECT_NE(text.find("0000: 0041 00AD 0042 002D 0043 00AD 00AD 0044 A-B-C--D"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -266,12 +266,15 @@ TEST_F(CompareWindow, ClosingTheMainWindowEndsAWaitingCompare)
             step->Button2->click();
         });
     });
+    // Buffer 2 holds changes no file has: the close asks first.
+    messages.answers = {platform::MessageAnswer::Discard};
     form->Compare1Click();
     EXPECT_FALSE(gaveUp);
     // Closing asks the program to quit; this test's process goes on.
     QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
     EXPECT_EQ(waits, 1);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Buffer compare done!"});
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Buffers with unsaved changes: 2.\n\nSave them before closing?",
+                                                 "Buffer compare done!"}));
     EXPECT_FALSE(step->isVisible());
     EXPECT_TRUE(form->centralWidget()->isEnabled());
 }

@@ -715,20 +715,45 @@ void MainWindow::paintEvent(QPaintEvent* e)
 void MainWindow::closeEvent(QCloseEvent* e)
 {
     // Nothing to store: every setting was stored when it changed.
-    if (CompareStepForm) CompareStepForm->RequestStop();   // a compare waiting for Next ends
     if (commandDepth_ > 0) {
         // A device command runs: it is cancelled, and once it has stopped its
         // worker and closed the port the window closes (RunCommand).
+        if (CompareStepForm) CompareStepForm->RequestStop();
         e->ignore();
         CloseRequested = true;
         Progress->Button1Click();
         return;
     }
+    // The user's close (the close box, Alt+F4, Exit) asks before buffers
+    // with unsaved changes go; the program's own end does not.
+    if (!quitting_ && !Hidden && !KeepOrSaveBuffers()) {
+        e->ignore();
+        return;
+    }
+    if (CompareStepForm) CompareStepForm->RequestStop();   // a compare waiting for Next ends
     QMainWindow::closeEvent(e);
     if (e->isAccepted()) Quit();
 }
 
-void MainWindow::Exit1Click() { Quit(); }
+bool MainWindow::KeepOrSaveBuffers()
+{
+    const std::vector<int> sets = UnsavedBuffers();
+    if (sets.empty()) return true;
+    switch (platform::askSaveDiscardCancel(UnsavedBuffersQuestion(sets), UnsavedBuffersButtons())) {
+    case platform::MessageAnswer::Discard: return true;
+    case platform::MessageAnswer::Save: break;
+    default: return false;
+    }
+    // Each in turn, shown while its file is chosen; a cancelled or failed
+    // save keeps the window.
+    for (int set : sets) {
+        TabControl1Change(set);
+        if (!SaveAs1Click()) return false;
+    }
+    return true;
+}
+
+void MainWindow::Exit1Click() { close(); }
 
 // ---- device selection ------------------------------------------------------------
 
@@ -1179,11 +1204,11 @@ void MainWindow::OpenDataFile1Click()
     if (!path.empty()) Files().OpenDataFile(path, type);
 }
 
-void MainWindow::SaveAs1Click()
+bool MainWindow::SaveAs1Click()
 {
     int type = 1;
     std::string path = RunFileDialog(true, type);
-    if (!path.empty()) Files().SaveAs(path, type);
+    return !path.empty() && Files().SaveAs(path, type);
 }
 
 void MainWindow::RecentFileClick(int index)
@@ -1348,7 +1373,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
     // The application is ending (from any path): the windows Qt closes now
     // are not closed by the user.
-    if (watched == qApp && e->type() == QEvent::Quit && PositionWindow) PositionWindow->Quitting = true;
+    if (watched == qApp && e->type() == QEvent::Quit) {
+        quitting_ = true;
+        if (PositionWindow) PositionWindow->Quitting = true;
+    }
     if (e->type() == QEvent::KeyRelease || e->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || w->window() != this || !isEnabled() || !centralWidget()->isEnabled()) return false;
@@ -1368,6 +1396,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 
 void MainWindow::Quit()
 {
+    quitting_ = true;
     // Qt closes every window on the way out; none of those closes is the user's.
     if (PositionWindow) PositionWindow->Quitting = true;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -118,7 +118,7 @@ public:
     std::string RunFileDialog(bool save, int& type);
     void Open1Click();
     void OpenDataFile1Click();
-    void SaveAs1Click();
+    bool SaveAs1Click();   // true when the active buffer set was saved
     void RecentFileClick(int index);
     void RebuildRecentFiles();
 
@@ -249,6 +249,10 @@ private:
     void PlaceCodeView(bool withData);
     void SetUpView(TzqEditWidget* view);
     void FillCommand(bool code, bool range);
+    // Before the window closes: true when no buffer has unsaved changes, or
+    // the user discards them or saves each; false for Cancel.
+    bool KeepOrSaveBuffers();
+    bool quitting_ = false;   // the program ends: no window close is the user's
     void BuildCompare();
     // Shows one difference and waits; true for Next.
     bool ShowDifference(int word, int other);

@@ -626,6 +626,9 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
         bench.resetHardwareVars();
         f.show();
         bool closeAccepted = true;
+        // Words the read brought in are no file's: the close asks once the
+        // read has stopped.
+        messages.answers = {platform::MessageAnswer::Discard};
         QTimer::singleShot(0, &f, [&] {
             QTimer::singleShot(delayMs, &f, [&] { closeAccepted = f.windowHandle()->close(); });
             f.Action("Read1")->trigger();
@@ -1172,6 +1175,34 @@ TEST_F(MainWindowTest, ClearSettingsThroughItsDoubles)
     { Settings open; }
     EXPECT_TRUE(IsFirstStart());
     platform::setRestarter(nullptr);
+}
+
+// Shift+F10 opens a hex view's pop-up menu at the caret, as the Menu key
+// does; F10 alone and Ctrl+Shift+F10 do not.
+TEST_F(MainWindowTest, ShiftF10OpensTheHexViewsPopUpMenu)
+{
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    for (auto [view, menu] : {std::pair{f.RichEdit1, f.PopupMenu1}, std::pair{f.Data1, f.PopupMenu2}}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        view->setFocus();
+        f.SetCaret(view, {2, 7});
+        for (Qt::KeyboardModifiers other : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                            Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier)}) {
+            Press(&f, Qt::Key_F10, other);
+            EXPECT_FALSE(menu->isVisible());
+        }
+        Press(&f, Qt::Key_F10, Qt::ShiftModifier);
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), menu);
+        // At the caret: the menu's corner lies inside the view.
+        EXPECT_TRUE(view->rect().contains(view->mapFromGlobal(menu->pos())))
+            << menu->pos().x() << "," << menu->pos().y();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(f.Caret(view), (TViewCaret{2, 7})) << "the keys moved nothing";
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDrag>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -404,6 +405,14 @@ bool TzqEditWidget::event(QEvent* e)
 void TzqEditWidget::keyPressEvent(QKeyEvent* e)
 {
     const uint16_t key = BindingKeyFromEvent(*e);
+    if (popupMenu_ && OpensPopupMenu(key, BindingShiftFromQt(e->modifiers()))) {
+        // As the Menu key: a keyboard request, the menu at the caret.
+        const QPoint at = inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, mapToGlobal(at), e->modifiers());
+        QCoreApplication::sendEvent(this, &request);
+        e->accept();
+        return;
+    }
     if (key != 0 && model_->KeyDown(key, BindingShiftFromQt(e->modifiers()))) {
         e->accept();
         return;
