@@ -47,8 +47,10 @@ void TBufferSet::FillAll(uint16_t blank)
 
 void TBufferSet::FillAll(const TDevice& device)
 {
-    for (int set = 0; set < kSets; ++set)
+    for (int set = 0; set < kSets; ++set) {
         FillBlank(Regions(set), device);
+        MarkUnchanged(set);
+    }
 }
 
 void TBufferSet::FillActive(uint16_t blank) { FillBlank(Active(), blank); }
