@@ -1,3 +1,4 @@
+#include "platform/port_restore.h"
 #include "platform/port_system.h"
 #include "platform/ptyshim/pty_modem_lines.h"
 #include "platform/serial_port.h"
@@ -579,6 +580,40 @@ TEST(TermiosSerialPort, ASignalDuringTheCloseStillGivesThePortBack)
     const termios2 after = settingsOf(pty.watcher);
     EXPECT_EQ(after.c_lflag, pty.before.c_lflag);
     EXPECT_EQ(after.c_ospeed, pty.before.c_ospeed);
+    EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
+}
+
+// The handler waits for the line writes under way on other threads, never
+// for one of its own thread: a signal that arrives in the middle of a line
+// call (here in its ioctl) ends the process at once, the port given back.
+std::atomic<bool> signalInTheWrite{false};
+void signalInALineWrite(int, unsigned long request)
+{
+    if (request == TIOCMBIS && signalInTheWrite.exchange(false)) ::raise(SIGTERM);
+}
+
+TEST(PortTermination, ASignalInALineWriteOfTheHandlersOwnThreadIsHandledAtOnce)
+{
+    WatchedPty pty;
+    ASSERT_GE(pty.watcher, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto port = portInAChild(pty.slave);
+        if (!port || !port->setDtr(false)) ::_exit(3);
+        brk_ioctl_hook(signalInALineWrite);
+        signalInTheWrite = true;
+        port->setDtr(true);
+        ::_exit(4);   // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_LT(took, std::chrono::milliseconds(kPortWriteWaitMs / 2))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
 }
 

@@ -43,10 +43,17 @@ OpenPortSlot openPorts[kPortSlots];
 // Only lock-free atomics are async-signal-safe.
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-// Puts one port back as it was found (async-signal-safe: ioctls only).
-void restorePort(int fd, const termios2& original, int lines, bool linesKnown, bool clearExclusive)
+// Puts one port back as it was found (async-signal-safe: ioctls only): break
+// ended first (the JDM programmer's VPP is break on TxD), the settings, DTR
+// and RTS as they were, the exclusive flag cleared where this port set it.
+// The termination handler also drops the bytes not yet sent, which would
+// otherwise go out after it.
+void restorePort(int fd, const termios2* original, int lines, bool linesKnown, bool clearExclusive,
+                 bool dropOutput)
 {
-    ::ioctl(fd, TCSETS2, &original);
+    ::ioctl(fd, TIOCCBRK);
+    if (dropOutput) ::ioctl(fd, TCFLSH, TCOFLUSH);
+    if (original) ::ioctl(fd, TCSETS2, original);
     if (linesKnown) {
         int on = lines & (TIOCM_DTR | TIOCM_RTS), off = ~lines & (TIOCM_DTR | TIOCM_RTS);
         if (on) ::ioctl(fd, TIOCMBIS, &on);
@@ -102,7 +109,7 @@ void restoreSerialPortsNow()
 {
     for (OpenPortSlot& slot : openPorts) {
         const int fd = slot.fd.exchange(-1);
-        if (fd >= 0) restorePort(fd, slot.original, slot.lines, slot.linesKnown, slot.clearExclusive);
+        if (fd >= 0) restorePort(fd, &slot.original, slot.lines, slot.linesKnown, slot.clearExclusive, true);
     }
 }
 
@@ -152,6 +159,8 @@ std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& pa
         return nullptr;
     }
     port->readLineState();
+    port->foundLines_ = port->modemLines_;
+    port->foundLinesKnown_ = port->knownLines_ != 0;
     port->watchForTermination();
     return port;
 }
@@ -167,8 +176,8 @@ void TermiosSerialPort::watchForTermination()
         bool free = false;
         if (!slot.taken.compare_exchange_strong(free, true)) continue;
         slot.original = *original_;
-        slot.lines = modemLines_;
-        slot.linesKnown = knownLines_ != 0;
+        slot.lines = foundLines_;
+        slot.linesKnown = foundLinesKnown_;
         slot.clearExclusive = clearExclusive_;
         slot.fd.store(fd_);
         slot_ = i;
@@ -181,11 +190,11 @@ TermiosSerialPort::~TermiosSerialPort()
     if (fd_ < 0) return;
     // Given back first, and only then left out of the termination handler's
     // table: a signal in between finds the port still there and gives it
-    // back once more, never a port half given back or a closed descriptor.
-    if (original_) ::ioctl(fd_, TCSETS2, original_.get());
-    if (clearExclusive_) ::ioctl(fd_, TIOCNXCL);
+    // back once more, never a port half given back.  A port the handler has
+    // taken meanwhile stays open for it (the handler ends the process).
+    restorePort(fd_, original_.get(), foundLines_, foundLinesKnown_, clearExclusive_, false);
     if (slot_ >= 0) {
-        openPorts[slot_].fd.store(-1);
+        if (openPorts[slot_].fd.exchange(-1) < 0) return;
         openPorts[slot_].taken.store(false);
     }
     ::close(fd_);
@@ -196,7 +205,7 @@ TermiosSerialPort::~TermiosSerialPort()
 PortError TermiosSerialPort::makeRaw()
 {
     termios2 t{};
-    if (control(TCGETS2, &t) != 0) return callError(errno, path_);
+    if (call(TCGETS2, &t) != 0) return callError(errno, path_);
     auto original = std::make_unique<termios2>(t);
     t.c_iflag = 0;
     t.c_oflag = 0;
@@ -204,12 +213,25 @@ PortError TermiosSerialPort::makeRaw()
     t.c_cflag |= CREAD | CLOCAL;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-    if (control(TCSETS2, &t) != 0) return callError(errno, path_);
+    if (call(TCSETS2, &t) != 0) return callError(errno, path_);
     original_ = std::move(original);
     return {};
 }
 
 int TermiosSerialPort::control(unsigned long request, void* arg) { return ::ioctl(fd_, request, arg); }
+
+int TermiosSerialPort::call(unsigned long request, void* arg)
+{
+    if (request != TCSETS2 && request != TIOCMBIS && request != TIOCMBIC && request != TIOCSBRK &&
+        request != TIOCCBRK)
+        return control(request, arg);
+    const PortWrite write;
+    if (!write) {   // the termination handler is giving the port back
+        errno = ECANCELED;
+        return -1;
+    }
+    return control(request, arg);
+}
 
 bool TermiosSerialPort::fail(PortError error)
 {
@@ -225,7 +247,7 @@ bool TermiosSerialPort::failCall() { return fail(callError(errno, path_)); }
 void TermiosSerialPort::readLineState()
 {
     int bits = 0;
-    if (control(TIOCMGET, &bits) == 0) {
+    if (call(TIOCMGET, &bits) == 0) {
         modemLines_ = bits;
         knownLines_ = TIOCM_DTR | TIOCM_RTS;
     } else {
@@ -257,7 +279,7 @@ int TermiosSerialPort::uartRate(int rate)
 bool TermiosSerialPort::getParams(SerialParams& params)
 {
     termios2 t{};
-    if (control(TCGETS2, &t) != 0) return failCall();
+    if (call(TCGETS2, &t) != 0) return failCall();
     params.baud = int(t.c_ospeed);
     switch (t.c_cflag & CSIZE) {
     case CS5: params.dataBits = 5; break;
@@ -279,7 +301,7 @@ bool TermiosSerialPort::getParams(SerialParams& params)
 bool TermiosSerialPort::setParams(const SerialParams& params)
 {
     termios2 t{};
-    if (control(TCGETS2, &t) != 0) return failCall();
+    if (call(TCGETS2, &t) != 0) return failCall();
     static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
     if (params.dataBits < 5 || params.dataBits > 8 || params.baud <= 0)
         return fail(portError(PortErrorKind::System, EINVAL));
@@ -296,19 +318,19 @@ bool TermiosSerialPort::setParams(const SerialParams& params)
     if (params.stopBits == 2) t.c_cflag |= CSTOPB;
     if (params.flowControl) t.c_cflag |= CRTSCTS;
     t.c_ispeed = t.c_ospeed = speed_t(params.baud);
-    if (control(TCSETS2, &t) != 0) return failCall();
+    if (call(TCSETS2, &t) != 0) return failCall();
 
     // The driver may have set another rate than the one asked for, without
     // saying so; a PC UART's driver writes back the rate asked for and runs
     // at the one its divisor gives.
     termios2 set{};
-    if (control(TCGETS2, &set) != 0) return failCall();
+    if (call(TCGETS2, &set) != 0) return failCall();
     const int rate = uartRate(int(set.c_ospeed));
     if (!rateAcceptable(params.baud, rate)) return fail(rateRefused(params.baud, rate));
 
     // A standard UART ends break with any change of its settings, and a
     // driver may move the modem lines: put break back, read the lines again.
-    if (breakOn_ && control(TIOCSBRK, nullptr) != 0) return failCall();
+    if (breakOn_ && call(TIOCSBRK, nullptr) != 0) return failCall();
     readLineState();
     return true;
 }
@@ -323,7 +345,7 @@ bool TermiosSerialPort::setModemLine(int bit, bool on)
 {
     if ((knownLines_ & bit) && bool(modemLines_ & bit) == on) return true;
     int arg = bit;
-    if (control(on ? TIOCMBIS : TIOCMBIC, &arg) != 0) {
+    if (call(on ? TIOCMBIS : TIOCMBIC, &arg) != 0) {
         knownLines_ &= ~bit;
         return failCall();
     }
@@ -339,7 +361,7 @@ bool TermiosSerialPort::setRts(bool on) { return setModemLine(TIOCM_RTS, on); }
 bool TermiosSerialPort::setBreak(bool on)
 {
     if (on == breakOn_) return true;
-    if (control(on ? TIOCSBRK : TIOCCBRK, nullptr) != 0) return failCall();
+    if (call(on ? TIOCSBRK : TIOCCBRK, nullptr) != 0) return failCall();
     breakOn_ = on;
     return true;
 }
@@ -347,7 +369,7 @@ bool TermiosSerialPort::setBreak(bool on)
 bool TermiosSerialPort::modemStatus(uint8_t& status)
 {
     int bits = 0;
-    if (control(TIOCMGET, &bits) != 0)
+    if (call(TIOCMGET, &bits) != 0)
         return errno == ENOTTY || errno == EINVAL ? fail(portError(PortErrorKind::NoModemLines, errno)) : failCall();
     status = uint8_t(((bits & TIOCM_CTS) ? kCts : 0) | ((bits & TIOCM_DSR) ? kDsr : 0) |
                      ((bits & TIOCM_RNG) ? kRing : 0) | ((bits & TIOCM_CD) ? kDcd : 0));
@@ -358,7 +380,7 @@ bool TermiosSerialPort::purge(bool input, bool output)
 {
     if (!input && !output) return true;
     int which = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
-    if (control(TCFLSH, reinterpret_cast<void*>(intptr_t(which))) != 0) return failCall();
+    if (call(TCFLSH, reinterpret_cast<void*>(intptr_t(which))) != 0) return failCall();
     return true;
 }
 
@@ -396,7 +418,9 @@ int TermiosSerialPort::write(const uint8_t* data, int n)
 {
     int count = 0;
     while (count < n) {
-        const ssize_t r = ::write(fd_, data + count, size_t(n - count));
+        ssize_t r = -1;
+        errno = ECANCELED;   // refused: the termination handler is giving the port back
+        if (const PortWrite bytes; bytes) r = ::write(fd_, data + count, size_t(n - count));
         if (r < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN) {
