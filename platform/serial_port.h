@@ -114,8 +114,10 @@ PortError probePort(const std::string& name);
 class TermiosSerialPort : public SerialPort {
 public:
     // Opens path for reading and writing, exclusively.  Returns nullptr and
-    // fills error when the system refuses, when path is no tty (NotSerial) or
-    // a tty without modem control lines (NoModemLines: a pseudo-terminal, a
+    // fills error when the system refuses, when another program holds the
+    // port (Busy: its lock, or the tty's exclusive flag, which binds a
+    // privileged user here too), when path is no tty (NotSerial) or a tty
+    // without modem control lines (NoModemLines: a pseudo-terminal, a
     // console), which no programmer can be driven through.
     static std::unique_ptr<TermiosSerialPort> open(const std::string& path, PortError* error);
     // What open() would say about path now, without changing anything about

@@ -689,7 +689,7 @@ TEST(TermiosSerialPort, CloseRestoresTheSettingsFoundAtOpen)
 
 // A pty (or a port another program keeps open) stays allocated after the
 // close: the exclusive flag must not stay behind, or the next open is "busy".
-TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSet)
+TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSetAndAnotherHoldersFlagMeansBusy)
 {
     Pty pty;
     const int watcher = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
@@ -702,16 +702,14 @@ TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSet)
         port.reset();
         EXPECT_EQ(exclusiveFlag(watcher), 0) << "run " << run;
     }
-    // A flag another holder set is theirs: it stays.  (Only a privileged
-    // user gets past it to open the port at all.)
+    // A flag another holder set makes the port busy for every user (the
+    // system lets a privileged one open it), and it stays theirs.
     ASSERT_EQ(::ioctl(watcher, TIOCEXCL), 0);
     PortError error;
-    if (auto port = TermiosSerialPort::open(pty.slave, &error)) {
-        port.reset();
-        EXPECT_EQ(exclusiveFlag(watcher), 1);
-    } else {
-        EXPECT_EQ(error.code, EBUSY);
-    }
+    EXPECT_EQ(TermiosSerialPort::open(pty.slave, &error), nullptr);
+    EXPECT_EQ(error.kind, PortErrorKind::Busy) << describe(error);
+    EXPECT_EQ(TermiosSerialPort::probe(pty.slave).kind, PortErrorKind::Busy);
+    EXPECT_EQ(exclusiveFlag(watcher), 1);
     ::close(watcher);
 }
 

@@ -66,17 +66,16 @@ void restorePort(int fd, const termios2* original, int lines, bool linesKnown, b
 // port a programmer can be driven through.  Nothing about the tty changes.
 struct Inspection {
     int fd = -1;
-    bool wasExclusive = false;
     PortError error;
 };
 
 Inspection inspect(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {-1, false, openError(errno, path)};
+    if (fd < 0) return {-1, openError(errno, path)};
     auto refuse = [&](PortError e) {
         ::close(fd);
-        return Inspection{-1, false, std::move(e)};
+        return Inspection{-1, std::move(e)};
     };
     // Files that are no tty (/dev/null, a regular file, a FIFO, a parallel
     // port) are named as such, not by the driver's "Inappropriate ioctl".
@@ -95,12 +94,16 @@ Inspection inspect(const std::string& path)
     // makes it busy at once.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return refuse(errno == EWOULDBLOCK ? portError(PortErrorKind::Busy, EBUSY, path) : openError(errno, path));
+    // The exclusive flag of another holder: the system lets only a privileged
+    // user open the port past it, and that user must not take it either.
+    // (Our own flag is set only after this, on a port held under our lock.)
+    if (wasExclusive) return refuse(portError(PortErrorKind::Busy, EBUSY, path));
     // A pseudo-terminal or a console is a tty without DTR, RTS and CTS: every
     // line call of a programmer would fail.
     int lines = 0;
     if (::ioctl(fd, TIOCMGET, &lines) != 0 && (errno == ENOTTY || errno == EINVAL))
         return refuse(portError(PortErrorKind::NoModemLines, errno, path));
-    return {fd, wasExclusive != 0, {}};
+    return {fd, {}};
 }
 
 }  // namespace
@@ -143,17 +146,16 @@ std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& pa
     }
     const int fd = found.fd;
     // Exclusive use, as an operation owns its port: the lock taken above,
-    // then the tty's own flag.  The flag outlives this descriptor when
-    // another one keeps the tty (a pseudo-terminal, a port another program
-    // holds open), so it is set here only when it was clear, and cleared
-    // again on every way out.
-    if (!found.wasExclusive && ::ioctl(fd, TIOCEXCL) != 0) {
+    // then the tty's own flag (found clear).  The flag outlives this
+    // descriptor when another one keeps the tty (a pseudo-terminal, a port
+    // another program holds open), so it is cleared again on every way out.
+    if (::ioctl(fd, TIOCEXCL) != 0) {
         if (error) *error = openError(errno, path);
         ::close(fd);
         return nullptr;
     }
     std::unique_ptr<TermiosSerialPort> port(new TermiosSerialPort(fd, path));
-    port->clearExclusive_ = !found.wasExclusive;
+    port->clearExclusive_ = true;
     if (PortError e = port->makeRaw(); e.failed()) {
         if (error) *error = e;
         return nullptr;

@@ -259,4 +259,17 @@ TEST_F(PortRun, ASignalDuringAJdmReadEndsBreakAndGivesDtrAndRtsBack)
     }
 }
 
+// A port another program holds with the tty's exclusive flag is busy for
+// every user: the system lets root open it, the program does not drive it.
+TEST_F(PortRun, APortHeldExclusivelyByAnotherProgramIsNotDriven)
+{
+    SeedSerial();
+    ASSERT_EQ(::ioctl(watcher, TIOCEXCL), 0);
+    const Ended ended = Finish(StartRead("67"));
+    EXPECT_TRUE(!ended.signalled && ended.code == 1) << ended.code << "\n" << Stderr();
+    EXPECT_NE(Stderr().find(slave), std::string::npos) << Stderr();
+    EXPECT_EQ(lines().lineCalls, 0);
+    EXPECT_EQ(exclusiveFlag(), 1);   // theirs: it stays
+}
+
 }  // namespace
