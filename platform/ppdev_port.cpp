@@ -152,7 +152,7 @@ PpdevPort::~PpdevPort()
     // one the handler is writing through now stays open for it (the handler
     // ends the process).
     if (!unwatchParallelPort(watched_)) return;
-    if (claimed_) control(PPRELEASE, nullptr);
+    if (claimed_ && fault_.kind != PortErrorKind::HungUp) control(PPRELEASE, nullptr);
     ::close(fd_);
 }
 
@@ -160,6 +160,8 @@ int PpdevPort::control(unsigned long request, void* arg) { return ::ioctl(fd_, r
 
 bool PpdevPort::call(unsigned long request, void* arg)
 {
+    // A port that has gone (unplugged) gets no more calls.
+    if (fault_.kind == PortErrorKind::HungUp) return false;
     int result = -1;
     if (request == PPWDATA || request == PPWCONTROL || request == PPDATADIR) {
         const PortWrite write;

@@ -49,6 +49,8 @@ public:
     // direction bit (0x20) also switches it.
     bool setDataDirection(bool input);
     // The first failing call since the claim (the port unplugged or gone).
+    // After a hang-up (the device gone) the port makes no more calls, the
+    // release at the end included.
     const PortError& fault() const { return fault_; }
 
     // What the extended control register reads before any write: PS/2 mode,

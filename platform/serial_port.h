@@ -108,7 +108,8 @@ PortError probePort(const std::string& name);
 // termios change) and re-reads the lines; a rate the port runs at more than
 // 2% away from the one asked for is refused (for a UART whose driver reports
 // its clock, the rate its divisor gives).  A hang-up (the device unplugged)
-// makes reads fail instead of reporting nothing arrived.  Closing gives
+// makes reads fail instead of reporting nothing arrived, and after it the
+// port makes no more system calls: every call fails at once.  Closing gives
 // the port back as it was found: break off, the termios settings, DTR and
 // RTS, and the exclusive flag clear.
 class TermiosSerialPort : public SerialPort {
@@ -165,13 +166,16 @@ protected:
     int uartRate(int rate);
     // Keeps the first failure; returns false for the caller to pass on.
     bool fail(PortError error);
+    // The device has gone: every later call fails at once, without a system
+    // call.
+    bool hungUp() const { return fault_.kind == PortErrorKind::HungUp; }
     // fail() with what errno means for a call on the open port.
     bool failCall();
 
 private:
-    // control(), for the calls on the open port: no change of a line or
-    // setting once the termination handler gives the port back (see
-    // PortWrite).
+    // control(), for the calls on the open port: none once it has hung up,
+    // and no change of a line or setting once the termination handler gives
+    // the port back (see PortWrite).
     int call(unsigned long request, void* arg);
     // Raw mode; remembers the settings found for the close.
     PortError makeRaw();

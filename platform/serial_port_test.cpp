@@ -301,7 +301,7 @@ TEST(TermiosSerialPort, LinesNotKnownForSureAreAlwaysSet)
     // A failed call leaves its line unknown: the same request goes out again.
     CountingPort port;
     port.calls.clear();
-    port.failing[TIOCMBIS] = EIO;
+    port.failing[TIOCMBIS] = ETIMEDOUT;   // not a hang-up, after which no call goes out
     EXPECT_FALSE(port.setRts(true));
     port.failing.clear();
     EXPECT_TRUE(port.setRts(true));
@@ -417,10 +417,24 @@ TEST(TermiosSerialPort, FailuresAreKeptAsTheFirstFault)
         // A device that went away fails every call with EIO: a hang-up,
         // whichever call sees it first.
         EXPECT_EQ(port.fault().kind, PortErrorKind::HungUp) << c.what;
-        port.failing[TIOCMBIC] = EACCES;
-        port.setRts(false);
+        // And the port makes no more calls: an unplugged adapter would
+        // only fail each one again.
+        port.calls.clear();
+        EXPECT_FALSE(port.setRts(true));
+        EXPECT_FALSE(port.setBreak(true));
+        uint8_t status = 0;
+        EXPECT_FALSE(port.modemStatus(status));
+        EXPECT_EQ(port.write(&status, 1), -1);
+        EXPECT_TRUE(port.calls.empty()) << c.what;
         EXPECT_EQ(port.fault().code, EIO) << c.what << ": the first failure stays";
     }
+    // Any other failure leaves the port in use: a call after it goes out.
+    CountingPort port;
+    port.failing[TIOCMBIS] = EACCES;
+    EXPECT_FALSE(port.setDtr(true));
+    port.calls.clear();
+    port.setRts(true);
+    EXPECT_EQ(port.calls.size(), 1u);
 }
 
 TEST(TermiosSerialPort, OpenFailuresCarryTheSystemReason)

@@ -194,7 +194,7 @@ TermiosSerialPort::~TermiosSerialPort()
     // table: a signal in between finds the port still there and gives it
     // back once more, never a port half given back.  A port the handler has
     // taken meanwhile stays open for it (the handler ends the process).
-    restorePort(fd_, original_.get(), foundLines_, foundLinesKnown_, clearExclusive_, false);
+    if (!hungUp()) restorePort(fd_, original_.get(), foundLines_, foundLinesKnown_, clearExclusive_, false);
     if (slot_ >= 0) {
         if (openPorts[slot_].fd.exchange(-1) < 0) return;
         openPorts[slot_].taken.store(false);
@@ -224,6 +224,12 @@ int TermiosSerialPort::control(unsigned long request, void* arg) { return ::ioct
 
 int TermiosSerialPort::call(unsigned long request, void* arg)
 {
+    // A port that has hung up (unplugged) gets no more calls: its first
+    // failure stands for all of them.
+    if (hungUp()) {
+        errno = EIO;
+        return -1;
+    }
     if (request != TCSETS2 && request != TIOCMBIS && request != TIOCMBIC && request != TIOCSBRK &&
         request != TIOCCBRK)
         return control(request, arg);
@@ -389,6 +395,7 @@ bool TermiosSerialPort::purge(bool input, bool output)
 int TermiosSerialPort::read(uint8_t* data, int n)
 {
     if (n <= 0) return 0;
+    if (hungUp()) return -1;
     const bool totalLimit = timeouts_.perByteMs > 0 || timeouts_.constantMs > 0;
     const int64_t deadline = nowMs() + int64_t(timeouts_.perByteMs) * n + timeouts_.constantMs;
     int count = 0;
@@ -418,6 +425,7 @@ int TermiosSerialPort::read(uint8_t* data, int n)
 
 int TermiosSerialPort::write(const uint8_t* data, int n)
 {
+    if (hungUp()) return -1;
     int count = 0;
     while (count < n) {
         ssize_t r = -1;

@@ -259,6 +259,33 @@ TEST_F(PortRun, ASignalDuringAJdmReadEndsBreakAndGivesDtrAndRtsBack)
     }
 }
 
+// Unplugged in the middle of a read (the pty's other side closed, the
+// parallel port gone): the first failing call is the last call the run
+// makes on the port, and the run fails.
+TEST_F(PortRun, AnUnplugStopsTheRunAtTheFirstFailingCall)
+{
+    SeedSerial();
+    pid_t pid = StartRead("67");
+    bool reading = WaitWhileRunning(pid, [&] { return lines().lineCalls > 300; });
+    if (reading) {
+        ::close(master);
+        master = -1;
+    }
+    Ended ended = Finish(pid);
+    ASSERT_TRUE(reading) << Stderr();
+    EXPECT_TRUE(!ended.signalled && ended.code == 1) << ended.code;
+    EXPECT_EQ(lines().failedLineCalls, 1);
+
+    SeedParallel();
+    pid = StartRead("49");
+    reading = WaitWhileRunning(pid, [&] { return record->parallel.calls > 300; });
+    if (reading) record->parallel.gone = 1;
+    ended = Finish(pid);
+    ASSERT_TRUE(reading) << Stderr();
+    EXPECT_TRUE(!ended.signalled && ended.code == 1) << ended.code;
+    EXPECT_EQ(record->parallel.failedCalls, 1);
+}
+
 // A port another program holds with the tty's exclusive flag is busy for
 // every user: the system lets root open it, the program does not drive it.
 TEST_F(PortRun, APortHeldExclusivelyByAnotherProgramIsNotDriven)
