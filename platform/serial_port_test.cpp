@@ -12,6 +12,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -629,6 +630,61 @@ TEST(PortTermination, ASignalInALineWriteOfTheHandlersOwnThreadIsHandledAtOnce)
     EXPECT_LT(took, std::chrono::milliseconds(kPortWriteWaitMs / 2))
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
+}
+
+// A port closed on another thread while the handler gives the ports back
+// (here: while the handler is at its first call) gets no call from the
+// close: the handler's writes stay the last ones.  The calls of the closing
+// thread go to a pipe.
+std::atomic<int> closeStep{0};   // 1: close now; 2: closed
+std::atomic<bool> signalled{false};
+thread_local bool closingThread = false;
+int closeCalls = -1;
+void closeDuringTheHandler(int, unsigned long request)
+{
+    if (closingThread) {
+        (void)!::write(closeCalls, &request, sizeof request);
+        return;
+    }
+    if (!signalled || request != TIOCCBRK || closeStep.exchange(1) != 0) return;
+    for (int i = 0; i < 1000 && closeStep != 2; ++i) ::poll(nullptr, 0, 1);
+}
+
+TEST(PortTermination, APortClosedWhileTheHandlerGivesItBackGetsNoCallFromTheClose)
+{
+    WatchedPty pty;
+    ASSERT_GE(pty.watcher, 0);
+    int calls[2];
+    ASSERT_EQ(::pipe(calls), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        closeCalls = calls[1];
+        auto port = portInAChild(pty.slave);
+        if (!port) ::_exit(3);
+        std::thread closer([&] {
+            closingThread = true;
+            while (closeStep != 1) ::poll(nullptr, 0, 1);
+            port.reset();
+            closeStep = 2;
+        });
+        closer.detach();
+        brk_ioctl_hook(closeDuringTheHandler);
+        signalled = true;
+        ::raise(SIGTERM);
+        ::_exit(4);   // not reached
+    }
+    ::close(calls[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    std::vector<unsigned long> made;
+    unsigned long request = 0;
+    while (::read(calls[0], &request, sizeof request) == sizeof request) made.push_back(request);
+    EXPECT_TRUE(made.empty()) << made.size() << " calls, the first " << std::hex << made.front();
+    EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
+    ::close(calls[0]);
 }
 
 // Started with a termination signal ignored (nohup, a background job), the
