@@ -1,4 +1,5 @@
 #include "platform/direct_port_io.h"
+#include "platform/port_restore.h"
 
 #include <cerrno>
 
@@ -77,7 +78,12 @@ uint8_t DirectPortIo::in(uint16_t address)
 void DirectPortIo::out(uint16_t address, uint8_t value)
 {
 #if BRK_HAVE_PORT_IO
-    if (granted_.test(address)) ::outb(value, address);
+    if (!granted_.test(address)) return;
+    const PortWrite write;
+    if (write) ::outb(value, address);
+#else
+    (void)address;
+    (void)value;
 #endif
 }
 

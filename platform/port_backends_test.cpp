@@ -177,9 +177,13 @@ TEST(Ppdev, FailedCallsLeaveTheFirstFault)
     port->write(0, 0x55);
     EXPECT_EQ(port->read(1), 0xFF);
     EXPECT_EQ(port->fault().code, ENODEV);
-    port->failWith = EIO;
+    // The port has gone: no more calls.
+    port->calls.clear();
     port->write(2, 0x01);
+    EXPECT_EQ(port->read(0), 0xFF);
+    EXPECT_FALSE(port->setDataDirection(true));
     EXPECT_EQ(port->fault().code, ENODEV);
+    EXPECT_TRUE(port->calls.empty());
 }
 
 TEST(Ppdev, PortLockedByAnotherProgramIsBusyAtOnce)

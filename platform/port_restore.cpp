@@ -5,6 +5,9 @@
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
 
+#include <poll.h>
+#include <time.h>
+
 #include <atomic>
 #include <csignal>
 
@@ -37,8 +40,48 @@ std::atomic<void (*)(unsigned char, unsigned short)> restoreOutb{DirectPortIo::r
 static_assert(std::atomic<bool>::is_always_lock_free && decltype(restoreIoctl)::is_always_lock_free &&
               decltype(restoreGrant)::is_always_lock_free && decltype(restoreOutb)::is_always_lock_free);
 
+// Line writes under way, on all threads and on this one (see PortWrite).
+// The count of this thread is raised after the process-wide one and lowered
+// before it, so that the handler, which waits for the writes of the other
+// threads, never counts one of theirs as its own: at worst it waits the whole
+// time for a write its own thread was interrupted in.
+std::atomic<int> writesUnderWay{0};
+thread_local int writesOnThisThread = 0;
+std::atomic<bool> writesStopped{false};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+int64_t monotonicMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+}
+
+// Waits (poll with no descriptors sleeps async-signal-safely) until done()
+// or timeoutMs has passed.
+template <typename Done>
+void waitUntil(Done done, int timeoutMs)
+{
+    const int64_t deadline = monotonicMs() + timeoutMs;
+    while (!done() && monotonicMs() < deadline) ::poll(nullptr, 0, 1);
+}
+
+// No line write goes out from now on; those under way on other threads are
+// waited for.
+void stopPortWrites()
+{
+    writesStopped.store(true);
+    waitUntil([] { return writesUnderWay.load() <= writesOnThisThread; }, kPortWriteWaitMs);
+}
+
+std::atomic<bool> handling{false};
+
 void restoreOnTermination(int signal)
 {
+    // Another of the signals, taken on another thread while the first is
+    // being handled, waits for that one to end the process.
+    if (handling.exchange(true)) waitUntil([] { return false; }, 2 * kPortWriteWaitMs);
+    stopPortWrites();
     restoreSerialPortsNow();
     restoreParallelPortsNow();
     // The default action ends the process with this signal, as it would have.
@@ -64,11 +107,14 @@ int watchParallelPort(int fd, uint16_t base, uint8_t data, uint8_t control)
     return -1;
 }
 
-void unwatchParallelPort(int entry)
+bool unwatchParallelPort(int entry)
 {
-    if (entry < 0 || entry >= kParallelEntries) return;
-    parallelPorts[entry].live.store(false);
+    if (entry < 0 || entry >= kParallelEntries) return true;
+    // Taken by the handler: it is writing the registers now, and the entry
+    // stays its own.
+    if (!parallelPorts[entry].live.exchange(false)) return false;
     parallelPorts[entry].taken.store(false);
+    return true;
 }
 
 void restoreParallelPortsNow()
@@ -86,6 +132,19 @@ void restoreParallelPortsNow()
             restoreOutb.load()(uint8_t(e.control), uint16_t(e.base + 2));
         }
     }
+}
+
+PortWrite::PortWrite()
+{
+    writesUnderWay.fetch_add(1);
+    ++writesOnThisThread;
+    allowed_ = !writesStopped.load();
+}
+
+PortWrite::~PortWrite()
+{
+    --writesOnThisThread;
+    writesUnderWay.fetch_sub(1);
 }
 
 void setParallelRestoreCalls(const ParallelRestoreCalls& calls)

@@ -1,15 +1,19 @@
 // What the termination handler of restorePortsOnTermination() (declared in
 // serial_port.h) gives back, kept by the port code that opens the ports.
-// Everything the handler calls is async-signal-safe: atomics, ioctls and
-// port instructions.
+// Everything the handler calls is async-signal-safe: atomics, ioctls, port
+// instructions, clock_gettime and poll (to wait for the writes of other
+// threads).  It runs on whichever thread the signal reaches; a thread of its
+// own waiting in sigwait would need the signals blocked in every thread from
+// the start, a mask that programs started from ours would inherit.
 #pragma once
 
 #include <cstdint>
 
 namespace platform {
 
-// Every open TermiosSerialPort back to its termios settings, DTR and RTS and
-// exclusive flag (serial_termios.cpp).
+// Every open TermiosSerialPort back as it was found: break off, output not
+// yet sent dropped, its termios settings, DTR and RTS and exclusive flag
+// (serial_termios.cpp).
 void restoreSerialPortsNow();
 
 // A parallel port's data and control registers as they were when an
@@ -18,7 +22,9 @@ void restoreSerialPortsNow();
 // I/O at base when fd is -1.  Returns the entry for unwatchParallelPort (-1
 // when the table is full: the port is then not given back).
 int watchParallelPort(int fd, uint16_t base, uint8_t data, uint8_t control);
-void unwatchParallelPort(int entry);
+// Takes the entry back; false when the termination handler has taken it and
+// may be writing through fd now (the caller must then leave fd open).
+bool unwatchParallelPort(int entry);
 // Every watched parallel port's registers written back.
 void restoreParallelPortsNow();
 
@@ -30,5 +36,27 @@ struct ParallelRestoreCalls {
     void (*outb)(unsigned char value, unsigned short port) = nullptr;   // DirectPortIo::rawOut
 };
 void setParallelRestoreCalls(const ParallelRestoreCalls& calls);
+
+// A line or register write of the port code.  Each one that changes what a
+// programmer sees (a modem line, break, the line settings, a byte sent, a
+// parallel register) goes out inside a PortWrite, on whatever thread drives
+// the port.  The termination handler first stops them: from then on a
+// PortWrite is refused (false) and the write must not go out, and the handler
+// waits up to kPortWriteWaitMs for those already under way on other threads
+// before it gives the ports back, so that its own writes are the last ones.
+// A PortWrite holds nothing but two atomic counts (no lock, no allocation):
+// only the system call itself may run inside it.
+class PortWrite {
+public:
+    PortWrite();
+    ~PortWrite();
+    PortWrite(const PortWrite&) = delete;
+    PortWrite& operator=(const PortWrite&) = delete;
+    explicit operator bool() const { return allowed_; }
+
+private:
+    bool allowed_;
+};
+inline constexpr int kPortWriteWaitMs = 500;
 
 }  // namespace platform

@@ -148,9 +148,11 @@ void PpdevPort::watchForTermination()
 
 PpdevPort::~PpdevPort()
 {
-    // Out of the termination handler's table before the descriptor goes.
-    unwatchParallelPort(watched_);
-    if (claimed_) control(PPRELEASE, nullptr);
+    // Out of the termination handler's table before the descriptor goes;
+    // one the handler is writing through now stays open for it (the handler
+    // ends the process).
+    if (!unwatchParallelPort(watched_)) return;
+    if (claimed_ && fault_.kind != PortErrorKind::HungUp) control(PPRELEASE, nullptr);
     ::close(fd_);
 }
 
@@ -158,7 +160,17 @@ int PpdevPort::control(unsigned long request, void* arg) { return ::ioctl(fd_, r
 
 bool PpdevPort::call(unsigned long request, void* arg)
 {
-    if (control(request, arg) == 0) return true;
+    // A port that has gone (unplugged) gets no more calls.
+    if (fault_.kind == PortErrorKind::HungUp) return false;
+    int result = -1;
+    if (request == PPWDATA || request == PPWCONTROL || request == PPDATADIR) {
+        const PortWrite write;
+        if (!write) return false;   // the termination handler is giving the port back
+        result = control(request, arg);
+    } else {
+        result = control(request, arg);
+    }
+    if (result == 0) return true;
     if (!fault_.failed()) fault_ = callError(errno, {});
     return false;
 }

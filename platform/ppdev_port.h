@@ -32,7 +32,8 @@ public:
     //
     // From the claim to the release, a termination signal (see
     // restorePortsOnTermination) writes the data and control registers back
-    // as the claim found them.
+    // as the claim found them; the writes of this class go out as PortWrites
+    // (port_restore.h), so none follows the handler's.
     static std::unique_ptr<PpdevPort> open(const std::string& path, int idleControl, PortError* error);
     // What open() would say about path now, short of the claim (no error: it
     // would get as far as the claim).
@@ -48,6 +49,8 @@ public:
     // direction bit (0x20) also switches it.
     bool setDataDirection(bool input);
     // The first failing call since the claim (the port unplugged or gone).
+    // After a hang-up (the device gone) the port makes no more calls, the
+    // release at the end included.
     const PortError& fault() const { return fault_; }
 
     // What the extended control register reads before any write: PS/2 mode,

@@ -108,13 +108,17 @@ PortError probePort(const std::string& name);
 // termios change) and re-reads the lines; a rate the port runs at more than
 // 2% away from the one asked for is refused (for a UART whose driver reports
 // its clock, the rate its divisor gives).  A hang-up (the device unplugged)
-// makes reads fail instead of reporting nothing arrived.  Closing restores
-// the termios settings found at open and clears the exclusive flag.
+// makes reads fail instead of reporting nothing arrived, and after it the
+// port makes no more system calls: every call fails at once.  Closing gives
+// the port back as it was found: break off, the termios settings, DTR and
+// RTS, and the exclusive flag clear.
 class TermiosSerialPort : public SerialPort {
 public:
     // Opens path for reading and writing, exclusively.  Returns nullptr and
-    // fills error when the system refuses, when path is no tty (NotSerial) or
-    // a tty without modem control lines (NoModemLines: a pseudo-terminal, a
+    // fills error when the system refuses, when another program holds the
+    // port (Busy: its lock, or the tty's exclusive flag, which binds a
+    // privileged user here too), when path is no tty (NotSerial) or a tty
+    // without modem control lines (NoModemLines: a pseudo-terminal, a
     // console), which no programmer can be driven through.
     static std::unique_ptr<TermiosSerialPort> open(const std::string& path, PortError* error);
     // What open() would say about path now, without changing anything about
@@ -162,10 +166,17 @@ protected:
     int uartRate(int rate);
     // Keeps the first failure; returns false for the caller to pass on.
     bool fail(PortError error);
+    // The device has gone: every later call fails at once, without a system
+    // call.
+    bool hungUp() const { return fault_.kind == PortErrorKind::HungUp; }
     // fail() with what errno means for a call on the open port.
     bool failCall();
 
 private:
+    // control(), for the calls on the open port: none once it has hung up,
+    // and no change of a line or setting once the termination handler gives
+    // the port back (see PortWrite).
+    int call(unsigned long request, void* arg);
     // Raw mode; remembers the settings found for the close.
     PortError makeRaw();
     bool setModemLine(int bit, bool on);
@@ -175,6 +186,8 @@ private:
     std::string path_;
     bool clearExclusive_ = false;  // this port set the tty's exclusive flag
     int slot_ = -1;                // in the table the termination handler reads
+    int foundLines_ = 0;      // DTR and RTS as open() found them, to be given back
+    bool foundLinesKnown_ = false;
     int modemLines_ = 0;      // TIOCM_* bits last set or read
     int knownLines_ = 0;      // the bits of modemLines_ that are known for sure
     bool breakOn_ = false;
@@ -252,11 +265,13 @@ private:
 
 // Lets SIGTERM, SIGINT and SIGHUP give every open port back as it was found
 // before the signal ends the process as it would have: a TermiosSerialPort
-// its termios settings, DTR and RTS and the exclusive flag, a parallel port
-// (ppdev or direct I/O) its data and control registers.  A signal the
-// process was started with ignored (nohup) stays ignored, and one that
-// already has a handler keeps it: only signals with their default action
-// get this handler.
+// break off, its termios settings, DTR and RTS and the exclusive flag (bytes
+// not yet sent are dropped), a parallel port (ppdev or direct I/O) its data
+// and control registers.  The line writes of other threads are stopped
+// first (see PortWrite in port_restore.h), so nothing changes the port after
+// it is given back.  A signal the process was started with ignored (nohup)
+// stays ignored, and one that already has a handler keeps it: only signals
+// with their default action get this handler.
 void restorePortsOnTermination();
 
 // Whether the rate a driver set is close enough to the one asked for.

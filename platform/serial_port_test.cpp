@@ -1,3 +1,4 @@
+#include "platform/port_restore.h"
 #include "platform/port_system.h"
 #include "platform/ptyshim/pty_modem_lines.h"
 #include "platform/serial_port.h"
@@ -11,6 +12,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -300,7 +302,7 @@ TEST(TermiosSerialPort, LinesNotKnownForSureAreAlwaysSet)
     // A failed call leaves its line unknown: the same request goes out again.
     CountingPort port;
     port.calls.clear();
-    port.failing[TIOCMBIS] = EIO;
+    port.failing[TIOCMBIS] = ETIMEDOUT;   // not a hang-up, after which no call goes out
     EXPECT_FALSE(port.setRts(true));
     port.failing.clear();
     EXPECT_TRUE(port.setRts(true));
@@ -416,10 +418,24 @@ TEST(TermiosSerialPort, FailuresAreKeptAsTheFirstFault)
         // A device that went away fails every call with EIO: a hang-up,
         // whichever call sees it first.
         EXPECT_EQ(port.fault().kind, PortErrorKind::HungUp) << c.what;
-        port.failing[TIOCMBIC] = EACCES;
-        port.setRts(false);
+        // And the port makes no more calls: an unplugged adapter would
+        // only fail each one again.
+        port.calls.clear();
+        EXPECT_FALSE(port.setRts(true));
+        EXPECT_FALSE(port.setBreak(true));
+        uint8_t status = 0;
+        EXPECT_FALSE(port.modemStatus(status));
+        EXPECT_EQ(port.write(&status, 1), -1);
+        EXPECT_TRUE(port.calls.empty()) << c.what;
         EXPECT_EQ(port.fault().code, EIO) << c.what << ": the first failure stays";
     }
+    // Any other failure leaves the port in use: a call after it goes out.
+    CountingPort port;
+    port.failing[TIOCMBIS] = EACCES;
+    EXPECT_FALSE(port.setDtr(true));
+    port.calls.clear();
+    port.setRts(true);
+    EXPECT_EQ(port.calls.size(), 1u);
 }
 
 TEST(TermiosSerialPort, OpenFailuresCarryTheSystemReason)
@@ -582,6 +598,95 @@ TEST(TermiosSerialPort, ASignalDuringTheCloseStillGivesThePortBack)
     EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
 }
 
+// The handler waits for the line writes under way on other threads, never
+// for one of its own thread: a signal that arrives in the middle of a line
+// call (here in its ioctl) ends the process at once, the port given back.
+std::atomic<bool> signalInTheWrite{false};
+void signalInALineWrite(int, unsigned long request)
+{
+    if (request == TIOCMBIS && signalInTheWrite.exchange(false)) ::raise(SIGTERM);
+}
+
+TEST(PortTermination, ASignalInALineWriteOfTheHandlersOwnThreadIsHandledAtOnce)
+{
+    WatchedPty pty;
+    ASSERT_GE(pty.watcher, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto port = portInAChild(pty.slave);
+        if (!port || !port->setDtr(false)) ::_exit(3);
+        brk_ioctl_hook(signalInALineWrite);
+        signalInTheWrite = true;
+        port->setDtr(true);
+        ::_exit(4);   // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_LT(took, std::chrono::milliseconds(kPortWriteWaitMs / 2))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
+}
+
+// A port closed on another thread while the handler gives the ports back
+// (here: while the handler is at its first call) gets no call from the
+// close: the handler's writes stay the last ones.  The calls of the closing
+// thread go to a pipe.
+std::atomic<int> closeStep{0};   // 1: close now; 2: closed
+std::atomic<bool> signalled{false};
+thread_local bool closingThread = false;
+int closeCalls = -1;
+void closeDuringTheHandler(int, unsigned long request)
+{
+    if (closingThread) {
+        (void)!::write(closeCalls, &request, sizeof request);
+        return;
+    }
+    if (!signalled || request != TIOCCBRK || closeStep.exchange(1) != 0) return;
+    for (int i = 0; i < 1000 && closeStep != 2; ++i) ::poll(nullptr, 0, 1);
+}
+
+TEST(PortTermination, APortClosedWhileTheHandlerGivesItBackGetsNoCallFromTheClose)
+{
+    WatchedPty pty;
+    ASSERT_GE(pty.watcher, 0);
+    int calls[2];
+    ASSERT_EQ(::pipe(calls), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        closeCalls = calls[1];
+        auto port = portInAChild(pty.slave);
+        if (!port) ::_exit(3);
+        std::thread closer([&] {
+            closingThread = true;
+            while (closeStep != 1) ::poll(nullptr, 0, 1);
+            port.reset();
+            closeStep = 2;
+        });
+        closer.detach();
+        brk_ioctl_hook(closeDuringTheHandler);
+        signalled = true;
+        ::raise(SIGTERM);
+        ::_exit(4);   // not reached
+    }
+    ::close(calls[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    std::vector<unsigned long> made;
+    unsigned long request = 0;
+    while (::read(calls[0], &request, sizeof request) == sizeof request) made.push_back(request);
+    EXPECT_TRUE(made.empty()) << made.size() << " calls, the first " << std::hex << made.front();
+    EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
+    ::close(calls[0]);
+}
+
 // Started with a termination signal ignored (nohup, a background job), the
 // process keeps ignoring it: only signals with their default action get the
 // handler that gives the ports back.
@@ -654,7 +759,7 @@ TEST(TermiosSerialPort, CloseRestoresTheSettingsFoundAtOpen)
 
 // A pty (or a port another program keeps open) stays allocated after the
 // close: the exclusive flag must not stay behind, or the next open is "busy".
-TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSet)
+TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSetAndAnotherHoldersFlagMeansBusy)
 {
     Pty pty;
     const int watcher = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
@@ -667,16 +772,14 @@ TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSet)
         port.reset();
         EXPECT_EQ(exclusiveFlag(watcher), 0) << "run " << run;
     }
-    // A flag another holder set is theirs: it stays.  (Only a privileged
-    // user gets past it to open the port at all.)
+    // A flag another holder set makes the port busy for every user (the
+    // system lets a privileged one open it), and it stays theirs.
     ASSERT_EQ(::ioctl(watcher, TIOCEXCL), 0);
     PortError error;
-    if (auto port = TermiosSerialPort::open(pty.slave, &error)) {
-        port.reset();
-        EXPECT_EQ(exclusiveFlag(watcher), 1);
-    } else {
-        EXPECT_EQ(error.code, EBUSY);
-    }
+    EXPECT_EQ(TermiosSerialPort::open(pty.slave, &error), nullptr);
+    EXPECT_EQ(error.kind, PortErrorKind::Busy) << describe(error);
+    EXPECT_EQ(TermiosSerialPort::probe(pty.slave).kind, PortErrorKind::Busy);
+    EXPECT_EQ(exclusiveFlag(watcher), 1);
     ::close(watcher);
 }
 

@@ -43,10 +43,17 @@ OpenPortSlot openPorts[kPortSlots];
 // Only lock-free atomics are async-signal-safe.
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-// Puts one port back as it was found (async-signal-safe: ioctls only).
-void restorePort(int fd, const termios2& original, int lines, bool linesKnown, bool clearExclusive)
+// Puts one port back as it was found (async-signal-safe: ioctls only): break
+// ended first (the JDM programmer's VPP is break on TxD), the settings, DTR
+// and RTS as they were, the exclusive flag cleared where this port set it.
+// The termination handler also drops the bytes not yet sent, which would
+// otherwise go out after it.
+void restorePort(int fd, const termios2* original, int lines, bool linesKnown, bool clearExclusive,
+                 bool dropOutput)
 {
-    ::ioctl(fd, TCSETS2, &original);
+    ::ioctl(fd, TIOCCBRK);
+    if (dropOutput) ::ioctl(fd, TCFLSH, TCOFLUSH);
+    if (original) ::ioctl(fd, TCSETS2, original);
     if (linesKnown) {
         int on = lines & (TIOCM_DTR | TIOCM_RTS), off = ~lines & (TIOCM_DTR | TIOCM_RTS);
         if (on) ::ioctl(fd, TIOCMBIS, &on);
@@ -59,17 +66,16 @@ void restorePort(int fd, const termios2& original, int lines, bool linesKnown, b
 // port a programmer can be driven through.  Nothing about the tty changes.
 struct Inspection {
     int fd = -1;
-    bool wasExclusive = false;
     PortError error;
 };
 
 Inspection inspect(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {-1, false, openError(errno, path)};
+    if (fd < 0) return {-1, openError(errno, path)};
     auto refuse = [&](PortError e) {
         ::close(fd);
-        return Inspection{-1, false, std::move(e)};
+        return Inspection{-1, std::move(e)};
     };
     // Files that are no tty (/dev/null, a regular file, a FIFO, a parallel
     // port) are named as such, not by the driver's "Inappropriate ioctl".
@@ -88,12 +94,16 @@ Inspection inspect(const std::string& path)
     // makes it busy at once.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return refuse(errno == EWOULDBLOCK ? portError(PortErrorKind::Busy, EBUSY, path) : openError(errno, path));
+    // The exclusive flag of another holder: the system lets only a privileged
+    // user open the port past it, and that user must not take it either.
+    // (Our own flag is set only after this, on a port held under our lock.)
+    if (wasExclusive) return refuse(portError(PortErrorKind::Busy, EBUSY, path));
     // A pseudo-terminal or a console is a tty without DTR, RTS and CTS: every
     // line call of a programmer would fail.
     int lines = 0;
     if (::ioctl(fd, TIOCMGET, &lines) != 0 && (errno == ENOTTY || errno == EINVAL))
         return refuse(portError(PortErrorKind::NoModemLines, errno, path));
-    return {fd, wasExclusive != 0, {}};
+    return {fd, {}};
 }
 
 }  // namespace
@@ -102,7 +112,7 @@ void restoreSerialPortsNow()
 {
     for (OpenPortSlot& slot : openPorts) {
         const int fd = slot.fd.exchange(-1);
-        if (fd >= 0) restorePort(fd, slot.original, slot.lines, slot.linesKnown, slot.clearExclusive);
+        if (fd >= 0) restorePort(fd, &slot.original, slot.lines, slot.linesKnown, slot.clearExclusive, true);
     }
 }
 
@@ -136,22 +146,23 @@ std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& pa
     }
     const int fd = found.fd;
     // Exclusive use, as an operation owns its port: the lock taken above,
-    // then the tty's own flag.  The flag outlives this descriptor when
-    // another one keeps the tty (a pseudo-terminal, a port another program
-    // holds open), so it is set here only when it was clear, and cleared
-    // again on every way out.
-    if (!found.wasExclusive && ::ioctl(fd, TIOCEXCL) != 0) {
+    // then the tty's own flag (found clear).  The flag outlives this
+    // descriptor when another one keeps the tty (a pseudo-terminal, a port
+    // another program holds open), so it is cleared again on every way out.
+    if (::ioctl(fd, TIOCEXCL) != 0) {
         if (error) *error = openError(errno, path);
         ::close(fd);
         return nullptr;
     }
     std::unique_ptr<TermiosSerialPort> port(new TermiosSerialPort(fd, path));
-    port->clearExclusive_ = !found.wasExclusive;
+    port->clearExclusive_ = true;
     if (PortError e = port->makeRaw(); e.failed()) {
         if (error) *error = e;
         return nullptr;
     }
     port->readLineState();
+    port->foundLines_ = port->modemLines_;
+    port->foundLinesKnown_ = port->knownLines_ != 0;
     port->watchForTermination();
     return port;
 }
@@ -167,8 +178,8 @@ void TermiosSerialPort::watchForTermination()
         bool free = false;
         if (!slot.taken.compare_exchange_strong(free, true)) continue;
         slot.original = *original_;
-        slot.lines = modemLines_;
-        slot.linesKnown = knownLines_ != 0;
+        slot.lines = foundLines_;
+        slot.linesKnown = foundLinesKnown_;
         slot.clearExclusive = clearExclusive_;
         slot.fd.store(fd_);
         slot_ = i;
@@ -181,11 +192,13 @@ TermiosSerialPort::~TermiosSerialPort()
     if (fd_ < 0) return;
     // Given back first, and only then left out of the termination handler's
     // table: a signal in between finds the port still there and gives it
-    // back once more, never a port half given back or a closed descriptor.
-    if (original_) ::ioctl(fd_, TCSETS2, original_.get());
-    if (clearExclusive_) ::ioctl(fd_, TIOCNXCL);
+    // back once more, never a port half given back.  Once the handler gives
+    // the ports back, it alone writes to them, and a port it has taken stays
+    // open for it (the handler ends the process).
+    if (const PortWrite write; write && !hungUp())
+        restorePort(fd_, original_.get(), foundLines_, foundLinesKnown_, clearExclusive_, false);
     if (slot_ >= 0) {
-        openPorts[slot_].fd.store(-1);
+        if (openPorts[slot_].fd.exchange(-1) < 0) return;
         openPorts[slot_].taken.store(false);
     }
     ::close(fd_);
@@ -196,7 +209,7 @@ TermiosSerialPort::~TermiosSerialPort()
 PortError TermiosSerialPort::makeRaw()
 {
     termios2 t{};
-    if (control(TCGETS2, &t) != 0) return callError(errno, path_);
+    if (call(TCGETS2, &t) != 0) return callError(errno, path_);
     auto original = std::make_unique<termios2>(t);
     t.c_iflag = 0;
     t.c_oflag = 0;
@@ -204,12 +217,31 @@ PortError TermiosSerialPort::makeRaw()
     t.c_cflag |= CREAD | CLOCAL;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-    if (control(TCSETS2, &t) != 0) return callError(errno, path_);
+    if (call(TCSETS2, &t) != 0) return callError(errno, path_);
     original_ = std::move(original);
     return {};
 }
 
 int TermiosSerialPort::control(unsigned long request, void* arg) { return ::ioctl(fd_, request, arg); }
+
+int TermiosSerialPort::call(unsigned long request, void* arg)
+{
+    // A port that has hung up (unplugged) gets no more calls: its first
+    // failure stands for all of them.
+    if (hungUp()) {
+        errno = EIO;
+        return -1;
+    }
+    if (request != TCSETS2 && request != TIOCMBIS && request != TIOCMBIC && request != TIOCSBRK &&
+        request != TIOCCBRK)
+        return control(request, arg);
+    const PortWrite write;
+    if (!write) {   // the termination handler is giving the port back
+        errno = ECANCELED;
+        return -1;
+    }
+    return control(request, arg);
+}
 
 bool TermiosSerialPort::fail(PortError error)
 {
@@ -225,7 +257,7 @@ bool TermiosSerialPort::failCall() { return fail(callError(errno, path_)); }
 void TermiosSerialPort::readLineState()
 {
     int bits = 0;
-    if (control(TIOCMGET, &bits) == 0) {
+    if (call(TIOCMGET, &bits) == 0) {
         modemLines_ = bits;
         knownLines_ = TIOCM_DTR | TIOCM_RTS;
     } else {
@@ -257,7 +289,7 @@ int TermiosSerialPort::uartRate(int rate)
 bool TermiosSerialPort::getParams(SerialParams& params)
 {
     termios2 t{};
-    if (control(TCGETS2, &t) != 0) return failCall();
+    if (call(TCGETS2, &t) != 0) return failCall();
     params.baud = int(t.c_ospeed);
     switch (t.c_cflag & CSIZE) {
     case CS5: params.dataBits = 5; break;
@@ -279,7 +311,7 @@ bool TermiosSerialPort::getParams(SerialParams& params)
 bool TermiosSerialPort::setParams(const SerialParams& params)
 {
     termios2 t{};
-    if (control(TCGETS2, &t) != 0) return failCall();
+    if (call(TCGETS2, &t) != 0) return failCall();
     static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
     if (params.dataBits < 5 || params.dataBits > 8 || params.baud <= 0)
         return fail(portError(PortErrorKind::System, EINVAL));
@@ -296,19 +328,19 @@ bool TermiosSerialPort::setParams(const SerialParams& params)
     if (params.stopBits == 2) t.c_cflag |= CSTOPB;
     if (params.flowControl) t.c_cflag |= CRTSCTS;
     t.c_ispeed = t.c_ospeed = speed_t(params.baud);
-    if (control(TCSETS2, &t) != 0) return failCall();
+    if (call(TCSETS2, &t) != 0) return failCall();
 
     // The driver may have set another rate than the one asked for, without
     // saying so; a PC UART's driver writes back the rate asked for and runs
     // at the one its divisor gives.
     termios2 set{};
-    if (control(TCGETS2, &set) != 0) return failCall();
+    if (call(TCGETS2, &set) != 0) return failCall();
     const int rate = uartRate(int(set.c_ospeed));
     if (!rateAcceptable(params.baud, rate)) return fail(rateRefused(params.baud, rate));
 
     // A standard UART ends break with any change of its settings, and a
     // driver may move the modem lines: put break back, read the lines again.
-    if (breakOn_ && control(TIOCSBRK, nullptr) != 0) return failCall();
+    if (breakOn_ && call(TIOCSBRK, nullptr) != 0) return failCall();
     readLineState();
     return true;
 }
@@ -323,7 +355,7 @@ bool TermiosSerialPort::setModemLine(int bit, bool on)
 {
     if ((knownLines_ & bit) && bool(modemLines_ & bit) == on) return true;
     int arg = bit;
-    if (control(on ? TIOCMBIS : TIOCMBIC, &arg) != 0) {
+    if (call(on ? TIOCMBIS : TIOCMBIC, &arg) != 0) {
         knownLines_ &= ~bit;
         return failCall();
     }
@@ -339,7 +371,7 @@ bool TermiosSerialPort::setRts(bool on) { return setModemLine(TIOCM_RTS, on); }
 bool TermiosSerialPort::setBreak(bool on)
 {
     if (on == breakOn_) return true;
-    if (control(on ? TIOCSBRK : TIOCCBRK, nullptr) != 0) return failCall();
+    if (call(on ? TIOCSBRK : TIOCCBRK, nullptr) != 0) return failCall();
     breakOn_ = on;
     return true;
 }
@@ -347,7 +379,7 @@ bool TermiosSerialPort::setBreak(bool on)
 bool TermiosSerialPort::modemStatus(uint8_t& status)
 {
     int bits = 0;
-    if (control(TIOCMGET, &bits) != 0)
+    if (call(TIOCMGET, &bits) != 0)
         return errno == ENOTTY || errno == EINVAL ? fail(portError(PortErrorKind::NoModemLines, errno)) : failCall();
     status = uint8_t(((bits & TIOCM_CTS) ? kCts : 0) | ((bits & TIOCM_DSR) ? kDsr : 0) |
                      ((bits & TIOCM_RNG) ? kRing : 0) | ((bits & TIOCM_CD) ? kDcd : 0));
@@ -358,13 +390,14 @@ bool TermiosSerialPort::purge(bool input, bool output)
 {
     if (!input && !output) return true;
     int which = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
-    if (control(TCFLSH, reinterpret_cast<void*>(intptr_t(which))) != 0) return failCall();
+    if (call(TCFLSH, reinterpret_cast<void*>(intptr_t(which))) != 0) return failCall();
     return true;
 }
 
 int TermiosSerialPort::read(uint8_t* data, int n)
 {
     if (n <= 0) return 0;
+    if (hungUp()) return -1;
     const bool totalLimit = timeouts_.perByteMs > 0 || timeouts_.constantMs > 0;
     const int64_t deadline = nowMs() + int64_t(timeouts_.perByteMs) * n + timeouts_.constantMs;
     int count = 0;
@@ -394,9 +427,12 @@ int TermiosSerialPort::read(uint8_t* data, int n)
 
 int TermiosSerialPort::write(const uint8_t* data, int n)
 {
+    if (hungUp()) return -1;
     int count = 0;
     while (count < n) {
-        const ssize_t r = ::write(fd_, data + count, size_t(n - count));
+        ssize_t r = -1;
+        errno = ECANCELED;   // refused: the termination handler is giving the port back
+        if (const PortWrite bytes; bytes) r = ::write(fd_, data + count, size_t(n - count));
         if (r < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN) {

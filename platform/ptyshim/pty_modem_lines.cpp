@@ -1,9 +1,18 @@
 #include "platform/ptyshim/pty_modem_lines.h"
+#include "platform/ptyshim/port_record.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <linux/major.h>
+#include <linux/ppdev.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -11,17 +20,57 @@
 #include <cstdlib>
 #include <cstring>
 
+using brk_standin::PortRecord;
+using brk_standin::PtyLines;
+
 namespace {
 
-// The slave sides of ptys: the majors of UNIX98_PTY_SLAVE_MAJOR and its
-// seven successors.
-bool isPtySlave(int fd, dev_t& device)
+using IoctlFn = int (*)(int, unsigned long, ...);
+using FstatFn = int (*)(int, struct stat*);
+
+// The C library's function behind ours, looked up at its first use (other
+// libraries' constructors may call it before this one's).
+template <typename Fn>
+Fn resolved(std::atomic<Fn>& cache, const char* name)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
-    const unsigned m = major(st.st_rdev);
-    device = st.st_rdev;
-    return m >= 136 && m < 144;
+    Fn f = cache.load();
+    if (!f) {
+        f = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, name));
+        cache.store(f);
+    }
+    return f;
+}
+std::atomic<IoctlFn> realIoctl{nullptr};
+std::atomic<FstatFn> realFstat{nullptr};
+IoctlFn nextIoctl() { return resolved(realIoctl, "ioctl"); }
+FstatFn nextFstat() { return resolved(realFstat, "fstat"); }
+
+// The record: in the file the test named, else in this process.
+PortRecord localRecord;
+PortRecord* record = &localRecord;
+// The file standing in for a ppdev device (st_ino 0: none).
+dev_t standInDevice = 0;
+ino_t standInInode = 0;
+
+__attribute__((constructor)) void setUp()
+{
+    nextIoctl();
+    nextFstat();
+    if (const char* path = std::getenv("BRK_PORT_RECORD")) {
+        const int fd = ::open(path, O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            void* map = ::mmap(nullptr, sizeof(PortRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (map != MAP_FAILED) record = static_cast<PortRecord*>(map);
+            ::close(fd);
+        }
+    }
+    if (const char* path = std::getenv("BRK_PPDEV_STANDIN")) {
+        struct stat st {};
+        if (::stat(path, &st) == 0) {
+            standInDevice = st.st_dev;
+            standInInode = st.st_ino;
+        }
+    }
 }
 
 std::atomic<int> enabled{-1};   // -1: not yet read from the environment
@@ -38,20 +87,30 @@ bool linesOn()
     return on != 0;
 }
 
-// The output lines of each pty, by device number.
-struct Lines {
-    std::atomic<dev_t> device{0};
-    std::atomic<int> bits{0};
-};
-constexpr int kPtys = 64;
-Lines ptys[kPtys];
-
-Lines* linesOf(dev_t device)
+// The slave sides of ptys: the majors of UNIX98_PTY_SLAVE_MAJOR and its
+// seven successors.
+bool isPtySlave(int fd, dev_t& device)
 {
-    for (Lines& l : ptys)
+    struct stat st {};
+    if (nextFstat()(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    const unsigned m = major(st.st_rdev);
+    device = st.st_rdev;
+    return m >= 136 && m < 144;
+}
+
+bool isStandIn(int fd)
+{
+    if (standInInode == 0) return false;
+    struct stat st {};
+    return nextFstat()(fd, &st) == 0 && st.st_dev == standInDevice && st.st_ino == standInInode;
+}
+
+PtyLines* linesOf(dev_t device)
+{
+    for (PtyLines& l : record->ptys)
         if (l.device.load() == device) return &l;
-    for (Lines& l : ptys) {
-        dev_t none = 0;
+    for (PtyLines& l : record->ptys) {
+        uint64_t none = 0;
         if (l.device.compare_exchange_strong(none, device)) {
             l.bits.store(TIOCM_DTR | TIOCM_RTS);   // as a UART's driver raises them at open
             return &l;
@@ -65,17 +124,142 @@ int looped(int out)
     return out | ((out & TIOCM_RTS) ? TIOCM_CTS : 0) | ((out & TIOCM_DTR) ? TIOCM_DSR : 0);
 }
 
-using IoctlFn = int (*)(int, unsigned long, ...);
+// ---- the race (port_record.h) ----------------------------------------------------------
 
-IoctlFn next()
+int threadId() { return int(::syscall(SYS_gettid)); }
+
+void pauseMs(int ms)
 {
-    static std::atomic<IoctlFn> real{nullptr};
-    IoctlFn f = real.load();
-    if (!f) {
-        f = reinterpret_cast<IoctlFn>(::dlsym(RTLD_NEXT, "ioctl"));
-        real.store(f);
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const long passed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+        if (passed >= ms) return;
+        ::poll(nullptr, 0, int(ms - passed));
     }
-    return f;
+}
+
+// Whether this call starts the race: it is of the kind chosen and its value
+// has a bit of the mask.  Then the signal goes to the main thread.
+bool startsRace(int at, int value)
+{
+    auto& race = record->race;
+    if (race.at.load() != at || race.fired.load()) return false;
+    if (race.mask.load() && !(value & race.mask.load())) return false;
+    if (race.skip.fetch_sub(1) > 0) return false;
+    int no = 0;
+    if (!race.fired.compare_exchange_strong(no, 1)) return false;
+    race.thread.store(threadId());
+    ::syscall(SYS_tgkill, ::getpid(), ::getpid(), race.signal.load());
+    return true;
+}
+
+// After a write to a stand-in.
+void wrote()
+{
+    auto& race = record->race;
+    if (!race.fired.load()) return;
+    if (threadId() == race.thread.load()) {
+        if (race.restoreSeen.load()) race.lateWrites.fetch_add(1);
+        return;
+    }
+    race.restoreSeen.store(1);
+    pauseMs(race.handlerDelayMs.load());
+}
+
+// A call on a stand-in: a read (value: what it read) or a write (value: what
+// it writes), made by act().
+template <typename Act>
+int raced(bool write, int value, Act act)
+{
+    const bool racing = startsRace(write ? brk_standin::kInWrite : brk_standin::kAtRead, value);
+    if (racing && write) pauseMs(record->race.delayMs.load());
+    const int result = act();
+    if (racing && !write) pauseMs(record->race.delayMs.load());
+    if (write && result == 0) wrote();
+    return result;
+}
+
+// ---- the ppdev stand-in ------------------------------------------------------------------
+
+int parallelCall(unsigned long request, void* arg)
+{
+    auto& port = record->parallel;
+    port.calls.fetch_add(1);
+    if (port.gone.load()) {
+        port.failedCalls.fetch_add(1);
+        errno = ENODEV;
+        return -1;
+    }
+    auto byte = [&] { return static_cast<unsigned char*>(arg); };
+    switch (request) {
+    case PPCLAIM: port.claimed.store(1); return 0;
+    case PPRELEASE: port.claimed.store(0); return 0;
+    case PPRSTATUS: *byte() = uint8_t(port.status.load()); return 0;
+    case PPRCONTROL: *byte() = uint8_t(port.control.load()); return 0;
+    case PPRDATA: {
+        const int data = port.data.load();
+        return raced(false, data, [&] {
+            *byte() = uint8_t(data);
+            return 0;
+        });
+    }
+    case PPWDATA: {
+        const int value = *byte();
+        return raced(true, value, [&] {
+            port.data.store(value);
+            return 0;
+        });
+    }
+    case PPWCONTROL: {
+        const int value = *byte();
+        return raced(true, value, [&] {
+            port.control.store(value);
+            return 0;
+        });
+    }
+    case PPDATADIR:
+    case PPSETMODE:
+    case PPEXCL:
+    case PPYIELD: return 0;
+    default: errno = EINVAL; return -1;
+    }
+}
+
+// ---- pty lines ---------------------------------------------------------------------------
+
+bool isLineCall(unsigned long request)
+{
+    return request == TIOCMGET || request == TIOCMBIS || request == TIOCMBIC || request == TIOCSBRK ||
+           request == TIOCCBRK;
+}
+
+// A line call on the slave side of a pty: the tty's answer, with the lines
+// and break kept here (a tty that fails it otherwise, hung up, fails it).
+int ptyLineCall(int fd, unsigned long request, void* arg, PtyLines& lines)
+{
+    const bool write = request != TIOCMGET;
+    int value = lines.bits.load();
+    if (request == TIOCMBIS) value |= *static_cast<int*>(arg);
+    if (request == TIOCMBIC) value &= ~*static_cast<int*>(arg);
+    lines.lineCalls.fetch_add(1);
+    return raced(write, value, [&] {
+        const int result = nextIoctl()(fd, request, arg);
+        const bool modemCall = request != TIOCSBRK && request != TIOCCBRK;
+        if (result != 0 && (errno != ENOTTY && errno != EINVAL)) {
+            lines.failedLineCalls.fetch_add(1);
+            return result;
+        }
+        if (modemCall && !linesOn()) return result;
+        if (request == TIOCMGET) *static_cast<int*>(arg) = looped(lines.bits.load());
+        if (request == TIOCMBIS) lines.bits.fetch_or(*static_cast<int*>(arg) & (TIOCM_DTR | TIOCM_RTS));
+        if (request == TIOCMBIC) lines.bits.fetch_and(~(*static_cast<int*>(arg) & (TIOCM_DTR | TIOCM_RTS)));
+        if (request == TIOCSBRK) lines.breakOn.store(1);
+        if (request == TIOCCBRK) lines.breakOn.store(0);
+        return 0;
+    });
 }
 
 }  // namespace
@@ -93,23 +277,21 @@ int ioctl(int fd, unsigned long request, ...) __THROW
     void* arg = va_arg(args, void*);
     va_end(args);
     if (auto h = hook.load()) h(fd, request);
-    const int result = next()(fd, request, arg);
-    const bool lineCall = request == TIOCMGET || request == TIOCMBIS || request == TIOCMBIC;
-    if (result == 0 || !lineCall || (errno != ENOTTY && errno != EINVAL) || !linesOn()) return result;
-    const int saved = errno;
+    if (isStandIn(fd)) return parallelCall(request, arg);
     dev_t device = 0;
-    Lines* lines = isPtySlave(fd, device) ? linesOf(device) : nullptr;
-    if (!lines) {
-        errno = saved;
-        return result;
+    if (isLineCall(request) && isPtySlave(fd, device))
+        if (PtyLines* lines = linesOf(device)) return ptyLineCall(fd, request, arg, *lines);
+    return nextIoctl()(fd, request, arg);
+}
+
+// The stand-in file is a ppdev device.
+int fstat(int fd, struct stat* st) __THROW
+{
+    const int result = nextFstat()(fd, st);
+    if (result == 0 && standInInode != 0 && st->st_dev == standInDevice && st->st_ino == standInInode) {
+        st->st_mode = S_IFCHR | (st->st_mode & 07777);
+        st->st_rdev = makedev(PP_MAJOR, 0);
     }
-    int* bits = static_cast<int*>(arg);
-    if (request == TIOCMGET)
-        *bits = looped(lines->bits.load());
-    else if (request == TIOCMBIS)
-        lines->bits.fetch_or(*bits & (TIOCM_DTR | TIOCM_RTS));
-    else
-        lines->bits.fetch_and(~(*bits & (TIOCM_DTR | TIOCM_RTS)));
-    return 0;
+    return result;
 }
 }

@@ -4,9 +4,14 @@
 // without modem lines.  With this ioctl in front of the C library's (linked
 // into a test program, or preloaded: LD_PRELOAD=.../libbrk_pty_modem_lines.so)
 // the slave side of every pty answers those three calls as a port with a
-// loop-back plug would: RTS comes back on CTS, DTR on DSR.  A pty that has
+// loop-back plug would: RTS comes back on CTS, DTR on DSR; break (TIOCSBRK,
+// TIOCCBRK, which a pty takes without effect) is kept too.  A pty that has
 // hung up still fails them with EIO, as an unplugged adapter does.  Every
 // other call goes to the C library unchanged.
+//
+// The same library stands in for a ppdev parallel port, and can keep the
+// state of both where a test reads it after the process has ended
+// (port_record.h).
 #pragma once
 
 extern "C" {
