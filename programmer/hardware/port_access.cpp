@@ -199,6 +199,11 @@ bool NotThere(const platform::PortError& e)
 
 std::string HardwareMenuPath() { return WithoutMnemonic(LangText(16)) + " > " + WithoutMnemonic(LangText(19)); }
 
+std::string SmartcardOptionsPath()
+{
+    return WithoutMnemonic(LangText(16)) + " > " + WithoutMnemonic(LangText(21)) + " > " + WithoutMnemonic(LangText(229));
+}
+
 void SetAdviceForRun(bool run) { adviceForRun = run; }
 
 bool AdviceForRun() { return adviceForRun; }
@@ -283,8 +288,9 @@ std::string PortError::message() const
         platform::portDevicePath(port) == DefaultDevicePath(port)) {
         const bool parallel = IsParallelName(port);
         text += ". ";
-        text += Say(kPortNoSuchAdvice, {port, DeviceSettingName(port), WhereToChoose(HardwareMenuPath(), "Port=", "-o"),
-                                        parallel ? "parport1" : "ttyUSB0"});
+        const std::string choose = smartcardLink ? WhereToChoose(SmartcardOptionsPath(), "SmartPort=")
+                                                 : WhereToChoose(HardwareMenuPath(), "Port=", "-o");
+        text += Say(kPortNoSuchAdvice, {port, DeviceSettingName(port), choose, parallel ? "parport1" : "ttyUSB0"});
     }
     return text;
 }

@@ -55,6 +55,9 @@ struct PortError {
     // The programmer type whose lines do not fit the port's kind (a parallel
     // programmer on a serial port or the other way round); -1 when they fit.
     int misfitType = -1;
+    // The port of the smartcard reader, chosen in the options (else the
+    // programmer's, chosen with the hardware).
+    bool smartcardLink = false;
     bool failed() const { return system.failed() || misfitType >= 0; }
     // "Cannot open port Com1 (/dev/ttyS0): permission denied: only members of
     // the group dialout ...", or "Port Com1 (/dev/ttyS0) failed: ...", in the
@@ -85,6 +88,8 @@ std::string HardwareMenuPath();
 // menus (the default), or, in a run without the window, the settings file
 // and the command line.
 void SetAdviceForRun(bool run);
+// The options page of the smartcard reader ("Settings > Options > Smartcard").
+std::string SmartcardOptionsPath();
 bool AdviceForRun();
 // Where a choice is changed, as the tail of a sentence: "in Settings >
 // Hardware" (menuPath), or in a run "with Api=1 in Brennik.ini" (settings),
