@@ -339,6 +339,12 @@ std::string NoUsablePortMessage(int programmerType)
     return Say(prefix == "LPT" ? kNoUsableParallelPort : kNoUsableSerialPort, {programmerCaption, HardwareMenuPath()});
 }
 
+bool DirectIoReaches(const std::string& portName, uint16_t base)
+{
+    if (!platform::isSerialPortName(portName)) return false;
+    return !platform::portSystem().checkDirectAccess(portName, base, kUartSpan).failed();
+}
+
 PortError OpenSerialHandle(const std::string& portName)
 {
     ClosePort();

@@ -122,6 +122,11 @@ std::string NoUsablePortMessage(int programmerType);
 // open is closed first.  On failure nothing stays open and the operation must
 // not go on.
 PortError OpenPort(const std::string& portName);
+// Whether the interface "Direct I/O" reaches the serial port portName at
+// base now: the kernel reports its UART there and lets this process use it.
+// Nothing stays open or granted.  False for a parallel port (its lines go
+// through ppdev whatever the interface).
+bool DirectIoReaches(const std::string& portName, uint16_t base);
 // Opens only the serial port of a link (the smartcard reader) into
 // CommHandle, as it stands: no parameters changed, no registers claimed.
 PortError OpenSerialHandle(const std::string& portName);

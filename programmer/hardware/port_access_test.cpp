@@ -254,6 +254,7 @@ TEST_F(OpenPortTest, RefusedOrMissingPortIsReportedWithNameAndReasonAndNothingSt
                 {
                     return platform::portError(platform::PortErrorKind::DirectIoDenied, EPERM);
                 }
+                platform::PortError checkDirectAccess(const std::string&, uint16_t, uint16_t) override { return {}; }
                 void releaseRegisters() override {}
             } refusing;
             refusing.inner = &ports;
@@ -533,6 +534,21 @@ TEST_F(OpenPortTest, AProgrammerTypeOnAPortOfTheOtherKindIsRefused)
               "последовательный: выберите для него параллельный порт (LPT) или тип программатора, подключённого к "
               "Com1 (/dev/ttyS0), через -g, -o в командной строке или Programmer=, Port= в Brennik.ini");
     SelectLanguage(LangEnglish);
+}
+
+// "Direct I/O" reaches a serial port only where its registers may be
+// claimed; a parallel port goes through ppdev whatever the interface.
+TEST_F(OpenPortTest, DirectIoReachesASerialPortOnlyWhereItsRegistersMayBeClaimed)
+{
+    EXPECT_TRUE(DirectIoReaches("Com1", 0x3F8));
+    ports.refuseDirectAccess(platform::portError(platform::PortErrorKind::DirectIoDenied, EPERM));
+    EXPECT_FALSE(DirectIoReaches("Com1", 0x3F8));
+    ports.refuseDirectAccess({});
+    ports.refuse("Com1", EACCES);
+    EXPECT_FALSE(DirectIoReaches("Com1", 0x3F8));
+    EXPECT_FALSE(DirectIoReaches("LPT1", 0x378));
+    EXPECT_TRUE(ports.claims().empty());
+    EXPECT_FALSE(ports.isOpen("Com1"));
 }
 
 TEST_F(OpenPortTest, ParallelPortGetsItsProgrammersIdleControlValue)
