@@ -25,8 +25,7 @@ int ValidProgrammerType(int kind);
 // named "Programmer (type 99)", like the commands' refusal does.
 std::string ProgrammerCaption(int kind);
 // Status panel 1: caption, text 76 " on " and the port ("JDM Programmer on
-// Com2"); without a port, that none is chosen ("JDM Programmer, no port
-// chosen").
+// Com2"); without a port, that it has none ("JDM Programmer, no port").
 std::string ProgrammerStatusText(int kind, const std::string& port);
 // Port kind prefix of a type: "Com" for 0, "LPT" for 1..10 and 99, "" else.
 std::string PortPrefix(int kind);

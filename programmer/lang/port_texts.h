@@ -441,15 +441,17 @@ inline constexpr Phrase kSerialProgrammerOnParallelPort{
     "последовательный порт (Com) или тип программатора, подключённого к %2, %3",
 };
 
-// Status panel 1 while the programmer has no port: %1 its caption.
+// Status panel 1 while the programmer has no port: %1 its caption.  No
+// longer than the caption with " on LPT4" in the widest language, so the
+// panel holds it wherever it holds those.
 inline constexpr Phrase kNoPortChosen{
-    "%1, no port chosen",
-    "%1, ningún puerto elegido",
-    "%1, aucun port choisi",
-    "%1, nenhuma porta escolhida",
-    "%1, geen poort gekozen",
-    "%1, nessuna porta scelta",
-    "%1, порт не выбран",
+    "%1, no port",
+    "%1, sin puerto",
+    "%1, sans port",
+    "%1, sem porta",
+    "%1, geen poort",
+    "%1 senza porta",
+    "%1, без порта",
 };
 
 // --- a programmer without a port -----------------------------------------------
