@@ -140,6 +140,7 @@ std::string DefaultDevicePath(const std::string& port)
     const size_t digits = name.find_first_of("0123456789");
     if (digits == std::string::npos || (name.rfind("COM", 0) != 0 && name.rfind("LPT", 0) != 0)) return {};
     const int n = std::atoi(name.c_str() + digits);
+    if (n < 1) return {};
     return (name[0] == 'C' ? "/dev/ttyS" : "/dev/parport") + std::to_string(n - 1);
 }
 
@@ -205,8 +206,6 @@ std::string SmartcardOptionsPath()
 }
 
 void SetAdviceForRun(bool run) { adviceForRun = run; }
-
-bool AdviceForRun() { return adviceForRun; }
 
 std::string WhereToChoose(const std::string& menuPath, const std::string& settings, const std::string& switches)
 {

@@ -90,7 +90,6 @@ std::string HardwareMenuPath();
 void SetAdviceForRun(bool run);
 // The options page of the smartcard reader ("Settings > Options > Smartcard").
 std::string SmartcardOptionsPath();
-bool AdviceForRun();
 // Where a choice is changed, as the tail of a sentence: "in Settings >
 // Hardware" (menuPath), or in a run "with Api=1 in Brennik.ini" (settings),
 // or with switches "with -o on the command line or Port= in Brennik.ini".
