@@ -53,6 +53,20 @@ PortError DirectPortIo::grant(uint16_t first, uint16_t count)
 #endif
 }
 
+PortError DirectPortIo::tryGrant(uint16_t first, uint16_t count)
+{
+    if (count == 0 || first + count > 65536) return portError(PortErrorKind::System, EINVAL);
+#if BRK_HAVE_PORT_IO
+    for (unsigned a = first; a < unsigned(first) + count; ++a)
+        if (granted_.test(a)) return {};   // held already: it was granted
+    if (::ioperm(first, count, 1) != 0) return refusal(errno);
+    ::ioperm(first, count, 0);
+    return {};
+#else
+    return refusal(ENOSYS);
+#endif
+}
+
 void DirectPortIo::revoke()
 {
 #if BRK_HAVE_PORT_IO

@@ -20,6 +20,10 @@ public:
     // A refusal is DirectIoDenied (no right to it) or DirectIoUnavailable
     // (the system has no such access: no port instructions, a container).
     PortError grant(uint16_t first, uint16_t count);
+    // Whether the kernel would grant first .. first + count - 1 to the
+    // calling thread: asked and given back at once, nothing recorded
+    // (chosen() stays as it is, grants the thread holds stay).
+    static PortError tryGrant(uint16_t first, uint16_t count);
     // Gives back every grant of the calling thread; chosen() stays.
     void revoke();
     // revoke(), and direct I/O is no longer chosen.

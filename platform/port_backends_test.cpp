@@ -293,6 +293,28 @@ TEST(DirectPortIo, UngrantedAddressesReadAsAnEmptyBus)
     }
 }
 
+// Asking whether the kernel would grant an address range leaves nothing
+// behind: no grant, and direct I/O is not taken as chosen.
+TEST(DirectPortIo, ATryGrantsNothingAndChoosesNothing)
+{
+    DirectPortIo io;
+    io.revokeAll();
+    const PortError e = DirectPortIo::tryGrant(0x2F8, 8);
+    if (!DirectPortIo::available()) {
+        EXPECT_EQ(e.kind, PortErrorKind::DirectIoUnavailable);
+    }
+    EXPECT_FALSE(io.granted(0x2F8));
+    EXPECT_FALSE(DirectPortIo::chosen());
+    EXPECT_EQ(DirectPortIo::tryGrant(0xFFFF, 2).code, EINVAL);
+    // Where the kernel grants it, a real grant agrees and is kept.
+    if (!e.failed()) {
+        ASSERT_FALSE(io.grant(0x2F8, 8).failed());
+        EXPECT_FALSE(DirectPortIo::tryGrant(0x2F8, 8).failed());
+        EXPECT_TRUE(io.granted(0x2F8));
+        io.revokeAll();
+    }
+}
+
 TEST(DirectSerialAccess, OnlyWhereTheKernelReportsTheUartAtTheTableAddress)
 {
     EXPECT_FALSE(checkDirectSerialAccess("/dev/ttyS0", 0x3F8, 0x3F8).failed());

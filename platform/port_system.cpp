@@ -116,6 +116,16 @@ public:
         return {};
     }
 
+    PortError checkDirectAccess(const std::string& name, uint16_t base, uint16_t span) override
+    {
+        const std::string path = portDevicePath(name);
+        if (path.empty()) return portPathError(name);
+        if (PortError error = checkSerialAddress(path, base); error.failed()) return error;
+        PortError error = DirectPortIo::tryGrant(base, span);
+        if (error.failed()) error.path = path;
+        return error;
+    }
+
     // Nothing stays reachable between operations: the registers answer as an
     // empty bus again and this thread's direct-I/O grant goes back.
     void releaseRegisters() override
@@ -240,6 +250,12 @@ PortError VirtualPortSystem::probe(const std::string& name)
     if (ports_.count(key)) return open_.count(key) ? openError(EBUSY, portDevicePath(name)) : PortError{};
     if (!isSerialPortName(name) && !portDevicePath(name).empty()) return {};
     return openError(ENOENT, portDevicePath(name));
+}
+
+PortError VirtualPortSystem::checkDirectAccess(const std::string& name, uint16_t, uint16_t)
+{
+    if (auto r = refused_.find(portKey(name)); r != refused_.end()) return r->second;
+    return directRefusal_;
 }
 
 PortError VirtualPortSystem::claimRegisters(const std::string& name, uint16_t base, uint16_t span,

@@ -65,6 +65,11 @@ public:
     virtual PortError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) = 0;
     // Ends the claim: no register answers through portIo() until the next.
     virtual void releaseRegisters() = 0;
+    // Whether claimRegisters would reach the named serial port's registers
+    // at base by direct I/O now (the kernel reports the UART there and
+    // grants this process access), without claiming them or choosing direct
+    // I/O.
+    virtual PortError checkDirectAccess(const std::string& name, uint16_t base, uint16_t span) = 0;
     // The first failure of a register access since the claim (a parallel
     // port that went away); no error for direct I/O, which cannot fail.
     virtual PortError registerFault() const { return {}; }
@@ -101,6 +106,9 @@ public:
 
     std::shared_ptr<SerialPort> openSerial(const std::string& name, PortError* error) override;
     PortError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) override;
+    // Refused: that refusal; else the error given to refuseDirectAccess.
+    PortError checkDirectAccess(const std::string& name, uint16_t base, uint16_t span) override;
+    void refuseDirectAccess(const PortError& error) { directRefusal_ = error; }
     void releaseRegisters() override
     {
         claims_.clear();
@@ -118,6 +126,7 @@ private:
     std::map<std::string, bool> open_;
     std::vector<Claim> claims_;
     int registerFault_ = 0;
+    PortError directRefusal_;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/lang/lang.h"
+#include "programmer/lang/port_texts.h"
 #include "programmer/lang/window_texts.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ std::string ProgrammerCaption(int kind) { return ProgrammerTypeCaption(kind); }
 
 std::string ProgrammerStatusText(int kind, const std::string& port)
 {
+    if (port.empty()) return Say(kNoPortChosen, {ProgrammerCaption(kind)});
     return ProgrammerCaption(kind) + LangText(76) + port;
 }
 

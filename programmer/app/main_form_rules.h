@@ -24,7 +24,8 @@ int ValidProgrammerType(int kind);
 // Caption of a type in the hardware dialog's list; type 99 has none and is
 // named "Programmer (type 99)", like the commands' refusal does.
 std::string ProgrammerCaption(int kind);
-// Status panel 1: caption, text 76 " on " and the port ("JDM Programmer on Com2").
+// Status panel 1: caption, text 76 " on " and the port ("JDM Programmer on
+// Com2"); without a port, that it has none ("JDM Programmer, no port").
 std::string ProgrammerStatusText(int kind, const std::string& port);
 // Port kind prefix of a type: "Com" for 0, "LPT" for 1..10 and 99, "" else.
 std::string PortPrefix(int kind);

@@ -3,6 +3,7 @@
 #include "programmer/devices/catalogue.h"
 #include "programmer/devices/device_list.h"
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/lang/lang.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,12 @@ TEST(ProgrammerTexts, CaptionPrefixAndStatus)
 {
     EXPECT_EQ(ProgrammerStatusText(0, "Com2"), "JDM Programmer on Com2");
     EXPECT_EQ(ProgrammerStatusText(10, "LPT1"), "WILLEPRO Programmer on LPT1");
+    // No port opened when the hardware was chosen: no dangling " on ".
+    EXPECT_EQ(ProgrammerStatusText(0, ""), "JDM Programmer, no port");
+    SelectLanguage(LangRussian);
+    EXPECT_EQ(ProgrammerStatusText(1, ""), "Conquest Programmer, без порта");
+    EXPECT_EQ(ProgrammerStatusText(1, "LPT2"), "Conquest Programmer на LPT2");
+    SelectLanguage(LangEnglish);
     EXPECT_EQ(ProgrammerCaption(99), "Programmer (type 99)");
     EXPECT_EQ(PortPrefix(0), "Com");
     EXPECT_EQ(PortPrefix(1), "LPT");

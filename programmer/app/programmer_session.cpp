@@ -11,6 +11,7 @@
 #include "programmer/hardware/driver.h"
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/lines.h"
+#include "programmer/hardware/port_access.h"
 #include "programmer/lang/file_texts.h"
 #include "programmer/lang/lang.h"
 #include "programmer/lang/message_kinds.h"
@@ -125,6 +126,9 @@ void TProgrammerSession::Start()
 
     SelectLanguage(o.Language);
     SetSettingsTextSource(&LangText);
+    // Nobody can open a dialog in a run without the window: its port
+    // messages name the settings and switches instead.
+    SetAdviceForRun(CommandLine.Hidden());
     std::array<std::string, 8> stored;
     for (int n = 0; n < 8; ++n) stored[size_t(n)] = settings.String("RecDevice" + std::to_string(n));
     recentDevices_ = RecentDevicesFromStored(stored);

@@ -55,6 +55,13 @@ int OpenDriverDevice()
     return code;
 }
 
+bool DriverUsable()
+{
+    for (const PortRange& r : kStandardPorts)
+        if (platform::DirectPortIo::tryGrant(r.first, r.count).failed()) return false;
+    return true;
+}
+
 bool IsWindowsNT() { return true; }
 
 // Only the text: the caller's message carries it, with no box before it.

@@ -21,6 +21,9 @@ int StartDriverService();     // 0 where direct port access exists, else ENOSYS
 int StopDriverService();      // gives direct access back: 0
 int RemoveDriverService();    // nothing to remove: 0
 int OpenDriverDevice();       // checks that the kernel grants direct access (given back at once)
+// Whether OpenDriverDevice would succeed for this process, asked without
+// choosing direct I/O.
+bool DriverUsable();
 // True: the system protects its ports and its interrupt flag.
 bool IsWindowsNT();
 // The system's text for an error code.  Like the caller expects, it first

@@ -1,6 +1,7 @@
 #include "programmer/hardware/port_access.h"
 
 #include "platform/clock.h"
+#include "platform/device_file.h"
 #include "platform/port_io.h"
 #include "platform/port_system.h"
 #include "platform/system_error.h"
@@ -13,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace brennik {
@@ -130,6 +132,63 @@ std::string ButtonCaption(const std::string& port)
     return digit == std::string::npos ? port : port.substr(0, digit) + " " + port.substr(digit);
 }
 
+// The device file a port name stands for by default: "Com2" /dev/ttyS1,
+// "LPT1" /dev/parport0 ("" for a path).
+std::string DefaultDevicePath(const std::string& port)
+{
+    const std::string name = Upper(port);
+    const size_t digits = name.find_first_of("0123456789");
+    if (digits == std::string::npos || (name.rfind("COM", 0) != 0 && name.rfind("LPT", 0) != 0)) return {};
+    const int n = std::atoi(name.c_str() + digits);
+    if (n < 1) return {};
+    return (name[0] == 'C' ? "/dev/ttyS" : "/dev/parport") + std::to_string(n - 1);
+}
+
+// A port name ("Com1", "LPT2"), as against a device path.
+bool IsPortName(const std::string& port) { return !DefaultDevicePath(port).empty(); }
+
+bool adviceForRun = false;
+
+std::string Octal(unsigned mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", mode);
+    return text;
+}
+
+// Why a user may not open the device file at path: join its group, or, when
+// no group may use it, ask the administrator.  usualGroup is the group such
+// ports have on most systems.
+std::string PermissionReason(const std::string& path, const std::string& usualGroup)
+{
+    const platform::DeviceFileAccess access = platform::deviceFileAccess(path);
+    if (!access.known) return Say(kPortNoPermission, {usualGroup});
+    if (access.groupReadWrite) return Say(kPortNoPermission, {access.group});
+    return Say(kPortNoPermissionNoGroup, {path, Octal(access.mode), access.owner + ":" + access.group, usualGroup});
+}
+
+// A device file that is no port at all (a folder, a socket, /dev/tty ...):
+// the setting that names it and what to give instead; "" for a file that
+// may be a port.
+std::string NotAPortReason(const std::string& port, const std::string& path, bool parallel)
+{
+    using N = platform::FileNature;
+    const Phrase* what = nullptr;
+    switch (platform::fileNature(path)) {
+    case N::Folder: what = &kFileFolder; break;
+    case N::Socket: what = &kFileSocket; break;
+    case N::Fifo: what = &kFileFifo; break;
+    case N::Regular: what = &kFileRegular; break;
+    case N::LinkLoop: what = &kFileLinkLoop; break;
+    case N::ThroughFile: what = &kFileThroughFile; break;
+    case N::Terminal: what = &kFileTerminal; break;
+    case N::Missing:
+    case N::Device: return {};
+    }
+    const std::string setting = IsPortName(port) ? DeviceSettingName(port) : "Port";
+    return Say(parallel ? kPortFileNotParallel : kPortFileNotSerial, {setting, path, Say(*what)});
+}
+
 // A port that is simply not there, as against one that is there but cannot
 // be used.
 bool NotThere(const platform::PortError& e)
@@ -140,6 +199,26 @@ bool NotThere(const platform::PortError& e)
 }  // namespace
 
 std::string HardwareMenuPath() { return WithoutMnemonic(LangText(16)) + " > " + WithoutMnemonic(LangText(19)); }
+
+std::string SmartcardOptionsPath()
+{
+    return WithoutMnemonic(LangText(16)) + " > " + WithoutMnemonic(LangText(21)) + " > " + WithoutMnemonic(LangText(229));
+}
+
+void SetAdviceForRun(bool run) { adviceForRun = run; }
+
+std::string WhereToChoose(const std::string& menuPath, const std::string& settings, const std::string& switches)
+{
+    if (!adviceForRun) return Say(kInMenu, {menuPath});
+    if (switches.empty()) return Say(kInSettingsFile, {settings});
+    return Say(kInSwitchesOrSettingsFile, {switches, settings});
+}
+
+bool PortKindFits(int programmerType, const std::string& portName)
+{
+    const ProgrammerTypeInfo* type = FindProgrammerType(programmerType);
+    return !type || type->serial == platform::isSerialPortName(portName);
+}
 
 std::string PortError::where() const
 {
@@ -153,11 +232,28 @@ std::string PortError::reason() const
     const bool parallel = IsParallelName(port);
     const std::string systemText = platform::systemErrorText(system.code);
     const std::string& windowsApi = LangText(200);
+    if (misfitType >= 0) {
+        const std::string where = WhereToChoose(HardwareMenuPath(), "Programmer=, Port=", "-g, -o");
+        return Say(parallel ? kSerialProgrammerOnParallelPort : kParallelProgrammerOnSerialPort,
+                   {ProgrammerTypeCaption(misfitType), this->where(), where});
+    }
+    const std::string path = system.path.empty() ? platform::portDevicePath(port) : system.path;
+    switch (system.kind) {
+    case K::System:
+    case K::NoHardware:
+    case K::NotSerial:
+    case K::NotParallel:
+    case K::NoModemLines:
+        if (std::string notAPort = NotAPortReason(port, path, parallel); !notAPort.empty()) return notAPort;
+        break;
+    default: break;
+    }
+    const std::string directIoWhere = WhereToChoose(HardwareMenuPath(), "Api=1");
     switch (system.kind) {
     case K::None: return {};
     case K::System: return systemText;
     case K::NoSuchPort: return Say(parallel ? kPortNoSuchParallel : kPortNoSuchSerial);
-    case K::NoPermission: return Say(kPortNoPermission, {parallel ? "lp" : "dialout"});
+    case K::NoPermission: return PermissionReason(path, parallel ? "lp" : "dialout");
     case K::Busy: return Say(kPortBusy);
     case K::ClaimTimedOut: return Say(kPortClaimTimedOut, {std::to_string(system.value)});
     case K::NotSerial: return Say(kPortNotSerial);
@@ -167,12 +263,12 @@ std::string PortError::reason() const
     case K::HungUp: return Say(kPortHungUp, {platform::systemErrorText(system.code ? system.code : EIO)});
     case K::DirectIoDenied:
     case K::DirectIoUnavailable:
-        return Say(kPortDirectIoDenied, {systemText, LangText(199), windowsApi, HardwareMenuPath()});
+        return Say(kPortDirectIoDenied, {systemText, LangText(199), windowsApi, directIoWhere});
     case K::DirectIoElsewhere:
         if (system.value == 0)
-            return Say(kPortDirectIoNoAddress, {system.path, Hex(system.value2), windowsApi, HardwareMenuPath()});
+            return Say(kPortDirectIoNoAddress, {system.path, Hex(system.value2), windowsApi, directIoWhere});
         return Say(kPortDirectIoElsewhere,
-                   {system.path, Hex(system.value), Hex(system.value2), windowsApi, HardwareMenuPath()});
+                   {system.path, Hex(system.value), Hex(system.value2), windowsApi, directIoWhere});
     case K::RateRefused:
         return Say(kPortRateRefused, {std::to_string(system.value), std::to_string(system.value2)});
     case K::WriteTimedOut: return Say(kPortWriteTimedOut, {std::to_string(system.value)});
@@ -183,7 +279,19 @@ std::string PortError::reason() const
 
 std::string PortError::message() const
 {
-    return Say(inUse ? kPortFailed : kPortCannotOpen, {where(), reason()});
+    if (misfitType >= 0) return reason();
+    std::string text = Say(inUse ? kPortFailed : kPortCannotOpen, {where(), reason()});
+    // A port name whose usual device file is not there: most often a PC
+    // without that port, or a USB adapter the name does not point at yet.
+    if (!inUse && system.kind == platform::PortErrorKind::NoSuchPort && IsPortName(port) &&
+        platform::portDevicePath(port) == DefaultDevicePath(port)) {
+        const bool parallel = IsParallelName(port);
+        text += ". ";
+        const std::string choose = smartcardLink ? WhereToChoose(SmartcardOptionsPath(), "SmartPort=")
+                                                 : WhereToChoose(HardwareMenuPath(), "Port=", "-o");
+        text += Say(kPortNoSuchAdvice, {port, DeviceSettingName(port), choose, parallel ? "parport1" : "ttyUSB0"});
+    }
+    return text;
 }
 
 PortProbe::PortProbe(bool usable)
@@ -230,6 +338,12 @@ std::string NoUsablePortMessage(int programmerType)
     return Say(prefix == "LPT" ? kNoUsableParallelPort : kNoUsableSerialPort, {programmerCaption, HardwareMenuPath()});
 }
 
+bool DirectIoReaches(const std::string& portName, uint16_t base)
+{
+    if (!platform::isSerialPortName(portName)) return false;
+    return !platform::portSystem().checkDirectAccess(portName, base, kUartSpan).failed();
+}
+
 PortError OpenSerialHandle(const std::string& portName)
 {
     ClosePort();
@@ -244,6 +358,9 @@ PortError OpenPort(const std::string& portName)
 {
     ClosePort();
     if (platform::portDevicePath(portName).empty()) return {portName, platform::portPathError(portName)};
+    // A programmer's lines on a port of the other kind would write its
+    // control bytes to whatever registers answer there and read nothing.
+    if (!PortKindFits(ProgrammerType, portName)) return {portName, {}, false, ProgrammerType};
     auto& ports = platform::portSystem();
     const bool serial = platform::isSerialPortName(portName);
     platform::PortError error;

@@ -52,7 +52,13 @@ struct PortError {
     std::string port;
     platform::PortError system;
     bool inUse = false;   // failed while open, not when opening
-    bool failed() const { return system.failed(); }
+    // The programmer type whose lines do not fit the port's kind (a parallel
+    // programmer on a serial port or the other way round); -1 when they fit.
+    int misfitType = -1;
+    // The port of the smartcard reader, chosen in the options (else the
+    // programmer's, chosen with the hardware).
+    bool smartcardLink = false;
+    bool failed() const { return system.failed() || misfitType >= 0; }
     // "Cannot open port Com1 (/dev/ttyS0): permission denied: only members of
     // the group dialout ...", or "Port Com1 (/dev/ttyS0) failed: ...", in the
     // current language.
@@ -78,6 +84,22 @@ PortProbe CheckPort(const std::string& portName);
 // The menu path of the hardware dialog in the current language ("Settings >
 // Hardware").
 std::string HardwareMenuPath();
+// Where the port messages send the user to change a choice: the window's
+// menus (the default), or, in a run without the window, the settings file
+// and the command line.
+void SetAdviceForRun(bool run);
+// The options page of the smartcard reader ("Settings > Options > Smartcard").
+std::string SmartcardOptionsPath();
+// Where a choice is changed, as the tail of a sentence: "in Settings >
+// Hardware" (menuPath), or in a run "with Api=1 in Brennik.ini" (settings),
+// or with switches "with -o on the command line or Port= in Brennik.ini".
+std::string WhereToChoose(const std::string& menuPath, const std::string& settings,
+                          const std::string& switches = {});
+// Whether the lines of a programmer type fit a port's kind: a serial
+// programmer on a serial port ("ComN" or a tty's path), any other on a
+// parallel port.  A type without an entry drives no line and is not
+// judged.
+bool PortKindFits(int programmerType, const std::string& portName);
 // What the hardware dialog says under its port buttons (one line per reason,
 // "" when there is nothing to say): the ports of probes that cannot be used,
 // by reason.  Ports that are just not there (no device file, no UART) are
@@ -90,14 +112,20 @@ std::string UnusablePortsText(const std::array<PortProbe, 4>& probes);
 // exists, else how to connect one.
 std::string NoUsablePortMessage(int programmerType);
 
-// Opens the port of a device operation: a serial port ("ComN" or a device
-// path) into CommHandle with 8 data bits, no parity, 2 stop bits and no flow
+// Opens the port of a device operation for the lines of ProgrammerType,
+// which must fit the port's kind (else nothing is opened and misfitType
+// says why): a serial port ("ComN" or a device path) into CommHandle with 8 data bits, no parity, 2 stop bits and no flow
 // control at its current speed, and, unless the JDM lines go through the
 // serial-port functions (Api), its registers at PortBase for PortIn/PortOut;
 // a parallel port ("LPTN") for its registers at PortBase.  Any port already
 // open is closed first.  On failure nothing stays open and the operation must
 // not go on.
 PortError OpenPort(const std::string& portName);
+// Whether the interface "Direct I/O" reaches the serial port portName at
+// base now: the kernel reports its UART there and lets this process use it.
+// Nothing stays open or granted.  False for a parallel port (its lines go
+// through ppdev whatever the interface).
+bool DirectIoReaches(const std::string& portName, uint16_t base);
 // Opens only the serial port of a link (the smartcard reader) into
 // CommHandle, as it stands: no parameters changed, no registers claimed.
 PortError OpenSerialHandle(const std::string& portName);

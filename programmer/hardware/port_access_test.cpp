@@ -9,6 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace brennik {
 namespace {
@@ -151,7 +160,12 @@ protected:
         platform::setPortSystem(nullptr);
         Api = false;
         SetPortBase(0);
+        ProgrammerType = 0;
+        SetAdviceForRun(false);
     }
+    // The programmer type whose lines fit the port: the JDM on a serial
+    // port, the Conquest on a parallel one.
+    static void FitTypeTo(const std::string& port) { ProgrammerType = platform::isSerialPortName(port) ? 0 : 1; }
     platform::VirtualPortSystem ports;
     std::shared_ptr<platform::VirtualSerialPort> com1 = std::make_shared<platform::VirtualSerialPort>();
 };
@@ -199,6 +213,7 @@ TEST_F(OpenPortTest, SerialLinkOpensAsItStands)
 
 TEST_F(OpenPortTest, ParallelPortClaimsItsThreeRegisters)
 {
+    ProgrammerType = 1;
     SetPortBase(0x278);
     ASSERT_FALSE(OpenPort("LPT2").failed());
     EXPECT_EQ(CommHandle, nullptr);
@@ -239,6 +254,7 @@ TEST_F(OpenPortTest, RefusedOrMissingPortIsReportedWithNameAndReasonAndNothingSt
                 {
                     return platform::portError(platform::PortErrorKind::DirectIoDenied, EPERM);
                 }
+                platform::PortError checkDirectAccess(const std::string&, uint16_t, uint16_t) override { return {}; }
                 void releaseRegisters() override {}
             } refusing;
             refusing.inner = &ports;
@@ -248,6 +264,7 @@ TEST_F(OpenPortTest, RefusedOrMissingPortIsReportedWithNameAndReasonAndNothingSt
             EXPECT_FALSE(ports.isOpen("Com1")) << "the tty must be closed again";
             platform::setPortSystem(&ports);
         } else {
+            FitTypeTo(c.port);
             PortError e = OpenPort(c.port);
             EXPECT_EQ(e.system.code, c.expected) << c.port;
         }
@@ -266,11 +283,13 @@ TEST_F(OpenPortTest, MessagesSayWhatToDo)
         platform::PortError error;
         const char* says;
     } cases[] = {
-        {"Com1", platform::portError(K::NoPermission, EACCES), "only members of the group dialout may use this port. "
-                                                                "Join it (sudo adduser $USER dialout)"},
-        {"LPT1", platform::portError(K::NoPermission, EACCES), "the group lp"},
-        {"/dev/parport1", platform::portError(K::NoPermission, EACCES), "the group lp"},
-        {"/dev/ttyUSB0", platform::portError(K::NoPermission, EACCES), "the group dialout"},
+        // A device file that cannot be looked at: the group such ports
+        // usually have.
+        {"Com1", platform::portError(K::NoPermission, EACCES, "/nonexistent/ttyS0"),
+         "only members of the group dialout may use this port. Join it (sudo adduser $USER dialout)"},
+        {"LPT1", platform::portError(K::NoPermission, EACCES, "/nonexistent/parport0"), "the group lp"},
+        {"/dev/parport1", platform::portError(K::NoPermission, EACCES, "/nonexistent/parport1"), "the group lp"},
+        {"/dev/ttyUSB0", platform::portError(K::NoPermission, EACCES, "/nonexistent/ttyUSB0"), "the group dialout"},
         {"LPT2", platform::portError(K::NoSuchPort, ENOENT), "the ppdev module is not loaded (sudo modprobe ppdev)"},
         {"Com2", platform::portError(K::NoHardware, EIO), "no UART answers at this port"},
         {"Com1", platform::portError(K::DirectIoUnavailable, ENOSYS),
@@ -285,26 +304,166 @@ TEST_F(OpenPortTest, MessagesSayWhatToDo)
     };
     for (const auto& c : cases) {
         ports.refuse(c.port, c.error);
+        FitTypeTo(c.port);
         PortError e = OpenPort(c.port);
         EXPECT_NE(e.message().find(c.says), std::string::npos) << e.message();
         EXPECT_EQ(e.message().rfind("Cannot open port " + e.where() + ": ", 0), 0u) << e.message();
         ports.refuse(c.port, platform::PortError{});
     }
     // An LPT name on another device file is still a parallel port.
-    platform::setPortDevicePath("LPT3", "/dev/ttyS7");
+    ProgrammerType = 1;
+    platform::setPortDevicePath("LPT3", "/nonexistent/ttyS7");
     ports.refuse("LPT3", EACCES);
     EXPECT_NE(OpenPort("LPT3").message().find("group lp"), std::string::npos) << OpenPort("LPT3").message();
     platform::setPortDevicePath("LPT3", "");
+    ProgrammerType = 0;
 
+    platform::setPortDevicePath("Com1", "/nonexistent/ttyS0");
     ports.refuse("Com1", EACCES);
     EXPECT_EQ(OpenPort("Com1").message(),
-              "Cannot open port Com1 (/dev/ttyS0): permission denied: only members of the group dialout may use this "
-              "port. Join it (sudo adduser $USER dialout), then log out and in again");
+              "Cannot open port Com1 (/nonexistent/ttyS0): permission denied: only members of the group dialout may "
+              "use this port. Join it (sudo adduser $USER dialout), then log out and in again");
     SelectLanguage(LangRussian);
     EXPECT_EQ(OpenPort("Com1").message(),
-              "Не удаётся открыть порт Com1 (/dev/ttyS0): доступ запрещён: этим портом могут пользоваться только "
-              "члены группы dialout. Вступите в неё (sudo adduser $USER dialout) и войдите в систему заново");
+              "Не удаётся открыть порт Com1 (/nonexistent/ttyS0): доступ запрещён: этим портом могут пользоваться "
+              "только члены группы dialout. Вступите в неё (sudo adduser $USER dialout) и войдите в систему заново");
     SelectLanguage(LangEnglish);
+    platform::setPortDevicePath("Com1", "");
+}
+
+// A port name whose device file is not there (a PC without that port): where
+// to choose another port, or how to point the name at a device file.  A name
+// already pointed at a file that is missing (an adapter unplugged) keeps the
+// plain reason.
+TEST_F(OpenPortTest, APortNameWithoutItsDeviceFileSaysWhereToChooseAnother)
+{
+    EXPECT_EQ(OpenPort("Com3").message(),
+              "Cannot open port Com3 (/dev/ttyS2): there is no such port. Choose a port that is there in Settings > "
+              "Hardware, or name the device file of Com3 with PortFileCom3= in Brennik.ini (for instance "
+              "PortFileCom3=ttyUSB0)");
+    SetAdviceForRun(true);
+    EXPECT_EQ(OpenPort("Com3").message(),
+              "Cannot open port Com3 (/dev/ttyS2): there is no such port. Choose a port that is there with -o on the "
+              "command line or Port= in Brennik.ini, or name the device file of Com3 with PortFileCom3= in "
+              "Brennik.ini (for instance PortFileCom3=ttyUSB0)");
+    ProgrammerType = 1;
+    ports.refuse("LPT2", ENOENT);
+    EXPECT_NE(OpenPort("LPT2").message().find("(sudo modprobe ppdev). Choose a port that is there with -o"),
+              std::string::npos)
+        << OpenPort("LPT2").message();
+    EXPECT_NE(OpenPort("LPT2").message().find("(for instance PortFileLPT2=parport1)"), std::string::npos);
+    ProgrammerType = 0;
+    platform::setPortDevicePath("Com3", "/nonexistent/ttyUSB0");
+    EXPECT_EQ(OpenPort("Com3").message(), "Cannot open port Com3 (/nonexistent/ttyUSB0): there is no such port");
+    platform::setPortDevicePath("Com3", "");
+    // The interface is named by its setting in a run.
+    ports.refuse("Com1", platform::portError(platform::PortErrorKind::DirectIoDenied, EPERM));
+    const std::string denied = OpenPort("Com1").message();
+    EXPECT_NE(denied.find("choose the interface \"Windows API\" with Api=1 in Brennik.ini"), std::string::npos) << denied;
+    EXPECT_EQ(denied.find("Settings > Hardware"), std::string::npos) << denied;
+}
+
+// Permission advice follows the device file: the group that may use it, or,
+// when no group a user could join may, the administrator.
+TEST_F(OpenPortTest, PermissionAdviceFollowsTheDeviceFilesGroupAndMode)
+{
+    char folder[] = "/tmp/brk-port-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/port";
+    const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    // A group other than root's: our own, or (as root, who may) any.
+    const gid_t gid = ::getegid() != 0 ? ::getegid() : 4242;
+    ASSERT_EQ(::chown(file.c_str(), uid_t(-1), gid), 0);
+    const group* g = ::getgrgid(gid);
+    const std::string groupName = g ? g->gr_name : std::to_string(gid);
+    const passwd* u = ::getpwuid(::geteuid());
+    const std::string owner = u ? u->pw_name : std::to_string(::geteuid());
+    const struct {
+        mode_t mode;
+        const char* port;
+        std::string says;
+    } cases[] = {
+        {0660, "Com1", "permission denied: only members of the group " + groupName + " may use this port. Join it "
+                       "(sudo adduser $USER " + groupName + "), then log out and in again"},
+        {0660, "LPT1", "only members of the group " + groupName + " may use this port"},
+        {0600, "Com1", "permission denied: no group a user can join may read and write " + file + " (" + owner + ":" +
+                           groupName + ", mode 0600): the administrator must grant you access, for instance with a "
+                           "udev rule that gives the device to the group dialout (GROUP=\"dialout\", MODE=\"0660\")"},
+        {0640, "LPT1", "(" + owner + ":" + groupName + ", mode 0640): the administrator must grant you access, for "
+                       "instance with a udev rule that gives the device to the group lp (GROUP=\"lp\", MODE=\"0660\")"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        platform::setPortDevicePath(c.port, file);
+        ports.refuse(c.port, EACCES);
+        FitTypeTo(c.port);
+        const std::string text = OpenPort(c.port).message();
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        platform::setPortDevicePath(c.port, "");
+    }
+    ::unlink(file.c_str());
+    ::rmdir(folder);
+}
+
+// A device file setting that names something no port can be (a folder, a
+// socket, the program's own terminal ...) is refused naming the setting and
+// what to give, as a setting that names no file at all is; the system's
+// bare words ("Is a directory") are not enough.
+TEST(PortFileSetting, AFileThatIsNoPortNamesTheSettingAndWhatToGive)
+{
+    char folderName[] = "/tmp/brk-port-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderName), nullptr);
+    const std::string folder = folderName;
+    ASSERT_EQ(::mkdir((folder + "/home").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    const int file = ::open((folder + "/file").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    ASSERT_EQ(::symlink("loop", (folder + "/loop").c_str()), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s/socket", folder.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", (folder + "/home").c_str(), 1);
+
+    const struct {
+        std::string port;
+        std::string setting;   // the value of its device file setting ("": the port is a path)
+        std::string says;
+    } cases[] = {
+        {"Com1", "~", "the setting PortFileCom1 names " + folder + "/home, which is a folder, not a serial port: give "
+                      "a serial port's device file: a name under /dev (ttyUSB0)"},
+        {"Com2", folder + "/socket", "PortFileCom2 names " + folder + "/socket, which is a socket, not a serial port"},
+        {"Com1", "tty", "PortFileCom1 names /dev/tty, which is the program's own terminal, not a serial port"},
+        {"Com1", folder + "/loop", "which is a loop of symbolic links, not a serial port"},
+        {"Com1", folder + "/file/port", "which is a path through a file that is no folder, not a serial port"},
+        {"Com1", folder + "/fifo", "which is a named pipe (FIFO), not a serial port"},
+        {"Com4", folder + "/file", "which is an ordinary file, not a serial port"},
+        {"LPT1", folder + "/home", "the setting PortFileLPT1 names " + folder + "/home, which is a folder, not a "
+                                   "parallel port: give a parallel port's device file of the ppdev driver"},
+        {folder + "/socket", "", "the setting Port names " + folder + "/socket, which is a socket"},
+    };
+    Api = true;
+    for (const auto& c : cases) {
+        if (!c.setting.empty()) platform::setPortDevicePath(c.port, c.setting);
+        ProgrammerType = platform::isSerialPortName(c.port) ? 0 : 1;
+        const PortError e = OpenPort(c.port);
+        EXPECT_TRUE(e.failed()) << c.port;
+        EXPECT_NE(e.message().find(c.says), std::string::npos) << e.message();
+        if (!c.setting.empty()) platform::setPortDevicePath(c.port, "");
+    }
+    ClosePort();
+    Api = false;
+    ProgrammerType = 0;
+    ::setenv("HOME", home.c_str(), 1);
+    ::close(sock);
+    for (const char* name : {"/socket", "/loop", "/file", "/fifo"}) ::unlink((folder + name).c_str());
+    ::rmdir((folder + "/home").c_str());
+    ::rmdir(folder.c_str());
 }
 
 TEST_F(OpenPortTest, ParametersTheDriverRefusesStopTheOpen)
@@ -316,6 +475,79 @@ TEST_F(OpenPortTest, ParametersTheDriverRefusesStopTheOpen)
     EXPECT_NE(e.message().find("Cannot open port Com1 (/dev/ttyS0): "), std::string::npos);
     EXPECT_NE(e.message().find("19200 baud"), std::string::npos) << e.message();
     EXPECT_EQ(CommHandle, nullptr);
+    EXPECT_FALSE(ports.isOpen("Com1"));
+}
+
+// A programmer's lines drive the registers of their own kind of port only:
+// a type on a port of the other kind is refused before anything is opened,
+// naming the programmer, the port and what to change, in the window's words
+// or a run's.
+TEST_F(OpenPortTest, AProgrammerTypeOnAPortOfTheOtherKindIsRefused)
+{
+    const struct {
+        int type;
+        const char* port;
+        const char* says;   // "" when the pair fits
+    } cases[] = {
+        {0, "Com1", ""},
+        {0, "/dev/ttyUSB0", ""},
+        {1, "LPT1", ""},
+        {99, "/dev/parport0", ""},
+        {1, "Com1", "Conquest Programmer is a parallel-port programmer, but its port Com1 (/dev/ttyS0) is a serial "
+                    "port: choose a parallel port (LPT) for it, or the programmer type connected to Com1 "
+                    "(/dev/ttyS0), in Settings > Hardware"},
+        {10, "/dev/ttyUSB0", "WILLEPRO Programmer is a parallel-port programmer, but its port /dev/ttyUSB0 is a serial port"},
+        {99, "Com2", "Programmer (type 99) is a parallel-port programmer, but its port Com2 (/dev/ttyS1) is a serial port"},
+        {0, "LPT1", "JDM Programmer is a serial-port programmer, but its port LPT1 (/dev/parport0) is a parallel "
+                    "port: choose a serial port (Com) for it, or the programmer type connected to LPT1 "
+                    "(/dev/parport0), in Settings > Hardware"},
+        {0, "/dev/parport1", "JDM Programmer is a serial-port programmer, but its port /dev/parport1 is a parallel port"},
+    };
+    ports.attachSerial("/dev/ttyUSB0", std::make_shared<platform::VirtualSerialPort>());
+    ports.attachSerial("Com2", std::make_shared<platform::VirtualSerialPort>());
+    for (bool api : {true, false}) {
+        Api = api;
+        for (const auto& c : cases) {
+            ProgrammerType = c.type;
+            const PortError e = OpenPort(c.port);
+            if (*c.says == 0) {
+                EXPECT_FALSE(e.failed()) << c.type << " " << c.port << ": " << e.message();
+            } else {
+                EXPECT_TRUE(e.failed()) << c.type << " " << c.port;
+                EXPECT_EQ(e.message().rfind(c.says, 0), 0u) << e.message();
+                EXPECT_EQ(CommHandle, nullptr);
+                EXPECT_FALSE(ports.isOpen(c.port));
+                EXPECT_TRUE(ports.claims().empty()) << c.port;
+            }
+            ClosePort();
+        }
+    }
+    // A run without the window names its switches and settings.
+    SetAdviceForRun(true);
+    ProgrammerType = 1;
+    EXPECT_NE(OpenPort("Com1").message().find(", with -g, -o on the command line or Programmer=, Port= in Brennik.ini"),
+              std::string::npos)
+        << OpenPort("Com1").message();
+    SelectLanguage(LangRussian);
+    EXPECT_EQ(OpenPort("Com1").message(),
+              "Conquest Programmer — программатор для параллельного порта, а его порт Com1 (/dev/ttyS0) "
+              "последовательный: выберите для него параллельный порт (LPT) или тип программатора, подключённого к "
+              "Com1 (/dev/ttyS0), через -g, -o в командной строке или Programmer=, Port= в Brennik.ini");
+    SelectLanguage(LangEnglish);
+}
+
+// "Direct I/O" reaches a serial port only where its registers may be
+// claimed; a parallel port goes through ppdev whatever the interface.
+TEST_F(OpenPortTest, DirectIoReachesASerialPortOnlyWhereItsRegistersMayBeClaimed)
+{
+    EXPECT_TRUE(DirectIoReaches("Com1", 0x3F8));
+    ports.refuseDirectAccess(platform::portError(platform::PortErrorKind::DirectIoDenied, EPERM));
+    EXPECT_FALSE(DirectIoReaches("Com1", 0x3F8));
+    ports.refuseDirectAccess({});
+    ports.refuse("Com1", EACCES);
+    EXPECT_FALSE(DirectIoReaches("Com1", 0x3F8));
+    EXPECT_FALSE(DirectIoReaches("LPT1", 0x378));
+    EXPECT_TRUE(ports.claims().empty());
     EXPECT_FALSE(ports.isOpen("Com1"));
 }
 

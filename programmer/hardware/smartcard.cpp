@@ -41,7 +41,10 @@ uint8_t converted(uint8_t b)
 // The open link of one card operation; closing it puts DTR off.
 class CardLink {
 public:
-    explicit CardLink(const SmartcardOptions& options) : name_("COM" + std::to_string(options.SmartPort)) {}
+    explicit CardLink(const SmartcardOptions& options)
+        : name_(options.SmartPort >= 1 ? "Com" + std::to_string(options.SmartPort) : "")
+    {
+    }
     ~CardLink()
     {
         if (CommHandle) CommHandle->setDtr(false);
@@ -51,8 +54,22 @@ public:
     // Opens the port with params and time-outs, powers and resets the card.
     bool open(const platform::SerialParams& params, int perByteMs, bool smartMouse, CardResult& result)
     {
+        if (name_.empty()) {
+            // SmartPort 0: the options were never confirmed.
+            result.Outcome = CardOutcome::PortFailed;
+            result.PortMessage = Say(kCardNoPort, {WhereToChoose(SmartcardOptionsPath(), "SmartPort=1")});
+            return false;
+        }
         if (const PortError e = OpenSerialHandle(name_); e.failed()) return failed(e, result);
-        if (!CommHandle->setParams(params)) return failed({name_, CommHandle->fault()}, result);
+        if (!CommHandle->setParams(params)) {
+            const PortError e{name_, CommHandle->fault()};
+            failed(e, result);
+            // A PC's UART cannot make the 6 MHz card clock's rate.
+            if (e.system.kind == platform::PortErrorKind::RateRefused && params.baud == kCardRate6MHz)
+                result.PortMessage += ". " + Say(kCardRateAdvice, {std::to_string(kCardRate6MHz),
+                                                                   WhereToChoose(SmartcardOptionsPath(), "Freq=1")});
+            return false;
+        }
         CommHandle->setTimeouts({0, perByteMs, 0});
         CommHandle->setDtr(true);
         SleepMs(150);
@@ -74,8 +91,9 @@ public:
     void write(const uint8_t* data, int n) const { CommHandle->write(data, n); }
 
 private:
-    static bool failed(const PortError& e, CardResult& result)
+    static bool failed(PortError e, CardResult& result)
     {
+        e.smartcardLink = true;
         result.Outcome = CardOutcome::PortFailed;
         result.PortMessage = e.message();
         return false;
@@ -209,7 +227,7 @@ void CorrectData(uint8_t& value)
 platform::SerialParams CardLinkParams(const SmartcardOptions& options)
 {
     platform::SerialParams p;
-    p.baud = options.Freq == 0 ? 16100 : 9600;
+    p.baud = options.Freq == 0 ? kCardRate6MHz : 9600;
     p.dataBits = 8;
     p.parity = platform::Parity::None;
     p.stopBits = 1;

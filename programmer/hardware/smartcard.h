@@ -30,7 +30,7 @@ namespace brennik {
 void CorrectData(uint8_t& value);
 
 struct SmartcardOptions {
-    int SmartPort = 1;        // "COM" + SmartPort
+    int SmartPort = 1;        // "Com" + SmartPort; 0: none chosen yet
     int Freq = 0;             // 0: 6 MHz card clock, 1: 3.58 MHz
     bool SmartMouse = false;  // reset on RTS with the opposite polarity
 };
@@ -42,6 +42,7 @@ struct SmartcardOptions {
 platform::SerialParams CardLinkParams(const SmartcardOptions& options);
 platform::SerialParams CrdLinkParams(const SmartcardOptions& options);
 
+inline constexpr int kCardRate6MHz = 16100;       // the link's rate with the 6 MHz card clock
 inline constexpr int kAnswerToResetBytes = 11;
 inline constexpr int kCardReadTimeoutMs = 500;    // per byte
 inline constexpr int kCrdReadTimeoutMs = 200;     // per byte

@@ -237,7 +237,8 @@ TEST_F(Reader, AnswerToResetThatDoesNotEndIsBoundedAndSeesCancel)
     std::vector<uint16_t> dest(16, 0xAAAA);
     CardResult r = ReadCard(options, dest, ui);
     EXPECT_EQ(r.Outcome, CardOutcome::CardError);
-    EXPECT_NE(r.PortMessage.find("does not stop"), std::string::npos) << r.PortMessage;
+    // The detail line after "Smartcard transfer failed!" is a sentence.
+    EXPECT_EQ(r.PortMessage.rfind("The card does not stop sending its answer to reset", 0), 0u) << r.PortMessage;
     EXPECT_TRUE(card->written().empty());
     EXPECT_GT(card->pendingInput(), 2000u) << "the drain stops long before the card does";
 
@@ -270,15 +271,19 @@ TEST_F(Reader, PortProblemsNameThePortAndStop)
     std::vector<uint16_t> dest(16, 0);
     CardResult r = ReadCard(options, dest, ui);
     EXPECT_EQ(r.Outcome, CardOutcome::PortFailed);
-    EXPECT_NE(r.PortMessage.find("COM3 (/dev/ttyS2)"), std::string::npos) << r.PortMessage;
+    // Named as the programmer's ports are.
+    EXPECT_NE(r.PortMessage.find("Com3 (/dev/ttyS2)"), std::string::npos) << r.PortMessage;
 
-    // A driver that cannot run the card's 16100 baud.
+    // A driver that cannot run the card's 16100 baud (a PC's UART): the card
+    // clock that needs no such rate, or an adapter that has it.
     options.SmartPort = 1;
     card->forceRate(16457);
     r = ReadCard(options, dest, ui);
     EXPECT_EQ(r.Outcome, CardOutcome::PortFailed);
-    EXPECT_NE(r.PortMessage.find("COM1"), std::string::npos);
-    EXPECT_NE(r.PortMessage.find("16100 baud"), std::string::npos) << r.PortMessage;
+    EXPECT_EQ(r.PortMessage, "Cannot open port Com1 (/dev/ttyS0): the driver does not support 16100 baud (it would "
+                             "set 16457 baud). Choose the card clock 3.58 MHz in Settings > Options > Smartcard (the "
+                             "link then runs at 9600 baud, which every serial port sets), or use a USB serial adapter "
+                             "that can set 16100 baud");
     EXPECT_TRUE(card->written().empty());
 
     // The reader unplugged in the middle.
@@ -295,7 +300,7 @@ TEST_F(Reader, PortProblemsNameThePortAndStop)
     r = ReadCard(options, dest, ui);
     card->setListener(nullptr);
     EXPECT_EQ(r.Outcome, CardOutcome::PortFailed);
-    EXPECT_NE(r.PortMessage.find("Port COM1 (/dev/ttyS0) failed"), std::string::npos) << r.PortMessage;
+    EXPECT_NE(r.PortMessage.find("Port Com1 (/dev/ttyS0) failed"), std::string::npos) << r.PortMessage;
     EXPECT_EQ(r.Blocks, 2);
 }
 

@@ -69,13 +69,43 @@ inline constexpr Phrase kCardBlockShort{
 };
 // %1 the bytes that came.
 inline constexpr Phrase kCardEndlessReset{
-    "the card does not stop sending its answer to reset (%1 bytes)",
-    "la tarjeta no deja de enviar su respuesta al reinicio (%1 bytes)",
-    "la carte n'arrête pas d'envoyer sa réponse à la réinitialisation (%1 octets)",
-    "o cartão não para de enviar a resposta ao reinício (%1 bytes)",
-    "de kaart blijft zijn antwoord op de reset zenden (%1 bytes)",
-    "la carta non smette di inviare la risposta al reset (%1 byte)",
-    "карта не прекращает передавать ответ на сброс (%1 байт)",
+    "The card does not stop sending its answer to reset (%1 bytes)",
+    "La tarjeta no deja de enviar su respuesta al reinicio (%1 bytes)",
+    "La carte n'arrête pas d'envoyer sa réponse à la réinitialisation (%1 octets)",
+    "O cartão não para de enviar a resposta ao reinício (%1 bytes)",
+    "De kaart blijft zijn antwoord op de reset zenden (%1 bytes)",
+    "La carta non smette di inviare la risposta al reset (%1 byte)",
+    "Карта не прекращает передавать ответ на сброс (%1 байт)",
+};
+
+// The reader's port was never chosen: %1 where it is chosen (the options
+// page, or a run's setting).
+inline constexpr Phrase kCardNoPort{
+    "No port is chosen for the smartcard reader: choose its port %1",
+    "No se ha elegido ningún puerto para el lector de tarjetas: elija su puerto %1",
+    "Aucun port n'est choisi pour le lecteur de cartes à puce : choisissez son port %1",
+    "Nenhuma porta foi escolhida para o leitor de cartões: escolha a porta dele %1",
+    "Er is geen poort gekozen voor de chipkaartlezer: kies zijn poort %1",
+    "Nessuna porta è stata scelta per il lettore di smart card: sceglietene la porta %1",
+    "Для считывателя смарт-карт не выбран порт: выберите его порт %1",
+};
+// After a port that cannot set the link's rate for the 6 MHz card clock:
+// %1 the rate, %2 where the card clock is chosen.
+inline constexpr Phrase kCardRateAdvice{
+    "Choose the card clock 3.58 MHz %2 (the link then runs at 9600 baud, which every serial port sets), or use a "
+    "USB serial adapter that can set %1 baud",
+    "Elija el reloj de tarjeta de 3.58 MHz %2 (el enlace funciona entonces a 9600 baudios, que todo puerto serie "
+    "admite), o use un adaptador serie USB que pueda poner %1 baudios",
+    "Choisissez l'horloge de carte 3.58 MHz %2 (la liaison tourne alors à 9600 bauds, que tout port série "
+    "accepte), ou utilisez un adaptateur série USB capable de régler %1 bauds",
+    "Escolha o relógio de cartão de 3.58 MHz %2 (o enlace passa a 9600 baud, que toda porta serial aceita), ou "
+    "use um adaptador serial USB que consiga ajustar %1 baud",
+    "Kies de kaartklok 3.58 MHz %2 (de verbinding loopt dan op 9600 baud, die elke seriële poort instelt), of "
+    "gebruik een USB-serieeladapter die %1 baud kan instellen",
+    "Scegliete il clock della carta da 3.58 MHz %2 (il collegamento va allora a 9600 baud, che ogni porta seriale "
+    "imposta), oppure usate un adattatore seriale USB che sappia impostare %1 baud",
+    "Выберите частоту карты 3.58 MHz %2 (обмен тогда идёт на 9600 бод, которые ставит любой последовательный "
+    "порт) или используйте USB-адаптер последовательного порта, способный установить %1 бод",
 };
 // A CRD command answered in part: %1 its line, %2 the bytes that came, %3
 // those of a reply.

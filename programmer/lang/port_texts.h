@@ -48,7 +48,8 @@ inline constexpr Phrase kPortNoSuchParallel{
     "la porta non esiste, oppure il modulo ppdev non è caricato (sudo modprobe ppdev)",
     "такого порта нет, или не загружен модуль ppdev (sudo modprobe ppdev)",
 };
-// %1 the group (dialout for serial ports, lp for parallel ports).
+// %1 the group of the device file (dialout, uucp for serial ports, lp for
+// parallel ports).
 inline constexpr Phrase kPortNoPermission{
     "permission denied: only members of the group %1 may use this port. Join it (sudo adduser $USER %1), "
     "then log out and in again",
@@ -64,6 +65,32 @@ inline constexpr Phrase kPortNoPermission{
     "$USER %1), poi uscite e rientrate nella sessione",
     "доступ запрещён: этим портом могут пользоваться только члены группы %1. Вступите в неё (sudo adduser $USER "
     "%1) и войдите в систему заново",
+};
+// A device file no group a user can join may read and write: %1 the device
+// file, %2 its mode (0600), %3 its owner and group (root:root), %4 the group
+// such ports usually have (dialout, lp).
+inline constexpr Phrase kPortNoPermissionNoGroup{
+    "permission denied: no group a user can join may read and write %1 (%3, mode %2): the administrator must "
+    "grant you access, for instance with a udev rule that gives the device to the group %4 (GROUP=\"%4\", "
+    "MODE=\"0660\")",
+    "permiso denegado: ningún grupo al que pueda unirse un usuario puede leer y escribir %1 (%3, modo %2): el "
+    "administrador debe darle acceso, por ejemplo con una regla de udev que asigne el dispositivo al grupo %4 "
+    "(GROUP=\"%4\", MODE=\"0660\")",
+    "permission refusée : aucun groupe qu'un utilisateur peut rejoindre ne peut lire et écrire %1 (%3, mode %2) : "
+    "l'administrateur doit vous donner l'accès, par exemple avec une règle udev qui attribue le périphérique au "
+    "groupe %4 (GROUP=\"%4\", MODE=\"0660\")",
+    "permissão negada: nenhum grupo em que um usuário possa entrar pode ler e escrever %1 (%3, modo %2): o "
+    "administrador precisa lhe dar acesso, por exemplo com uma regra do udev que atribua o dispositivo ao grupo "
+    "%4 (GROUP=\"%4\", MODE=\"0660\")",
+    "toegang geweigerd: geen groep waarvan een gebruiker lid kan worden mag %1 lezen en schrijven (%3, modus %2): "
+    "de beheerder moet u toegang geven, bijvoorbeeld met een udev-regel die het apparaat aan de groep %4 geeft "
+    "(GROUP=\"%4\", MODE=\"0660\")",
+    "permesso negato: nessun gruppo a cui un utente possa unirsi può leggere e scrivere %1 (%3, modo %2): "
+    "l'amministratore deve concedervi l'accesso, per esempio con una regola udev che assegni il dispositivo al "
+    "gruppo %4 (GROUP=\"%4\", MODE=\"0660\")",
+    "доступ запрещён: ни одна группа, в которую может вступить пользователь, не может читать и писать %1 (%3, "
+    "режим %2): доступ должен выдать администратор, например правилом udev, которое отдаёт устройство группе %4 "
+    "(GROUP=\"%4\", MODE=\"0660\")",
 };
 inline constexpr Phrase kPortBusy{
     "another program is using the port (it holds it exclusively or locked)",
@@ -158,63 +185,66 @@ inline constexpr Phrase kPortHungUp{
     "%1 (устройство отключилось: отсоединено?)",
 };
 // %1 the system's text, %2 and %3 the captions of the interfaces "Direct
-// I/O" and "Windows API", %4 the menu item of the hardware dialog.
+// I/O" and "Windows API", %4 where the interface is chosen (kInMenu with
+// the hardware dialog's menu item, or a run's setting).
 inline constexpr Phrase kPortDirectIoDenied{
     "the interface \"%2\" needs direct register access, which only root or a program with the raw-I/O right "
     "(CAP_SYS_RAWIO) gets, on a kernel that allows it (%1). For a normal user or a USB adapter choose the "
-    "interface \"%3\" in %4",
+    "interface \"%3\" %4",
     "la interfaz \"%2\" necesita acceso directo a los registros, que solo obtiene root o un programa con el "
     "permiso de E/S directa (CAP_SYS_RAWIO), en un núcleo que lo permita (%1). Para un usuario normal o un "
-    "adaptador USB elija la interfaz \"%3\" en %4",
+    "adaptador USB elija la interfaz \"%3\" %4",
     "l'interface « %2 » a besoin d'un accès direct aux registres, que seul root ou un programme ayant le droit "
     "d'E/S brutes (CAP_SYS_RAWIO) obtient, sur un noyau qui le permet (%1). Pour un utilisateur normal ou un "
-    "adaptateur USB, choisissez l'interface « %3 » dans %4",
+    "adaptateur USB, choisissez l'interface « %3 » %4",
     "a interface \"%2\" precisa de acesso direto aos registradores, que só o root ou um programa com o direito de "
     "E/S direta (CAP_SYS_RAWIO) obtém, num kernel que o permita (%1). Para um usuário comum ou um adaptador USB, "
-    "escolha a interface \"%3\" em %4",
+    "escolha a interface \"%3\" %4",
     "de interface \"%2\" heeft directe toegang tot de registers nodig, die alleen root of een programma met het "
     "recht op ruwe I/O (CAP_SYS_RAWIO) krijgt, op een kernel die het toestaat (%1). Kies voor een gewone "
-    "gebruiker of een USB-adapter de interface \"%3\" in %4",
+    "gebruiker of een USB-adapter de interface \"%3\" %4",
     "l'interfaccia \"%2\" richiede l'accesso diretto ai registri, che ottiene solo root o un programma con il "
     "diritto di I/O diretto (CAP_SYS_RAWIO), su un kernel che lo consente (%1). Per un utente normale o un "
-    "adattatore USB scegliete l'interfaccia \"%3\" in %4",
+    "adattatore USB scegliete l'interfaccia \"%3\" %4",
     "интерфейсу «%2» нужен прямой доступ к регистрам, который есть только у root или у программы с правом "
     "прямого ввода-вывода (CAP_SYS_RAWIO), и только если ядро это позволяет (%1). Обычному пользователю и для "
-    "USB-адаптера выберите интерфейс «%3» в меню %4",
+    "USB-адаптера выберите интерфейс «%3» %4",
 };
 // %1 the device file, %2 the I/O address the kernel reports, %3 the one
-// direct I/O would use, %4 the caption of "Windows API", %5 the menu item.
+// direct I/O would use, %4 the caption of "Windows API", %5 where the interface is
+// chosen (as for kPortDirectIoDenied).
 inline constexpr Phrase kPortDirectIoElsewhere{
-    "the kernel reports %1 at I/O address %2, but direct I/O would write to %3; choose the interface \"%4\" in %5",
+    "the kernel reports %1 at I/O address %2, but direct I/O would write to %3; choose the interface \"%4\" %5",
     "el núcleo indica %1 en la dirección de E/S %2, pero la E/S directa escribiría en %3; elija la interfaz "
-    "\"%4\" en %5",
+    "\"%4\" %5",
     "le noyau indique %1 à l'adresse d'E/S %2, mais les E/S directes écriraient en %3 ; choisissez l'interface "
-    "« %4 » dans %5",
-    "o kernel informa %1 no endereço de E/S %2, mas a E/S direta escreveria em %3; escolha a interface \"%4\" em "
+    "« %4 » %5",
+    "o kernel informa %1 no endereço de E/S %2, mas a E/S direta escreveria em %3; escolha a interface \"%4\" "
     "%5",
-    "de kernel meldt %1 op I/O-adres %2, maar directe I/O zou naar %3 schrijven; kies de interface \"%4\" in %5",
+    "de kernel meldt %1 op I/O-adres %2, maar directe I/O zou naar %3 schrijven; kies de interface \"%4\" %5",
     "il kernel indica %1 all'indirizzo di I/O %2, ma l'I/O diretto scriverebbe a %3; scegliete l'interfaccia "
-    "\"%4\" in %5",
+    "\"%4\" %5",
     "ядро сообщает, что %1 находится по адресу ввода-вывода %2, но прямой ввод-вывод писал бы по адресу %3; "
-    "выберите интерфейс «%4» в меню %5",
+    "выберите интерфейс «%4» %5",
 };
 // %1 the device file, %2 the I/O address direct I/O would use, %3 the
-// caption of "Windows API", %4 the menu item.
+// caption of "Windows API", %4 where the interface is chosen (as for
+// kPortDirectIoDenied).
 inline constexpr Phrase kPortDirectIoNoAddress{
     "the kernel reports no I/O address for %1 (a USB adapter?), but direct I/O would write to %2; choose the "
-    "interface \"%3\" in %4",
+    "interface \"%3\" %4",
     "el núcleo no indica ninguna dirección de E/S para %1 (¿un adaptador USB?), pero la E/S directa escribiría "
-    "en %2; elija la interfaz \"%3\" en %4",
+    "en %2; elija la interfaz \"%3\" %4",
     "le noyau n'indique aucune adresse d'E/S pour %1 (un adaptateur USB ?), mais les E/S directes écriraient en "
-    "%2 ; choisissez l'interface « %3 » dans %4",
+    "%2 ; choisissez l'interface « %3 » %4",
     "o kernel não informa endereço de E/S para %1 (um adaptador USB?), mas a E/S direta escreveria em %2; "
-    "escolha a interface \"%3\" em %4",
+    "escolha a interface \"%3\" %4",
     "de kernel meldt geen I/O-adres voor %1 (een USB-adapter?), maar directe I/O zou naar %2 schrijven; kies de "
-    "interface \"%3\" in %4",
+    "interface \"%3\" %4",
     "il kernel non indica alcun indirizzo di I/O per %1 (un adattatore USB?), ma l'I/O diretto scriverebbe a "
-    "%2; scegliete l'interfaccia \"%3\" in %4",
+    "%2; scegliete l'interfaccia \"%3\" %4",
     "ядро не сообщает адреса ввода-вывода для %1 (USB-адаптер?), но прямой ввод-вывод писал бы по адресу %2; "
-    "выберите интерфейс «%3» в меню %4",
+    "выберите интерфейс «%3» %4",
 };
 // %1 the rate asked for, %2 the rate the driver would set.
 inline constexpr Phrase kPortRateRefused{
@@ -252,6 +282,176 @@ inline constexpr Phrase kPortBadSetting{
     "percorso completo (/dev/ttyUSB0) o uno nella cartella personale (~/...)",
     "параметр %1=%2 не указывает файл устройства: укажите имя в /dev (ttyUSB0), полный путь (/dev/ttyUSB0) или "
     "путь в домашней папке (~/...)",
+};
+
+// A device file setting that names something other than a port: %1 the
+// setting (PortFileCom1, or Port for a port given as a path), %2 the file,
+// %3 what it is (one of the kFile phrases below).
+inline constexpr Phrase kPortFileNotSerial{
+    "the setting %1 names %2, which is %3, not a serial port: give a serial port's device file: a name under "
+    "/dev (ttyUSB0), a full path (/dev/ttyUSB0) or one in the home folder (~/...)",
+    "el ajuste %1 indica %2, que es %3, no un puerto serie: indique el archivo de dispositivo de un puerto serie: "
+    "un nombre bajo /dev (ttyUSB0), una ruta completa (/dev/ttyUSB0) o una en la carpeta personal (~/...)",
+    "le réglage %1 désigne %2, qui est %3, pas un port série : indiquez le fichier de périphérique d'un port "
+    "série : un nom sous /dev (ttyUSB0), un chemin complet (/dev/ttyUSB0) ou un chemin dans le dossier personnel "
+    "(~/...)",
+    "a configuração %1 indica %2, que é %3, não uma porta serial: informe o arquivo de dispositivo de uma porta "
+    "serial: um nome em /dev (ttyUSB0), um caminho completo (/dev/ttyUSB0) ou um na pasta pessoal (~/...)",
+    "de instelling %1 noemt %2, dat is %3, geen seriële poort: geef het apparaatbestand van een seriële poort: "
+    "een naam onder /dev (ttyUSB0), een volledig pad (/dev/ttyUSB0) of een pad in de thuismap (~/...)",
+    "l'impostazione %1 indica %2, che è %3, non una porta seriale: indicate il file di dispositivo di una porta "
+    "seriale: un nome sotto /dev (ttyUSB0), un percorso completo (/dev/ttyUSB0) o uno nella cartella personale "
+    "(~/...)",
+    "параметр %1 указывает на %2; это %3, а не последовательный порт: укажите файл устройства последовательного "
+    "порта: имя в /dev (ttyUSB0), полный путь (/dev/ttyUSB0) или путь в домашней папке (~/...)",
+};
+inline constexpr Phrase kPortFileNotParallel{
+    "the setting %1 names %2, which is %3, not a parallel port: give a parallel port's device file of the ppdev "
+    "driver: a name under /dev (parport0) or a full path (/dev/parport0)",
+    "el ajuste %1 indica %2, que es %3, no un puerto paralelo: indique el archivo de dispositivo de un puerto "
+    "paralelo del controlador ppdev: un nombre bajo /dev (parport0) o una ruta completa (/dev/parport0)",
+    "le réglage %1 désigne %2, qui est %3, pas un port parallèle : indiquez le fichier de périphérique d'un port "
+    "parallèle du pilote ppdev : un nom sous /dev (parport0) ou un chemin complet (/dev/parport0)",
+    "a configuração %1 indica %2, que é %3, não uma porta paralela: informe o arquivo de dispositivo de uma porta "
+    "paralela do driver ppdev: um nome em /dev (parport0) ou um caminho completo (/dev/parport0)",
+    "de instelling %1 noemt %2, dat is %3, geen parallelle poort: geef het apparaatbestand van een parallelle "
+    "poort van de ppdev-driver: een naam onder /dev (parport0) of een volledig pad (/dev/parport0)",
+    "l'impostazione %1 indica %2, che è %3, non una porta parallela: indicate il file di dispositivo di una porta "
+    "parallela del driver ppdev: un nome sotto /dev (parport0) o un percorso completo (/dev/parport0)",
+    "параметр %1 указывает на %2; это %3, а не параллельный порт: укажите файл устройства параллельного порта "
+    "драйвера ppdev: имя в /dev (parport0) или полный путь (/dev/parport0)",
+};
+inline constexpr Phrase kFileFolder{"a folder", "una carpeta", "un dossier", "uma pasta", "een map", "una cartella",
+                                    "папка"};
+inline constexpr Phrase kFileSocket{"a socket", "un socket", "un socket", "um socket", "een socket", "un socket",
+                                    "сокет"};
+inline constexpr Phrase kFileLinkLoop{
+    "a loop of symbolic links",
+    "un bucle de enlaces simbólicos",
+    "une boucle de liens symboliques",
+    "um laço de links simbólicos",
+    "een lus van symbolische koppelingen",
+    "un ciclo di collegamenti simbolici",
+    "петля символических ссылок",
+};
+inline constexpr Phrase kFileRegular{"an ordinary file", "un archivo normal", "un fichier ordinaire",
+                                     "um arquivo comum", "een gewoon bestand", "un file normale", "обычный файл"};
+inline constexpr Phrase kFileFifo{
+    "a named pipe (FIFO)",
+    "una tubería con nombre (FIFO)",
+    "un tube nommé (FIFO)",
+    "um pipe nomeado (FIFO)",
+    "een named pipe (FIFO)",
+    "una pipe con nome (FIFO)",
+    "именованный канал (FIFO)",
+};
+inline constexpr Phrase kFileTerminal{
+    "the program's own terminal",
+    "el terminal del propio programa",
+    "le terminal du programme lui-même",
+    "o terminal do próprio programa",
+    "de eigen terminal van het programma",
+    "il terminale del programma stesso",
+    "собственный терминал программы",
+};
+inline constexpr Phrase kFileThroughFile{
+    "a path through a file that is no folder",
+    "una ruta que pasa por un archivo que no es una carpeta",
+    "un chemin qui passe par un fichier qui n'est pas un dossier",
+    "um caminho que passa por um arquivo que não é uma pasta",
+    "een pad via een bestand dat geen map is",
+    "un percorso che passa per un file che non è una cartella",
+    "путь через файл, который не является папкой",
+};
+
+// What to do about a port name whose default device file is not there
+// (appended to the message as a sentence of its own): %1 the port (Com2),
+// %2 its device file setting (PortFileCom2), %3 where the port is chosen
+// (kInMenu or a run's settings), %4 an example value (ttyUSB0).
+inline constexpr Phrase kPortNoSuchAdvice{
+    "Choose a port that is there %3, or name the device file of %1 with %2= in Brennik.ini (for instance %2=%4)",
+    "Elija un puerto que exista %3, o indique el archivo de dispositivo de %1 con %2= en Brennik.ini (por "
+    "ejemplo %2=%4)",
+    "Choisissez un port qui existe %3, ou indiquez le fichier de périphérique de %1 avec %2= dans Brennik.ini "
+    "(par exemple %2=%4)",
+    "Escolha uma porta que exista %3, ou indique o arquivo de dispositivo de %1 com %2= em Brennik.ini (por "
+    "exemplo %2=%4)",
+    "Kies een poort die er is %3, of geef het apparaatbestand van %1 op met %2= in Brennik.ini (bijvoorbeeld "
+    "%2=%4)",
+    "Scegliete una porta presente %3, oppure indicate il file di dispositivo di %1 con %2= in Brennik.ini (per "
+    "esempio %2=%4)",
+    "Выберите существующий порт %3 или укажите файл устройства для %1 параметром %2= в Brennik.ini (например, "
+    "%2=%4)",
+};
+
+// --- where a choice is changed ---------------------------------------------------
+
+// In the window: %1 the menu item ("Settings > Hardware").
+inline constexpr Phrase kInMenu{"in %1", "en %1", "dans %1", "em %1", "in %1", "in %1", "в меню %1"};
+// In a run without the window: %1 the settings ("Api=1").
+inline constexpr Phrase kInSettingsFile{
+    "with %1 in Brennik.ini", "con %1 en Brennik.ini", "avec %1 dans Brennik.ini", "com %1 em Brennik.ini",
+    "met %1 in Brennik.ini",  "con %1 in Brennik.ini", "через %1 в Brennik.ini",
+};
+// %1 the switches ("-o"), %2 the settings ("Port=").
+inline constexpr Phrase kInSwitchesOrSettingsFile{
+    "with %1 on the command line or %2 in Brennik.ini",
+    "con %1 en la línea de órdenes o %2 en Brennik.ini",
+    "avec %1 sur la ligne de commande ou %2 dans Brennik.ini",
+    "com %1 na linha de comando ou %2 em Brennik.ini",
+    "met %1 op de opdrachtregel of %2 in Brennik.ini",
+    "con %1 sulla riga di comando o %2 in Brennik.ini",
+    "через %1 в командной строке или %2 в Brennik.ini",
+};
+
+// --- a programmer on a port of the other kind ---------------------------------------
+
+// %1 the programmer's caption, %2 the port ("Com1 (/dev/ttyS0)"), %3 where
+// the hardware is chosen (kInMenu or a run's settings).
+inline constexpr Phrase kParallelProgrammerOnSerialPort{
+    "%1 is a parallel-port programmer, but its port %2 is a serial port: choose a parallel port (LPT) for it, or "
+    "the programmer type connected to %2, %3",
+    "%1 es un programador de puerto paralelo, pero su puerto %2 es un puerto serie: elija un puerto paralelo "
+    "(LPT) para él, o el tipo de programador conectado a %2, %3",
+    "%1 est un programmateur pour port parallèle, mais son port %2 est un port série : choisissez-lui un port "
+    "parallèle (LPT), ou le type de programmateur branché sur %2, %3",
+    "%1 é um programador de porta paralela, mas a porta dele, %2, é uma porta serial: escolha uma porta paralela "
+    "(LPT) para ele, ou o tipo de programador ligado a %2, %3",
+    "%1 is een programmer voor de parallelle poort, maar zijn poort %2 is een seriële poort: kies er een "
+    "parallelle poort (LPT) voor, of het type programmer dat op %2 is aangesloten, %3",
+    "%1 è un programmatore per porta parallela, ma la sua porta %2 è una porta seriale: sceglietegli una porta "
+    "parallela (LPT), oppure il tipo di programmatore collegato a %2, %3",
+    "%1 — программатор для параллельного порта, а его порт %2 последовательный: выберите для него параллельный "
+    "порт (LPT) или тип программатора, подключённого к %2, %3",
+};
+inline constexpr Phrase kSerialProgrammerOnParallelPort{
+    "%1 is a serial-port programmer, but its port %2 is a parallel port: choose a serial port (Com) for it, or "
+    "the programmer type connected to %2, %3",
+    "%1 es un programador de puerto serie, pero su puerto %2 es un puerto paralelo: elija un puerto serie (Com) "
+    "para él, o el tipo de programador conectado a %2, %3",
+    "%1 est un programmateur pour port série, mais son port %2 est un port parallèle : choisissez-lui un port "
+    "série (Com), ou le type de programmateur branché sur %2, %3",
+    "%1 é um programador de porta serial, mas a porta dele, %2, é uma porta paralela: escolha uma porta serial "
+    "(Com) para ele, ou o tipo de programador ligado a %2, %3",
+    "%1 is een programmer voor de seriële poort, maar zijn poort %2 is een parallelle poort: kies er een seriële "
+    "poort (Com) voor, of het type programmer dat op %2 is aangesloten, %3",
+    "%1 è un programmatore per porta seriale, ma la sua porta %2 è una porta parallela: sceglietegli una porta "
+    "seriale (Com), oppure il tipo di programmatore collegato a %2, %3",
+    "%1 — программатор для последовательного порта, а его порт %2 параллельный: выберите для него "
+    "последовательный порт (Com) или тип программатора, подключённого к %2, %3",
+};
+
+// Status panel 1 while the programmer has no port: %1 its caption.  No
+// longer than the caption with " on LPT4" in the widest language, so the
+// panel holds it wherever it holds those.
+inline constexpr Phrase kNoPortChosen{
+    "%1, no port",
+    "%1, sin puerto",
+    "%1, sans port",
+    "%1, sem porta",
+    "%1, geen poort",
+    "%1 senza porta",
+    "%1, без порта",
 };
 
 // --- a programmer without a port -----------------------------------------------

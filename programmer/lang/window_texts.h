@@ -39,4 +39,30 @@ inline constexpr Phrase kDiscardButton{
     "&Discard", "&Descartar", "&Ne pas enregistrer", "&Descartar", "&Niet opslaan", "&Non salvare", "&Не сохранять",
 };
 
+// The hint of the options' "Enable NT/2000 Driver" box: what it does on
+// this system.  %1 the caption of the interface "Windows API".
+inline constexpr Phrase kDriverOptionHint{
+    "On this system: at start, asks the kernel for direct access to the standard port registers, which only root "
+    "or a program with CAP_SYS_RAWIO gets; a parallel port then also works without the ppdev module. Serial ports "
+    "through \"%1\" and parallel ports through ppdev do not need it.",
+    "En este sistema: al iniciar, pide al núcleo acceso directo a los registros de los puertos estándar, que solo "
+    "obtiene root o un programa con CAP_SYS_RAWIO; así un puerto paralelo funciona también sin el módulo ppdev. "
+    "Los puertos serie con \"%1\" y los paralelos con ppdev no lo necesitan.",
+    "Sur ce système : au démarrage, demande au noyau l'accès direct aux registres des ports standard, que seul "
+    "root ou un programme ayant CAP_SYS_RAWIO obtient ; un port parallèle fonctionne alors aussi sans le module "
+    "ppdev. Les ports série via « %1 » et les ports parallèles via ppdev n'en ont pas besoin.",
+    "Neste sistema: ao iniciar, pede ao kernel acesso direto aos registradores das portas padrão, que só o root "
+    "ou um programa com CAP_SYS_RAWIO obtém; assim uma porta paralela funciona também sem o módulo ppdev. As "
+    "portas seriais com \"%1\" e as paralelas com ppdev não precisam disso.",
+    "Op dit systeem: vraagt bij het starten de kernel om directe toegang tot de registers van de standaardpoorten, "
+    "die alleen root of een programma met CAP_SYS_RAWIO krijgt; een parallelle poort werkt dan ook zonder de "
+    "module ppdev. Seriële poorten via \"%1\" en parallelle poorten via ppdev hebben het niet nodig.",
+    "Su questo sistema: all'avvio chiede al kernel l'accesso diretto ai registri delle porte standard, che ottiene "
+    "solo root o un programma con CAP_SYS_RAWIO; una porta parallela funziona allora anche senza il modulo ppdev. "
+    "Le porte seriali con \"%1\" e le parallele con ppdev non ne hanno bisogno.",
+    "В этой системе: при запуске запрашивает у ядра прямой доступ к регистрам стандартных портов, который "
+    "получает только root или программа с правом CAP_SYS_RAWIO; тогда параллельный порт работает и без модуля "
+    "ppdev. Последовательным портам с интерфейсом «%1» и параллельным портам через ppdev это не нужно.",
+};
+
 }  // namespace brennik

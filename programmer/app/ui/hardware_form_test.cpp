@@ -26,7 +26,10 @@ struct Probes {
         if (usable.count(name)) return true;
         auto r = refused.find(name);
         const PortErrorKind kind = r == refused.end() ? PortErrorKind::NoSuchPort : r->second;
-        return PortError{name, platform::portError(kind, kind == PortErrorKind::NoPermission ? EACCES : ENOENT)};
+        // Device files that are not there: the advice does not depend on the
+        // machine's own ports.
+        return PortError{name, platform::portError(kind, kind == PortErrorKind::NoPermission ? EACCES : ENOENT,
+                                                   "/nonexistent/" + name)};
     }
 };
 

@@ -106,6 +106,7 @@ MainWindow::MainWindow(QWidget* parent)
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     ExecDialog = [](QDialog& d) { return d.exec(); };
     ProbePort = [](const std::string& name) { return CheckPort(name); };
+    DirectIoWorks = [](const std::string& name) { return DirectIoReaches(name, uint16_t(PortBaseFor(0, name))); };
 
     BuildMenus();
     BuildToolBar();
@@ -651,7 +652,9 @@ void MainWindow::FirstStartDialog()
     platform::showInformation(LangText(85));
     Hardware->SetCancellable(false);
     AskWindowButtons(Hardware, {});   // no close box, no system menu
+    firstStart_ = true;
     Programmer1Click();
+    firstStart_ = false;
     Hardware->SetCancellable(true);
     AskWindowButtons(Hardware, {.close = true, .systemMenu = true});
 }
@@ -821,6 +824,13 @@ void MainWindow::Programmer1Click()
     d.TrackBar1->setValue(IODelay);
     d.TrackBar1Change(d.TrackBar1->value());
     d.ProbePorts(ProgrammerSetup.Kind, true, ProgrammerSetup.Port);
+    if (firstStart_) {
+        // Nothing stored yet: the interface that works for this user and
+        // port (direct I/O needs root and a UART at the table's address).
+        const std::string port = PortName(ProgrammerSetup.Kind, d.CheckedPort());
+        const bool direct = !port.empty() && DirectIoWorks && DirectIoWorks(port);
+        (direct ? d.DirectIo : d.WindowsApi)->setChecked(true);
+    }
 
     if (ExecDialog(d) == QDialog::Accepted) {
         ProgrammerSetup.Kind = ValidProgrammerType(d.ComboBox1->currentIndex());

@@ -64,6 +64,10 @@ public:
     // Opens and closes a port by name, and says why it cannot be used
     // (CheckPort by default).
     std::function<PortProbe(const std::string&)> ProbePort;
+    // Whether the interface "Direct I/O" reaches a serial port ("Com1") for
+    // this process (DirectIoReaches with the port's table address by
+    // default).
+    std::function<bool(const std::string&)> DirectIoWorks;
 
     // ---- start-up, activation, end ------------------------------------------
     void FormCreate();
@@ -258,6 +262,7 @@ private:
     bool ShowDifference(int word, int other);
     // The views' text not built yet in a run without the window.
     bool codeViewOwed_ = false, dataViewOwed_ = false;
+    bool firstStart_ = false;   // the hardware dialog of the first start is open
     // The tool bar's drawn glyphs, set on the buttons when the window is first
     // shown: a run without the window never draws them.
     std::vector<std::function<void()>> glyphsOwed_;

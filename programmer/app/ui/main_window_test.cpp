@@ -81,6 +81,7 @@ protected:
         Seed(values);
         form = std::make_unique<MainWindow>();
         form->ProbePort = [this](const std::string& name) { return freePorts.count(name) > 0; };
+        form->DirectIoWorks = [](const std::string&) { return false; };   // no real port is asked
         form->ExecDialog = [this](QDialog& d) { return dialogs ? dialogs(d) : int(QDialog::Rejected); };
         form->FormCreate();
         return *form;
@@ -343,6 +344,7 @@ TEST_F(MainWindowTest, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCan
     freePorts = {"Com1", "Com3"};
     form = std::make_unique<MainWindow>();
     form->ProbePort = [this](const std::string& name) { return freePorts.count(name) > 0; };
+    form->DirectIoWorks = [](const std::string&) { return false; };
     form->ExecDialog = dialogs;
     form->FormCreate();
     ASSERT_EQ(Texts().size(), 1u);
@@ -359,6 +361,49 @@ TEST_F(MainWindowTest, FirstStartShowsText85ThenTheHardwareDialogThatCannotBeCan
     EXPECT_EQ(form->ProgrammerSetup.Port, "Com3");            // the highest free port
     EXPECT_EQ(Settings().String("Port"), "Com3");
     EXPECT_FALSE(IsFirstStart());
+}
+
+// The first start preselects the interface that works for this user on the
+// port the dialog checks: "Direct I/O" only where it reaches that port (root,
+// a UART at the table's address), else the serial-port functions.  Later
+// showings load the stored choice.
+TEST_F(MainWindowTest, FirstStartPreselectsTheInterfaceThatReachesThePort)
+{
+    freePorts = {"Com1", "Com3"};
+    for (bool reaches : {false, true}) {
+        platform::SettingsStore::setLocation(dir.path().toStdString() + (reaches ? "/root" : "/user"));
+        { Settings open; }
+        ASSERT_TRUE(IsFirstStart());
+        std::vector<std::string> asked;
+        bool direct = false, api = false;
+        dialogs = [&](QDialog& d) {
+            auto* hw = qobject_cast<HardwareDialog*>(&d);
+            if (!hw) return int(QDialog::Rejected);
+            direct = hw->DirectIo->isChecked();
+            api = hw->WindowsApi->isChecked();
+            return int(QDialog::Accepted);
+        };
+        form = std::make_unique<MainWindow>();
+        form->ProbePort = [this](const std::string& name) { return freePorts.count(name) > 0; };
+        form->ExecDialog = [this](QDialog& d) { return dialogs(d); };
+        form->DirectIoWorks = [&](const std::string& port) {
+            asked.push_back(port);
+            return reaches;
+        };
+        form->FormCreate();
+        EXPECT_EQ(asked, std::vector<std::string>{"Com3"});   // the port the dialog checked
+        EXPECT_EQ(direct, reaches);
+        EXPECT_EQ(api, !reaches);
+        EXPECT_EQ(Api, !reaches);
+        EXPECT_EQ(Settings().String("Api"), reaches ? "0" : "1");
+
+        asked.clear();
+        form->Programmer1Click();
+        EXPECT_TRUE(asked.empty());
+        EXPECT_EQ(api, !reaches);
+        form.reset();
+    }
+    Api = false;
 }
 
 TEST_F(MainWindowTest, FirstStartDialogIsCentredAndThePositionWindowSitsBesideTheWindow)

@@ -8,6 +8,7 @@
 #include "programmer/devices/device_list.h"
 #include "programmer/hardware/driver.h"
 #include "programmer/lang/lang.h"
+#include "programmer/lang/window_texts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -94,6 +95,7 @@ int SmartPortFromLine(const std::string& line)
 
 OptionsDialog::OptionsDialog(const std::vector<std::string>& deviceLines, QWidget* parent) : QDialog(parent)
 {
+    DriverUsable = &brennik::DriverUsable;
     setObjectName("Form16");
     setFixedSize(377, 294);
     PageControl1 = new QTabWidget(this);
@@ -375,8 +377,12 @@ void OptionsDialog::Load(const TOptions& o, bool powerControl, const std::vector
     SetRadioIndex(2, o.Freq);
     SetRadioIndex(1, o.Priority);
     ComboBox(7)->setCurrentIndex(ValidLanguage(o.Language));
-    CheckBox(10)->setEnabled(IsWindowsNT());
-    CheckBox(10)->setChecked(IsWindowsNT() && o.UsesDriver);
+    // Offered only to a process the kernel grants direct port access; the
+    // hint says what it does here.
+    const bool driver = IsWindowsNT() && DriverUsable && DriverUsable();
+    CheckBox(10)->setEnabled(driver);
+    CheckBox(10)->setChecked(driver && o.UsesDriver);
+    CheckBox(10)->setToolTip(QString::fromStdString(Say(kDriverOptionHint, {LangText(200)})));
     ComboBox(8)->clear();
     for (const std::string& p : ports) ComboBox(8)->addItem(QString::fromStdString(p));
     ComboBox(8)->setCurrentIndex(0);

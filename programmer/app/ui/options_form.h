@@ -44,6 +44,9 @@ public:
     QPushButton* Button1;  // Cancel
     QPushButton* Button2;  // OK
     bool RestartPending = false;
+    // Whether this process may use the port-access driver (DriverUsable by
+    // default): "Enable NT/2000 Driver" is offered only then.
+    std::function<bool()> DriverUsable;
     std::array<int, 4> ShortcutIndex{};
     bool Loading = false;
 

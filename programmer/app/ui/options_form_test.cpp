@@ -127,6 +127,8 @@ protected:
             return options && edit ? edit(*options) : int(QDialog::Rejected);
         };
         form->FormCreate();
+        // Whatever this process may do: the driver box as for root.
+        form->EnsureOptionsDialog()->DriverUsable = [] { return true; };
     }
     void TearDown() override
     {
@@ -244,6 +246,33 @@ TEST_F(OptionsCommand, DriverBoxYesClosesStoresAndRestarts)
     form->Options1Click();
     EXPECT_EQ(restart.restarts, 1);
     EXPECT_EQ(Stored("UsesDriver"), "1");
+}
+
+// The driver box is offered only to a process the kernel would grant direct
+// port access (else it would fail at every start), and its hint says what it
+// does on this system.
+TEST_F(OptionsCommand, DriverBoxIsOfferedOnlyWhereDirectAccessIsGrantedAndSaysWhatItDoes)
+{
+    for (bool usable : {false, true}) {
+        form->EnsureOptionsDialog()->DriverUsable = [usable] { return usable; };
+        form->Options.UsesDriver = true;
+        edit = [usable](OptionsDialog& d) {
+            EXPECT_EQ(d.CheckBox(10)->isEnabled(), usable);
+            EXPECT_EQ(d.CheckBox(10)->isChecked(), usable);
+            const std::string hint = d.CheckBox(10)->toolTip().toStdString();
+            EXPECT_NE(hint.find("without the ppdev module"), std::string::npos) << hint;
+            EXPECT_NE(hint.find("\"Windows API\""), std::string::npos) << hint;
+            return int(QDialog::Accepted);
+        };
+        form->Options1Click();
+        EXPECT_EQ(Stored("UsesDriver"), usable ? "1" : "0");
+    }
+    form->InitLanguage(LangRussian);
+    edit = [](OptionsDialog& d) {
+        EXPECT_EQ(d.CheckBox(10)->toolTip().toStdString().rfind("В этой системе: при запуске", 0), 0u);
+        return int(QDialog::Rejected);
+    };
+    form->Options1Click();
 }
 
 // Keys typed at the dialog: they go to whatever has the focus there.

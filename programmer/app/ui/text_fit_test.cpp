@@ -17,6 +17,7 @@
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/window_fixture.h"
+#include "programmer/app/main_form_rules.h"
 #include "programmer/devices/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -384,6 +385,38 @@ TEST_F(TextFit, EveryTextOfEveryWindowHasItsRoomInEveryLanguage)
              << x.needed << " px, has " << x.room << " px\n";
     std::printf("%zu texts that do not fit\n%s", all.size(), list.str().c_str());
     EXPECT_TRUE(all.empty()) << list.str();
+}
+
+// The programmer's status panel without a port: saying that no port is
+// chosen never takes more room than naming a port does, for any type in any
+// language, so the panel holds it wherever it holds the names.
+TEST_F(TextFit, TheProgrammerPanelNeedsNoMoreRoomWithoutAPort)
+{
+    Settings s;
+    s.WriteString("Programmer", "0");
+    form = std::make_unique<MainWindow>();
+    MainWindow& f = *form;
+    f.ProbePort = [](const std::string&) { return false; };
+    f.ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    f.FormCreate();
+    auto* panel = f.findChild<QLabel*>("StatusBar1Panel1");
+    ASSERT_NE(panel, nullptr);
+    const auto width = [panel](const std::string& text) {
+        return panel->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+    };
+    int withPort = 0;
+    std::string widest;
+    int withoutPort = 0;
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SelectLanguage(language);
+        for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99}) {
+            withPort = std::max(withPort, width(ProgrammerStatusText(kind, kind ? "LPT4" : "Com4")));
+            const std::string none = ProgrammerStatusText(kind, "");
+            if (width(none) > withoutPort) withoutPort = width(none), widest = none;
+        }
+    }
+    SelectLanguage(LangEnglish);
+    EXPECT_LE(withoutPort, withPort) << widest;
 }
 
 }  // namespace

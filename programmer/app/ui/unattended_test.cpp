@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pty.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -246,6 +247,47 @@ TEST_F(Unattended, APortsDeviceFileSettingIsUsedOrRefusedByName)
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains("/dev/ttyS1")) << r.err.toStdString();
     }
+}
+
+// A programmer type whose lines do not fit its port's kind is refused before
+// the port is opened, whichever way the pair came about: the settings file,
+// -g over a port stored as a path, or a serial programmer on an LPT port.
+// The serial port is a pseudo-terminal given modem lines, so the port itself
+// would open and read (a parallel programmer's lines read nothing there).
+TEST_F(Unattended, AProgrammerOnAPortOfTheOtherKindIsRefused)
+{
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const QByteArray pty = ::ttyname(slave);
+    extraEnv.insert("LD_PRELOAD", PORT_STANDIN_LIB);
+    const char* runAdvice = ", with -g, -o on the command line or Programmer=, Port= in Brennik.ini\n";
+    const struct {
+        QByteArray settings;
+        QStringList args;
+        QString says;
+    } cases[] = {
+        {"Programmer=1\nPort=Com1\nPortFileCom1=" + pty, {},
+         "Conquest Programmer is a parallel-port programmer, but its port Com1 (" + pty +
+             ") is a serial port: choose a parallel port (LPT) for it, or the programmer type connected to Com1 (" +
+             pty + "), "},
+        {"Programmer=0\nPort=" + pty, {"-g1"}, "Conquest Programmer is a parallel-port programmer, but its port " + pty},
+        {"Programmer=0\nPort=LPT1", {}, "JDM Programmer is a serial-port programmer, but its port LPT1 (/dev/parport0) is a parallel port"},
+    };
+    for (const auto& c : cases) {
+        Seed("[Settings]\nApi=1\nDevice=67\nProgging=0\n" + c.settings + "\n");
+        const Outcome r = Start(BRENNIK_EXE, QStringList{"-i"} + c.args + QStringList{"-t67", "-r", "-sc.hex"});
+        EXPECT_EQ(r.status, 1) << c.settings.data();
+        EXPECT_TRUE(r.err.startsWith("Brennik error: " + c.says)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(runAdvice)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("c.hex"))) << c.settings.data();
+    }
+    // The pair that fits reads through the same port.
+    Seed("[Settings]\nApi=1\nDevice=67\nProgging=0\nProgrammer=0\nPort=Com1\nPortFileCom1=" + pty + "\n");
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-r", "-sc.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("c.hex")));
+    ::close(slave);
+    ::close(master);
 }
 
 // The programming confirmation on: nobody can answer it, the device is not

@@ -123,7 +123,8 @@ TEST(CardCommands, CardFailuresShowTheirTextsAndNoVerdict)
 
 // Verify and Blank Check read the card whatever programmer is chosen; Read
 // All and Program All keep the programmer check.  A reader port that is not
-// there is named.
+// there is named, with where the reader's port is chosen, whatever the
+// programmer's port is; a reader port never chosen says so.
 TEST(CardCommands, ProgrammerCheckAndMissingReaderPort)
 {
     CardDesk s(5);   // the parallel 16C5x programmer
@@ -137,11 +138,29 @@ TEST(CardCommands, ProgrammerCheckAndMissingReaderPort)
     EXPECT_NE(s.desk.texts()[0], LangText(69));
     EXPECT_EQ(s.card->resets(), 1);   // refused before the card
 
-    CardDesk m;
-    m.ports.refuse("COM1", ENOENT);
-    m.desk.commands.ReadAll();
-    ASSERT_EQ(m.desk.texts().size(), 1u);
-    EXPECT_EQ(m.desk.texts()[0].rfind(LangText(86) + "Cannot open port COM1", 0), 0u) << m.desk.texts()[0];
+    for (const char* programmerPort : {"LPT1", ""}) {
+        CardDesk m;
+        m.desk.programmer.Port = programmerPort;
+        m.ports.refuse("COM1", ENOENT);
+        m.desk.commands.ReadAll();
+        ASSERT_EQ(m.desk.texts().size(), 1u);
+        EXPECT_EQ(m.desk.texts()[0],
+                  LangText(86) + "Cannot open port Com1 (/dev/ttyS0): there is no such port. Choose a port that is "
+                                 "there in Settings > Options > Smartcard, or name the device file of Com1 with "
+                                 "PortFileCom1= in Brennik.ini (for instance PortFileCom1=ttyUSB0)");
+    }
+
+    CardDesk unset;
+    unset.desk.options.Card.SmartPort = 0;
+    unset.desk.commands.Verify();
+    EXPECT_EQ(unset.desk.texts(), std::vector<std::string>{LangText(86) + "No port is chosen for the smartcard reader: "
+                                                                          "choose its port in Settings > Options > Smartcard"});
+    SetAdviceForRun(true);
+    unset.desk.messages.boxes.clear();
+    unset.desk.commands.Verify();
+    EXPECT_EQ(unset.desk.texts(), std::vector<std::string>{LangText(86) + "No port is chosen for the smartcard reader: "
+                                                                          "choose its port with SmartPort=1 in Brennik.ini"});
+    SetAdviceForRun(false);
 }
 
 // The wizard's upload: 2048 bytes whatever device is selected, false (with

@@ -225,7 +225,9 @@ DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words,
         platform::showError(CardErrorMessage(r));
         return Transfer::Failed;
     default:
-        ReportPortError(r.PortMessage);
+        // The reader's port, not the programmer's: its message as it is.
+        failed_ = true;
+        platform::showError(LangText(86) + r.PortMessage);
         return Transfer::Failed;
     }
 }

@@ -668,7 +668,9 @@ TEST(Frame, ProgrammerWithoutAPortIsNamedWithWhatToDo)
     SelectLanguage(LangEnglish);
 
     // The ports are there, but the user may not open them: the group to join.
-    for (int n = 1; n <= 4; ++n) ports.refuse("Com" + std::to_string(n), EACCES);
+    for (int n = 1; n <= 4; ++n)
+        ports.refuse("Com" + std::to_string(n),
+                     platform::portError(platform::PortErrorKind::NoPermission, EACCES, "/nonexistent/ttyS" + std::to_string(n)));
     Desk jdm("PIC 16F84", 0, "");
     jdm.commands.ReadAll();
     EXPECT_EQ(jdm.lastText(), "Brennik error: JDM Programmer has no usable port: Com1 (/dev/ttyS0) cannot be used: "
