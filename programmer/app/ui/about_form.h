@@ -65,6 +65,12 @@ public:
     THyperLinkLabel* HyperLinkLabel1;   // home page
     QLabel* Image1;
     QPushButton* Button1;
+
+private:
+    // The box keeps its width unless a line of the language needs more; then
+    // it grows, the logo staying at the right and OK in the middle.
+    void FitWidth();
+    static constexpr int kWidth = 280, kTextWidth = 250;
 };
 
 // Hints take the main window's font: installed once at start-up.

@@ -117,7 +117,9 @@ MainWindow::MainWindow(QWidget* parent)
     auto* bar = new QStatusBar(this);
     bar->setObjectName("StatusBar1");
     bar->setSizeGripEnabled(false);
-    const int widths[3] = {270, 180, 110};
+    // The steps' notes are short; the programmer and the device need their
+    // room in every language and in a wide face (DejaVu Sans) too.
+    const int widths[3] = {176, 224, 110};
     for (int i = 0; i < 3; ++i) {
         StatusPanels[size_t(i)] = new QLabel(bar);
         StatusPanels[size_t(i)]->setObjectName(QString("StatusBar1Panel%1").arg(i));
