@@ -1,5 +1,6 @@
 #include "programmer/app/ui/main_window.h"
 
+#include "platform/qt/program_icon.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/app/fill_rules.h"
@@ -101,6 +102,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     MainForm = this;
     setObjectName("Form1");
+    platform::setProgramIcon(":/brennik.svg");   // on this window and every other of the program
     setFont(FormFont());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
