@@ -8,8 +8,11 @@
 # xdg-utils to open the user guide (Help) in the desktop's browser and
 # desktop-file-utils to refresh the menus when brennik registers its file
 # types.  The tests add GoogleTest, their oracles (gputils, gpsim, srecord),
-# pdftotext (poppler-utils), Xvfb for the screen tests, and clang with its
-# runtime (libFuzzer) for the fuzz targets (scripts/fuzz.sh).
+# pdftotext (poppler-utils), the desktop's tools that register file types and
+# open a file through a menu entry (update-mime-database from
+# shared-mime-info, gio from libglib2.0-bin), Xvfb for the screen tests, and
+# clang with its runtime (libFuzzer) for the fuzz targets (scripts/fuzz.sh).
+# A test whose tool is missing fails.
 set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
@@ -20,6 +23,7 @@ test_packages=(
   libgtest-dev libgmock-dev
   gputils gpsim srecord
   poppler-utils
+  shared-mime-info libglib2.0-bin
   xvfb xauth
   clang libclang-rt-dev
 )

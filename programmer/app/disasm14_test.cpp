@@ -182,7 +182,8 @@ TEST(Disasm14, JumpsToBlankWordsGetTheirLabelsByEquAndTheListingAssemblesBack)
     EXPECT_EQ(listing, Listing(body));
 
     // gpasm takes the listing and gives back the words.
-    if (QStandardPaths::findExecutable("gpasm").isEmpty()) GTEST_SKIP() << "gpasm not installed";
+    ASSERT_FALSE(QStandardPaths::findExecutable("gpasm").isEmpty())
+        << "gpasm is not installed (scripts/install-deps.sh installs it)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string folder = dir.path().toStdString();
