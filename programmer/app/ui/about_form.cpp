@@ -41,6 +41,17 @@ QPixmap Logo()
     return pix;
 }
 
+// The guide's address, and the warning when no browser opened it.
+std::string GuideUrl(const std::string& guide)
+{
+    return QUrl::fromLocalFile(QString::fromStdString(guide)).toString().toStdString();
+}
+
+std::function<void()> WarnGuideNotOpened(const std::string& guide)
+{
+    return [guide] { platform::showWarning(Say(kGuideNotOpened, {guide})); };
+}
+
 }  // namespace
 
 THyperLinkLabel::THyperLinkLabel(QWidget* parent) : QLabel(parent)
@@ -91,7 +102,7 @@ void THyperLinkLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
     emit clicked();
-    platform::desktop().open(Target());   // a failing open is not reported
+    platform::desktop().open(Target(), Failed);
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
@@ -156,13 +167,19 @@ void AboutBox::FitWidth()
 void AboutBox::SetGuide(const std::string& guide)
 {
     // The links say where they lead; the hint names the file.
-    const QString url = QUrl::fromLocalFile(QString::fromStdString(guide)).toString();
+    const std::string url = GuideUrl(guide);
     for (THyperLinkLabel* l : {HyperLinkLabel1, HyperLinkLabel2}) {
-        l->Hyperlink = url.toStdString();
+        l->Hyperlink = url;
         l->setText(QString::fromStdString(Say(kGuideLinkText)));
         l->setToolTip(QString::fromStdString(guide));
+        l->Failed = WarnGuideNotOpened(guide);
     }
     FitWidth();
+}
+
+void OpenGuide(const std::string& guide)
+{
+    platform::desktop().open(GuideUrl(guide), WarnGuideNotOpened(guide));
 }
 
 void InstallHintFont(const QFont& font) { QToolTip::setFont(font); }

@@ -874,11 +874,7 @@ void MainWindow::About1Click()
     ExecDialog(*About);
 }
 
-void MainWindow::Contents2Click()
-{
-    // The user guide beside the program; a failing start is not reported.
-    platform::desktop().open(S(QUrl::fromLocalFile(Q(GuidePath())).toString()));
-}
+void MainWindow::Contents2Click() { OpenGuide(GuidePath()); }
 
 void MainWindow::Smartcard1Click()
 {
