@@ -135,7 +135,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     HyperLinkLabel1 = link("HyperLinkLabel1", 120, "");
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
-    Image1->setGeometry(223, 12, 41, 41);
+    Image1->setGeometry(kLogoX, 12, 41, 41);
     Image1->setPixmap(Logo());
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
@@ -160,7 +160,7 @@ void AboutBox::FitWidth()
     const int width = std::max(kLeft + text + kRight, TitleBarWidth(windowTitle()));
     setFixedSize(width, height());
     for (QLabel* l : lines) l->resize(width - kLeft - kRight, l->height());
-    Image1->move(width - (kWidth - Image1->x()), Image1->y());
+    Image1->move(width - kWidth + kLogoX, Image1->y());
     Button1->move((width - Button1->width()) / 2, Button1->y());
 }
 

@@ -73,7 +73,7 @@ private:
     // The box keeps its width unless a line of the language needs more; then
     // it grows, the logo staying at the right and OK in the middle.
     void FitWidth();
-    static constexpr int kWidth = 280, kTextWidth = 250;
+    static constexpr int kWidth = 280, kTextWidth = 250, kLogoX = 223;
 };
 
 // Opens the user guide (its path) in the desktop's web browser; when none

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPrinter>
@@ -155,6 +156,17 @@ private:
         return std::min(right, p->width() - w->x());
     }
 
+    // The columns a picture draws in, from its left (a transparent margin at
+    // its right may be cut).
+    static int DrawnWidth(const QPixmap& pixmap)
+    {
+        const QImage image = pixmap.toImage();
+        for (int x = image.width(); x > 0; --x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qAlpha(image.pixel(x - 1, y)) != 0) return x;
+        return 0;
+    }
+
     // A text widget reaching below its parent's bottom is cut there.
     void Bottom(QWidget* w)
     {
@@ -224,7 +236,11 @@ private:
 
     void Label(QLabel* l)
     {
-        if (l->text().isEmpty() || !l->pixmap().isNull()) return;
+        if (!l->pixmap().isNull()) {   // a picture is not cut by its window either
+            Add(l, "picture", DrawnWidth(l->pixmap()), InParent(l, l->width()));
+            return;
+        }
+        if (l->text().isEmpty()) return;
         const QString text = l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())
                                  ? QString(l->text()).remove(QRegularExpression("<[^>]*>"))
                                  : l->text();
