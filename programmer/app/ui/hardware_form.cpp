@@ -27,7 +27,6 @@ HardwareDialog::HardwareDialog(QWidget* parent) : QDialog(parent)
     setObjectName("Form3");
     setWindowTitle("Hardware settings");
     setFixedSize(kDesignWidth, kDesignHeight);   // wider than designed: the invert texts of French and Russian
-    // The controls' right edges follow the window's.
     setFont(FormFont());
 
     Label1 = new QLabel("Programmer:", this);
