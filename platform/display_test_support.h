@@ -119,7 +119,8 @@ public:
             server_.waitForReadyRead(100);
             number += server_.readAllStandardOutput();
         }
-        if (number.contains('\n')) name_ = ":" + number.trimmed().toStdString();
+        // Appended, not ":" + ...: GCC 12 at -O3 warns wrongly there (-Wrestrict).
+        if (number.contains('\n')) name_.append(":").append(number.trimmed().toStdString());
     }
     ~VirtualDisplay()
     {
@@ -167,7 +168,7 @@ inline std::string terminalofstart(const QString& exe, const std::string& displa
         p.waitForFinished();
     }
     const std::string out = p.readAll().toStdString();
-    return running ? out : "<did not start: " + out + ">";
+    return running ? out : std::string("<did not start: ").append(out).append(">");
 }
 
 }  // namespace platform::test
