@@ -19,6 +19,9 @@ done
 [ "$(ls "$prefix/bin")" = "$(printf 'brennik\nlurvex')" ] || { echo "unexpected files in bin" >&2; ls "$prefix/bin" >&2; fail=1; }
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/brennik.desktop" "$prefix/share/applications/lurvex.desktop" || fail=1
+else
+  echo "desktop-file-validate is not installed (scripts/install-deps.sh installs it)" >&2
+  fail=1
 fi
 # --help names the guide the installed program opens (by its real path).
 guide="$(cd "$prefix" && pwd -P)/share/brennik/brennik-guide.html"

@@ -1,11 +1,15 @@
 // For tests of programs with windows and no display: a local stream socket
 // that listens where a display would, and a program started as a user
-// without a display starts it.
+// without a display starts it; and for what a start prints: a display of the
+// test's own and a program started on it.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <atomic>
 #include <cstddef>
@@ -97,6 +101,74 @@ inline Ended runwithoutdisplay(const QString& exe, const QStringList& args, cons
     r.out = p.readAllStandardOutput().toStdString();
     r.err = p.readAllStandardError().toStdString();
     return r;
+}
+
+// An X server of the test's own (Xvfb, on a display number it finds free);
+// name() is empty when it could not be started.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+        if (!server_.waitForStarted(10000)) return;
+        // The number comes on a line of its own once the server takes clients.
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.contains('\n') && waited.elapsed() < 20000 && server_.state() == QProcess::Running) {
+            server_.waitForReadyRead(100);
+            number += server_.readAllStandardOutput();
+        }
+        // Appended, not ":" + ...: GCC 12 at -O3 warns wrongly there (-Wrestrict).
+        if (number.contains('\n')) name_.append(":").append(number.trimmed().toStdString());
+    }
+    ~VirtualDisplay()
+    {
+        server_.terminate();
+        if (!server_.waitForFinished(5000)) {
+            server_.kill();
+            server_.waitForFinished();
+        }
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    QProcess server_;
+    std::string name_;
+};
+
+// Starts `exe` on X display `display` as a shell without XDG_RUNTIME_DIR
+// starts it (a root shell opened with su), its settings in `home`/config;
+// once the file `started` is there and a second more has passed, ends it
+// and gives what it printed on standard output and error, or why it gave
+// nothing.
+inline std::string terminalofstart(const QString& exe, const std::string& display, const QString& home,
+                                   const QString& started)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}) env.remove(name);
+    env.insert("DISPLAY", QString::fromStdString(display));
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setWorkingDirectory(home);
+    p.start(exe, {});
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(started) && waited.elapsed() < 20000 && p.state() != QProcess::NotRunning)
+        QThread::msleep(20);
+    const bool running = p.state() != QProcess::NotRunning && QFile::exists(started);
+    if (running) p.waitForFinished(1000);   // the window is shown and waits
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    const std::string out = p.readAll().toStdString();
+    return running ? out : std::string("<did not start: ").append(out).append(">");
 }
 
 }  // namespace platform::test

@@ -37,7 +37,10 @@ public:
 
 class NoDesktop final : public DesktopService {
 public:
-    bool open(const std::string&) override { return false; }
+    void open(const std::string&, std::function<void()> failed) override
+    {
+        if (failed) failed();
+    }
 };
 
 class MessagesInUse final : public MessageService {

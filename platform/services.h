@@ -3,7 +3,7 @@
 // the Qt implementations live in platform/qt, and the recording doubles here
 // serve the tests.  Until the program installs its own, GUI-free defaults
 // answer: boxes print to stderr and take the safe answer (OK, No, Cancel),
-// restart and open do nothing and report it.
+// restart does nothing and says so, open fails.
 #pragma once
 
 #include <deque>
@@ -43,8 +43,12 @@ public:
 class DesktopService {
 public:
     virtual ~DesktopService() = default;
-    // Opens a file or URL with the user's desktop; false when that fails.
-    virtual bool open(const std::string& fileOrUrl) = 0;
+    // Opens a file or URL with the user's desktop, without waiting for it.
+    // `failed` is called, on the thread that asked, when it is not opened:
+    // at once when the desktop's opener cannot be started, or later, when
+    // the opener ends without having opened it (it found no web browser,
+    // say).
+    virtual void open(const std::string& fileOrUrl, std::function<void()> failed = {}) = 0;
 };
 
 // The services in use (not owned); nullptr restores the defaults.
@@ -121,11 +125,11 @@ public:
 class RecordingDesktop final : public DesktopService {
 public:
     std::vector<std::string> opened;
-    bool result = true;
-    bool open(const std::string& fileOrUrl) override
+    bool result = true;   // false: every open fails
+    void open(const std::string& fileOrUrl, std::function<void()> failed = {}) override
     {
         opened.push_back(fileOrUrl);
-        return result;
+        if (!result && failed) failed();
     }
 };
 

@@ -10,7 +10,10 @@
 #include <QThread>
 #include <QUrl>
 
+#include <set>
 #include <vector>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -103,22 +106,48 @@ void QtRestartService::restart()
     QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
 }
 
-bool QtDesktopService::open(const std::string& fileOrUrl)
+void QtDesktopService::open(const std::string& fileOrUrl, std::function<void()> failed)
 {
+    const auto fail = [failed] {
+        if (failed) failed();
+    };
     const QUrl url = QUrl::fromUserInput(QString::fromStdString(fileOrUrl), QDir::currentPath(),
                                          QUrl::AssumeLocalFile);
-    if (!url.isValid()) return false;
-    // The desktop's opener runs on its own with its output off our terminal:
-    // without a browser it prints a line for every one it tries.
+    if (!url.isValid()) return fail();
     const QString opener = QStandardPaths::findExecutable("xdg-open");
-    if (opener.isEmpty()) return QDesktopServices::openUrl(url);
-    QProcess process;
-    process.setProgram(opener);
-    process.setArguments({QString::fromUtf8(url.toEncoded())});
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(url)) fail();
+        return;
+    }
+    // The desktop's opener runs with its output off our terminal (without a
+    // browser it prints a line for every one it tries) and in a session of
+    // its own, which the terminal's Ctrl+C or hang-up does not reach.  It
+    // ends with the browser it starts when that runs in the foreground: an
+    // opener still running when the program ends is left running, and the
+    // browser with it (the program's list keeps it).
+    static auto* running = new std::set<QProcess*>;
+    auto* process = new QProcess;
+    running->insert(process);
+    const auto done = [process] {
+        running->erase(process);
+        process->deleteLater();
+    };
+    process->setProgram(opener);
+    process->setArguments({QString::fromUtf8(url.toEncoded())});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setChildProcessModifier([] { ::setsid(); });
+    QObject::connect(process, &QProcess::finished, process, [fail, done](int status, QProcess::ExitStatus how) {
+        if (how != QProcess::NormalExit || status != 0) fail();
+        done();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [fail, done](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        fail();
+        done();
+    });
+    process->start();
 }
 
 void installQtServices()

@@ -21,10 +21,12 @@ public:
 };
 
 // Opens through xdg-open when it is there (its output discarded), else
-// through Qt's own desktop services.
+// through Qt's own desktop services.  xdg-open's exit status tells whether
+// it opened the file; it is awaited by the event loop, since xdg-open may
+// wait for the browser it starts.
 class QtDesktopService final : public DesktopService {
 public:
-    bool open(const std::string& fileOrUrl) override;
+    void open(const std::string& fileOrUrl, std::function<void()> failed = {}) override;
 };
 
 // Installs the three for the program's life (a QApplication must exist).

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,42 +143,83 @@ std::string ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
 }
 
-// The desktop's opener gets the file as a URL and writes nothing on the
-// program's terminal: an xdg-open that finds no browser prints a line per
-// browser it tries.  A stand-in xdg-open on PATH makes that noise and notes
-// its argument; the program's standard output and error go to a file
-// meanwhile.
-TEST(QtDesktopService, OpensThroughXdgOpenWithItsOutputOffTheTerminal)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+// A stand-in xdg-open first on PATH while it lives: it prints what an
+// xdg-open without a browser prints, notes its argument in "arg", waits
+// `seconds` and ends with `status`.
+class StandInOpener {
+public:
+    StandInOpener(int status, int seconds = 0) : path_(qgetenv("PATH"))
     {
+        EXPECT_TRUE(dir.isValid());
         QFile opener(dir.filePath("xdg-open"));
-        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\n"
-                     "echo 'xdg-open: www-browser: not found'\n"
-                     "echo 'xdg-open: firefox: not found' >&2\n"
-                     "printf '%s' \"$1\" > \"$(dirname \"$0\")/arg.tmp\"\n"
-                     "mv \"$(dirname \"$0\")/arg.tmp\" \"$(dirname \"$0\")/arg\"\n");
+        EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(QString("#!/bin/sh\n"
+                             "echo 'xdg-open: www-browser: not found'\n"
+                             "echo 'xdg-open: firefox: not found' >&2\n"
+                             "printf '%s' \"$1\" > \"$(dirname \"$0\")/arg.tmp\"\n"
+                             "mv \"$(dirname \"$0\")/arg.tmp\" \"$(dirname \"$0\")/arg\"\n"
+                             "sleep %1\n"
+                             "exit %2\n")
+                         .arg(seconds)
+                         .arg(status)
+                         .toUtf8());
         opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", dir.path().toLocal8Bit() + ":" + path_);
     }
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", dir.path().toLocal8Bit() + ":" + path);
-    const QString guide = dir.filePath("the guide.html");
-
-    bool started = false;
-    const std::string terminal = test::TerminalDuring(dir.filePath("terminal").toStdString(), [&] {
-        started = QtDesktopService().open(guide.toStdString());
-        // The stand-in writes its noise before it notes the argument.
+    ~StandInOpener() { qputenv("PATH", path_); }
+    // Lets the event loop run until `done` or `ms` have passed.
+    static void WaitFor(const std::function<bool()>& done, int ms = 10000)
+    {
         QElapsedTimer waited;
         waited.start();
-        while (!QFile::exists(dir.filePath("arg")) && waited.elapsed() < 5000) QThread::msleep(10);
-    });
-    qputenv("PATH", path);
+        while (!done() && waited.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
+    std::string Arg() const { return ReadAll(dir.filePath("arg")); }
+    bool Started() const { return QFile::exists(dir.filePath("arg")); }
 
-    EXPECT_TRUE(started);
-    EXPECT_EQ(ReadAll(dir.filePath("arg")), QUrl::fromLocalFile(guide).toEncoded().toStdString());
+    QTemporaryDir dir;
+
+private:
+    QByteArray path_;
+};
+
+// The desktop's opener gets the file as a URL and writes nothing on the
+// program's terminal: an xdg-open that finds no browser prints a line per
+// browser it tries.  The program's standard output and error go to a file
+// meanwhile.  An opener that ends with status 0 has opened it.
+TEST(QtDesktopService, OpensThroughXdgOpenWithItsOutputOffTheTerminal)
+{
+    StandInOpener opener(0);
+    const QString guide = opener.dir.filePath("the guide.html");
+    int failures = 0;
+    const std::string terminal = test::TerminalDuring(opener.dir.filePath("terminal").toStdString(), [&] {
+        QtDesktopService().open(guide.toStdString(), [&failures] { ++failures; });
+        StandInOpener::WaitFor([&opener] { return opener.Started(); });
+        StandInOpener::WaitFor([] { return false; }, 500);   // time for its end to arrive
+    });
+    EXPECT_EQ(opener.Arg(), QUrl::fromLocalFile(guide).toEncoded().toStdString());
     EXPECT_EQ(terminal, "");
+    EXPECT_EQ(failures, 0);
+}
+
+// An opener that fails (xdg-open ends with 3 when it finds no browser) is
+// reported once, when it ends; the program does not wait for it meanwhile.
+TEST(QtDesktopService, AFailingOpenerIsReportedWhenItEnds)
+{
+    StandInOpener opener(3, 1);
+    int failures = 0;
+    QElapsedTimer call;
+    call.start();
+    QtDesktopService().open(opener.dir.filePath("guide.html").toStdString(), [&failures] { ++failures; });
+    EXPECT_LT(call.elapsed(), 500);
+    EXPECT_EQ(failures, 0);
+    StandInOpener::WaitFor([&failures] { return failures > 0; });
+    EXPECT_EQ(failures, 1);
+    StandInOpener::WaitFor([] { return false; }, 500);   // nothing more comes
+    EXPECT_EQ(failures, 1);
 }
 
 }  // namespace

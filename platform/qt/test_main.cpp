@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
+#include "platform/qt/gui_test_main.h"
 
-#include <QApplication>
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return platform::test::RunGuiTests(argc, argv); }

@@ -68,8 +68,8 @@ class SrecCatTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::system("srec_cat -version >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "srec_cat is not installed";
+        ASSERT_EQ(std::system("srec_cat -version >/dev/null 2>&1"), 0)
+            << "srec_cat is not installed (scripts/install-deps.sh installs it)";
         char pattern[] = "/tmp/brk-srec-XXXXXX";
         dir_ = mkdtemp(pattern);
     }

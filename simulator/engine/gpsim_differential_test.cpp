@@ -103,7 +103,7 @@ class GpsimDifferential : public ::testing::TestWithParam<Program> {};
 
 TEST_P(GpsimDifferential, SameStateAfterEveryStep)
 {
-    if (!tool("gpasm") || !tool("gpsim")) GTEST_SKIP() << "gpasm or gpsim is not installed";
+    ASSERT_TRUE(tool("gpasm") && tool("gpsim")) << "gpasm or gpsim is not installed (scripts/install-deps.sh installs them)";
     const Program prog = GetParam();
     const fs::path data = fs::path(BRK_TEST_DIR) / "testdata";
     const fs::path dir = fs::temp_directory_path() / ("lurvex_diff_" + std::to_string(getpid()) + "_" + prog.source);

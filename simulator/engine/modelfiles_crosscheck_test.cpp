@@ -116,8 +116,8 @@ TEST_P(ModelFileCrossCheck, MatchesGputils)
 {
     const McuModel& model = mcumodels[static_cast<size_t>(GetParam())];
     const std::string chip = modelfilename(model.name);
-    if (!std::filesystem::exists(gputils + "header/p" + chip.substr(3) + ".inc"))
-        GTEST_SKIP() << "gputils is not installed";
+    ASSERT_TRUE(std::filesystem::exists(gputils + "header/p" + chip.substr(3) + ".inc"))
+        << "gputils is not installed (scripts/install-deps.sh installs it)";
 
     RegisterTables t;
     t.regmap.fill(-1);

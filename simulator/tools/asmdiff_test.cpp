@@ -244,7 +244,7 @@ std::vector<int> rungpasm(const fs::path& folder, size_t count)
 
 TEST(AsmDifferential, MatchesGpasmOnGeneratedPrograms)
 {
-    if (!haveGpasm()) GTEST_SKIP() << "gpasm is not installed";
+    ASSERT_TRUE(haveGpasm()) << "gpasm is not installed (scripts/install-deps.sh installs it)";
     uint32_t seed = 1;
     for (const Group& group : groups) {
         SCOPED_TRACE(group.chip);

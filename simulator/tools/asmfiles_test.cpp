@@ -132,7 +132,7 @@ TEST(AsmFiles, IdConfigurationAndEepromDataAsGpasmWritesThem)
     EXPECT_EQ(words->at(0x2109), 0x06);
     EXPECT_EQ(words->count(0x210A), 0u);
 
-    if (std::system("gpasm -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "gpasm is not installed";
+    ASSERT_EQ(std::system("gpasm -v > /dev/null 2>&1"), 0) << "gpasm is not installed (scripts/install-deps.sh installs it)";
     writetext(folder / "gpasm.asm", "\tLIST P=16F84\r\n" + readtext((testdata / "chipwords.asm").string()));
     ASSERT_EQ(asmtest::gpasm((folder / "gpasm.asm").string(), (folder / "gpasm.hex").string(),
                              (folder / "gpasm.out").string()),

@@ -57,7 +57,7 @@ GpsimEnd rungpsim(const std::string& hex, int model, int end, int address)
 
 TEST(BasicOnGpsim, ProgramsAcceptedAtTheEndOfMemoryRunRight)
 {
-    if (!havegpsim()) GTEST_SKIP() << "gpsim is not installed";
+    ASSERT_TRUE(havegpsim()) << "gpsim is not installed (scripts/install-deps.sh installs it)";
     // a = 7 * 3 by the multiplication routine, which follows the program
     // and so lies at its end; the lines "b = 0" (one word each) move it up.
     const std::string program = "Dim a As Byte\nDim b As Byte\na = 7\na = a * 3\n";

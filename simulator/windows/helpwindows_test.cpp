@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
 #include <string>
 
 namespace lurvex {
@@ -22,10 +28,11 @@ TEST(HelpTexts, StateTheFacts)
           "Select Microcontroller", "Extremely Fast", "TMR0", "rising edge", "PORTA", "Change EEPROM Write Time to 100",
           "20000 clock cycles at 4 MHz", "address 0012", "Hold PC In Focus", "007B", "00EA", "17H-16H", "19H-18H",
           "706E", "1BH-1AH", "AN0", "8-bit result on PORTB", "Accept", "Step By Step",
-          "Copy the examples to a folder of your own first", "cp -r /usr/local/share/lurvex/examples ~/lurvex-examples",
+          "Copy the examples to a folder of your own first", "   cp -r /usr/local/share/lurvex/examples ~/lurvex\r\n",
           "multiply.bas from your copy"}},
         {HelpText::Topics,
-         {"PIC16F83", "PIC16F877", "Intel HEX", "0000H", "F2", "real-time",
+         {"PIC16F83", "PIC16F877", "PIC16F627 and PIC16F628 microcontrollers", "\"Microcontroller Model\"",
+          "6 for the PIC16F627 or 7 for the PIC16F628", "Intel HEX", "0000H", "F2", "real-time",
           "Up to 10 breakpoints", "red circles", "yellow arrow", "20K", "ORG, EQU, DW and END", "default is 4 MHz",
           "default is 1000", "default is 100", "ADCON0 is ignored", "CLRWDT executes as NOP", "2000H-2003H",
           "configuration word at 2007H (its value then replaces the one chosen", "2100H on, one word per EEPROM byte",
@@ -68,6 +75,26 @@ TEST(HelpTexts, WindowShowsItsText)
     EXPECT_EQ(w.windowTitle(), "Getting Started");
     EXPECT_TRUE(w.text().startsWith("GETTING STARTED\n"));
     EXPECT_EQ(w.size(), QSize(5535 / 15, 3855 / 15));
+}
+
+// A line set in by blanks (a command to type, a statement of an example)
+// is shown on one line of its own in the window, never broken where it
+// would no longer work when copied.
+TEST(HelpTexts, IndentedLinesStayWhole)
+{
+    for (HelpText t : {HelpText::GettingStarted, HelpText::Topics, HelpText::Basic, HelpText::About}) {
+        HelpWindow w(t);
+        w.show();
+        auto* box = w.findChild<QPlainTextEdit*>();
+        ASSERT_NE(box, nullptr);
+        QTextDocument* doc = box->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            if (!b.text().startsWith(' ')) continue;
+            doc->documentLayout()->blockBoundingRect(b);   // lays the line out
+            ASSERT_NE(b.layout(), nullptr);
+            EXPECT_EQ(b.layout()->lineCount(), 1) << helpcaption(t) << ": " << b.text().toStdString();
+        }
+    }
 }
 
 }  // namespace

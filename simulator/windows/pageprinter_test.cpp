@@ -97,7 +97,7 @@ TEST(PagePrinter, LinesCutToTheUsableWidth)
 TEST(PagePrinter, PdfThroughQPrinter)
 {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is not installed (scripts/install-deps.sh installs it)";
     QTemporaryDir dir;
     const QString pdf = dir.filePath("out.pdf");
     QPrinter printer(QPrinter::HighResolution);

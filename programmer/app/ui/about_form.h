@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QLabel>
 
+#include <functional>
 #include <string>
 
 class QPushButton;
@@ -28,6 +29,8 @@ public:
 
     // What a click hands to the desktop.
     std::string Target() const { return Hyperlink.substr(0, kMaxTarget); }
+    // Called when the desktop does not open the target.
+    std::function<void()> Failed;
 
     // Mouse over and away (also called by the events).
     void MouseEnter();
@@ -65,7 +68,17 @@ public:
     THyperLinkLabel* HyperLinkLabel1;   // home page
     QLabel* Image1;
     QPushButton* Button1;
+
+private:
+    // The box keeps its width unless a line of the language needs more; then
+    // it grows, the logo staying at the right and OK in the middle.
+    void FitWidth();
+    static constexpr int kWidth = 280, kTextWidth = 250, kLogoX = 223;
 };
+
+// Opens the user guide (its path) in the desktop's web browser; when none
+// opens it, a warning names the file to open by hand.
+void OpenGuide(const std::string& guide);
 
 // Hints take the main window's font: installed once at start-up.
 void InstallHintFont(const QFont& font);

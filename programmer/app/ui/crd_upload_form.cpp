@@ -22,7 +22,7 @@ CrdFormGeometry CrdFormLayout(int width, int height)
     CrdFormGeometry g;
     g.GroupBox1 = QRect(8, 8, width - 16, height - 57);
     g.ListBox1 = QRect(8, 20, g.GroupBox1.width() - 16, g.GroupBox1.height() - 28);
-    g.Button1 = QRect(8, height - 37, 97, 25);
+    g.Button1 = QRect(8, height - 37, 112, 25);   // "Open File..." in every language
     g.Button2 = QRect(width - 88, height - 37, 80, 25);
     return g;
 }

@@ -140,7 +140,7 @@ TEST_F(FileAssociationsTest, OffWithNothingOfOursRunsNoToolAndMakesNoFolder)
 TEST_F(FileAssociationsTest, DesktopEntriesValidate)
 {
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
-    if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate not installed";
+    ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate is not installed (scripts/install-deps.sh installs it)";
     places.program = root + "/odd $name \"q\" `b` 100%/brennik";
     ApplyFileAssociations(true, places);
     for (const std::string& t : AssociationTypeNames()) {
@@ -181,7 +181,7 @@ TEST_F(FileAssociationsTest, MimePackageClaimsOnlyOurTypes)
 
     // The database tool accepts the package and maps the extensions.
     const QString tool = QStandardPaths::findExecutable("update-mime-database");
-    if (tool.isEmpty()) GTEST_SKIP() << "update-mime-database not installed";
+    ASSERT_FALSE(tool.isEmpty()) << "update-mime-database is not installed (scripts/install-deps.sh installs it)";
     ApplyFileAssociations(true, places);
     ASSERT_EQ(QProcess::execute(tool, {QString::fromStdString(places.dataHome + "/mime")}), 0);
     const std::string globs2 = slurp(places.dataHome + "/mime/globs2");
@@ -254,7 +254,7 @@ TEST_F(FileAssociationsTest, OpeningThroughTheDesktopLauncher)
     // gio launches a desktop entry as file managers do; a stand-in program
     // records the arguments it receives.
     const QString gio = QStandardPaths::findExecutable("gio");
-    if (gio.isEmpty()) GTEST_SKIP() << "gio not installed";
+    ASSERT_FALSE(gio.isEmpty()) << "gio is not installed (scripts/install-deps.sh installs it)";
     const std::string out = root + "/args.txt";
     places.program = root + "/my prog/brennik";
     QDir().mkpath(QString::fromStdString(root + "/my prog"));

@@ -34,7 +34,7 @@ HardwareDialog::HardwareDialog(QWidget* parent) : QDialog(parent)
     Label1->setGeometry(12, 10, 200, 16);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->setGeometry(12, 28, 376, 22);
+    ComboBox1->setGeometry(12, 28, kDesignWidth - 24, 22);
     for (const ProgrammerTypeInfo& t : ProgrammerTypes()) ComboBox1->addItem(t.caption);
 
     RadioGroup1 = new QGroupBox(" Ports ", this);
@@ -64,19 +64,19 @@ HardwareDialog::HardwareDialog(QWidget* parent) : QDialog(parent)
 
     GroupBox1 = new QGroupBox(" Communication ", this);
     GroupBox1->setObjectName("GroupBox1");
-    GroupBox1->setGeometry(184, 58, 204, 160);
+    GroupBox1->setGeometry(184, 58, kDesignWidth - 196, 160);
     const char* inverts[6] = {"Invert Data Out", "Invert Data In", "Invert Clock",
                               "Invert MCLR",     "Invert VCC",     "Invert VPP"};
     for (int i = 0; i < 6; ++i) {
         Inverts[size_t(i)] = new QCheckBox(inverts[i], GroupBox1);
         Inverts[size_t(i)]->setObjectName(QString("CheckBox%1").arg(i + 1));
-        Inverts[size_t(i)]->setGeometry(10, 20 + i * 22, 190, 20);
+        Inverts[size_t(i)]->setGeometry(10, 20 + i * 22, GroupBox1->width() - 14, 20);
     }
     Inverts[5]->setEnabled(false);   // stored and restored, never changed here
 
     Label2 = new QLabel("I/O Delay (1)", this);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(12, 222, 160, 16);
+    Label2->setGeometry(12, 222, 200, 16);   // beside the slider's end, above the buttons
     TrackBar1 = new QSlider(Qt::Horizontal, this);
     TrackBar1->setObjectName("TrackBar1");
     TrackBar1->setGeometry(12, 240, 160, 26);
@@ -86,11 +86,11 @@ HardwareDialog::HardwareDialog(QWidget* parent) : QDialog(parent)
 
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
-    Button1->setGeometry(227, 240, 75, 25);
+    Button1->setGeometry(kDesignWidth - 173, 240, 75, 25);
     Button1->setDefault(true);
     Button2 = new QPushButton("&Cancel", this);
     Button2->setObjectName("Button2");
-    Button2->setGeometry(313, 240, 75, 25);
+    Button2->setGeometry(kDesignWidth - 87, 240, 75, 25);
 
     PortProblems = new QLabel(this);
     PortProblems->setObjectName("PortProblems");

@@ -65,8 +65,8 @@ protected:
 
 private:
     void ShowPortProblems(const std::string& text);
-    static constexpr int kDesignWidth = 400, kDesignHeight = 279;
-    static constexpr int kProblemsWidth = 376;
+    static constexpr int kDesignWidth = 424, kDesignHeight = 279;
+    static constexpr int kProblemsWidth = kDesignWidth - 24;
     bool cancellable_ = true;
 };
 

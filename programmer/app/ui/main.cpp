@@ -1,4 +1,5 @@
 #include "platform/qt/display_check.h"
+#include "platform/qt/start_notes.h"
 #include "platform/settings_store.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/settings.h"
@@ -25,6 +26,7 @@ int StoredLanguage()
 
 int main(int argc, char** argv)
 {
+    platform::dropRuntimeFolderNote();
     // A run with the window needs a display: without one the toolkit would
     // abort the process.  Help and usage errors need none, nor does a run
     // without the window unless QT_QPA_PLATFORM names a platform that does.

@@ -1,5 +1,6 @@
 #include "programmer/app/ui/main_window.h"
 
+#include "platform/qt/program_icon.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/app/fill_rules.h"
@@ -101,6 +102,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     MainForm = this;
     setObjectName("Form1");
+    platform::setProgramIcon(":/brennik.svg");   // on this window and every other of the program
     setFont(FormFont());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -118,7 +120,9 @@ MainWindow::MainWindow(QWidget* parent)
     auto* bar = new QStatusBar(this);
     bar->setObjectName("StatusBar1");
     bar->setSizeGripEnabled(false);
-    const int widths[3] = {270, 180, 110};
+    // The steps' notes are short; the programmer and the device need their
+    // room in every language and in a wide face (DejaVu Sans) too.
+    const int widths[3] = {176, 224, 110};
     for (int i = 0; i < 3; ++i) {
         StatusPanels[size_t(i)] = new QLabel(bar);
         StatusPanels[size_t(i)]->setObjectName(QString("StatusBar1Panel%1").arg(i));
@@ -905,11 +909,7 @@ void MainWindow::About1Click()
     ExecDialog(*About);
 }
 
-void MainWindow::Contents2Click()
-{
-    // The user guide beside the program; a failing start is not reported.
-    platform::desktop().open(S(QUrl::fromLocalFile(Q(GuidePath())).toString()));
-}
+void MainWindow::Contents2Click() { OpenGuide(GuidePath()); }
 
 void MainWindow::Smartcard1Click()
 {

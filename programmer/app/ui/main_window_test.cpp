@@ -544,11 +544,10 @@ TEST_F(MainWindowTest, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
 {
     MainWindow& f = Start();
     f.ProgramFolder = "/opt/brennik";
-    desktop.result = false;   // a failing start is not reported
     f.Action("Contents2")->trigger();
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0], "file:///opt/brennik/brennik-guide.html");
-    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_TRUE(messages.boxes.empty());   // opened
 
     THyperLinkLabel* mail = f.About->HyperLinkLabel2;
     EXPECT_EQ(f.About->Label1->text(), "Brennik version 1.03B");

@@ -112,11 +112,11 @@ SmartcardWizardWindow::SmartcardWizardWindow(WizardActions& actions, bool pic16c
 
     Button1 = new QPushButton(this);
     Button1->setObjectName("Button1");
-    Button1->setGeometry(468, 262, 75, 25);
+    Button1->setGeometry(456, 262, 81, 25);   // "Continue" in every language
     Button1->setDefault(true);
     Button2 = new QPushButton(QString::fromStdString(LangText(195)), this);
     Button2->setObjectName("Button2");
-    Button2->setGeometry(549, 262, 75, 25);
+    Button2->setGeometry(543, 262, 81, 25);
 
     connect(Button1, &QPushButton::clicked, this, &SmartcardWizardWindow::Button1Click);
     connect(Button2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });

@@ -1,14 +1,5 @@
 #include "platform/qt/focus_mark_style.h"
+#include "platform/qt/gui_test_main.h"
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::useFocusMarkStyle();   // the program's style
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+// The windows are tested with the program's own style.
+int main(int argc, char** argv) { return platform::test::RunGuiTests(argc, argv, false, platform::useFocusMarkStyle); }

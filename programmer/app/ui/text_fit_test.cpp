@@ -19,6 +19,7 @@
 #include "programmer/app/ui/window_fixture.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/devices/catalogue.h"
+#include "programmer/devices/selection.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPrinter>
@@ -109,21 +111,24 @@ public:
         }
     }
 
-private:
-    void Widgets(QWidget* window)
+    // One control as it stands.
+    void Control(QWidget* w)
     {
-        for (QWidget* w : window->findChildren<QWidget*>()) {
-            if (!w->isVisible() || w->window() != window) continue;
-            const std::string key = ObjectPath(w).toStdString();
-            if (auto* box = qobject_cast<QCheckBox*>(w)) Indicated(box, QStyle::SE_CheckBoxContents);
+        if (auto* box = qobject_cast<QCheckBox*>(w)) Indicated(box, QStyle::SE_CheckBoxContents);
             else if (auto* radio = qobject_cast<QRadioButton*>(w)) Indicated(radio, QStyle::SE_RadioButtonContents);
             else if (auto* push = qobject_cast<QPushButton*>(w)) Push(push);
             else if (auto* tool = qobject_cast<QToolButton*>(w)) Tool(tool);
             else if (auto* label = qobject_cast<QLabel*>(w)) Label(label);
             else if (auto* group = qobject_cast<QGroupBox*>(w)) Group(group);
-            else if (auto* tabs = qobject_cast<QTabBar*>(w)) Tabs(tabs);
-            Bottom(w);
-        }
+        else if (auto* tabs = qobject_cast<QTabBar*>(w)) Tabs(tabs);
+        Bottom(w);
+    }
+
+private:
+    void Widgets(QWidget* window)
+    {
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->isVisible() && w->window() == window) Control(w);
     }
 
     static QString ObjectPath(QWidget* w)
@@ -149,6 +154,17 @@ private:
         QWidget* p = w->parentWidget();
         if (!p || w->isWindow()) return right;
         return std::min(right, p->width() - w->x());
+    }
+
+    // The columns a picture draws in, from its left (a transparent margin at
+    // its right may be cut).
+    static int DrawnWidth(const QPixmap& pixmap)
+    {
+        const QImage image = pixmap.toImage();
+        for (int x = image.width(); x > 0; --x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qAlpha(image.pixel(x - 1, y)) != 0) return x;
+        return 0;
     }
 
     // A text widget reaching below its parent's bottom is cut there.
@@ -220,7 +236,11 @@ private:
 
     void Label(QLabel* l)
     {
-        if (l->text().isEmpty() || !l->pixmap().isNull()) return;
+        if (!l->pixmap().isNull()) {   // a picture is not cut by its window either
+            Add(l, "picture", DrawnWidth(l->pixmap()), InParent(l, l->width()));
+            return;
+        }
+        if (l->text().isEmpty()) return;
         const QString text = l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())
                                  ? QString(l->text()).remove(QRegularExpression("<[^>]*>"))
                                  : l->text();
@@ -298,6 +318,32 @@ void MeasurePrintout(MainWindow& f, int language, const std::string& device, std
     }
 }
 
+// The status bar's panels with the widest text each shows: of the steps of
+// the device operations, of every programmer on a port, of every device with
+// its number.
+void MeasureStatusPanels(MainWindow& f, Measure& m)
+{
+    std::vector<std::vector<std::string>> texts(3);
+    for (int step : {70, 88, 101, 103, 112, 123}) texts[0].push_back(LangText(step));
+    for (int kind = 0; kind <= 10; ++kind)
+        for (int port = 1; port <= 4; ++port)
+            texts[1].push_back(ProgrammerStatusText(kind, PortPrefix(kind) + std::to_string(port)));
+    for (const TCatalogueEntry& e : Catalogue()) texts[2].push_back(DeviceStatusText(e.Device, e.Number));
+    for (int panel = 0; panel < 3; ++panel) {
+        auto* label = f.findChild<QLabel*>(QString("StatusBar1Panel%1").arg(panel));
+        ASSERT_NE(label, nullptr);
+        const auto& all = texts[size_t(panel)];
+        const auto widest = std::max_element(all.begin(), all.end(), [label](const std::string& a, const std::string& b) {
+            return Advance(label->fontMetrics(), QString::fromStdString(a)) <
+                   Advance(label->fontMetrics(), QString::fromStdString(b));
+        });
+        const std::string was = f.StatusText(panel);
+        f.SetStatus(panel, *widest);
+        m.Control(label);
+        f.SetStatus(panel, was);
+    }
+}
+
 class TextFit : public WindowTestEnvironment {};
 
 TEST_F(TextFit, EveryTextOfEveryWindowHasItsRoomInEveryLanguage)
@@ -351,6 +397,7 @@ TEST_F(TextFit, EveryTextOfEveryWindowHasItsRoomInEveryLanguage)
             m.Window(&f);
             MeasurePrintout(f, language, device, m.misfits);
         }
+        MeasureStatusPanels(f, m);
         f.SelectDeviceByName("PIC 16F84");   // code and data: every fill and edit command
         for (const char* command : {"Programmer1", "Options1", "About1", "Settings1", "mclroff1", "FillDataBuffer1",
                                     "FillDataBufferFrom1", "FillBuffer1", "Wizard1", "CrdUpload1", "Compare1"})

@@ -767,13 +767,19 @@ TEST_F(Unattended, ABareNameFoundInAnotherFolderIsNamed)
 TEST_F(Unattended, SavesRespectTheUsersRightsOnTheFileAndItsFolder)
 {
     constexpr uid_t kNobody = 65534;
+    QByteArray program = BRENNIK_EXE;
     if (::geteuid() == 0) {
         for (const QString& name : {QString(""), QString("config"), QString("in.hex"), QString("config/Brennik.ini")})
             ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(name)).constData(), kNobody, kNobody), 0);
+        // A copy of the program the unprivileged user can reach wherever the
+        // build tree lies (under /root, say).
+        ASSERT_TRUE(QDir(dir.path()).mkpath("bin"));
+        ASSERT_TRUE(QFile::copy(BRENNIK_EXE, dir.filePath("bin/brennik")));
+        program = QFile::encodeName(dir.filePath("bin/brennik"));
         childSetup = [] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
         };
-        const Outcome probe = Start(BRENNIK_EXE, {"--help"});
+        const Outcome probe = Start(program.constData(), {"--help"});
         if (probe.status != 0) GTEST_SKIP() << "cannot run the program as an unprivileged user here";
     }
     const QByteArray old = ":0400000011223344AA\r\n:00000001FF\r\n";
@@ -786,7 +792,7 @@ TEST_F(Unattended, SavesRespectTheUsersRightsOnTheFileAndItsFolder)
         }
     };
     make("ro.hex", 0444);
-    Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sro.hex"});
+    Outcome r = Start(program.constData(), {"-i", "-t67", "-lin.hex", "-sro.hex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.toStdString(), "Brennik error: Cannot write file \"ro.hex\": Permission denied\n");
     EXPECT_EQ(Read("ro.hex"), old);
@@ -799,11 +805,11 @@ TEST_F(Unattended, SavesRespectTheUsersRightsOnTheFileAndItsFolder)
         ASSERT_EQ(::chown(locked.constData(), kNobody, kNobody), 0);
     }
     ASSERT_EQ(::chmod(locked.constData(), 0555), 0);
-    r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-slocked/rw.hex"});
+    r = Start(program.constData(), {"-i", "-t67", "-lin.hex", "-slocked/rw.hex"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(Read("locked/rw.hex").startsWith(":1000000001020304FF3FFF3FFF3FFF3FFF3FFF3F72\r\n"));
     EXPECT_TRUE(Read("locked/rw.hex").endsWith(":00000001FF\r\n"));
-    r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-slocked/new.hex"});
+    r = Start(program.constData(), {"-i", "-t67", "-lin.hex", "-slocked/new.hex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.endsWith("locked/new.hex\": Permission denied\n")) << r.err.toStdString();
     EXPECT_EQ(QDir(dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList{"rw.hex"});

@@ -1,10 +1,3 @@
-#include <QApplication>
+#include "platform/qt/gui_test_main.h"
 
-#include <gtest/gtest.h>
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);  // the clipboard needs an application
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return platform::test::RunGuiTests(argc, argv); }

@@ -1,5 +1,6 @@
 #include "platform/qt/display_check.h"
 #include "platform/qt/qt_services.h"
+#include "platform/qt/start_notes.h"
 #include "simulator/engine/ui/startup.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
+    platform::dropRuntimeFolderNote();
     // The display answered, but the toolkit may still fail to use it.
     std::optional<platform::DisplayFailureGuard> guard(
         std::in_place, [&display] { return lurvex::nodisplaytext(true, display.name); }, 1);

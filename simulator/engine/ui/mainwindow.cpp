@@ -1,5 +1,6 @@
 #include "simulator/engine/ui/mainwindow.h"
 
+#include "platform/qt/program_icon.h"
 #include "platform/services.h"
 #include "simulator/engine/hexloader.h"
 #include "simulator/engine/settings.h"
@@ -33,6 +34,7 @@ MainWindow::MainWindow(Simulator& s, UiDialogs& dialogs, QWidget* parent)
       windows_(std::make_unique<SimWindows>(s, [this] { return qprogram_; }))
 {
     setWindowTitle("Lurvex");
+    platform::setProgramIcon(":/lurvex.svg");   // on this window and every other of the program
     panel_ = new RegisterPanel(view_, qprogram_, qprocessor_, this);
     setCentralWidget(panel_);
     auto makebar = [this](const QRect& frame) {

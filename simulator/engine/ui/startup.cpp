@@ -1,25 +1,21 @@
 #include "simulator/engine/ui/startup.h"
 
 #include "platform/data_folder.h"
+#include "platform/settings_store.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace lurvex {
 
-std::string defaultlockpath()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return (folder + "/lurvex-" + qEnvironmentVariable("USER", "user") + ".lock").toStdString();
-}
+std::string defaultlockpath() { return platform::SettingsStore::location() + "/.lurvex.lock"; }
 
 std::string lurvexusage()
 {
@@ -63,9 +59,13 @@ std::string nodisplaytext(bool named, const std::string& display)
 int runlurvex(Simulator& s, UiDialogs& dialogs, const std::string& exepath, const std::string& lockpath,
               bool eventloop)
 {
-    QLockFile lock(QString::fromStdString(lockpath));
+    const QString lockfile = QString::fromStdString(lockpath);
+    QDir().mkpath(QFileInfo(lockfile).absolutePath());
+    QLockFile lock(lockfile);
     lock.setStaleLockTime(0);  // a lock left by a copy that died is taken over
-    if (!lock.tryLock(0)) {
+    // Only a lock that another copy holds stops this one; where no lock can
+    // be made (a folder that may not be written) the program runs without.
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
         std::fputs(alreadyrunningtext, stderr);
         return 0;
     }

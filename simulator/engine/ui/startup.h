@@ -10,7 +10,9 @@
 
 namespace lurvex {
 
-// The lock file that keeps a second copy of the program from starting.
+// The lock file that keeps a second copy of the program from starting: in
+// the user's settings folder, beside Lurvex.ini, so one copy runs per user
+// whatever the session (XDG_RUNTIME_DIR set or not).
 std::string defaultlockpath();
 
 // The text of "lurvex --help".

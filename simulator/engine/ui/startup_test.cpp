@@ -3,7 +3,10 @@
 #include "simulator/engine/ui/startup.h"
 
 #include "platform/display_test_support.h"
+#include "simulator/engine/ui/testsupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
 
@@ -19,12 +22,18 @@ namespace {
 using platform::test::Ended;
 using platform::test::toolkitabort;
 
+// The folder of the started programs' settings (its config/) and lock.
+QString home()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
 // Runs lurvex with `parameters` without a display, plus `extra` (NAME=value
 // entries), its settings and lock in a folder of its own.
 Ended startlurvex(const QStringList& parameters, const QStringList& extra)
 {
-    static QTemporaryDir home;
-    return platform::test::runwithoutdisplay(LURVEX_EXE, parameters, home.path(), extra);
+    return platform::test::runwithoutdisplay(LURVEX_EXE, parameters, home(), extra);
 }
 
 TEST(LurvexStart, WithoutADisplayItSaysSoAndEnds)
@@ -86,16 +95,43 @@ TEST(LurvexStart, AnyOtherParameterIsAUsageError)
     }
 }
 
+// The lock lies beside the settings, whatever the session's runtime folder.
 TEST(LurvexStart, SecondCopySaysItIsAlreadyRunning)
 {
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
-    QLockFile first(runtime.path() + "/lurvex-" + qEnvironmentVariable("USER", "user") + ".lock");
+    ASSERT_TRUE(QDir().mkpath(home() + "/config"));
+    QLockFile first(home() + "/config/.lurvex.lock");
     ASSERT_TRUE(first.tryLock(0));
-    const Ended second = startlurvex({}, {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.path()});
-    ASSERT_TRUE(second.normally);
-    EXPECT_EQ(second.status, 0);
-    EXPECT_NE(second.err.find("lurvex is already running\n"), std::string::npos) << second.err;
+    for (const QString& runtimedir : {runtime.path(), QString()}) {
+        const Ended second = startlurvex({}, {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtimedir});
+        ASSERT_TRUE(second.normally);
+        EXPECT_EQ(second.status, 0);
+        EXPECT_EQ(second.err, "lurvex is already running\n");
+    }
+}
+
+// A start on a display prints nothing, also from a shell without a runtime
+// folder (XDG_RUNTIME_DIR unset, as in a root shell opened with su).
+TEST(LurvexStart, AStartPrintsNothing)
+{
+    const platform::test::VirtualDisplay display;
+    ASSERT_NE(display.name(), "") << "Xvfb could not be started (scripts/install-deps.sh installs it)";
+    const QString lock = home() + "/config/.lurvex.lock";
+    QFile::remove(lock);
+    EXPECT_EQ(platform::test::terminalofstart(LURVEX_EXE, display.name(), home(), lock), "");
+}
+
+using StartTest = test::WindowTest;
+
+// Where no lock can be made the program starts all the same (it cannot keep
+// a second copy out then), and says nothing of it.
+TEST_F(StartTest, ALockThatCannotBeMadeDoesNotStopTheStart)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runlurvex(sim, dialogs, test::modelfolder() + "lurvex", "/proc/no-such-folder/.lurvex.lock", false), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(setting("Microcontroller Model"), "1");   // the window was loaded
 }
 
 }  // namespace

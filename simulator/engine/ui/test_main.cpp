@@ -1,13 +1,4 @@
-#include <gtest/gtest.h>
+#include "platform/qt/gui_test_main.h"
 
-#include <QApplication>
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // Windows close in many tests; none of that may end a later dialog's loop.
-    QApplication::setQuitOnLastWindowClosed(false);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+// Windows close in many tests; none of that may end a later dialog's loop.
+int main(int argc, char** argv) { return platform::test::RunGuiTests(argc, argv, true); }

@@ -659,7 +659,8 @@ std::string pdftext(const std::string& pdf)
 
 TEST_F(EditorTest, PrintAndPrintOutput)
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty())
+        << "pdftotext is not installed (scripts/install-deps.sh installs it)";
     const auto topdf = [&](const std::string& name) {
         printers.printers = {true};
         printers.setupprinter = [pdf = folder + name](QPrinter& p) {
