@@ -319,15 +319,17 @@ void MeasurePrintout(MainWindow& f, int language, const std::string& device, std
 }
 
 // The status bar's panels with the widest text each shows: of the steps of
-// the device operations, of every programmer on a port, of every device with
-// its number.
+// the device operations, of every programmer on a port or without one, of
+// every device with its number.
 void MeasureStatusPanels(MainWindow& f, Measure& m)
 {
     std::vector<std::vector<std::string>> texts(3);
     for (int step : {70, 88, 101, 103, 112, 123}) texts[0].push_back(LangText(step));
-    for (int kind = 0; kind <= 10; ++kind)
+    for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99}) {
         for (int port = 1; port <= 4; ++port)
             texts[1].push_back(ProgrammerStatusText(kind, PortPrefix(kind) + std::to_string(port)));
+        texts[1].push_back(ProgrammerStatusText(kind, ""));
+    }
     for (const TCatalogueEntry& e : Catalogue()) texts[2].push_back(DeviceStatusText(e.Device, e.Number));
     for (int panel = 0; panel < 3; ++panel) {
         auto* label = f.findChild<QLabel*>(QString("StatusBar1Panel%1").arg(panel));
@@ -432,38 +434,6 @@ TEST_F(TextFit, EveryTextOfEveryWindowHasItsRoomInEveryLanguage)
              << x.needed << " px, has " << x.room << " px\n";
     std::printf("%zu texts that do not fit\n%s", all.size(), list.str().c_str());
     EXPECT_TRUE(all.empty()) << list.str();
-}
-
-// The programmer's status panel without a port: saying that no port is
-// chosen never takes more room than naming a port does, for any type in any
-// language, so the panel holds it wherever it holds the names.
-TEST_F(TextFit, TheProgrammerPanelNeedsNoMoreRoomWithoutAPort)
-{
-    Settings s;
-    s.WriteString("Programmer", "0");
-    form = std::make_unique<MainWindow>();
-    MainWindow& f = *form;
-    f.ProbePort = [](const std::string&) { return false; };
-    f.ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
-    f.FormCreate();
-    auto* panel = f.findChild<QLabel*>("StatusBar1Panel1");
-    ASSERT_NE(panel, nullptr);
-    const auto width = [panel](const std::string& text) {
-        return panel->fontMetrics().horizontalAdvance(QString::fromStdString(text));
-    };
-    int withPort = 0;
-    std::string widest;
-    int withoutPort = 0;
-    for (int language = 0; language < kLanguageCount; ++language) {
-        SelectLanguage(language);
-        for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99}) {
-            withPort = std::max(withPort, width(ProgrammerStatusText(kind, kind ? "LPT4" : "Com4")));
-            const std::string none = ProgrammerStatusText(kind, "");
-            if (width(none) > withoutPort) withoutPort = width(none), widest = none;
-        }
-    }
-    SelectLanguage(LangEnglish);
-    EXPECT_LE(withoutPort, withPort) << widest;
 }
 
 }  // namespace
