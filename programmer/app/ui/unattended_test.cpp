@@ -86,6 +86,13 @@ protected:
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         return r;
     }
+    // Loads a stand-in library into every start; a sanitized build's runtime
+    // then is not the first library, which it must be told to accept.
+    void Preload(const char* lib)
+    {
+        extraEnv.insert("LD_PRELOAD", lib);
+        extraEnv.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    }
     // The names in the folder that begin with "." (a save's temporary file).
     QStringList HiddenNames(const QString& folder = {})
     {
@@ -259,7 +266,7 @@ TEST_F(Unattended, AProgrammerOnAPortOfTheOtherKindIsRefused)
     int master = -1, slave = -1;
     ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     const QByteArray pty = ::ttyname(slave);
-    extraEnv.insert("LD_PRELOAD", PORT_STANDIN_LIB);
+    Preload(PORT_STANDIN_LIB);
     const char* runAdvice = ", with -g, -o on the command line or Programmer=, Port= in Brennik.ini\n";
     const struct {
         QByteArray settings;
@@ -861,8 +868,7 @@ TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
         for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
             Write("out.hex", old);
             extraEnv = {};
-            extraEnv.insert("LD_PRELOAD", SAVE_FAULTS_LIB);
-            extraEnv.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+            Preload(SAVE_FAULTS_LIB);
             extraEnv.insert(moment, QString::number(signal));
             const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
             EXPECT_EQ(r.status, -1) << moment << " " << signal << " did not end the run";
@@ -951,8 +957,7 @@ TEST_F(Unattended, AFileThatCannotBeReplacedIsWrittenInPlace)
         Seed("[Settings]\r\nProgrammer=0\r\nPort=Com1\r\nDevice=67\r\nProgging=0\r\n");
         Write("out.hex", ":0400000011223344AA\r\n:00000001FF\r\n");
         extraEnv = {};
-        extraEnv.insert("LD_PRELOAD", SAVE_FAULTS_LIB);
-        extraEnv.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        Preload(SAVE_FAULTS_LIB);
         extraEnv.insert("BRENNIK_TEST_RENAME_BUSY", busy);
         const Outcome r = Start(BRENNIK_EXE, {"-i", "-t40", "-ft3", "-limg.bin", "-sout"});
         EXPECT_EQ(r.status, 0) << busy << ": " << r.err.toStdString();
