@@ -93,6 +93,17 @@ protected:
         extraEnv.insert("LD_PRELOAD", lib);
         extraEnv.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
     }
+    // A copy of the program in the test's folder, which a user other than
+    // root can run wherever the build tree lies (under /root, say).
+    QByteArray ProgramOthersCanRun()
+    {
+        const QString copy = dir.filePath("bin/brennik");
+        if (!QFile::exists(copy)) {
+            EXPECT_TRUE(QDir(dir.path()).mkpath("bin"));
+            EXPECT_TRUE(QFile::copy(BRENNIK_EXE, copy));
+        }
+        return QFile::encodeName(copy);
+    }
     // The names in the folder that begin with "." (a save's temporary file).
     QStringList HiddenNames(const QString& folder = {})
     {
@@ -778,11 +789,7 @@ TEST_F(Unattended, SavesRespectTheUsersRightsOnTheFileAndItsFolder)
     if (::geteuid() == 0) {
         for (const QString& name : {QString(""), QString("config"), QString("in.hex"), QString("config/Brennik.ini")})
             ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(name)).constData(), kNobody, kNobody), 0);
-        // A copy of the program the unprivileged user can reach wherever the
-        // build tree lies (under /root, say).
-        ASSERT_TRUE(QDir(dir.path()).mkpath("bin"));
-        ASSERT_TRUE(QFile::copy(BRENNIK_EXE, dir.filePath("bin/brennik")));
-        program = QFile::encodeName(dir.filePath("bin/brennik"));
+        program = ProgramOthersCanRun();
         childSetup = [] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
         };
@@ -936,7 +943,7 @@ TEST_F(Unattended, ASaveKeepsTheFilesOwnerGroupAndOtherNames)
         const gid_t groups[] = {kGroup};
         if (::setgroups(1, groups) != 0 || ::setgid(kMember) != 0 || ::setuid(kMember) != 0) ::_exit(126);
     };
-    r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sshared.hex"});
+    r = Start(ProgramOthersCanRun().constData(), {"-i", "-t67", "-lin.hex", "-sshared.hex"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(Read("shared.hex").startsWith(image));
     st = statOf("shared.hex");
