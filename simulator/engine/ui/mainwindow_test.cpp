@@ -477,6 +477,25 @@ TEST_F(FormTest, ModelDialogWorksByKeys)
     }
 }
 
+// The real dialogs ask before changed text is lost in the program's
+// question box, its buttons in the program's words, and pass its answer on
+// (a box closed by Escape or its close box answers Cancel).
+TEST_F(FormTest, TheSaveQuestionIsTheProgramsQuestionBox)
+{
+    using platform::MessageAnswer;
+    QtUiDialogs real;
+    messages.answers = {MessageAnswer::Save, MessageAnswer::Discard, MessageAnswer::Cancel};
+    for (SaveAnswer answer : {SaveAnswer::Save, SaveAnswer::Discard, SaveAnswer::Cancel})
+        EXPECT_EQ(real.asksave("Save it?"), answer);
+    ASSERT_EQ(messages.boxes.size(), 3u);
+    for (const auto& box : messages.boxes) {
+        EXPECT_EQ(box.kind, platform::MessageKind::Confirmation);
+        EXPECT_EQ(box.text, "Save it?");
+        EXPECT_EQ(box.buttons, platform::MessageButtons::SaveDiscardCancel);
+        EXPECT_EQ(box.captions, (std::vector<std::string>{"Save", "Discard", "Cancel"}));
+    }
+}
+
 TEST_F(FormTest, MissingModelFileEndsWithTheMessage)
 {
     QTemporaryDir empty;

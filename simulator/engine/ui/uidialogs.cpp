@@ -1,12 +1,11 @@
 #include "simulator/engine/ui/uidialogs.h"
 
+#include "platform/services.h"
 #include "simulator/engine/ui/modeldialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace lurvex {
 
@@ -53,20 +52,15 @@ std::optional<int> QtUiDialogs::choosemodel(int current)
     return dialog.selected();
 }
 
+// The program's shared question box, its buttons in the program's own words
+// whatever the desktop's theme calls them.
 SaveAnswer QtUiDialogs::asksave(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, "Lurvex", QString::fromStdString(text),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent());
-    // The program's own words, whatever the desktop's theme calls the buttons.
-    box.button(QMessageBox::Save)->setText("Save");
-    box.button(QMessageBox::Discard)->setText("Discard");
-    box.button(QMessageBox::Cancel)->setText("Cancel");
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    box.exec();
-    if (box.clickedButton() == box.button(QMessageBox::Save)) return SaveAnswer::Save;
-    if (box.clickedButton() == box.button(QMessageBox::Discard)) return SaveAnswer::Discard;
-    return SaveAnswer::Cancel;
+    switch (platform::askSaveDiscardCancel(text, {"Save", "Discard", "Cancel"})) {
+    case platform::MessageAnswer::Save: return SaveAnswer::Save;
+    case platform::MessageAnswer::Discard: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+    }
 }
 
 std::optional<std::string> ScriptedUiDialogs::openfile(const std::string& title, const std::string& filter,
