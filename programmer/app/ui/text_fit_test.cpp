@@ -115,11 +115,11 @@ public:
     void Control(QWidget* w)
     {
         if (auto* box = qobject_cast<QCheckBox*>(w)) Indicated(box, QStyle::SE_CheckBoxContents);
-            else if (auto* radio = qobject_cast<QRadioButton*>(w)) Indicated(radio, QStyle::SE_RadioButtonContents);
-            else if (auto* push = qobject_cast<QPushButton*>(w)) Push(push);
-            else if (auto* tool = qobject_cast<QToolButton*>(w)) Tool(tool);
-            else if (auto* label = qobject_cast<QLabel*>(w)) Label(label);
-            else if (auto* group = qobject_cast<QGroupBox*>(w)) Group(group);
+        else if (auto* radio = qobject_cast<QRadioButton*>(w)) Indicated(radio, QStyle::SE_RadioButtonContents);
+        else if (auto* push = qobject_cast<QPushButton*>(w)) Push(push);
+        else if (auto* tool = qobject_cast<QToolButton*>(w)) Tool(tool);
+        else if (auto* label = qobject_cast<QLabel*>(w)) Label(label);
+        else if (auto* group = qobject_cast<QGroupBox*>(w)) Group(group);
         else if (auto* tabs = qobject_cast<QTabBar*>(w)) Tabs(tabs);
         Bottom(w);
     }

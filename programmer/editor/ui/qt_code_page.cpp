@@ -16,12 +16,8 @@ QString DrawnText(std::string_view bytes, TzqCodePage page)
 {
     QString drawn;
     drawn.reserve(qsizetype(bytes.size()));
-    for (char b : bytes) {
-        const char16_t c = DrawnCharOf(static_cast<unsigned char>(b), page);
-        // A line of text hides a soft hyphen that is not at a break; the
-        // views draw each character's glyph, which is a hyphen.
-        drawn.append(QChar(c == u'\u00AD' ? u'-' : c));
-    }
+    for (char b : bytes)
+        drawn.append(QChar(DrawnCharOf(static_cast<unsigned char>(b), page)));
     return drawn;
 }
 

@@ -16,8 +16,7 @@ QString CodePageText(std::string_view bytes, TzqCodePage page = TzqCodePage::Wes
 // A character that the page lacks becomes "?".
 std::string CodePageBytes(const QString& text, TzqCodePage page = TzqCodePage::Western);
 // The characters a view draws for the bytes (DrawnCharOf), for text that
-// shows a view's line elsewhere; the soft hyphen (ADh in both pages) as "-",
-// which a line of text would otherwise leave out.
+// shows a view's line elsewhere: the compare strip, the printed page.
 QString DrawnText(std::string_view bytes, TzqCodePage page = TzqCodePage::Western);
 
 }  // namespace brennik

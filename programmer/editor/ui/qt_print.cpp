@@ -78,10 +78,7 @@ void QtPrintPage::DrawText(int x, int y, const EditRect& clip, std::string_view 
         return;
     painter_.save();
     painter_.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
-    QString s;
-    s.reserve(qsizetype(text.size()));
-    for (char c : text)
-        s.append(QChar(DrawnCharOf(uchar(c), codePage_)));  // as the editor shows it
+    const QString s = DrawnText(text, codePage_);  // as the editor shows it
     QFontMetrics fm(font_, &printer_);
     if (fm.horizontalAdvance(s) == int(text.size()) * advance) {
         painter_.drawText(x, y + ascent_, s);  // the font's own advances already fit
