@@ -382,6 +382,7 @@ TEST_F(UnsavedBuffers, SaveTakesEachChangedBufferInTurnAndACancelKeepsTheRest)
     saveAs = {File("four")};
     EXPECT_TRUE(Ends(f, [&f] { f.windowHandle()->close(); }));
     EXPECT_EQ(activeAtDialog, std::vector<int>{3});
+    ASSERT_FALSE(Questions().empty());
     EXPECT_EQ(Questions().back()->text, "Buffers with unsaved changes: 4.\n\nSave them before closing?");
     EXPECT_EQ(Read(File("four.hex")).substr(0, 13), ":100000004404");
 }
