@@ -110,9 +110,10 @@ int watchParallelPort(int fd, uint16_t base, uint8_t data, uint8_t control)
 bool unwatchParallelPort(int entry)
 {
     if (entry < 0 || entry >= kParallelEntries) return true;
-    // Taken by the handler: it is writing the registers now, and the entry
-    // stays its own.
-    if (!parallelPorts[entry].live.exchange(false)) return false;
+    // Once the handler gives the ports back the entry stays its own, taken
+    // or still to be taken; before that the handler waits for this.
+    const PortWrite write;
+    if (!write || !parallelPorts[entry].live.exchange(false)) return false;
     parallelPorts[entry].taken.store(false);
     return true;
 }
