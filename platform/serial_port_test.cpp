@@ -812,6 +812,35 @@ TEST(TermiosSerialPort, CloseRestoresTheSettingsFoundAtOpen)
     ::close(watcher);
 }
 
+// A close gives the lines back as the open found them: break off (a JDM
+// programmer's VPP), DTR and RTS as they were, on or off.
+std::atomic<int> breakOn{0};
+void noteBreak(int, unsigned long request)
+{
+    if (request == TIOCSBRK) breakOn = 1;
+    if (request == TIOCCBRK) breakOn = 0;
+}
+
+TEST(TermiosSerialPort, CloseEndsBreakAndGivesDtrAndRtsBackAsFound)
+{
+    for (const int found : {0, TIOCM_DTR | TIOCM_RTS}) {
+        WatchedPty pty;
+        ASSERT_GE(pty.watcher, 0);
+        int lines = TIOCM_DTR | TIOCM_RTS;
+        ASSERT_EQ(::ioctl(pty.watcher, found ? TIOCMBIS : TIOCMBIC, &lines), 0);
+        PortError error;
+        auto port = TermiosSerialPort::open(pty.slave, &error);
+        ASSERT_NE(port, nullptr) << describe(error);
+        brk_ioctl_hook(noteBreak);
+        ASSERT_TRUE(port->setBreak(true) && port->setDtr(!found) && port->setRts(!found));
+        port.reset();
+        brk_ioctl_hook(nullptr);
+        EXPECT_EQ(breakOn, 0) << "found " << found;
+        ASSERT_EQ(::ioctl(pty.watcher, TIOCMGET, &lines), 0);
+        EXPECT_EQ(lines & (TIOCM_DTR | TIOCM_RTS), found);
+    }
+}
+
 // A pty (or a port another program keeps open) stays allocated after the
 // close: the exclusive flag must not stay behind, or the next open is "busy".
 TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSetAndAnotherHoldersFlagMeansBusy)
