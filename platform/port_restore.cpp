@@ -44,9 +44,12 @@ static_assert(std::atomic<bool>::is_always_lock_free && decltype(restoreIoctl)::
 // The count of this thread is raised after the process-wide one and lowered
 // before it, so that the handler, which waits for the writes of the other
 // threads, never counts one of theirs as its own: at worst it waits the whole
-// time for a write its own thread was interrupted in.
+// time for a write its own thread was interrupted in.  The handler reads
+// the count of its thread: initial-exec keeps it in the static TLS block, at
+// a fixed place from the thread pointer, never allocated at a first use
+// (which a library's TLS of the general model may be, with malloc).
 std::atomic<int> writesUnderWay{0};
-thread_local int writesOnThisThread = 0;
+[[gnu::tls_model("initial-exec")]] thread_local int writesOnThisThread = 0;
 std::atomic<bool> writesStopped{false};
 static_assert(std::atomic<int>::is_always_lock_free);
 

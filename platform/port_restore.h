@@ -45,8 +45,9 @@ void setParallelRestoreCalls(const ParallelRestoreCalls& calls);
 // PortWrite is refused (false) and the write must not go out, and the handler
 // waits up to kPortWriteWaitMs for those already under way on other threads
 // before it gives the ports back, so that its own writes are the last ones.
-// A PortWrite holds nothing but two atomic counts (no lock, no allocation):
-// only the system call itself may run inside it.
+// A PortWrite holds nothing but two counts, the process's (atomic) and its
+// thread's (no lock, no allocation): only the system call itself may run
+// inside it.
 class PortWrite {
 public:
     PortWrite();
