@@ -11,22 +11,16 @@ namespace platform {
 
 namespace {
 
-std::string groupName(gid_t gid)
+// The name of an account (a passwd or group entry) from the system's
+// database, else its number.
+template <typename Entry, typename Id>
+std::string accountName(Id id, int (*lookup)(Id, Entry*, char*, size_t, Entry**), char* Entry::*name)
 {
     std::vector<char> buffer(16384);
-    group entry{};
-    group* found = nullptr;
-    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->gr_name;
-    return std::to_string(gid);
-}
-
-std::string userName(uid_t uid)
-{
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
-    return std::to_string(uid);
+    Entry entry{};
+    Entry* found = nullptr;
+    if (lookup(id, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->*name;
+    return std::to_string(id);
 }
 
 }  // namespace
@@ -37,8 +31,8 @@ DeviceFileAccess deviceFileAccess(const std::string& path)
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
     DeviceFileAccess access;
     access.known = true;
-    access.owner = userName(st.st_uid);
-    access.group = groupName(st.st_gid);
+    access.owner = accountName(st.st_uid, ::getpwuid_r, &passwd::pw_name);
+    access.group = accountName(st.st_gid, ::getgrgid_r, &group::gr_name);
     access.mode = unsigned(st.st_mode & 07777);
     // Joining root's group is no advice to give.
     access.groupReadWrite = st.st_gid != 0 && (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);

@@ -44,9 +44,12 @@ static_assert(std::atomic<bool>::is_always_lock_free && decltype(restoreIoctl)::
 // The count of this thread is raised after the process-wide one and lowered
 // before it, so that the handler, which waits for the writes of the other
 // threads, never counts one of theirs as its own: at worst it waits the whole
-// time for a write its own thread was interrupted in.
+// time for a write its own thread was interrupted in.  The handler reads
+// the count of its thread: initial-exec keeps it in the static TLS block, at
+// a fixed place from the thread pointer, never allocated at a first use
+// (which a library's TLS of the general model may be, with malloc).
 std::atomic<int> writesUnderWay{0};
-thread_local int writesOnThisThread = 0;
+[[gnu::tls_model("initial-exec")]] thread_local int writesOnThisThread = 0;
 std::atomic<bool> writesStopped{false};
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -110,9 +113,10 @@ int watchParallelPort(int fd, uint16_t base, uint8_t data, uint8_t control)
 bool unwatchParallelPort(int entry)
 {
     if (entry < 0 || entry >= kParallelEntries) return true;
-    // Taken by the handler: it is writing the registers now, and the entry
-    // stays its own.
-    if (!parallelPorts[entry].live.exchange(false)) return false;
+    // Once the handler gives the ports back the entry stays its own, taken
+    // or still to be taken; before that the handler waits for this.
+    const PortWrite write;
+    if (!write || !parallelPorts[entry].live.exchange(false)) return false;
     parallelPorts[entry].taken.store(false);
     return true;
 }

@@ -22,8 +22,9 @@ void restoreSerialPortsNow();
 // I/O at base when fd is -1.  Returns the entry for unwatchParallelPort (-1
 // when the table is full: the port is then not given back).
 int watchParallelPort(int fd, uint16_t base, uint8_t data, uint8_t control);
-// Takes the entry back; false when the termination handler has taken it and
-// may be writing through fd now (the caller must then leave fd open).
+// Takes the entry back; false when the termination handler gives the ports
+// back (it has taken the entry or will, and may write through fd: the caller
+// must then leave fd open).
 bool unwatchParallelPort(int entry);
 // Every watched parallel port's registers written back.
 void restoreParallelPortsNow();
@@ -44,8 +45,9 @@ void setParallelRestoreCalls(const ParallelRestoreCalls& calls);
 // PortWrite is refused (false) and the write must not go out, and the handler
 // waits up to kPortWriteWaitMs for those already under way on other threads
 // before it gives the ports back, so that its own writes are the last ones.
-// A PortWrite holds nothing but two atomic counts (no lock, no allocation):
-// only the system call itself may run inside it.
+// A PortWrite holds nothing but two counts, the process's (atomic) and its
+// thread's (no lock, no allocation): only the system call itself may run
+// inside it.
 class PortWrite {
 public:
     PortWrite();

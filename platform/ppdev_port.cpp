@@ -149,8 +149,8 @@ void PpdevPort::watchForTermination()
 PpdevPort::~PpdevPort()
 {
     // Out of the termination handler's table before the descriptor goes;
-    // one the handler is writing through now stays open for it (the handler
-    // ends the process).
+    // once the handler gives the ports back the port stays open for it (the
+    // handler ends the process).
     if (!unwatchParallelPort(watched_)) return;
     if (claimed_ && fault_.kind != PortErrorKind::HungUp) control(PPRELEASE, nullptr);
     ::close(fd_);

@@ -81,9 +81,15 @@ bool setPortDevicePath(const std::string& name, const std::string& value)
 std::string portDevicePath(const std::string& name)
 {
     if (auto it = pathOverrides().find(upper(name)); it != pathOverrides().end()) return it->second;
+    if (std::string path = defaultPortDevicePath(name); !path.empty()) return path;
+    if (!name.empty() && name.front() == '/') return name;
+    return {};
+}
+
+std::string defaultPortDevicePath(const std::string& name)
+{
     if (int n = numberAfter(name, "COM"); n > 0) return "/dev/ttyS" + std::to_string(n - 1);
     if (int n = numberAfter(name, "LPT"); n > 0) return "/dev/parport" + std::to_string(n - 1);
-    if (!name.empty() && name.front() == '/') return name;
     return {};
 }
 

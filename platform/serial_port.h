@@ -79,6 +79,10 @@ public:
 // result means the name is neither, or its device file setting was refused
 // (portPathError says which).
 std::string portDevicePath(const std::string& name);
+// The device file a port name stands for when no setting points it
+// elsewhere: "Com2" /dev/ttyS1, "LPT1" /dev/parport0; "" for any other name
+// (a path).
+std::string defaultPortDevicePath(const std::string& name);
 // Why a name has no device file: BadDeviceSetting with the refused value of
 // its setting, else NoSuchPort.
 PortError portPathError(const std::string& name);

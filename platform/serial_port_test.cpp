@@ -7,6 +7,7 @@
 
 #include <asm/termbits.h>
 #include <fcntl.h>
+#include <linux/ppdev.h>
 #include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -650,18 +651,41 @@ void closeDuringTheHandler(int, unsigned long request)
     for (int i = 0; i < 1000 && closeStep != 2; ++i) ::poll(nullptr, 0, 1);
 }
 
+// Runs child in a child process, which a SIGTERM must end, with the pty
+// open there as a port (portInAChild) and a pipe for its ioctl hook to write
+// requests to: the requests written.
+using PortChild = std::function<void(int requests, std::unique_ptr<TermiosSerialPort>& port)>;
+std::vector<unsigned long> RequestsOfAChildEndedBySigterm(const std::string& slave, const PortChild& child)
+{
+    int requests[2];
+    if (::pipe(requests) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        auto port = portInAChild(slave);
+        if (!port) ::_exit(3);
+        child(requests[1], port);
+        ::_exit(4);   // not reached
+    }
+    ::close(requests[1]);
+    int status = 0;
+    EXPECT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    std::vector<unsigned long> made;
+    unsigned long request = 0;
+    while (::read(requests[0], &request, sizeof request) == sizeof request) made.push_back(request);
+    ::close(requests[0]);
+    return made;
+}
+
 TEST(PortTermination, APortClosedWhileTheHandlerGivesItBackGetsNoCallFromTheClose)
 {
     WatchedPty pty;
     ASSERT_GE(pty.watcher, 0);
-    int calls[2];
-    ASSERT_EQ(::pipe(calls), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        closeCalls = calls[1];
-        auto port = portInAChild(pty.slave);
-        if (!port) ::_exit(3);
+    const std::vector<unsigned long> made = RequestsOfAChildEndedBySigterm(pty.slave, [](int requests, auto& port) {
+        closeCalls = requests;
         std::thread closer([&] {
             closingThread = true;
             while (closeStep != 1) ::poll(nullptr, 0, 1);
@@ -672,19 +696,50 @@ TEST(PortTermination, APortClosedWhileTheHandlerGivesItBackGetsNoCallFromTheClos
         brk_ioctl_hook(closeDuringTheHandler);
         signalled = true;
         ::raise(SIGTERM);
-        ::_exit(4);   // not reached
-    }
-    ::close(calls[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
-        << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    std::vector<unsigned long> made;
-    unsigned long request = 0;
-    while (::read(calls[0], &request, sizeof request) == sizeof request) made.push_back(request);
+    });
     EXPECT_TRUE(made.empty()) << made.size() << " calls, the first " << std::hex << made.front();
     EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
-    ::close(calls[0]);
+}
+
+// An operation that ends while the handler waits for a write under way on
+// another thread (its own writes refused from the signal on) closes its
+// ports: they stay the handler's and are still given back, a serial port and
+// a parallel one (here a descriptor whose calls the hook records) alike.
+int parallelFd = -1, parallelRestores = -1;
+void recordParallelRestore(int fd, unsigned long request)
+{
+    if (fd == parallelFd) (void)!::write(parallelRestores, &request, sizeof request);
+}
+
+TEST(PortTermination, PortsClosedWhileTheHandlerWaitsForAWriteAreStillGivenBack)
+{
+    WatchedPty pty;
+    ASSERT_GE(pty.watcher, 0);
+    const std::vector<unsigned long> made = RequestsOfAChildEndedBySigterm(pty.slave, [](int requests, auto& port) {
+        parallelRestores = requests;
+        parallelFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (parallelFd < 0) ::_exit(3);
+        const int parallel = watchParallelPort(parallelFd, 0, 0x12, 0x0B);
+        brk_ioctl_hook(recordParallelRestore);
+        static std::atomic<int> step{0};   // 1: a write under way; 2: the ports closed
+        std::thread([] {
+            const PortWrite write;
+            step = 1;
+            while (step != 2) ::poll(nullptr, 0, 1);
+        }).detach();
+        std::thread([&] {
+            while (step != 1) ::poll(nullptr, 0, 1);
+            for (bool allowed = true; allowed; ::poll(nullptr, 0, 1)) allowed = bool(PortWrite());
+            port.reset();
+            unwatchParallelPort(parallel);
+            step = 2;
+        }).detach();
+        while (step != 1) ::poll(nullptr, 0, 1);
+        ::raise(SIGTERM);
+    });
+    EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
+    EXPECT_EQ(settingsOf(pty.watcher).c_lflag, pty.before.c_lflag);
+    EXPECT_EQ(made, (std::vector<unsigned long>{PPWDATA, PPWCONTROL}));
 }
 
 // Started with a termination signal ignored (nohup, a background job), the
@@ -755,6 +810,35 @@ TEST(TermiosSerialPort, CloseRestoresTheSettingsFoundAtOpen)
     EXPECT_EQ(after.c_cflag, before.c_cflag);
     EXPECT_EQ(after.c_ospeed, before.c_ospeed);
     ::close(watcher);
+}
+
+// A close gives the lines back as the open found them: break off (a JDM
+// programmer's VPP), DTR and RTS as they were, on or off.
+std::atomic<int> breakOn{0};
+void noteBreak(int, unsigned long request)
+{
+    if (request == TIOCSBRK) breakOn = 1;
+    if (request == TIOCCBRK) breakOn = 0;
+}
+
+TEST(TermiosSerialPort, CloseEndsBreakAndGivesDtrAndRtsBackAsFound)
+{
+    for (const int found : {0, TIOCM_DTR | TIOCM_RTS}) {
+        WatchedPty pty;
+        ASSERT_GE(pty.watcher, 0);
+        int lines = TIOCM_DTR | TIOCM_RTS;
+        ASSERT_EQ(::ioctl(pty.watcher, found ? TIOCMBIS : TIOCMBIC, &lines), 0);
+        PortError error;
+        auto port = TermiosSerialPort::open(pty.slave, &error);
+        ASSERT_NE(port, nullptr) << describe(error);
+        brk_ioctl_hook(noteBreak);
+        ASSERT_TRUE(port->setBreak(true) && port->setDtr(!found) && port->setRts(!found));
+        port.reset();
+        brk_ioctl_hook(nullptr);
+        EXPECT_EQ(breakOn, 0) << "found " << found;
+        ASSERT_EQ(::ioctl(pty.watcher, TIOCMGET, &lines), 0);
+        EXPECT_EQ(lines & (TIOCM_DTR | TIOCM_RTS), found);
+    }
 }
 
 // A pty (or a port another program keeps open) stays allocated after the

@@ -192,15 +192,18 @@ TermiosSerialPort::~TermiosSerialPort()
     if (fd_ < 0) return;
     // Given back first, and only then left out of the termination handler's
     // table: a signal in between finds the port still there and gives it
-    // back once more, never a port half given back.  Once the handler gives
-    // the ports back, it alone writes to them, and a port it has taken stays
-    // open for it (the handler ends the process).
-    if (const PortWrite write; write && !hungUp())
-        restorePort(fd_, original_.get(), foundLines_, foundLinesKnown_, clearExclusive_, false);
-    if (slot_ >= 0) {
-        if (openPorts[slot_].fd.exchange(-1) < 0) return;
-        openPorts[slot_].taken.store(false);
+    // back once more, never a port half given back.  Both inside one
+    // PortWrite: once the handler gives the ports back, it alone writes to
+    // them and the port stays in its table, open for it (the handler ends the
+    // process); before that, the handler waits for this close to leave it.
+    {
+        const PortWrite write;
+        if (!write) return;
+        if (!hungUp()) restorePort(fd_, original_.get(), foundLines_, foundLinesKnown_, clearExclusive_, false);
+        // Taken all the same when the handler's wait ran out.
+        if (slot_ >= 0 && openPorts[slot_].fd.exchange(-1) < 0) return;
     }
+    if (slot_ >= 0) openPorts[slot_].taken.store(false);
     ::close(fd_);
 }
 

@@ -14,7 +14,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace brennik {
@@ -132,20 +131,8 @@ std::string ButtonCaption(const std::string& port)
     return digit == std::string::npos ? port : port.substr(0, digit) + " " + port.substr(digit);
 }
 
-// The device file a port name stands for by default: "Com2" /dev/ttyS1,
-// "LPT1" /dev/parport0 ("" for a path).
-std::string DefaultDevicePath(const std::string& port)
-{
-    const std::string name = Upper(port);
-    const size_t digits = name.find_first_of("0123456789");
-    if (digits == std::string::npos || (name.rfind("COM", 0) != 0 && name.rfind("LPT", 0) != 0)) return {};
-    const int n = std::atoi(name.c_str() + digits);
-    if (n < 1) return {};
-    return (name[0] == 'C' ? "/dev/ttyS" : "/dev/parport") + std::to_string(n - 1);
-}
-
 // A port name ("Com1", "LPT2"), as against a device path.
-bool IsPortName(const std::string& port) { return !DefaultDevicePath(port).empty(); }
+bool IsPortName(const std::string& port) { return !platform::defaultPortDevicePath(port).empty(); }
 
 bool adviceForRun = false;
 
@@ -284,7 +271,7 @@ std::string PortError::message() const
     // A port name whose usual device file is not there: most often a PC
     // without that port, or a USB adapter the name does not point at yet.
     if (!inUse && system.kind == platform::PortErrorKind::NoSuchPort && IsPortName(port) &&
-        platform::portDevicePath(port) == DefaultDevicePath(port)) {
+        platform::portDevicePath(port) == platform::defaultPortDevicePath(port)) {
         const bool parallel = IsParallelName(port);
         text += ". ";
         const std::string choose = smartcardLink ? WhereToChoose(SmartcardOptionsPath(), "SmartPort=")
