@@ -39,11 +39,10 @@ void CopyBytes(const FileImage& image, uint32_t start, std::span<uint16_t> dest)
     }
 }
 
-// Types 0 and 7 are detected from the whole file; an EEPROM image that
-// is an Intel HEX file is read as one.
-int DetectedType(std::string_view file, int type)
+// Types 0 and 7 are detected from the whole file (its kind, see
+// GetHexFileKind); an EEPROM image that is an Intel HEX file is read as one.
+int DetectedType(int kind, int type)
 {
-    int kind = GetHexFileKind(file);
     if (type == ftDetect || type == ftAnyFile)
         return kind == kIntelHexKind ? ftIntelHex8 : kind == kMotorolaKind ? ftMotorola : ftBinary;
     if (type == ftEeprom && kind == kIntelHexKind)
@@ -93,9 +92,11 @@ bool TFileCommands::IsByteWide() const { return device_.BlankValue == 0xFF; }
 
 int TFileCommands::ResolveType(std::string_view file, int type) const
 {
-    type = DetectedType(file, type);
+    // The file is scanned once for its kind and its Intel HEX width.
+    const HexFileForm form = GetHexFileForm(file);
+    type = DetectedType(form.kind, type);
     if (type == ftIntelHex8 || type == ftIntelHex16 || type == ftObject)
-        return IsIntelHex16(file) ? ftIntelHex16 : ftIntelHex8;
+        return form.intelHex16 ? ftIntelHex16 : ftIntelHex8;
     return type;
 }
 
@@ -289,7 +290,7 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
         std::string file = ReadImageFile(fileName);
         buffers_.FillActiveData(device_.BlankValue);
         std::span<uint16_t> data = First(buffers_.Active().Data, device_.DataSize);
-        switch (DetectedType(file, type)) {
+        switch (DetectedType(GetHexFileKind(file), type)) {
         case ftIntelHex8:
         case ftObject:
             CopyBytes(LoadText(file, TextFormat::IntelHex8), 0, data);

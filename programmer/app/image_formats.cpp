@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -248,6 +249,27 @@ bool IntelRecordFits(std::string_view record, bool words)
     return RecordDigits(record) >= 2 * size_t(pairs) && ChecksumFits(record, pairs);
 }
 
+// Whether a record's digits hold more data bytes than its length field
+// gives, as a record that counts words does.  Length (2), address (4), type
+// (2) and checksum (2) around the data digits.
+bool DigitsHoldWords(std::string_view record)
+{
+    const int length = PairReader(record, 1).Next();
+    const size_t digits = RecordDigits(record) >= 2 ? RecordDigits(record) - 2 : 0;
+    const int dataBytes = digits > 8 ? int((digits - 8) / 2) : 0;
+    return length < dataBytes;
+}
+
+// An Intel HEX data record (type 00) with data.
+bool IsDataRecord(std::string_view record)
+{
+    PairReader reader(record, 1);
+    const int length = reader.Next();
+    reader.Next();
+    reader.Next();
+    return reader.Next() == 0 && length > 0;
+}
+
 bool MotorolaRecordFits(std::string_view record)
 {
     PairReader reader(record, 2);
@@ -273,7 +295,7 @@ bool IsText(std::string_view text)
 
 }  // namespace
 
-int GetHexFileKind(std::string_view file)
+HexFileForm GetHexFileForm(std::string_view file)
 {
     // The whole file decides, not its first character: a text file may
     // begin with comment lines (# or ;), blank lines, blanks or a byte order
@@ -283,19 +305,35 @@ int GetHexFileKind(std::string_view file)
     // when it holds nothing but blank and comment lines (a text image
     // without data).  Anything else is a binary image, also one made of
     // text characters (an EEPROM holding a message).
+    HexFileForm form;
     if (file.empty())
-        return kBinaryKind;
+        return form;
     std::string storage;
     bool utf16 = false;
     const std::string_view text = TextOf(file, storage, &utf16);
     int intel = 0, motorola = 0, goodIntel = 0, goodMotorola = 0, other = 0;
+    // INHX16 or not: the reading under which the Intel records' checksums
+    // hold decides, with lengths that count bytes or words.  One record may
+    // hold under both (one in 256 word records also adds up as a byte record
+    // over its first bytes, and records without data are alike in both), so
+    // every record counts; where both readings hold alike, the digits of the
+    // first record with data (else of the first record) decide.
+    int byteFits = 0, wordFits = 0;
+    std::optional<bool> firstDigits, firstDataDigits;
     ForEachLine(text, [&](std::string_view line) {
         line = Unindented(line);
         if (line.find_first_not_of("\v\f") == std::string_view::npos || line[0] == '#' || line[0] == ';')
             return true;
         if (IsIntelRecordStart(line)) {
             ++intel;
-            goodIntel += IntelRecordFits(line, false) || IntelRecordFits(line, true);
+            const bool byteFit = IntelRecordFits(line, false), wordFit = IntelRecordFits(line, true);
+            goodIntel += byteFit || wordFit;
+            byteFits += byteFit;
+            wordFits += wordFit;
+            if (!firstDigits)
+                firstDigits = DigitsHoldWords(line);
+            if (!firstDataDigits && IsDataRecord(line))
+                firstDataDigits = DigitsHoldWords(line);
         } else if (IsMotorolaRecordStart(line)) {
             ++motorola;
             goodMotorola += MotorolaRecordFits(line);
@@ -305,55 +343,24 @@ int GetHexFileKind(std::string_view file)
         return true;
     });
     if (goodIntel + goodMotorola > 0)
-        return goodIntel >= goodMotorola ? kIntelHexKind : kMotorolaKind;
-    if (!IsText(text))
-        return kBinaryKind;
-    if (intel + motorola > 0)
-        return intel >= motorola ? kIntelHexKind : kMotorolaKind;
-    // Blank and comment lines only: a text image without data (its load
-    // gives the device nothing).  A UTF-16 file needs records to be taken
-    // for text: two bytes FF FE and a few more may well be a binary image.
-    return other == 0 && !utf16 ? kIntelHexKind : kBinaryKind;
+        form.kind = goodIntel >= goodMotorola ? kIntelHexKind : kMotorolaKind;
+    else if (!IsText(text))
+        form.kind = kBinaryKind;
+    else if (intel + motorola > 0)
+        form.kind = intel >= motorola ? kIntelHexKind : kMotorolaKind;
+    else
+        // Blank and comment lines only: a text image without data (its load
+        // gives the device nothing).  A UTF-16 file needs records to be taken
+        // for text: two bytes FF FE and a few more may well be a binary image.
+        form.kind = other == 0 && !utf16 ? kIntelHexKind : kBinaryKind;
+    if (form.kind == kIntelHexKind)
+        form.intelHex16 = byteFits != wordFits ? wordFits > byteFits : firstDataDigits.value_or(firstDigits.value_or(false));
+    return form;
 }
 
-int IsIntelHex16(std::string_view file)
-{
-    if (GetHexFileKind(file) != kIntelHexKind)
-        return 0;
-    // The reading under which the records' checksums hold decides: with
-    // lengths that count bytes, or words.  One record may hold under both
-    // (one in 256 word records also adds up as a byte record over its first
-    // bytes, and records without data are alike in both), so every record
-    // counts.
-    std::string storage;
-    int byteFits = 0, wordFits = 0;
-    std::string_view first, firstData;
-    ForEachLine(TextOf(file, storage), [&](std::string_view line) {
-        line = Unindented(line);
-        if (!IsIntelRecordStart(line))
-            return true;
-        byteFits += IntelRecordFits(line, false);
-        wordFits += IntelRecordFits(line, true);
-        if (first.empty())
-            first = line;
-        PairReader reader(line, 1);
-        const int length = reader.Next();
-        reader.Next();
-        reader.Next();
-        if (firstData.empty() && reader.Next() == 0 && length > 0)
-            firstData = line;
-        return true;
-    });
-    if (byteFits != wordFits)
-        return wordFits > byteFits ? 1 : 0;
-    // Both readings hold alike: the digits of the first record with data
-    // decide.  Address (4), type (2) and checksum (2) around the data digits.
-    const std::string_view record = firstData.empty() ? first : firstData;
-    const int length = PairReader(record, 1).Next();
-    const size_t digits = RecordDigits(record) >= 2 ? RecordDigits(record) - 2 : 0;
-    const int dataBytes = digits > 8 ? int((digits - 8) / 2) : 0;
-    return length < dataBytes ? 1 : 0;
-}
+int GetHexFileKind(std::string_view file) { return GetHexFileForm(file).kind; }
+
+int IsIntelHex16(std::string_view file) { return GetHexFileForm(file).intelHex16 ? 1 : 0; }
 
 void ParseIntelRecord(std::string_view line, bool wordRecords, ImageRecord& record)
 {

@@ -50,6 +50,14 @@ int GetHexFileKind(std::string_view file);
 // hold.
 int IsIntelHex16(std::string_view file);
 
+// Both answers from one reading of the file (a load needs both): the kind
+// of GetHexFileKind, and for Intel HEX whether IsIntelHex16.
+struct HexFileForm {
+    int kind = kBinaryKind;
+    bool intelHex16 = false;
+};
+HexFileForm GetHexFileForm(std::string_view file);
+
 // ---------------------------------------------------------------- records
 
 enum class RecordKind { Data, End, Base, Count, Ignored };

@@ -347,6 +347,9 @@ TEST(HexKind, Inhx16IsToldByChecksumsThenDigits)
         {":020000040000FA\n:0200000001020304F4\n", 1},
         {":020000040000FA\n:0400000001020304F2\n", 0},
         {"\xEF\xBB\xBF  :0200000001020304F4\n", 1},
+        // A first data record that adds up under both readings does not
+        // decide alone: the word record after it makes the file INHX16.
+        {":020000000102FB0000\n:020002001122334450\n", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsIntelHex16(c.file), c.expected) << c.file;

@@ -8,11 +8,8 @@
 
 namespace brennik {
 
-TBufferSet::TBufferSet() : BufferWords(kTotalWords, 0xFFFF)
-{
-    for (int set = 0; set < kSets; ++set)
-        MarkUnchanged(set);
-}
+// Every set starts unchanged: blank, as marked.
+TBufferSet::TBufferSet() : BufferWords(kTotalWords, 0xFFFF), saved_(kConfigStart, 0xFFFF) {}
 
 std::span<uint16_t> TBufferSet::CodeBuffer(int set)
 {
@@ -69,22 +66,17 @@ void TBufferSet::ClearFileNames()
         name.clear();
 }
 
-std::span<const uint16_t> TBufferSet::Region(size_t start, int set) const
-{
-    assert(set >= 0 && set < kSets);
-    return std::span<const uint16_t>(BufferWords).subspan(start + std::size_t(set) * kRegionWords, kRegionWords);
-}
-
 void TBufferSet::MarkUnchanged(int set, unsigned regions)
 {
     assert(set >= 0 && set < kSets);
-    const auto keep = [](std::vector<uint16_t>& saved, std::span<const uint16_t> words) {
-        saved.assign(words.begin(), words.end());
+    const auto keep = [&](size_t start) {
+        const auto at = std::ptrdiff_t(start + std::size_t(set) * kRegionWords);
+        std::copy_n(BufferWords.begin() + at, kRegionWords, saved_.begin() + at);
     };
     if (regions & rgCode)
-        keep(savedCode_[size_t(set)], Region(0, set));
+        keep(0);
     if (regions & rgData)
-        keep(savedData_[size_t(set)], Region(kDataStart, set));
+        keep(kDataStart);
     if (regions & rgConfig)
         configEdited_[size_t(set)] = false;
 }
@@ -98,12 +90,12 @@ void TBufferSet::MarkConfigEdited(int set)
 bool TBufferSet::Changed(int set, size_t codeWords, size_t dataWords) const
 {
     assert(set >= 0 && set < kSets);
-    const auto differs = [](std::span<const uint16_t> words, const std::vector<uint16_t>& saved, size_t count) {
-        count = std::min(count, saved.size());
-        return !std::equal(words.begin(), words.begin() + std::ptrdiff_t(count), saved.begin());
+    const auto differs = [&](size_t start, size_t count) {
+        const auto at = std::ptrdiff_t(start + std::size_t(set) * kRegionWords);
+        const auto end = at + std::ptrdiff_t(std::min<size_t>(count, kRegionWords));
+        return !std::equal(BufferWords.begin() + at, BufferWords.begin() + end, saved_.begin() + at);
     };
-    return configEdited_[size_t(set)] || differs(Region(0, set), savedCode_[size_t(set)], codeWords)
-           || differs(Region(kDataStart, set), savedData_[size_t(set)], dataWords);
+    return configEdited_[size_t(set)] || differs(0, codeWords) || differs(kDataStart, dataWords);
 }
 
 std::string MainCaption(const std::string& fileName)

@@ -64,8 +64,10 @@ public:
     std::array<int, kSets> DataTopLine{};
 
 private:
-    std::span<const uint16_t> Region(size_t start, int set) const;
-    std::array<std::vector<uint16_t>, kSets> savedCode_, savedData_;
+    // The code and data words of every set as they were when last marked
+    // unchanged, where BufferWords holds them (one large block like it: a
+    // start does not fault its pages in one by one).
+    std::vector<uint16_t, platform::LargeBlockAllocator<uint16_t>> saved_;
     std::array<bool, kSets> configEdited_{};
 };
 

@@ -61,37 +61,33 @@ struct Pic final : SocketChip {
     void store(FILE* f) override { StoreValues(f, chip.code(), 1024, "%04X\n"); }
 };
 
-struct I2C final : SocketChip {
-    explicit I2C(const char* name) : chip(i2cChip(name)) {}
-    I2CEepromModel chip;
+// A serial EEPROM in the 8-pin socket: its memory, one value a line in
+// `format`.
+template <typename Model>
+struct Eeprom : SocketChip {
+    template <typename Spec>
+    Eeprom(const Spec& spec, const char* format) : chip(spec), format(format) {}
+    Model chip;
+    const char* format;
     TargetDevice& device() override { return chip; }
     void load(FILE* f) override { LoadValues(f, chip.memory()); }
-    void store(FILE* f) override { StoreValues(f, chip.memory(), chip.memory().size(), "%02X\n"); }
+    void store(FILE* f) override { StoreValues(f, chip.memory(), chip.memory().size(), format); }
 };
 
-struct Spi final : SocketChip {
-    explicit Spi(const char* name) : chip(spiChip(name)) {}
-    SpiEepromModel chip;
-    TargetDevice& device() override { return chip; }
+// An SPI EEPROM's file adds its status register's protection bits.
+struct Spi final : Eeprom<SpiEepromModel> {
+    explicit Spi(const char* name) : Eeprom(spiChip(name), "%02X\n") {}
     void load(FILE* f) override
     {
-        LoadValues(f, chip.memory());
+        Eeprom::load(f);
         unsigned status = 0;
         if (std::fscanf(f, " status %x", &status) == 1) chip.protectBits = uint8_t(status);
     }
     void store(FILE* f) override
     {
-        StoreValues(f, chip.memory(), chip.memory().size(), "%02X\n");
+        Eeprom::store(f);
         std::fprintf(f, "status %02X\n", unsigned(chip.protectBits));
     }
-};
-
-struct MicroWire final : SocketChip {
-    explicit MicroWire(const char* name) : chip(microWireChip(name)) {}
-    MicroWireModel chip;
-    TargetDevice& device() override { return chip; }
-    void load(FILE* f) override { LoadValues(f, chip.memory()); }
-    void store(FILE* f) override { StoreValues(f, chip.memory(), chip.memory().size(), "%04X\n"); }
 };
 
 // The chip a bench name asks for, or none.
@@ -103,7 +99,7 @@ std::unique_ptr<SocketChip> MakeChip(const char* wanted)
     if (name == "16F84") return std::make_unique<Pic>();
     // The model tables refuse a name they do not hold.
     try {
-        return std::make_unique<I2C>(name.c_str());
+        return std::make_unique<Eeprom<I2CEepromModel>>(i2cChip(name.c_str()), "%02X\n");
     } catch (const std::invalid_argument&) {
     }
     try {
@@ -111,7 +107,7 @@ std::unique_ptr<SocketChip> MakeChip(const char* wanted)
     } catch (const std::invalid_argument&) {
     }
     try {
-        return std::make_unique<MicroWire>(name.c_str());
+        return std::make_unique<Eeprom<MicroWireModel>>(microWireChip(name.c_str()), "%04X\n");
     } catch (const std::invalid_argument&) {
     }
     return nullptr;
