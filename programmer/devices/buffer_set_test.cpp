@@ -136,6 +136,13 @@ TEST(BufferSet, ChangedAgainstTheLastMarkedContents)
              b.FillAll(0x3FFF);
          },
          false},
+        {"a change, then a device selection by device",
+         [](TBufferSet& b) {
+             b.CodeBuffer(1)[0] = 0;
+             b.MarkConfigEdited(1);
+             b.FillAll(FindDevice(67)->Device);
+         },
+         false},
     };
     for (const auto& c : cases) {
         TBufferSet buffers;
