@@ -44,6 +44,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOption>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +92,29 @@ protected:
         std::vector<std::string> t;
         for (const auto& b : messages.boxes) t.push_back(b.text);
         return t;
+    }
+
+    // A 16F628 on the bench, every code word 1234h: Read All takes long
+    // enough to be stopped on the way.
+    struct LongRead {
+        bench::VirtualBench bench{bench::BenchSetup{0}};
+        bench::PicSerialModel chip{bench::picChip("16F628")};
+        LongRead()
+        {
+            bench.board().tracing = false;
+            bench.insert(chip);
+            for (size_t i = 0; i < chip.code().size(); ++i) chip.code()[i] = 0x1234;
+        }
+    };
+    // The window started afresh on that chip, and shown.
+    MainWindow& StartOn(LongRead& read)
+    {
+        platform::SettingsStore::deleteKey(kSettingsKey);
+        MainWindow& f = Start({{"Programmer", "0"}, {"Port", read.bench.portName()},
+                               {"Device", std::to_string(Number("PIC 16F628"))}});
+        read.bench.resetHardwareVars();
+        f.show();
+        return f;
     }
 
     std::set<std::string> freePorts{"Com1", "Com2", "LPT1"};
@@ -659,16 +683,8 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
     // The close box pressed at once, and while the worker is well into the read.
     for (int delayMs : {0, 60}) {
         SCOPED_TRACE(delayMs);
-        bench::VirtualBench bench(bench::BenchSetup{0});
-        bench.board().tracing = false;
-        bench::PicSerialModel chip(bench::picChip("16F628"));
-        bench.insert(chip);
-        for (size_t i = 0; i < chip.code().size(); ++i) chip.code()[i] = 0x1234;
-        platform::SettingsStore::deleteKey(kSettingsKey);
-        MainWindow& f = Start({{"Programmer", "0"}, {"Port", bench.portName()},
-                           {"Device", std::to_string(Number("PIC 16F628"))}});
-        bench.resetHardwareVars();
-        f.show();
+        LongRead read;
+        MainWindow& f = StartOn(read);
         bool closeAccepted = true;
         // Words the read brought in are no file's: the close asks once the
         // read has stopped.
@@ -687,10 +703,46 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
         EXPECT_FALSE(f.isVisible());
         EXPECT_FALSE(f.Progress->isVisible());
         EXPECT_FALSE(f.Progress->ActiveThread.lock());         // the worker is released
-        EXPECT_FALSE(bench.portOpen());
+        EXPECT_FALSE(read.bench.portOpen());
         // Cancelled: the last words were never read.
         EXPECT_EQ(f.Buffers.CodeBuffer(0)[size_t(f.CurrentDevice.CodeSize - 1)], 0x3FFF);
-        EXPECT_TRUE(chip.violations().empty());
+        EXPECT_TRUE(read.chip.violations().empty());
+    }
+}
+
+// A running read is cancelled from the progress window by the keyboard:
+// Cancel has the focus, shown as the keyboard's, and Esc cancels as Return
+// does.
+TEST_F(MainWindowTest, EscapeOrReturnInTheProgressWindowCancelsReadAll)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "Return");
+        LongRead read;
+        MainWindow& f = StartOn(read);
+        bool pressed = false;
+        QTimer::singleShot(30, &f, [&] {
+            ASSERT_TRUE(f.Progress->isVisible()) << "the read ended before the key";
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_EQ(focus, f.Progress->Button1);
+            QStyleOption o;
+            o.initFrom(f.Progress->Button1);
+            EXPECT_TRUE((o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange))
+                << "Cancel shows its focus";
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus->window()->windowHandle(), key);
+            pressed = true;
+        });
+        {
+            Watchdog watchdog("Read All with a key in the progress window");
+            f.Action("Read1")->trigger();
+        }
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(f.Progress->Cancelled);
+        EXPECT_FALSE(f.Progress->isVisible());
+        // Cancelled: the last words were never read.
+        EXPECT_EQ(f.Buffers.CodeBuffer(0)[size_t(f.CurrentDevice.CodeSize - 1)], 0x3FFF);
+        EXPECT_TRUE(read.chip.violations().empty());
+        form.reset();
     }
 }
 
