@@ -1359,24 +1359,65 @@ void MainWindow::TabControl1Change(int index)
     Buffer11Click(index);
 }
 
-bool MainWindow::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
+TWindowKey WindowKeyFor(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers == Qt::ControlModifier && key >= Qt::Key_1 && key <= Qt::Key_5) {
-        Buffer11Click(key - Qt::Key_1);
-        return true;
+    if (modifiers == Qt::ControlModifier && key >= Qt::Key_1 && key <= Qt::Key_5)
+        return {TWindowKey::Buffer, key - Qt::Key_1};
+    if (modifiers == Qt::AltModifier && key == Qt::Key_F1) return {TWindowKey::RecentFile, 0};
+    if (modifiers == Qt::ControlModifier && key >= Qt::Key_F1 && key <= Qt::Key_F4)
+        return {TWindowKey::DeviceShortcut, key - Qt::Key_F1 + 1};
+    return {};
+}
+
+void MainWindow::FormKeyDown(const QKeyEvent& key, bool inWindow)
+{
+    switch (key.key()) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return;   // a modifier pressed or let go of meanwhile changes nothing
+    default: break;
     }
-    if (modifiers == Qt::AltModifier && key == Qt::Key_F1) {
+    if (key.isAutoRepeat()) return;
+    pressedKey_ = {key.key(), key.nativeScanCode(), inWindow ? WindowKeyFor(key.key(), key.modifiers()) : TWindowKey{}};
+}
+
+bool MainWindow::FormKeyUp(const QKeyEvent& key)
+{
+    if (key.isAutoRepeat() || pressedKey_.Command.Action == TWindowKey::None) return false;
+    // The same key: its code, or its place on the keyboard when the
+    // modifiers let go of first give it another code ("%" for "5").
+    const bool same = key.key() == pressedKey_.Key ||
+                      (key.nativeScanCode() != 0 && key.nativeScanCode() == pressedKey_.ScanCode);
+    if (!same) return false;
+    const TWindowKey command = pressedKey_.Command;
+    pressedKey_ = {};
+    RunWindowKey(command);
+    return true;
+}
+
+void MainWindow::RunWindowKey(TWindowKey key)
+{
+    switch (key.Action) {
+    case TWindowKey::None: return;
+    case TWindowKey::Buffer: Buffer11Click(key.Number); return;
+    case TWindowKey::RecentFile:
         if (!RecentList.Entries().empty()) RecentFileClick(0);   // the most recent file again
-        return true;
-    }
-    if (modifiers == Qt::ControlModifier && key >= Qt::Key_F1 && key <= Qt::Key_F4) {
+        return;
+    case TWindowKey::DeviceShortcut: {
         // Device shortcut n: the line the options dialog's shortcut list n holds.
-        const int line = ShortcutLine(key - Qt::Key_F1 + 1);
+        const int line = ShortcutLine(key.Number);
         ComboBox4->setCurrentIndex(line);
         ComboBox4Change(line);
-        return true;
+        return;
     }
-    return false;
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e)
@@ -1389,9 +1430,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::KeyRelease || e->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || w->window() != this || !isEnabled() || !centralWidget()->isEnabled()) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (e->type() == QEvent::KeyRelease) return !k->isAutoRepeat() && FormKeyUp(k->key(), k->modifiers());
+        const bool ours = w && w->window() == this && isEnabled() && centralWidget()->isEnabled();
+        if (e->type() == QEvent::KeyPress && w) FormKeyDown(*k, ours);
+        if (!ours) return false;
+        if (e->type() == QEvent::KeyRelease) return FormKeyUp(*k);
         if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::ControlModifier) return true;
         if (watched != RichEdit1 && watched != Data1) return false;
         auto* view = static_cast<TzqEditWidget*>(watched);
