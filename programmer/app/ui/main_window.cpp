@@ -1269,12 +1269,26 @@ void MainWindow::FillCommand(bool code, bool range)
     const int set = Buffers.ActiveBuffer;
     if (code) {
         FillRegion(Buffers.CodeBuffer(set), where, uint16_t(uint32_t(value) & blank));
-        ShowCodeBuffer();
-        ShowConfig(Buffers.ConfigBuffer(set)[size_t(CurrentDevice.ConfigIndex)]);
     } else {
         FillRegion(Buffers.DataBuffer(set), where, uint16_t(uint32_t(value) & 0xFF));
+    }
+    // The caret stays where the user left it: the next digits typed go
+    // where they would have gone before the fill.
+    ShowKeepingPlace(code, Caret(code ? RichEdit1 : Data1));
+}
+
+void MainWindow::ShowKeepingPlace(bool code, TViewCaret caret)
+{
+    TzqEditWidget* view = code ? RichEdit1 : Data1;
+    const int top = view->Editor().TopLine();
+    if (code) {
+        ShowCodeBuffer();
+    } else {
         ShowDataBuffer();
     }
+    view->Editor().SetTopLine(top);
+    SetCaret(view, caret);
+    if (code) ShowConfig(Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)]);
 }
 
 void MainWindow::Settings1Click() { FillCommand(true, false); }
@@ -1285,13 +1299,21 @@ void MainWindow::FillDataBufferFrom1Click() { FillCommand(false, true); }
 void MainWindow::EditLocation(bool code)
 {
     TzqEditWidget* view = code ? RichEdit1 : Data1;
+    TzqCustomEdit& e = view->Editor();
     const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
+    const uint16_t blank = CurrentDevice.BlankValue;
     // The location comes from the recorded caret and is checked against the device.
     const int location = LocationUnderCaret(code, ClickColumn, ClickLine, size);
+    // Afterwards, OK or Cancel, the caret stands on the location the dialog
+    // was for (the digits typed next go there, not into another word); with
+    // no location it stays where it was recorded.  Either way the selection
+    // a double-click made is gone.
+    const TViewCaret place =
+        location >= 0 ? CaretOnLocation(code, ClickColumn, ClickLine, blank) : TViewCaret{ClickLine + 1, ClickColumn};
+    bool changed = false;
     if (location >= 0) {
         const int set = Buffers.ActiveBuffer;
         auto region = code ? Buffers.CodeBuffer(set) : Buffers.DataBuffer(set);
-        const uint16_t blank = CurrentDevice.BlankValue;
         ValueDialog& d = *ValueEntry;
         d.BlankValue = blank;
         char address[16];
@@ -1300,20 +1322,15 @@ void MainWindow::EditLocation(bool code)
         if (ExecDialog(d) == QDialog::Accepted) {
             const uint32_t value = uint32_t(ReadDecimalField(d.Edit1->text().toStdString()));
             region[size_t(location)] = uint16_t(code ? value & blank : value & 0xFF);
-            const EditPoint caret = view->Editor().CaretPoint();
-            const int top = view->Editor().TopLine();
-            if (code) {
-                ShowCodeBuffer();
-            } else {
-                ShowDataBuffer();
-            }
-            view->Editor().SetTopLine(top);
-            view->Editor().SetCaretPoint(caret);
-            if (code) ShowConfig(Buffers.ConfigBuffer(set)[size_t(CurrentDevice.ConfigIndex)]);
+            changed = true;
         }
     }
-    view->Editor().SetSelStart(0);
-    view->Editor().SetSelEnd(0);
+    if (changed) {
+        ShowKeepingPlace(code, place);
+    } else {
+        SetCaret(view, place);
+    }
+    e.CollapseSelectionAt(e.CaretPoint());
 }
 
 void MainWindow::RichEdit1DblClick() { EditLocation(true); }

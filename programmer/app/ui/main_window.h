@@ -272,6 +272,10 @@ private:
     void PlaceCodeView(bool withData);
     void SetUpView(TzqEditWidget* view);
     void FillCommand(bool code, bool range);
+    // Rebuilds the code or data view from the buffer with its first visible
+    // line kept and the caret put at `caret` (the code view also shows the
+    // configuration word again).
+    void ShowKeepingPlace(bool code, TViewCaret caret);
     // Before the window closes: true when no buffer has unsaved changes, or
     // the user discards them or saves each; false for Cancel.
     bool KeepOrSaveBuffers();
