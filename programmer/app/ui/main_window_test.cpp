@@ -720,8 +720,15 @@ TEST_F(MainWindowTest, EscapeOrReturnInTheProgressWindowCancelsReadAll)
         LongRead read;
         MainWindow& f = StartOn(read);
         bool pressed = false;
-        QTimer::singleShot(30, &f, [&] {
+        // The key once the progress window has become the active window (the
+        // platform reports that in its own time).
+        int waits = 0;
+        std::function<void()> press = [&] {
             ASSERT_TRUE(f.Progress->isVisible()) << "the read ended before the key";
+            if (QApplication::activeWindow() != f.Progress && ++waits < 200) {
+                QTimer::singleShot(5, &f, press);
+                return;
+            }
             QWidget* focus = QApplication::focusWidget();
             EXPECT_EQ(focus, f.Progress->Button1);
             QStyleOption o;
@@ -731,7 +738,8 @@ TEST_F(MainWindowTest, EscapeOrReturnInTheProgressWindowCancelsReadAll)
             ASSERT_NE(focus, nullptr);
             QTest::keyClick(focus->window()->windowHandle(), key);
             pressed = true;
-        });
+        };
+        QTimer::singleShot(0, &f, press);
         {
             Watchdog watchdog("Read All with a key in the progress window");
             f.Action("Read1")->trigger();
