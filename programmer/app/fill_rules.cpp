@@ -1,5 +1,7 @@
 #include "programmer/app/fill_rules.h"
 
+#include "programmer/lang/window_texts.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -75,6 +77,15 @@ std::string InvalidIntegerText(std::string_view text)
 {
     std::string message = "'";
     return message.append(text).append("' is not a valid integer value");
+}
+
+TFieldProblem CheckValueFields(std::string_view decimal, bool range, std::string_view from, std::string_view to)
+{
+    if (decimal.empty()) return {1, Say(kEmptyValueField)};
+    if (!StrictDecimal(decimal)) return {1, InvalidIntegerText(decimal)};
+    if (range && from.empty()) return {4, Say(kEmptyValueField)};
+    if (range && to.empty()) return {5, Say(kEmptyValueField)};
+    return {};
 }
 
 TValueFields FieldsFor(int32_t v) { return {std::to_string(v), Hex4(uint32_t(v)), CharOf(uint32_t(v) & 0xFF)}; }

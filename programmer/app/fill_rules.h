@@ -24,6 +24,18 @@ std::optional<int32_t> StrictDecimal(std::string_view text);
 // The message of a failed strict reading.
 std::string InvalidIntegerText(std::string_view text);
 
+// What keeps OK from writing the dialog's fields: the first field that
+// holds no value (1 the decimal value, 4 From, 5 To) and the message that
+// says why; Field 0 when OK may write them.  An empty field holds none, and
+// neither does a decimal field that is no 32-bit integer (it would write
+// another value than the one it shows).
+struct TFieldProblem {
+    int Field = 0;
+    std::string Message;
+    bool operator==(const TFieldProblem&) const = default;
+};
+TFieldProblem CheckValueFields(std::string_view decimal, bool range, std::string_view from, std::string_view to);
+
 // The three value fields: decimal, hexadecimal (at least 4 digits), one
 // character (Latin-1 code).
 struct TValueFields {

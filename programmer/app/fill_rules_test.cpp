@@ -1,5 +1,7 @@
 #include "programmer/app/fill_rules.h"
 
+#include "programmer/lang/window_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -28,6 +30,30 @@ TEST(FillFields, LenientAndStrictReading)
     EXPECT_EQ(StrictDecimal("12a"), std::nullopt);
     EXPECT_EQ(StrictDecimal("-"), std::nullopt);
     EXPECT_EQ(InvalidIntegerText("99999999999"), "'99999999999' is not a valid integer value");
+}
+
+TEST(FillFields, OkNeedsAValueInEveryFieldItWrites)
+{
+    const std::string empty = Say(kEmptyValueField);
+    const struct {
+        const char* decimal;
+        bool range;
+        const char* from;
+        const char* to;
+        TFieldProblem problem;
+    } cases[] = {
+        {"4660", false, "", "", {}},   // From and To count only for a range
+        {"-1", false, "", "", {}},
+        {"", false, "", "", {1, empty}},
+        {"2147483648", false, "", "", {1, "'2147483648' is not a valid integer value"}},
+        {"4660", true, "0000", "03FF", {}},
+        {"", true, "", "", {1, empty}},   // the value first
+        {"4660", true, "", "03FF", {4, empty}},
+        {"4660", true, "0000", "", {5, empty}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckValueFields(c.decimal, c.range, c.from, c.to), c.problem)
+            << c.decimal << " " << c.range << " " << c.from << " " << c.to;
 }
 
 TEST(FillFields, TheThreeFieldsFollowOneAnother)

@@ -1,5 +1,6 @@
 #include "programmer/app/hex_edit_rules.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace brennik {
@@ -84,6 +85,13 @@ int FirstEditableColumn(int word, uint16_t blank)
         if ((blank & 0x0F00) == 0) ++column;
     }
     return column;
+}
+
+TViewCaret CaretOnLocation(bool codeView, int clickColumn, int clickLine, uint16_t blank)
+{
+    const int d = clickColumn - 6;
+    const int first = codeView ? FirstEditableColumn(d / 5, blank) : kDataFirstDigit + 3 * (d / 3);
+    return {clickLine + 1, std::max(clickColumn, first)};
 }
 
 TKeyOutcome CodeViewKey(const std::string& line, TViewCaret caret, int lineCount, char key, uint16_t blank,

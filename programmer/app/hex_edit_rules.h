@@ -42,6 +42,13 @@ struct TKeyOutcome {
 // plus one for each leading 0 among the blank value's first two digits.
 int FirstEditableColumn(int word, uint16_t blank);
 
+// Where the caret stands once the value dialog of a location has closed, by
+// OK or by Cancel: on that word (code view) or byte (data view), at the
+// recorded column (from 1) when it lies on a digit that can be edited, else
+// on the first such digit.  The recorded line counts from 0 and the column
+// lies over the location (see LocationUnderCaret).
+TViewCaret CaretOnLocation(bool codeView, int clickColumn, int clickLine, uint16_t blank);
+
 TKeyOutcome CodeViewKey(const std::string& line, TViewCaret caret, int lineCount, char key, uint16_t blank,
                         int codeSize);
 TKeyOutcome DataViewKey(const std::string& line, TViewCaret caret, int lineCount, char key, int dataSize);

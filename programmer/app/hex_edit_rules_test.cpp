@@ -1,5 +1,6 @@
 #include "programmer/app/hex_edit_rules.h"
 
+#include "programmer/app/fill_rules.h"
 #include "programmer/app/main_form_rules.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,37 @@ TEST(HexEditKeys, DataViewTable)
         EXPECT_EQ(v.words[size_t(c.location)], c.value) << c.what;
         EXPECT_EQ(v.caret, c.end) << c.what << ": caret " << v.caret.Line << "," << v.caret.Column;
         v.ExpectAgrees();
+    }
+}
+
+// After a location's value dialog the caret stands on that location, so the
+// next digit typed goes into the word or byte the dialog was opened for,
+// wherever over it the caret was recorded and whatever the blank digits.
+TEST(HexEditKeys, CaretAfterTheValueDialogTypesIntoTheEditedLocation)
+{
+    const struct {
+        bool code;
+        uint16_t blank;
+        int column;    // recorded column
+        int expected;  // the caret's column afterwards
+    } cases[] = {
+        {true, 0x3FFF, 12, 12},  {true, 0x3FFF, 14, 14}, {true, 0x3FFF, 11, 12},  // the blank before word 1
+        {true, 0x0FFF, 12, 13},  {true, 0x0FFF, 6, 8},   {true, 0x00FF, 16, 19},  {true, 0xFFFF, 45, 45},
+        {false, 0, 9, 10},       {false, 0, 11, 11},     {false, 0, 29, 29},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CaretOnLocation(c.code, c.column, 2, c.blank), (TViewCaret{3, c.expected}))
+            << c.code << " " << c.blank << " " << c.column;
+    for (const auto& [code, blank] : {std::pair{true, uint16_t(0x3FFF)}, std::pair{true, uint16_t(0x0FFF)},
+                                      std::pair{true, uint16_t(0x00FF)}, std::pair{true, uint16_t(0xFFFF)},
+                                      std::pair{false, uint16_t(0xFF)}}) {
+        for (int column = 6; column <= (code ? 45 : 29); ++column) {
+            View v(code, blank, 64);
+            const int location = LocationUnderCaret(code, column, 2, 64);
+            ASSERT_GE(location, 16);
+            v.caret = CaretOnLocation(code, column, 2, blank);
+            EXPECT_EQ(v.Type('2').Location, location) << code << " " << blank << " column " << column;
+        }
     }
 }
 

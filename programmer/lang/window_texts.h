@@ -65,6 +65,18 @@ inline constexpr Phrase kDriverOptionHint{
     "ppdev. Последовательным портам с интерфейсом «%1» и параллельным портам через ppdev это не нужно.",
 };
 
+// OK in the value dialog with an empty field (the value, From or To): the
+// dialog stays open on that field.
+inline constexpr Phrase kEmptyValueField{
+    "The field is empty: nothing is written. Type a value, or press Cancel.",
+    "El campo está vacío: no se escribe nada. Escriba un valor o pulse Cancelar.",
+    "Le champ est vide : rien n'est écrit. Tapez une valeur ou appuyez sur Annuler.",
+    "O campo está vazio: nada é gravado. Digite um valor ou pressione Cancelar.",
+    "Het veld is leeg: er wordt niets geschreven. Typ een waarde of kies Annuleren.",
+    "Il campo è vuoto: non viene scritto nulla. Digitare un valore o premere Annulla.",
+    "Поле пустое: ничего не записывается. Введите значение или нажмите «Отмена».",
+};
+
 // Help (F1) or an About link when no web browser opened the user guide:
 // %1 is the guide's file.
 inline constexpr Phrase kGuideNotOpened{

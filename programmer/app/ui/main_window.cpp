@@ -1269,12 +1269,26 @@ void MainWindow::FillCommand(bool code, bool range)
     const int set = Buffers.ActiveBuffer;
     if (code) {
         FillRegion(Buffers.CodeBuffer(set), where, uint16_t(uint32_t(value) & blank));
-        ShowCodeBuffer();
-        ShowConfig(Buffers.ConfigBuffer(set)[size_t(CurrentDevice.ConfigIndex)]);
     } else {
         FillRegion(Buffers.DataBuffer(set), where, uint16_t(uint32_t(value) & 0xFF));
+    }
+    // The caret stays where the user left it: the next digits typed go
+    // where they would have gone before the fill.
+    ShowKeepingPlace(code, Caret(code ? RichEdit1 : Data1));
+}
+
+void MainWindow::ShowKeepingPlace(bool code, TViewCaret caret)
+{
+    TzqEditWidget* view = code ? RichEdit1 : Data1;
+    const int top = view->Editor().TopLine();
+    if (code) {
+        ShowCodeBuffer();
+    } else {
         ShowDataBuffer();
     }
+    view->Editor().SetTopLine(top);
+    SetCaret(view, caret);
+    if (code) ShowConfig(Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)]);
 }
 
 void MainWindow::Settings1Click() { FillCommand(true, false); }
@@ -1285,13 +1299,21 @@ void MainWindow::FillDataBufferFrom1Click() { FillCommand(false, true); }
 void MainWindow::EditLocation(bool code)
 {
     TzqEditWidget* view = code ? RichEdit1 : Data1;
+    TzqCustomEdit& e = view->Editor();
     const int size = code ? CurrentDevice.CodeSize : CurrentDevice.DataSize;
+    const uint16_t blank = CurrentDevice.BlankValue;
     // The location comes from the recorded caret and is checked against the device.
     const int location = LocationUnderCaret(code, ClickColumn, ClickLine, size);
+    // Afterwards, OK or Cancel, the caret stands on the location the dialog
+    // was for (the digits typed next go there, not into another word); with
+    // no location it stays where it was recorded.  Either way the selection
+    // a double-click made is gone.
+    const TViewCaret place =
+        location >= 0 ? CaretOnLocation(code, ClickColumn, ClickLine, blank) : TViewCaret{ClickLine + 1, ClickColumn};
+    bool changed = false;
     if (location >= 0) {
         const int set = Buffers.ActiveBuffer;
         auto region = code ? Buffers.CodeBuffer(set) : Buffers.DataBuffer(set);
-        const uint16_t blank = CurrentDevice.BlankValue;
         ValueDialog& d = *ValueEntry;
         d.BlankValue = blank;
         char address[16];
@@ -1300,20 +1322,15 @@ void MainWindow::EditLocation(bool code)
         if (ExecDialog(d) == QDialog::Accepted) {
             const uint32_t value = uint32_t(ReadDecimalField(d.Edit1->text().toStdString()));
             region[size_t(location)] = uint16_t(code ? value & blank : value & 0xFF);
-            const EditPoint caret = view->Editor().CaretPoint();
-            const int top = view->Editor().TopLine();
-            if (code) {
-                ShowCodeBuffer();
-            } else {
-                ShowDataBuffer();
-            }
-            view->Editor().SetTopLine(top);
-            view->Editor().SetCaretPoint(caret);
-            if (code) ShowConfig(Buffers.ConfigBuffer(set)[size_t(CurrentDevice.ConfigIndex)]);
+            changed = true;
         }
     }
-    view->Editor().SetSelStart(0);
-    view->Editor().SetSelEnd(0);
+    if (changed) {
+        ShowKeepingPlace(code, place);
+    } else {
+        SetCaret(view, place);
+    }
+    e.CollapseSelectionAt(e.CaretPoint());
 }
 
 void MainWindow::RichEdit1DblClick() { EditLocation(true); }
@@ -1359,24 +1376,65 @@ void MainWindow::TabControl1Change(int index)
     Buffer11Click(index);
 }
 
-bool MainWindow::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
+TWindowKey WindowKeyFor(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers == Qt::ControlModifier && key >= Qt::Key_1 && key <= Qt::Key_5) {
-        Buffer11Click(key - Qt::Key_1);
-        return true;
+    if (modifiers == Qt::ControlModifier && key >= Qt::Key_1 && key <= Qt::Key_5)
+        return {TWindowKey::Buffer, key - Qt::Key_1};
+    if (modifiers == Qt::AltModifier && key == Qt::Key_F1) return {TWindowKey::RecentFile, 0};
+    if (modifiers == Qt::ControlModifier && key >= Qt::Key_F1 && key <= Qt::Key_F4)
+        return {TWindowKey::DeviceShortcut, key - Qt::Key_F1 + 1};
+    return {};
+}
+
+void MainWindow::FormKeyDown(const QKeyEvent& key, bool inWindow)
+{
+    switch (key.key()) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return;   // a modifier pressed or let go of meanwhile changes nothing
+    default: break;
     }
-    if (modifiers == Qt::AltModifier && key == Qt::Key_F1) {
+    if (key.isAutoRepeat()) return;
+    pressedKey_ = {key.key(), key.nativeScanCode(), inWindow ? WindowKeyFor(key.key(), key.modifiers()) : TWindowKey{}};
+}
+
+bool MainWindow::FormKeyUp(const QKeyEvent& key)
+{
+    if (key.isAutoRepeat() || pressedKey_.Command.Action == TWindowKey::None) return false;
+    // The same key: its code, or its place on the keyboard when the
+    // modifiers let go of first give it another code ("%" for "5").
+    const bool same = key.key() == pressedKey_.Key ||
+                      (key.nativeScanCode() != 0 && key.nativeScanCode() == pressedKey_.ScanCode);
+    if (!same) return false;
+    const TWindowKey command = pressedKey_.Command;
+    pressedKey_ = {};
+    RunWindowKey(command);
+    return true;
+}
+
+void MainWindow::RunWindowKey(TWindowKey key)
+{
+    switch (key.Action) {
+    case TWindowKey::None: return;
+    case TWindowKey::Buffer: Buffer11Click(key.Number); return;
+    case TWindowKey::RecentFile:
         if (!RecentList.Entries().empty()) RecentFileClick(0);   // the most recent file again
-        return true;
-    }
-    if (modifiers == Qt::ControlModifier && key >= Qt::Key_F1 && key <= Qt::Key_F4) {
+        return;
+    case TWindowKey::DeviceShortcut: {
         // Device shortcut n: the line the options dialog's shortcut list n holds.
-        const int line = ShortcutLine(key - Qt::Key_F1 + 1);
+        const int line = ShortcutLine(key.Number);
         ComboBox4->setCurrentIndex(line);
         ComboBox4Change(line);
-        return true;
+        return;
     }
-    return false;
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e)
@@ -1389,9 +1447,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::KeyRelease || e->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || w->window() != this || !isEnabled() || !centralWidget()->isEnabled()) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (e->type() == QEvent::KeyRelease) return !k->isAutoRepeat() && FormKeyUp(k->key(), k->modifiers());
+        const bool ours = w && w->window() == this && isEnabled() && centralWidget()->isEnabled();
+        if (e->type() == QEvent::KeyPress && w) FormKeyDown(*k, ours);
+        if (!ours) return false;
+        if (e->type() == QEvent::KeyRelease) return FormKeyUp(*k);
         if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::ControlModifier) return true;
         if (watched != RichEdit1 && watched != Data1) return false;
         auto* view = static_cast<TzqEditWidget*>(watched);

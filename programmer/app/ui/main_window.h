@@ -26,6 +26,7 @@ class QCheckBox;
 class QComboBox;
 class QDialog;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -46,6 +47,18 @@ class DevicePositionWindow;
 class CompareChooser;
 class CompareStepper;
 class TzqEditWidget;
+
+// The main window's own keys (besides its menus' shortcuts).
+struct TWindowKey {
+    enum Kind { None, Buffer, RecentFile, DeviceShortcut };
+    Kind Action = None;
+    int Number = 0;   // the buffer set (0..4) or the device shortcut (1..4)
+    bool operator==(const TWindowKey&) const = default;
+};
+// The command of a key pressed with exactly these modifiers: Ctrl+1..5 (the
+// main keyboard's digits) a buffer set, Alt+F1 the most recent file again,
+// Ctrl+F1..F4 a device shortcut.
+TWindowKey WindowKeyFor(int key, Qt::KeyboardModifiers modifiers);
 
 class MainWindow : public QMainWindow, public TProgrammerSession, public CommandHost {
     Q_OBJECT
@@ -140,8 +153,14 @@ public:
     // ---- buffers, hex views, keys ------------------------------------------------
     void Buffer11Click(int index);
     void TabControl1Change(int index);
-    // The window's own keys on release; true when one was handled.
-    bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The window's own keys.  Which command a key stands for is decided as
+    // it is pressed, from the modifiers held then; the command runs as that
+    // key is released, whatever was released before it (Ctrl first or the
+    // digit first).  A key pressed in another window forgets a pending one.
+    void FormKeyDown(const QKeyEvent& key, bool inWindow);
+    // True when the released key ran its command.
+    bool FormKeyUp(const QKeyEvent& key);
+    void RunWindowKey(TWindowKey key);
     // A typed key in a view, through the editing rules.
     void TypeKey(TzqEditWidget* view, char key);
     void PasteHex(TzqEditWidget* view);
@@ -253,6 +272,10 @@ private:
     void PlaceCodeView(bool withData);
     void SetUpView(TzqEditWidget* view);
     void FillCommand(bool code, bool range);
+    // Rebuilds the code or data view from the buffer with its first visible
+    // line kept and the caret put at `caret` (the code view also shows the
+    // configuration word again).
+    void ShowKeepingPlace(bool code, TViewCaret caret);
     // Before the window closes: true when no buffer has unsaved changes, or
     // the user discards them or saves each; false for Cancel.
     bool KeepOrSaveBuffers();
@@ -270,6 +293,13 @@ private:
     // A key typed into a view (the editor's key-press event): the rules
     // decide; the key itself is always consumed.
     void ViewKeyPress(TzqEditWidget* view, char& key);
+
+    // The window key pressed and not yet released, and its command.
+    struct PressedKey {
+        int Key = 0;
+        quint32 ScanCode = 0;
+        TWindowKey Command;
+    } pressedKey_;
 
     std::map<QString, QAction*> actions_;
     std::map<int, QAction*> deviceActions_;

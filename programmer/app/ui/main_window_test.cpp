@@ -44,6 +44,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOption>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +92,29 @@ protected:
         std::vector<std::string> t;
         for (const auto& b : messages.boxes) t.push_back(b.text);
         return t;
+    }
+
+    // A 16F628 on the bench, every code word 1234h: Read All takes long
+    // enough to be stopped on the way.
+    struct LongRead {
+        bench::VirtualBench bench{bench::BenchSetup{0}};
+        bench::PicSerialModel chip{bench::picChip("16F628")};
+        LongRead()
+        {
+            bench.board().tracing = false;
+            bench.insert(chip);
+            for (size_t i = 0; i < chip.code().size(); ++i) chip.code()[i] = 0x1234;
+        }
+    };
+    // The window started afresh on that chip, and shown.
+    MainWindow& StartOn(LongRead& read)
+    {
+        platform::SettingsStore::deleteKey(kSettingsKey);
+        MainWindow& f = Start({{"Programmer", "0"}, {"Port", read.bench.portName()},
+                               {"Device", std::to_string(Number("PIC 16F628"))}});
+        read.bench.resetHardwareVars();
+        f.show();
+        return f;
     }
 
     std::set<std::string> freePorts{"Com1", "Com2", "LPT1"};
@@ -659,16 +683,8 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
     // The close box pressed at once, and while the worker is well into the read.
     for (int delayMs : {0, 60}) {
         SCOPED_TRACE(delayMs);
-        bench::VirtualBench bench(bench::BenchSetup{0});
-        bench.board().tracing = false;
-        bench::PicSerialModel chip(bench::picChip("16F628"));
-        bench.insert(chip);
-        for (size_t i = 0; i < chip.code().size(); ++i) chip.code()[i] = 0x1234;
-        platform::SettingsStore::deleteKey(kSettingsKey);
-        MainWindow& f = Start({{"Programmer", "0"}, {"Port", bench.portName()},
-                           {"Device", std::to_string(Number("PIC 16F628"))}});
-        bench.resetHardwareVars();
-        f.show();
+        LongRead read;
+        MainWindow& f = StartOn(read);
         bool closeAccepted = true;
         // Words the read brought in are no file's: the close asks once the
         // read has stopped.
@@ -687,10 +703,54 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
         EXPECT_FALSE(f.isVisible());
         EXPECT_FALSE(f.Progress->isVisible());
         EXPECT_FALSE(f.Progress->ActiveThread.lock());         // the worker is released
-        EXPECT_FALSE(bench.portOpen());
+        EXPECT_FALSE(read.bench.portOpen());
         // Cancelled: the last words were never read.
         EXPECT_EQ(f.Buffers.CodeBuffer(0)[size_t(f.CurrentDevice.CodeSize - 1)], 0x3FFF);
-        EXPECT_TRUE(chip.violations().empty());
+        EXPECT_TRUE(read.chip.violations().empty());
+    }
+}
+
+// A running read is cancelled from the progress window by the keyboard:
+// Cancel has the focus, shown as the keyboard's, and Esc cancels as Return
+// does.
+TEST_F(MainWindowTest, EscapeOrReturnInTheProgressWindowCancelsReadAll)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "Return");
+        LongRead read;
+        MainWindow& f = StartOn(read);
+        bool pressed = false;
+        // The key once the progress window has become the active window (the
+        // platform reports that in its own time).
+        int waits = 0;
+        std::function<void()> press = [&] {
+            ASSERT_TRUE(f.Progress->isVisible()) << "the read ended before the key";
+            if (QApplication::activeWindow() != f.Progress && ++waits < 200) {
+                QTimer::singleShot(5, &f, press);
+                return;
+            }
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_EQ(focus, f.Progress->Button1);
+            QStyleOption o;
+            o.initFrom(f.Progress->Button1);
+            EXPECT_TRUE((o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange))
+                << "Cancel shows its focus";
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus->window()->windowHandle(), key);
+            pressed = true;
+        };
+        QTimer::singleShot(0, &f, press);
+        {
+            Watchdog watchdog("Read All with a key in the progress window");
+            f.Action("Read1")->trigger();
+        }
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(f.Progress->Cancelled);
+        EXPECT_FALSE(f.Progress->isVisible());
+        // Cancelled: the last words were never read.
+        EXPECT_EQ(f.Buffers.CodeBuffer(0)[size_t(f.CurrentDevice.CodeSize - 1)], 0x3FFF);
+        EXPECT_TRUE(read.chip.violations().empty());
+        form.reset();
     }
 }
 
@@ -906,16 +966,16 @@ TEST_F(MainWindowTest, BufferSwitchingByTabMenuAndKeysKeepsEachSetsViewPosition)
     EXPECT_EQ(view.TopLine(), 41);
 
     // Ctrl+3 and back by Ctrl+1: the positions stored at the last tab switch.
-    QTest::keyRelease(f.RichEdit1, Qt::Key_3, Qt::ControlModifier);
+    QTest::keyClick(f.RichEdit1, Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(f.Buffers.ActiveBuffer, 2);
     EXPECT_EQ(f.TabControl1->currentIndex(), 2);
     EXPECT_EQ(view.TopLine(), 71);
-    QTest::keyRelease(f.RichEdit1, Qt::Key_1, Qt::ControlModifier);
+    QTest::keyClick(f.RichEdit1, Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(f.Buffers.ActiveBuffer, 0);
     EXPECT_EQ(view.TopLine(), 41);
     // Only plain Ctrl with a digit of the main keyboard switches.
-    QTest::keyRelease(f.RichEdit1, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyRelease(f.RichEdit1, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(f.RichEdit1, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(f.RichEdit1, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
     EXPECT_EQ(f.Buffers.ActiveBuffer, 0);
     // By menu.
     f.Action("Buffer51")->trigger();
@@ -938,9 +998,9 @@ TEST_F(MainWindowTest, DeviceShortcutsFollowTheShortcutListsFromStartUp)
                        {"Device2", std::to_string(eeprom)}, {"Device3", "9999"}, {"Device4", "-5"}});
     const std::string first = list.Lines()[0];
     for (int n : {1, 3, 4}) EXPECT_EQ(f.ShortcutLine(n), 0) << n;
-    QTest::keyRelease(f.RichEdit1, Qt::Key_F2, Qt::ControlModifier);
+    QTest::keyClick(f.RichEdit1, Qt::Key_F2, Qt::ControlModifier);
     EXPECT_EQ(f.CurrentDevice.Name, "24C02");
-    QTest::keyRelease(f.RichEdit1, Qt::Key_F3, Qt::ControlModifier);
+    QTest::keyClick(f.RichEdit1, Qt::Key_F3, Qt::ControlModifier);
     EXPECT_EQ(f.CurrentDevice.Name, first);
 
     // A choice made in the dialog and cancelled holds for the keys, unstored.
@@ -952,10 +1012,98 @@ TEST_F(MainWindowTest, DeviceShortcutsFollowTheShortcutListsFromStartUp)
         return int(QDialog::Rejected);
     };
     f.Options1Click();
-    QTest::keyRelease(f.RichEdit1, Qt::Key_F3, Qt::ControlModifier);
-    QTest::keyRelease(f.RichEdit1, Qt::Key_F1, Qt::ControlModifier);
+    QTest::keyClick(f.RichEdit1, Qt::Key_F3, Qt::ControlModifier);
+    QTest::keyClick(f.RichEdit1, Qt::Key_F1, Qt::ControlModifier);
     EXPECT_EQ(f.CurrentDevice.Name, "24C02");
     EXPECT_EQ(Settings().Integer("Device1"), separator);
+}
+
+TEST(WindowKeys, EachKeyWithExactlyItsModifiers)
+{
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        TWindowKey command;
+    } cases[] = {
+        {Qt::Key_1, Qt::ControlModifier, {TWindowKey::Buffer, 0}},
+        {Qt::Key_5, Qt::ControlModifier, {TWindowKey::Buffer, 4}},
+        {Qt::Key_6, Qt::ControlModifier, {}},
+        {Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier, {}},
+        {Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier, {}},
+        {Qt::Key_2, Qt::NoModifier, {}},
+        {Qt::Key_F1, Qt::AltModifier, {TWindowKey::RecentFile, 0}},
+        {Qt::Key_F1, Qt::AltModifier | Qt::ControlModifier, {}},
+        {Qt::Key_F2, Qt::AltModifier, {}},
+        {Qt::Key_F1, Qt::ControlModifier, {TWindowKey::DeviceShortcut, 1}},
+        {Qt::Key_F4, Qt::ControlModifier, {TWindowKey::DeviceShortcut, 4}},
+        {Qt::Key_F5, Qt::ControlModifier, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WindowKeyFor(c.key, c.modifiers), c.command) << c.key;
+}
+
+// The window's keys act on the keys as pressed, through the focused window,
+// whichever of the keys is released first: Ctrl+3 with the digit or with
+// Ctrl let go of first (as a key tool sends Ctrl+3), Alt+F1, Ctrl+F2.  A
+// digit pressed before Ctrl is no Ctrl+digit, whatever is held at its release.
+TEST_F(MainWindowTest, WindowKeysActAsPressedWhicheverKeyIsReleasedFirst)
+{
+    const TDeviceList list;
+    const int eeprom = list.IndexOfName("24C02");
+    const int pic = list.IndexOfName("PIC 16F84");
+    MainWindow& f = Start({{"Programmer", "0"}, {"Device", std::to_string(Number("PIC 16F84"))},
+                           {"Device1", std::to_string(pic)}, {"Device2", std::to_string(eeprom)}});
+    const QString hex = dir.filePath("recent.hex");
+    auto write = [&hex](const char* text) {
+        QFile file(hex);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(":020000000100FD\n:00000001FF\n");
+    ASSERT_TRUE(f.Files().OpenAndRemember(hex.toStdString(), 1));
+    f.RebuildRecentFiles();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.RichEdit1->setFocus();
+    QWindow* window = f.windowHandle();
+    auto send = [window](bool press, Qt::Key key, Qt::KeyboardModifiers held) {
+        QTest::simulateEvent(window, press, key, held, QString(), false);
+    };
+    // modifier down, key down, then both up in the given order.
+    auto chord = [&](Qt::Key modifierKey, Qt::KeyboardModifier modifier, Qt::Key key, bool modifierFirst) {
+        send(true, modifierKey, modifier);
+        send(true, key, modifier);
+        if (modifierFirst) {
+            send(false, modifierKey, Qt::NoModifier);
+            send(false, key, Qt::NoModifier);
+        } else {
+            send(false, key, modifier);
+            send(false, modifierKey, Qt::NoModifier);
+        }
+    };
+    for (bool modifierFirst : {false, true}) {
+        SCOPED_TRACE(modifierFirst ? "the modifier released first" : "the key released first");
+        chord(Qt::Key_Control, Qt::ControlModifier, Qt::Key_3, modifierFirst);
+        EXPECT_EQ(f.Buffers.ActiveBuffer, 2);
+        chord(Qt::Key_Control, Qt::ControlModifier, Qt::Key_1, modifierFirst);
+        EXPECT_EQ(f.Buffers.ActiveBuffer, 0);
+
+        write(modifierFirst ? ":020000000300FB\n:00000001FF\n" : ":020000000200FC\n:00000001FF\n");
+        chord(Qt::Key_Alt, Qt::AltModifier, Qt::Key_F1, modifierFirst);
+        EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], modifierFirst ? 3 : 2) << "the recent file opened again";
+
+        chord(Qt::Key_Control, Qt::ControlModifier, Qt::Key_F2, modifierFirst);
+        EXPECT_EQ(f.CurrentDevice.Name, "24C02");
+        chord(Qt::Key_Control, Qt::ControlModifier, Qt::Key_F1, modifierFirst);
+        EXPECT_EQ(f.CurrentDevice.Name, "PIC 16F84");
+    }
+    // The digit first, then Ctrl: no buffer switch, whichever is released first.
+    for (bool ctrlFirst : {false, true}) {
+        send(true, Qt::Key_2, Qt::NoModifier);
+        send(true, Qt::Key_Control, Qt::ControlModifier);
+        send(false, ctrlFirst ? Qt::Key_Control : Qt::Key_2, ctrlFirst ? Qt::NoModifier : Qt::ControlModifier);
+        send(false, ctrlFirst ? Qt::Key_2 : Qt::Key_Control, Qt::NoModifier);
+        EXPECT_EQ(f.Buffers.ActiveBuffer, 0) << ctrlFirst;
+    }
 }
 
 TEST_F(MainWindowTest, ValueDialogFieldsFollowOneAnother)
@@ -1150,7 +1298,7 @@ TEST_F(MainWindowTest, FileCommandsThroughTheDialogDoubleRecentFilesAndDrops)
     EXPECT_EQ(f.PopupMenu4->actions()[0]->text().toStdString(), a);
     // Alt+F1 opens the most recent file again.
     f.Buffers.CodeBuffer(0)[0] = 0;
-    QTest::keyRelease(f.RichEdit1, Qt::Key_F1, Qt::AltModifier);
+    QTest::keyClick(f.RichEdit1, Qt::Key_F1, Qt::AltModifier);
     EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0201);
     // A file that cannot be opened: its message, the list unchanged.
     answer = dir.filePath("missing.hex").toStdString();

@@ -3,6 +3,7 @@
 #include "programmer/app/ui/window_buttons.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -88,6 +89,20 @@ void ProgressWindow::showEvent(QShowEvent* event)
 {
     CentreOnScreen(this);
     QDialog::showEvent(event);
+    // Cancel has the focus, marked as the keyboard's, so the user sees
+    // which button Return presses.
+    Button1->setFocus(Qt::TabFocusReason);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void ProgressWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Button1->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 ProgressOverModal::ProgressOverModal(QWidget* progress) : progress_(progress)

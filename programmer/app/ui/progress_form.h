@@ -47,7 +47,9 @@ protected:
     // (the step, the bar and Cancel stay centred); a short one gives the
     // window its own width back.
     void changeEvent(QEvent* event) override;
-    void reject() override {}  // Escape does not close it; only the command does
+    void reject() override {}  // nothing closes it but the command
+    // Escape cancels, as Cancel (which has the focus, so Return does too).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static constexpr int kWidth = 241;  // the window's own width

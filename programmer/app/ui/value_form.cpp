@@ -80,9 +80,12 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     Button1->setDefault(true);
     Button2 = new QPushButton(this);
     Button2->setObjectName("Button2");
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button1, &QPushButton::clicked, this, &ValueDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->installEventFilter(this);
+    connect(Edit1, &QLineEdit::textEdited, this, &ValueDialog::Edit1Changed);
+    connect(Edit2, &QLineEdit::textEdited, this, &ValueDialog::Edit2Changed);
+    connect(Edit3, &QLineEdit::textEdited, this, &ValueDialog::Edit3Changed);
     Edit1->setValidator(new FieldFilter(false, Edit1));
     for (QLineEdit* e : {Edit2, Edit4, Edit5}) e->setValidator(new FieldFilter(true, e));
     ApplyTexts();
@@ -109,7 +112,7 @@ void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range,
     Edit1->setText(Q(f.Decimal));
     Edit2->setText(Q(f.Hex));
     Edit3->setText(CodePageText(f.Char));
-    Agree();
+    range_ = range;
     GroupBox2->setVisible(range);
     // The value fields stand right of the longest label, with a gap; the
     // window is 200 or 312 wide unless its groups or its title need more.
@@ -135,44 +138,63 @@ void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range,
     }
 }
 
-void ValueDialog::Agree() { agreed_ = {Edit1->text(), Edit2->text(), Edit3->text()}; }
-
-void ValueDialog::Edit1KeyUp()
+void ValueDialog::Edit1Changed()
 {
     const std::string text = Edit1->text().toStdString();
-    if (text.empty()) return;
+    if (text.empty()) {
+        Edit2->clear();
+        Edit3->clear();
+        return;
+    }
     const std::optional<int32_t> v = StrictDecimal(text);
     if (!v) {
-        agreed_[0] = Edit1->text();   // said once for this text
         platform::showError(InvalidIntegerText(text));
         return;
     }
     const TValueFields f = AfterDecimal(*v, {}, BlankValue);
     Edit2->setText(Q(f.Hex));
     Edit3->setText(CodePageText(f.Char));
-    Agree();
 }
 
-void ValueDialog::Edit2KeyUp()
+void ValueDialog::Edit2Changed()
 {
     const std::string text = Edit2->text().toStdString();
-    if (text.empty()) return;
+    if (text.empty()) {
+        Edit1->clear();
+        Edit3->clear();
+        return;
+    }
     const TValueFields f = AfterHex(text, {}, BlankValue);
     Edit1->setText(Q(f.Decimal));
     Edit3->setText(CodePageText(f.Char));
-    Agree();
 }
 
-void ValueDialog::Edit3KeyUp()
+void ValueDialog::Edit3Changed()
 {
     // The character in the code page the views show (a character the page
     // lacks reads as "?", as on the clipboard).
     const std::string bytes = CodePageBytes(Edit3->text());
-    if (bytes.empty()) return;
+    if (bytes.empty()) {
+        Edit1->clear();
+        Edit2->clear();
+        return;
+    }
     const TValueFields f = AfterChar(bytes, {});
     Edit1->setText(Q(f.Decimal));
     Edit2->setText(Q(f.Hex));
-    Agree();
+}
+
+void ValueDialog::accept()
+{
+    const TFieldProblem problem = CheckValueFields(Edit1->text().toStdString(), range_, Edit4->text().toStdString(),
+                                                   Edit5->text().toStdString());
+    if (problem.Field == 0) {
+        QDialog::accept();
+        return;
+    }
+    platform::showError(problem.Message);
+    QLineEdit* field = problem.Field == 4 ? Edit4 : problem.Field == 5 ? Edit5 : Edit1;
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 bool ValueDialog::eventFilter(QObject* watched, QEvent* e)
@@ -191,12 +213,6 @@ bool ValueDialog::eventFilter(QObject* watched, QEvent* e)
                            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         int cursor = 0;
         if (typed && FieldText(text.toStdU16String(), watched != Edit1, cursor).empty()) return true;
-    }
-    // The others follow a field on a key release that finds its text changed.
-    if (e->type() == QEvent::KeyRelease) {
-        if (watched == Edit1 && Edit1->text() != agreed_[0]) Edit1KeyUp();
-        if (watched == Edit2 && Edit2->text() != agreed_[1]) Edit2KeyUp();
-        if (watched == Edit3 && Edit3->text() != agreed_[2]) Edit3KeyUp();
     }
     return QDialog::eventFilter(watched, e);
 }

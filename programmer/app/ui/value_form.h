@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <array>
 #include <cstdint>
 
 class QGroupBox;
@@ -46,21 +45,24 @@ public:
     void Prepare(const std::string& caption, int32_t value, bool range, int defaultTo = 0);
     void ApplyTexts();
 
-    // Key release in a field (the fields follow one another).
-    void Edit1KeyUp();
-    void Edit2KeyUp();
-    void Edit3KeyUp();
+    // The user changed a field's text (typed, deleted, pasted, dropped or
+    // composed): the other two follow it, and follow an emptied field by
+    // emptying too.
+    void Edit1Changed();
+    void Edit2Changed();
+    void Edit3Changed();
+
+    // OK: closes only when the fields hold what is to be written; an empty
+    // field or a decimal that is no 32-bit integer is said and gets the
+    // focus, and the dialog stays open.
+    void accept() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The value fields' texts when they last agreed: a key release in a
-    // field whose text is still the same (a Tab that moved the focus there,
-    // an arrow, a modifier) changes nothing.
-    std::array<QString, 3> agreed_;
-    void Agree();
+    bool range_ = false;   // From and To are shown
 };
 
 }  // namespace brennik

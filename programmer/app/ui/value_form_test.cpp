@@ -6,7 +6,9 @@
 
 #include "programmer/app/ui/window_fixture.h"
 #include "programmer/devices/catalogue.h"
+#include "programmer/editor/ui/edit_widget.h"
 #include "programmer/lang/lang.h"
+#include "programmer/lang/window_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QWindow>
 
@@ -46,6 +49,9 @@ protected:
             use(*d);
             const int result = d->isVisible() ? int(QDialog::Rejected) : d->result();
             d->hide();
+            // The window the dialog came from is active again, as after a
+            // modal dialog.
+            if (form->isVisible()) QApplication::setActiveWindow(form.get());
             return result;
         };
         form->FormCreate();
@@ -66,6 +72,13 @@ protected:
                                                    : Qt::Key(c.unicode());
             QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key, QString(c), Qt::NoModifier);
         }
+    }
+    // Tab (or Shift+Tab) until `field` has the focus.
+    static void TabTo(QWidget* window, QWidget* field, bool back = false)
+    {
+        for (int i = 0; i < 8 && QApplication::focusWidget() != field; ++i)
+            Key(window, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_EQ(QApplication::focusWidget(), field);
     }
     static QString Focused()
     {
@@ -239,6 +252,169 @@ TEST_F(ValueDialogTyping, DigitFieldsTakeNoOtherCharacterTypedPastedOrComposed)
     EXPECT_EQ(code[0x20], 47);
     EXPECT_EQ(code[0x3F], 47);
     EXPECT_EQ(code[0x40], 0x3FFF);
+}
+
+// OK writes what the fields show: a field emptied (deleted, or replaced by
+// a pasted character it refuses) empties the others, and OK with an empty
+// field or a decimal beyond 32 bits writes nothing, says why and stays open
+// on that field.
+TEST_F(ValueDialogTyping, OkWritesNothingUnlessTheFieldsHoldTheValue)
+{
+    MainWindow& f = Start(LangEnglish);
+    auto code = f.Buffers.CodeBuffer(0);
+    const std::string empty = Say(kEmptyValueField);
+    const struct {
+        const char* what;
+        const char* command;   // Fill Buffer, or Fill Buffer From (the range)
+        int field;             // the field changed: 1..3 value, 4 From, 5 To
+        std::function<void(QWidget*)> change;
+        std::string message;
+        int refusedAt;         // the field that gets the focus
+        int first, last;       // the words written once the field holds a value again
+    } cases[] = {
+        {"Decimal deleted", "Settings1", 1, [](QWidget* d) { Key(d, Qt::Key_Backspace); }, empty, 1, 0, 0x3FF},
+        {"Decimal pasted over with a letter", "Settings1", 1,
+         [](QWidget* d) {
+             QApplication::clipboard()->setText("x");
+             Key(d, Qt::Key_V, Qt::ControlModifier);
+         },
+         empty, 1, 0, 0x3FF},
+        {"Hexadecimal deleted", "Settings1", 2, [](QWidget* d) { Key(d, Qt::Key_Delete); }, empty, 1, 0, 0x3FF},
+        {"Ascii deleted", "Settings1", 3, [](QWidget* d) { Key(d, Qt::Key_Backspace); }, empty, 1, 0, 0x3FF},
+        {"Decimal beyond 32 bits", "Settings1", 1, [](QWidget* d) { Type(d, "99999999999"); },
+         "'99999999999' is not a valid integer value", 1, 0, 0x3FF},
+        {"From deleted", "mclroff1", 4, [](QWidget* d) { Key(d, Qt::Key_Backspace); }, empty, 4, 0x10, 0x3FF},
+        {"To deleted", "mclroff1", 5, [](QWidget* d) { Key(d, Qt::Key_Backspace); }, empty, 5, 0, 0x1F},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::fill(code.begin(), code.begin() + 1024, 0);
+        bool refused = false;
+        use = [&](ValueDialog& d) {
+            QLineEdit* fields[] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4, d.Edit5};
+            TabTo(&d, fields[c.field - 1], c.field < 4);
+            Key(&d, Qt::Key_A, Qt::ControlModifier);
+            c.change(&d);
+            if (c.field <= 3 && c.message == empty) {
+                for (QLineEdit* e : {d.Edit1, d.Edit2, d.Edit3})
+                    EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
+            }
+            messages.boxes.clear();
+            Key(&d, Qt::Key_Return);
+            refused = d.isVisible();
+            ASSERT_TRUE(refused);
+            ASSERT_FALSE(messages.boxes.empty());
+            EXPECT_EQ(messages.boxes.back().text, c.message);
+            EXPECT_EQ(QApplication::focusWidget(), fields[c.refusedAt - 1]);
+            // Fields that hold a value again: OK writes it.
+            Key(&d, Qt::Key_A, Qt::ControlModifier);
+            Type(&d, c.refusedAt == 1 ? "4660" : c.refusedAt == 4 ? "10" : "1F");
+            if (c.refusedAt != 1) {
+                TabTo(&d, d.Edit1, true);
+                Key(&d, Qt::Key_A, Qt::ControlModifier);
+                Type(&d, "4660");
+            }
+            EXPECT_EQ(d.Edit2->text(), "1234");
+            Key(&d, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible());
+        };
+        f.Action(c.command)->trigger();
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(code[size_t(c.first)], 0x1234);
+        EXPECT_EQ(code[size_t(c.last)], 0x1234);
+        EXPECT_EQ(code[size_t(std::max(c.first - 1, 0))], c.first > 0 ? 0 : 0x1234);
+        EXPECT_EQ(code[size_t(std::min(c.last + 1, 0x3FF))], c.last < 0x3FF ? 0 : 0x1234);
+    }
+
+    // Refused, then Cancel: nothing is written at all.
+    std::fill(code.begin(), code.begin() + 1024, 0);
+    use = [](ValueDialog& d) {
+        TabTo(&d, d.Edit1, true);
+        Key(&d, Qt::Key_A, Qt::ControlModifier);
+        Key(&d, Qt::Key_Backspace);
+        Key(&d, Qt::Key_Return);
+        Key(&d, Qt::Key_Escape);
+    };
+    f.Action("Settings1")->trigger();
+    EXPECT_EQ(std::count(code.begin(), code.begin() + 1024, 0), 1024);
+}
+
+// The pixel over a column (from 1) of a line (from 1) in a view.
+QPoint Over(TzqEditWidget* view, int column, int line)
+{
+    const TzqCustomEdit& e = view->Editor();
+    return {e.TextOffset() + (column - 1) * e.CharWidth() + e.CharWidth() / 4,
+            (line - e.TopLine()) * e.LineHeight() + e.LineHeight() / 2};
+}
+
+// After a dialog opened from a hex view, by OK or by Esc, the digits typed
+// next go into the location the dialog was for (a fill: the one the caret
+// was on), in both views; no other word changes.
+TEST_F(ValueDialogTyping, DigitsTypedAfterTheDialogGoWhereTheCaretWas)
+{
+    MainWindow& f = Start(LangEnglish);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    enum Way { EditLocation, DoubleClick, Fill };
+    const struct {
+        const char* what;
+        bool code;
+        Way way;
+        bool ok;
+        uint16_t afterDialog;   // the location's value when the dialog has closed
+        uint16_t afterTyping;   // and when 2, 2 were typed
+    } cases[] = {
+        {"code, Edit Location, OK", true, EditLocation, true, 0x1234, 0x2234},
+        {"code, Edit Location, Esc", true, EditLocation, false, 0x3FFF, 0x22FF},
+        {"code, double-click, OK", true, DoubleClick, true, 0x1234, 0x2234},
+        {"code, double-click, Esc", true, DoubleClick, false, 0x3FFF, 0x22FF},
+        {"code, Fill Buffer, OK", true, Fill, true, 0x1234, 0x2234},
+        {"data, Edit Location, OK", false, EditLocation, true, 0x34, 0x22},
+        {"data, Edit Location, Esc", false, EditLocation, false, 0xFF, 0x22},
+        {"data, double-click, OK", false, DoubleClick, true, 0x34, 0x22},
+        {"data, double-click, Esc", false, DoubleClick, false, 0xFF, 0x22},
+        {"data, Fill Buffer, OK", false, Fill, true, 0x34, 0x22},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto region = c.code ? f.Buffers.CodeBuffer(0) : f.Buffers.DataBuffer(0);
+        const uint16_t blank = c.code ? 0x3FFF : 0xFF;
+        std::fill(region.begin(), region.begin() + (c.code ? 1024 : 64), blank);
+        f.Action("Refresh1")->trigger();
+        TzqEditWidget* view = c.code ? f.RichEdit1 : f.Data1;
+        // Code view: word 0001 (line 1, column 12); data view: byte 0011h
+        // (line 3, column 10).
+        const int line = c.code ? 1 : 3, column = c.code ? 12 : 10, location = c.code ? 1 : 0x11;
+        const uint16_t first = region[c.code ? 0 : 0x10];
+        int shown = 0;
+        use = [&](ValueDialog& d) {
+            ++shown;
+            Key(&d, Qt::Key_A, Qt::ControlModifier);
+            Type(&d, "4660");
+            Key(&d, c.ok ? Qt::Key_Return : Qt::Key_Escape);
+        };
+        if (c.way == DoubleClick) {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, Over(view, column, line));
+        } else {
+            // Click the line's first value, then Right to the location, then
+            // the view's menu by Shift+F10 and its item by its letter.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, Over(view, 7, line));
+            for (int i = 7; i < column; ++i) Key(&f, Qt::Key_Right);
+            ASSERT_EQ(f.Caret(view), (TViewCaret{line, column}));
+            Key(&f, Qt::Key_F10, Qt::ShiftModifier);
+            QWidget* menu = QApplication::activePopupWidget();
+            ASSERT_NE(menu, nullptr);
+            Key(menu, c.way == EditLocation ? Qt::Key_E : Qt::Key_F);
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(region[size_t(location)], c.afterDialog);
+        EXPECT_FALSE(view->Editor().HasSelection());
+        ASSERT_EQ(QApplication::focusWidget(), view);
+        Type(&f, "22");
+        EXPECT_EQ(region[size_t(location)], c.afterTyping);
+        EXPECT_EQ(region[c.code ? 0 : 0x10], c.way == Fill ? c.afterDialog : first) << "the line's first value";
+    }
 }
 
 // It opens over the main window's middle every time, wherever it was moved
