@@ -703,14 +703,16 @@ TEST_F(UnsavedBufferLosses, CancelKeepsEverythingAsItWas)
         Reset();
         MainWindow& f = Changed(p);
         const std::vector<int> unsaved = f.UnsavedBuffers(p.loss);
-        ASSERT_EQ(unsaved, std::vector<int>{0});
+        EXPECT_EQ(unsaved, std::vector<int>{0});
         messages.answers.assign(p.before.begin(), p.before.end());
         messages.answers.push_back(MessageAnswer::Cancel);
         saveAs.assign(p.opens.begin(), p.opens.end());
         p.run(f);
-        ASSERT_EQ(Questions().size(), 1u);
-        EXPECT_EQ(Questions()[0]->text, UnsavedBuffersQuestion(unsaved, p.loss));
-        EXPECT_EQ(Questions()[0]->captions, UnsavedBuffersButtons());
+        EXPECT_EQ(Questions().size(), 1u);
+        if (!Questions().empty()) {
+            EXPECT_EQ(Questions()[0]->text, UnsavedBuffersQuestion(unsaved, p.loss));
+            EXPECT_EQ(Questions()[0]->captions, UnsavedBuffersButtons());
+        }
         EXPECT_TRUE(p.untouched(f));
         EXPECT_FALSE(p.wentOn(f));
         EXPECT_EQ(f.UnsavedBuffers(p.loss), unsaved);
