@@ -55,8 +55,7 @@ inline constexpr Phrase kUnsavedBeforeDevice{
     "opslaan?",
     "Buffer con modifiche non salvate: %1.\n\nLa scelta di un dispositivo svuota tutti e cinque i buffer. "
     "Salvarli prima?",
-    "Буферы с несохранёнными изменениями: %1.\n\nВыбор устройства очищает все пять буферов. Сначала сохранить "
-    "их?",
+    "Буферы с несохранёнными изменениями: %1.\n\nВыбор устройства очищает все пять буферов. Сохранить их?",
 };
 inline constexpr Phrase kUnsavedBeforeOpen{
     "Buffer %1 has unsaved changes.\n\nThe file will replace them. Save the buffer first?",
