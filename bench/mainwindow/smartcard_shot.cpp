@@ -18,7 +18,7 @@ namespace {
 
 // The wizard's steps doing nothing: only the window is wanted.
 struct NoActions final : brennik::WizardActions {
-    void SelectDevice(const std::string&) override {}
+    bool SelectDevice(const std::string&) override { return true; }
     std::string OpenFile() override { return "card.bin"; }
     bool Erase() override { return true; }
     bool ProgramLoaderCode() override { return true; }

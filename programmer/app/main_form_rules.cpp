@@ -280,10 +280,17 @@ std::string DataDumpText(std::span<const uint16_t> words, int count)
     return text;
 }
 
-std::string UnsavedBuffersQuestion(const std::vector<int>& sets)
+std::string UnsavedBuffersQuestion(const std::vector<int>& sets, TBufferLoss loss)
 {
     std::string numbers;
     for (int set : sets) numbers += (numbers.empty() ? "" : ", ") + std::to_string(set + 1);
+    switch (loss) {
+    case TBufferLoss::Restart: return Say(kUnsavedBeforeRestart, {numbers});
+    case TBufferLoss::Device: return Say(kUnsavedBeforeDevice, {numbers});
+    case TBufferLoss::OpenFile: return Say(kUnsavedBeforeOpen, {numbers});
+    case TBufferLoss::OpenDataFile: return Say(kUnsavedBeforeOpenData, {numbers});
+    case TBufferLoss::Close: break;
+    }
     return Say(kUnsavedBuffers, {numbers});
 }
 

@@ -96,11 +96,18 @@ std::string DeviceInformationText(const TDevice& device);
 // Significant bits of a blank value (at least 1).
 int CoreWidth(uint16_t blank);
 
-// ---- Closing with unsaved buffers ---------------------------------------------------
+// ---- Unsaved buffers ------------------------------------------------------------------
 
-// The question for the buffer sets given (0..4, named by their numbers
-// 1..5) and the captions of its Save, Discard and Cancel buttons.
-std::string UnsavedBuffersQuestion(const std::vector<int>& sets);
+// What would take buffers with unsaved changes: the window's close and a
+// restart of the program end them all, a device selection blanks all five
+// sets, opening a file replaces the active set and opening a data file the
+// active set's data.
+enum class TBufferLoss { Close, Restart, Device, OpenFile, OpenDataFile };
+
+// The question before `loss` takes the buffer sets given (0..4, named by
+// their numbers 1..5) and the captions of its Save, Discard and Cancel
+// buttons.
+std::string UnsavedBuffersQuestion(const std::vector<int>& sets, TBufferLoss loss);
 std::vector<std::string> UnsavedBuffersButtons();
 
 // ---- Hex views -------------------------------------------------------------------

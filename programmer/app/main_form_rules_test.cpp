@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace brennik {
 namespace {
 
@@ -179,6 +181,38 @@ TEST(HexDumps, WholeLinesOfWordsAndBytes)
               "0008: 34 FF FF FF FF FF FF FF  4\xFF\xFF\xFF\xFF\xFF\xFF\xFF");
     EXPECT_EQ(CodeDumpText(words, 7), "");
     EXPECT_EQ(CodeDumpText(words, 1000).size(), 2u * 55 + 1);   // clamped to the words given
+}
+
+// Each way of losing unsaved buffers asks its own question, naming the
+// buffers it would take, in every language.
+TEST(UnsavedBuffers, EachLossAsksItsOwnQuestionNamingTheBuffers)
+{
+    const struct {
+        TBufferLoss loss;
+        std::vector<int> sets;
+        const char* english;
+    } cases[] = {
+        {TBufferLoss::Close, {0, 2}, "Buffers with unsaved changes: 1, 3.\n\nSave them before closing?"},
+        {TBufferLoss::Restart, {0, 2}, "Buffers with unsaved changes: 1, 3.\n\nSave them before Brennik restarts?"},
+        {TBufferLoss::Device, {0, 2},
+         "Buffers with unsaved changes: 1, 3.\n\nSelecting a device empties all five buffers. Save them first?"},
+        {TBufferLoss::OpenFile, {3}, "Buffer 4 has unsaved changes.\n\nThe file will replace them. Save the buffer first?"},
+        {TBufferLoss::OpenDataFile, {3},
+         "Buffer 4 has unsaved changes in its data.\n\nThe data file will replace them. Save the buffer first?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UnsavedBuffersQuestion(c.sets, c.loss), c.english);
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SelectLanguage(language);
+        std::set<std::string> questions;
+        for (const auto& c : cases) {
+            const std::string text = UnsavedBuffersQuestion(c.sets, c.loss);
+            EXPECT_NE(text.find(c.sets.size() == 1 ? "4" : "1, 3"), std::string::npos) << language << ": " << text;
+            questions.insert(text);
+        }
+        EXPECT_EQ(questions.size(), std::size(cases)) << language;
+    }
+    SelectLanguage(LangEnglish);
+    EXPECT_EQ(UnsavedBuffersButtons(), (std::vector<std::string>{"&Save", "&Discard", "&Cancel"}));
 }
 
 }  // namespace

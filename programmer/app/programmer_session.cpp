@@ -59,11 +59,15 @@ TProgrammerSession::TProgrammerSession()
     Panel.Edited = [this] { Buffers.MarkConfigEdited(Buffers.ActiveBuffer); };
 }
 
-std::vector<int> TProgrammerSession::UnsavedBuffers() const
+std::vector<int> TProgrammerSession::UnsavedBuffers(TBufferLoss loss) const
 {
+    const bool activeOnly = loss == TBufferLoss::OpenFile || loss == TBufferLoss::OpenDataFile;
+    const unsigned regions = loss == TBufferLoss::OpenDataFile ? TBufferSet::rgData : TBufferSet::rgAll;
     std::vector<int> sets;
     for (int set = 0; set < TBufferSet::kSets; ++set)
-        if (Buffers.Changed(set, size_t(std::max(CurrentDevice.CodeSize, 0)), size_t(std::max(CurrentDevice.DataSize, 0))))
+        if ((!activeOnly || set == Buffers.ActiveBuffer) &&
+            Buffers.Changed(set, size_t(std::max(CurrentDevice.CodeSize, 0)), size_t(std::max(CurrentDevice.DataSize, 0)),
+                            regions))
             sets.push_back(set);
     return sets;
 }

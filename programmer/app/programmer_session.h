@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/file_commands.h"
+#include "programmer/app/main_form_rules.h"
 #include "programmer/app/recent_files.h"
 #include "programmer/devices/buffer_set.h"
 #include "programmer/devices/config_panel.h"
@@ -97,8 +98,10 @@ public:
     void RunPendingSave();
 
     // ---- unsaved work ----------------------------------------------------------------
-    // The buffer sets (0..4, in order) whose changes no file holds.
-    std::vector<int> UnsavedBuffers() const;
+    // The buffer sets (0..4, in order) whose changes no file holds, of
+    // those `loss` would take (the active set alone for a file opened, and
+    // only changes to its data for a data file).
+    std::vector<int> UnsavedBuffers(TBufferLoss loss = TBufferLoss::Close) const;
 
     // ---- what the window shows (the session alone shows nothing) -------------------
     virtual void ShowConfig(uint16_t word) { Panel.ShowConfig(word); }

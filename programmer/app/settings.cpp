@@ -189,9 +189,10 @@ bool IsFirstStart()
     return !platform::SettingsStore(kSettingsKey).sectionExists(kSettingsSection);
 }
 
-void Clearsettings1Click()
+void Clearsettings1Click(const std::function<bool()>& restartMayGoOn)
 {
     if (!platform::askYesNo(SettingsText(126))) return;
+    if (restartMayGoOn && !restartMayGoOn()) return;
     platform::SettingsStore::deleteKey(kSettingsKey);
     if (IsWindowsNT()) {
         StopDriverService();

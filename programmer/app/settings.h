@@ -6,6 +6,7 @@
 // DeferSettingsWrites).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,10 +75,12 @@ void StoreDeferredSettings();
 // store at start-up creates the key, so nothing was ever written).
 bool IsFirstStart();
 
-// Menu "Clear Settings": after a Yes to text 126, deletes the key with all
+// Menu "Clear Settings": after a Yes to text 126, and a true from
+// `restartMayGoOn` when given (the window's question about work the restart
+// would lose: false leaves everything as it was), deletes the key with all
 // below it, stops and removes the port-access service on a protected system,
 // shows text 136 and restarts the program.
-void Clearsettings1Click();
+void Clearsettings1Click(const std::function<bool()>& restartMayGoOn = {});
 
 // Language text n for this unit's messages.  Until the program points it at
 // the language tables (SetSettingsTextSource(&LangText)), the English texts

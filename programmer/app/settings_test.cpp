@@ -197,6 +197,32 @@ TEST_F(SettingsTest, ClearSettingsAnsweredYesWipesTheStoreAndRestarts)
     EXPECT_EQ(fresh.String("File0"), "");
 }
 
+// The window asks about unsaved work between the Yes and the wipe: its
+// Cancel leaves the store and the program as they were; after a No it is
+// not asked at all.
+TEST_F(SettingsTest, ClearSettingsGoesOnOnlyWhenTheWindowLetsItRestart)
+{
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        Settings().WriteInteger("Language", 2);
+        boxes.boxes.clear();
+        int asked = 0;
+        const auto window = [&] {
+            ++asked;
+            return goOn;
+        };
+        boxes.answers = {platform::MessageAnswer::No};
+        Clearsettings1Click(window);
+        EXPECT_EQ(asked, 0);
+        boxes.answers = {platform::MessageAnswer::Yes};
+        Clearsettings1Click(window);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(Settings().Integer("Language"), goOn ? 0 : 2);
+        EXPECT_EQ(boxes.boxes.size(), goOn ? 3u : 2u);
+        EXPECT_EQ(restart.restarts, goOn ? 1 : 0);
+    }
+}
+
 TEST_F(SettingsTest, TextsComeThroughOneReplaceableSource)
 {
     static const std::string asked = "Wirklich?";

@@ -87,7 +87,7 @@ void TBufferSet::MarkConfigEdited(int set)
     configEdited_[size_t(set)] = true;
 }
 
-bool TBufferSet::Changed(int set, size_t codeWords, size_t dataWords) const
+bool TBufferSet::Changed(int set, size_t codeWords, size_t dataWords, unsigned regions) const
 {
     assert(set >= 0 && set < kSets);
     const auto differs = [&](size_t start, size_t count) {
@@ -95,7 +95,8 @@ bool TBufferSet::Changed(int set, size_t codeWords, size_t dataWords) const
         const auto end = at + std::ptrdiff_t(std::min<size_t>(count, kRegionWords));
         return !std::equal(BufferWords.begin() + at, BufferWords.begin() + end, saved_.begin() + at);
     };
-    return configEdited_[size_t(set)] || differs(0, codeWords) || differs(kDataStart, dataWords);
+    return ((regions & rgConfig) && configEdited_[size_t(set)]) || ((regions & rgCode) && differs(0, codeWords)) ||
+           ((regions & rgData) && differs(kDataStart, dataWords));
 }
 
 std::string MainCaption(const std::string& fileName)

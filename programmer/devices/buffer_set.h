@@ -54,8 +54,9 @@ public:
     enum TRegion : unsigned { rgCode = 1, rgData = 2, rgConfig = 4, rgAll = 7 };
     void MarkUnchanged(int set, unsigned regions = rgAll);
     void MarkConfigEdited(int set);
-    // Compares the first codeWords and dataWords words (the device's).
-    bool Changed(int set, size_t codeWords, size_t dataWords) const;
+    // Compares the first codeWords and dataWords words (the device's), in
+    // the regions given.
+    bool Changed(int set, size_t codeWords, size_t dataWords, unsigned regions = rgAll) const;
 
     std::vector<uint16_t, platform::LargeBlockAllocator<uint16_t>> BufferWords;
     int ActiveBuffer = 0;

@@ -154,5 +154,29 @@ TEST(BufferSet, ChangedAgainstTheLastMarkedContents)
     }
 }
 
+// Asked about some regions only (what opening a data file would replace),
+// a set is changed only by a change there.
+TEST(BufferSet, ChangedCountsOnlyTheRegionsAsked)
+{
+    constexpr size_t kCode = 1024, kData = 64;
+    const struct {
+        const char* what;
+        std::function<void(TBufferSet&)> change;
+        unsigned changedIn;   // the regions whose question says changed
+    } cases[] = {
+        {"a code word", [](TBufferSet& b) { b.CodeBuffer(1)[5] = 0; }, TBufferSet::rgCode},
+        {"a data word", [](TBufferSet& b) { b.DataBuffer(1)[5] = 0; }, TBufferSet::rgData},
+        {"the configuration edited", [](TBufferSet& b) { b.MarkConfigEdited(1); }, TBufferSet::rgConfig},
+    };
+    for (const auto& c : cases) {
+        TBufferSet buffers;
+        c.change(buffers);
+        for (unsigned regions : {unsigned(TBufferSet::rgCode), unsigned(TBufferSet::rgData),
+                                 unsigned(TBufferSet::rgConfig), unsigned(TBufferSet::rgAll)})
+            EXPECT_EQ(buffers.Changed(1, kCode, kData, regions), (regions & c.changedIn) != 0)
+                << c.what << ", regions " << regions;
+    }
+}
+
 }  // namespace
 }  // namespace brennik

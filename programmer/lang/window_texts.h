@@ -30,6 +30,57 @@ inline constexpr Phrase kUnsavedBuffers{
     "Буферы с несохранёнными изменениями: %1.\n\nСохранить их перед закрытием?",
 };
 
+// The same question before the other ways of losing such buffers: a
+// restart of the program, a device selection (which empties all five),
+// opening a file into the active buffer or a data file into its data.  %1
+// the buffers' numbers.
+inline constexpr Phrase kUnsavedBeforeRestart{
+    "Buffers with unsaved changes: %1.\n\nSave them before Brennik restarts?",
+    "Búferes con cambios sin guardar: %1.\n\n¿Guardarlos antes de que Brennik se reinicie?",
+    "Tampons dont les modifications ne sont pas enregistrées : %1.\n\nLes enregistrer avant que Brennik redémarre ?",
+    "Buffers com alterações não salvas: %1.\n\nSalvá-los antes de o Brennik reiniciar?",
+    "Buffers met niet-opgeslagen wijzigingen: %1.\n\nOpslaan voordat Brennik opnieuw start?",
+    "Buffer con modifiche non salvate: %1.\n\nSalvarli prima che Brennik si riavvii?",
+    "Буферы с несохранёнными изменениями: %1.\n\nСохранить их перед перезапуском Brennik?",
+};
+inline constexpr Phrase kUnsavedBeforeDevice{
+    "Buffers with unsaved changes: %1.\n\nSelecting a device empties all five buffers. Save them first?",
+    "Búferes con cambios sin guardar: %1.\n\nAl seleccionar un dispositivo se vacían los cinco búferes. "
+    "¿Guardarlos antes?",
+    "Tampons dont les modifications ne sont pas enregistrées : %1.\n\nLe choix d'un composant vide les cinq "
+    "tampons. Les enregistrer d'abord ?",
+    "Buffers com alterações não salvas: %1.\n\nSelecionar um dispositivo esvazia os cinco buffers. Salvá-los "
+    "antes?",
+    "Buffers met niet-opgeslagen wijzigingen: %1.\n\nEen component kiezen maakt alle vijf buffers leeg. Eerst "
+    "opslaan?",
+    "Buffer con modifiche non salvate: %1.\n\nLa scelta di un dispositivo svuota tutti e cinque i buffer. "
+    "Salvarli prima?",
+    "Буферы с несохранёнными изменениями: %1.\n\nВыбор устройства очищает все пять буферов. Сохранить их?",
+};
+inline constexpr Phrase kUnsavedBeforeOpen{
+    "Buffer %1 has unsaved changes.\n\nThe file will replace them. Save the buffer first?",
+    "El búfer %1 tiene cambios sin guardar.\n\nEl archivo los reemplazará. ¿Guardar el búfer antes?",
+    "Le tampon %1 a des modifications non enregistrées.\n\nLe fichier va les remplacer. Enregistrer le tampon "
+    "d'abord ?",
+    "O buffer %1 tem alterações não salvas.\n\nO arquivo vai substituí-las. Salvar o buffer antes?",
+    "Buffer %1 heeft niet-opgeslagen wijzigingen.\n\nHet bestand vervangt ze. De buffer eerst opslaan?",
+    "Il buffer %1 ha modifiche non salvate.\n\nIl file le sostituirà. Salvare prima il buffer?",
+    "В буфере %1 есть несохранённые изменения.\n\nФайл заменит их. Сначала сохранить буфер?",
+};
+inline constexpr Phrase kUnsavedBeforeOpenData{
+    "Buffer %1 has unsaved changes in its data.\n\nThe data file will replace them. Save the buffer first?",
+    "El búfer %1 tiene cambios sin guardar en sus datos.\n\nEl archivo de datos los reemplazará. ¿Guardar el "
+    "búfer antes?",
+    "Le tampon %1 a des modifications non enregistrées dans ses données.\n\nLe fichier de données va les "
+    "remplacer. Enregistrer le tampon d'abord ?",
+    "O buffer %1 tem alterações não salvas nos seus dados.\n\nO arquivo de dados vai substituí-las. Salvar o "
+    "buffer antes?",
+    "Buffer %1 heeft niet-opgeslagen wijzigingen in zijn data.\n\nHet databestand vervangt ze. De buffer eerst "
+    "opslaan?",
+    "Il buffer %1 ha modifiche non salvate nei dati.\n\nIl file dati le sostituirà. Salvare prima il buffer?",
+    "В данных буфера %1 есть несохранённые изменения.\n\nФайл данных заменит их. Сначала сохранить буфер?",
+};
+
 // Its buttons beside "Cancel" (text 195): save each such buffer, or close
 // without saving.
 inline constexpr Phrase kSaveButton{

@@ -246,7 +246,7 @@ void MainWindow::BuildMenus()
             a->setObjectName(Q(item));
             a->setCheckable(true);
             a->setEnabled(enabled);
-            if (enabled) connect(a, &QAction::triggered, this, [this, number] { DispatchCommand(number); });
+            if (enabled) connect(a, &QAction::triggered, this, [this, number] { DeviceItemClick(number); });
             deviceActions_[number] = a;
         };
         // Items in number order: devices and disabled items of the group.
@@ -271,7 +271,8 @@ void MainWindow::BuildMenus()
     QAction* smart = AddItem(settings, "Smartcard1", "&Smartcard (Phoenix)", {}, [this] { Smartcard1Click(); });
     smart->setCheckable(true);
     settings->addSeparator();
-    AddItem(settings, "Clearsettings1", "Cl&ear Settings", {}, [] { Clearsettings1Click(); });
+    AddItem(settings, "Clearsettings1", "Cl&ear Settings", {},
+            [this] { Clearsettings1Click([this] { return KeepOrSaveBuffers(TBufferLoss::Restart); }); });
 
     QMenu* command = top("Command1", "&Command");
     AddItem(command, "Read1", "&Read All", QKeySequence("F8"), [this] { Read1Click(); });
@@ -460,6 +461,7 @@ void MainWindow::SetUpView(TzqEditWidget* v)
     connect(v, &TzqEditWidget::clicked, this, [this, v] { RecordClick(v); });
     connect(v, &TzqEditWidget::doubleClicked, this, [this, v] { EditLocation(v == RichEdit1); });
     connect(v, &TzqEditWidget::filesDropped, this, [this, v](QPoint, const QStringList& files) {
+        if (!KeepOrSaveBuffers(v == RichEdit1 ? TBufferLoss::OpenFile : TBufferLoss::OpenDataFile)) return;
         std::vector<std::string> paths;
         for (const QString& f : files) paths.push_back(S(f));
         if (v == RichEdit1)
@@ -733,7 +735,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
     }
     // The user's close (the close box, Alt+F4, Exit) asks before buffers
     // with unsaved changes go; the program's own end does not.
-    if (!quitting_ && !Hidden && !KeepOrSaveBuffers()) {
+    if (!quitting_ && !Hidden && !KeepOrSaveBuffers(TBufferLoss::Close)) {
         e->ignore();
         return;
     }
@@ -742,22 +744,30 @@ void MainWindow::closeEvent(QCloseEvent* e)
     if (e->isAccepted()) Quit();
 }
 
-bool MainWindow::KeepOrSaveBuffers()
+bool MainWindow::KeepOrSaveBuffers(TBufferLoss loss)
 {
-    const std::vector<int> sets = UnsavedBuffers();
+    if (Hidden) return true;
+    const std::vector<int> sets = UnsavedBuffers(loss);
     if (sets.empty()) return true;
-    switch (platform::askSaveDiscardCancel(UnsavedBuffersQuestion(sets), UnsavedBuffersButtons())) {
+    switch (platform::askSaveDiscardCancel(UnsavedBuffersQuestion(sets, loss), UnsavedBuffersButtons())) {
     case platform::MessageAnswer::Discard: return true;
     case platform::MessageAnswer::Save: break;
     default: return false;
     }
-    // Each in turn, shown while its file is chosen; a cancelled or failed
-    // save keeps the window.
+    // Each in turn, shown while its file is chosen.  A save cancelled or
+    // failed, or one that left changes behind (a binary file holds the code
+    // alone), takes nothing: a closing window stays on that buffer, any
+    // other command goes back to the buffer it was asked in.
+    const int active = Buffers.ActiveBuffer;
+    bool saved = true;
     for (int set : sets) {
         TabControl1Change(set);
-        if (!SaveAs1Click()) return false;
+        const std::vector<int> left = SaveAs1Click() ? UnsavedBuffers(loss) : sets;
+        saved = std::ranges::find(left, set) == left.end();
+        if (!saved) break;
     }
-    return true;
+    if (loss != TBufferLoss::Close) TabControl1Change(active);
+    return saved;
 }
 
 void MainWindow::Exit1Click() { close(); }
@@ -800,12 +810,26 @@ void MainWindow::RecentDevicesChanged()
     }
 }
 
-void MainWindow::ComboBox4Change(int index)
+bool MainWindow::ComboBox4Change(int index)
 {
     const TDeviceChoice choice = ChooseDeviceLine(DeviceList, index, DeviceComboIndex);
+    if (choice.Device != 0 && !KeepOrSaveBuffers(TBufferLoss::Device)) {
+        ComboBox4->setCurrentIndex(DeviceComboIndex);
+        return false;
+    }
     DeviceComboIndex = choice.ListIndex;
     ComboBox4->setCurrentIndex(DeviceComboIndex);
     if (choice.Device != 0) DispatchCommand(choice.Device);
+    return true;
+}
+
+void MainWindow::DeviceItemClick(int number)
+{
+    if (KeepOrSaveBuffers(TBufferLoss::Device)) {
+        DispatchCommand(number);
+    } else if (QAction* item = DeviceAction(number)) {
+        item->setChecked(number == ProgrammerSetup.Device);   // the click toggled it
+    }
 }
 
 void MainWindow::RecentDeviceClick(QAction* item)
@@ -1200,6 +1224,7 @@ std::string MainWindow::RunFileDialog(bool save, int& type)
 
 void MainWindow::Open1Click()
 {
+    if (!KeepOrSaveBuffers(TBufferLoss::OpenFile)) return;
     int type = 1;
     const std::string path = RunFileDialog(false, type);
     if (path.empty()) return;
@@ -1209,6 +1234,7 @@ void MainWindow::Open1Click()
 
 void MainWindow::OpenDataFile1Click()
 {
+    if (!KeepOrSaveBuffers(TBufferLoss::OpenDataFile)) return;
     int type = 1;
     const std::string path = RunFileDialog(false, type);
     if (!path.empty()) Files().OpenDataFile(path, type);
@@ -1223,6 +1249,7 @@ bool MainWindow::SaveAs1Click()
 
 void MainWindow::RecentFileClick(int index)
 {
+    if (!KeepOrSaveBuffers(TBufferLoss::OpenFile)) return;
     Files().OpenRecent(index);
     RebuildRecentFiles();
 }

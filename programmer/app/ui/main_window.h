@@ -95,7 +95,11 @@ public:
     void Exit1Click();
 
     // ---- commands ------------------------------------------------------------
-    void ComboBox4Change(int index);
+    // The device list's line chosen; false when the question about unsaved
+    // buffers was cancelled (the device and its line stay).
+    bool ComboBox4Change(int index);
+    // A device item of the Device menu.
+    void DeviceItemClick(int number);
     void RecentDeviceClick(QAction* item);
     void Programmer1Click();
     // Toggles "Device Position"; the menu item toggles itself and applies.
@@ -123,10 +127,17 @@ public:
     // The device commands with the current options and programmer.
     DeviceCommands& Commands();
     // Selects every device list item whose text is `name` exactly, through
-    // the list's change handler.
-    void SelectDeviceByName(const std::string& name);
+    // the list's change handler; false when the user kept the buffers.
+    bool SelectDeviceByName(const std::string& name);
     void Wizard1Click();      // also the tool bar's "Smartcard Wizard"
     void CrdUpload1Click();
+
+    // ---- unsaved work ----------------------------------------------------------------
+    // Before `loss` takes the buffers: true when none it takes has unsaved
+    // changes, the user discards them, or saves each; false for Cancel (or a
+    // save not done), and nothing is taken.  A run without the window asks
+    // nothing.
+    bool KeepOrSaveBuffers(TBufferLoss loss);
 
     // ---- file commands -------------------------------------------------------------
     // The open or save dialog: the chosen path ("" for Cancel); type is the
@@ -276,9 +287,6 @@ private:
     // line kept and the caret put at `caret` (the code view also shows the
     // configuration word again).
     void ShowKeepingPlace(bool code, TViewCaret caret);
-    // Before the window closes: true when no buffer has unsaved changes, or
-    // the user discards them or saves each; false for Cancel.
-    bool KeepOrSaveBuffers();
     bool quitting_ = false;   // the program ends: no window close is the user's
     void BuildCompare();
     // Shows one difference and waits; true for Next.

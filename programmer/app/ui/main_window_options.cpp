@@ -42,6 +42,14 @@ void MainWindow::Options1Click()
     if (ExecDialog(*dialog) == QDialog::Accepted) {
         const int oldLanguage = Options.Language;
         const int language = dialog->ComboBox(7)->currentIndex();
+        const bool languageRestarts =
+            language != oldLanguage && (language == LangRussian || oldLanguage == LangRussian);
+        // A restart ends the buffers: the options wait for the answer about
+        // unsaved ones, and its Cancel applies and stores none of them.
+        if ((languageRestarts || dialog->RestartPending) && !KeepOrSaveBuffers(TBufferLoss::Restart)) {
+            dialog->RestartPending = false;
+            return;
+        }
         Options = dialog->Read(Options);
         OutHigh = Options.OutHigh;
         if (language != oldLanguage) {
@@ -60,7 +68,7 @@ void MainWindow::Options1Click()
         // The entries start brennik, which hands the file to this program.
         ApplyFileAssociations(Options.Shell, {ProgramFolder + "/brennik", UserDataHome()});
         platform::setProcessPriority(Options.Priority);
-        if (language != oldLanguage && (language == LangRussian || oldLanguage == LangRussian)) {
+        if (languageRestarts) {
             platform::showInformation(LangText(136));
             dialog->RestartPending = true;
         }

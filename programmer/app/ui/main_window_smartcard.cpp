@@ -14,14 +14,15 @@
 
 namespace brennik {
 
-void MainWindow::SelectDeviceByName(const std::string& name)
+bool MainWindow::SelectDeviceByName(const std::string& name)
 {
     const QString text = QString::fromStdString(name);
     for (int i = 0; i < ComboBox4->count(); ++i) {
         if (ComboBox4->itemText(i) != text) continue;
         ComboBox4->setCurrentIndex(i);
-        ComboBox4Change(i);
+        if (!ComboBox4Change(i)) return false;
     }
+    return true;
 }
 
 void MainWindow::Wizard1Click()
@@ -41,10 +42,11 @@ void MainWindow::CrdUpload1Click()
 
 // ---- the wizard's actions -------------------------------------------------------
 
-void TMainWizardActions::SelectDevice(const std::string& name)
+bool TMainWizardActions::SelectDevice(const std::string& name)
 {
-    form_.SelectDeviceByName(name);
+    const bool selected = form_.SelectDeviceByName(name);
     for (int i = 0; i < 3; ++i) form_.ProcessMessages();
+    return selected;
 }
 
 std::string TMainWizardActions::OpenFile()

@@ -305,7 +305,9 @@ TEST_F(MainWindowTest, SelectionShapesThePanelViewsAndStatus)
     EXPECT_EQ(f.Buffers.ConfigBuffer(0)[size_t(f.CurrentDevice.ConfigIndex)] & 0x3FF0, 0);
     EXPECT_TRUE(f.IsCodeProtected());
 
-    // An EEPROM: no panel, no data view, no Program Config.
+    // An EEPROM: no panel, no data view, no Program Config (CP changed
+    // buffer 1: the selection asks first).
+    messages.answers = {platform::MessageAnswer::Discard};
     f.ComboBox4Change(f.ComboBox4->findText("24C02"));
     EXPECT_EQ(f.CurrentDevice.Name, "24C02");
     EXPECT_EQ(f.StatusText(2), "Device: 24C02  (41)");
@@ -1296,8 +1298,10 @@ TEST_F(MainWindowTest, FileCommandsThroughTheDialogDoubleRecentFilesAndDrops)
     f.RecentFiles->actions()[1]->trigger();
     EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0201);
     EXPECT_EQ(f.PopupMenu4->actions()[0]->text().toStdString(), a);
-    // Alt+F1 opens the most recent file again.
+    // Alt+F1 opens the most recent file again (over a changed word, once
+    // the question allows it).
     f.Buffers.CodeBuffer(0)[0] = 0;
+    messages.answers = {platform::MessageAnswer::Discard};
     QTest::keyClick(f.RichEdit1, Qt::Key_F1, Qt::AltModifier);
     EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0201);
     // A file that cannot be opened: its message, the list unchanged.

@@ -124,8 +124,8 @@ TEST_F(SmartcardWindows, StepZeroProgramsTheLoaderAndItReadsBackEqual)
         SCOPED_TRACE(c.device);
         std::fill(chip.code().begin(), chip.code().end(), 0x3FFF);
         chip.config()[7] = 0x3FFF;
-        messages.boxes.clear();
         form->SelectDeviceByName("24C02");
+        messages.boxes.clear();
         TMainWizardActions actions(*form);
         SmartcardWizardWindow w(actions, c.pic16c84);
         EXPECT_EQ(w.Label1->text().toStdString().substr(0, 20), LangText(141).substr(0, 20));
@@ -148,6 +148,8 @@ TEST_F(SmartcardWindows, StepZeroProgramsTheLoaderAndItReadsBackEqual)
         for (size_t i = 0; i < LoaderCode.size(); ++i) ASSERT_EQ(code[i], LoaderCode[i]) << "word " << i;
         EXPECT_EQ(form->Buffers.ConfigBuffer(0)[7], c.config);
         EXPECT_TRUE(chip.violations().empty());
+        // The next selection empties the buffer read here.
+        messages.answers = {platform::MessageAnswer::Discard};
     }
 }
 

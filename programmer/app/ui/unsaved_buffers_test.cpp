@@ -1,10 +1,15 @@
-// Closing the main window with buffers whose changes no file holds: what
-// counts as a change, the question with its three answers, saving several
+// Buffers whose changes no file holds: what counts as a change, the
+// question with its three answers before the window closes, before a
+// restart, a device selection or a file replaces them, saving several
 // buffers in turn, and the ends of the program that ask nothing.
 #include "programmer/app/ui/main_window.h"
 
 #include "platform/services.h"
+#include "platform/settings_store.h"
+#include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
+#include "programmer/app/ui/options_form.h"
+#include "programmer/app/ui/smartcard_wizard_form.h"
 #include "programmer/app/ui/value_form.h"
 #include "programmer/app/ui/window_fixture.h"
 #include "programmer/devices/catalogue.h"
@@ -19,13 +24,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <set>
@@ -51,6 +62,17 @@ void Type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::No
     QTest::keyClick(to, key, modifiers);
 }
 
+// A letter typed at the window that has no key of its own on the test's
+// keyboard (a Cyrillic mnemonic).
+void Type(QWidget* window, QChar letter, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* to = QApplication::activePopupWidget();
+    if (!to) to = QApplication::focusWidget();
+    ASSERT_TRUE(to && (to == QApplication::activePopupWidget() || to->window() == window))
+        << "the window has no focused control";
+    QTest::sendKeyEvent(QTest::Click, to, Qt::Key(letter.toUpper().unicode()), QString(letter), modifiers);
+}
+
 void TypeText(QWidget* window, const char* text)
 {
     for (const char* c = text; *c; ++c) {
@@ -62,6 +84,16 @@ void TypeText(QWidget* window, const char* text)
 
 class UnsavedBuffers : public WindowTestEnvironment {
 protected:
+    void SetUp() override
+    {
+        WindowTestEnvironment::SetUp();
+        platform::setRestarter(&restart);
+    }
+    void TearDown() override
+    {
+        platform::setRestarter(nullptr);
+        WindowTestEnvironment::TearDown();
+    }
     // The window on a 16F84 (or `device`), shown and active, its file
     // dialog answered from saveAs ("" cancels it).
     MainWindow& Open(const char* device = "PIC 16F84", int language = LangEnglish,
@@ -72,12 +104,14 @@ protected:
         s.WriteString("Port", port);
         s.WriteString("Device", std::to_string(Number(device)));
         s.WriteString("Language", std::to_string(language));
+        for (const auto& [name, value] : stored) s.WriteString(name, value);
         form = std::make_unique<MainWindow>();
         MainWindow& f = *form;
         f.ProbePort = [](const std::string&) { return true; };
         f.ExecDialog = [this](QDialog& d) { return dialogs ? dialogs(d) : int(QDialog::Rejected); };
-        f.FileDialog = [this, &f](bool, int& type) {
-            activeAtDialog.push_back(f.Buffers.ActiveBuffer);
+        f.FileDialog = [this, &f](bool save, int& type) {
+            if (save) activeAtDialog.push_back(f.Buffers.ActiveBuffer);
+            fileDialogs.push_back(save ? "save" : "open");
             type = saveType;
             if (saveAs.empty()) return std::string();
             std::string path = saveAs.front();
@@ -152,9 +186,13 @@ protected:
     };
 
     std::function<int(QDialog&)> dialogs;
-    std::deque<std::string> saveAs;
+    platform::RecordingRestart restart;
+    // Settings stored before the window starts, beside its device and language.
+    std::vector<std::pair<std::string, std::string>> stored;
+    std::vector<std::string> fileDialogs;   // "open" and "save", in order
+    std::deque<std::string> saveAs;   // the file dialogs' answers, open and save
     int saveType = stIntelHex;   // the type chosen in the file dialog
-    std::vector<int> activeAtDialog;
+    std::vector<int> activeAtDialog;   // the active buffer at each save dialog
 };
 
 // The ways a user closes the window: the window manager's close (the close
@@ -416,6 +454,386 @@ TEST_F(UnsavedBuffers, TheQuestionSpeaksTheWindowsLanguage)
         EXPECT_EQ(keys.size(), 3u) << box.captions[0] << " " << box.captions[1] << " " << box.captions[2];
     }
     SelectLanguage(LangEnglish);
+}
+
+// The other ways of throwing buffers away, each as a user takes it: a
+// restart (Clear Settings, a language change to or from Russian, the
+// driver option), a device selection from every place that offers one, and
+// a file opened into the active buffer (Open, Open Data File, the recent
+// files, a drop, the smartcard wizard).
+struct LossPath {
+    const char* what;
+    TBufferLoss loss;
+    // Before the change: what the path needs (a recent file, a shortcut...).
+    std::function<void(MainWindow&)> prepare;
+    // The keys and clicks that take the path.
+    std::function<void(MainWindow&)> run;
+    // Every effect of the path is there; none is (a Cancel).
+    std::function<bool(MainWindow&)> wentOn, untouched;
+    // Answers to boxes before the question (Clear Settings' own), files the
+    // path opens after any save.
+    std::vector<MessageAnswer> before = {};
+    std::vector<std::string> opens = {};
+    bool dataChange = false;   // the change is a data byte, not a code word
+    int language = LangEnglish;
+};
+
+class UnsavedBufferLosses : public UnsavedBuffers {
+protected:
+    std::vector<LossPath> Paths()
+    {
+        const std::string hex = Write("in.hex", ":0400000001020304F2\n:00000001FF\n");
+        const std::string data = Write("data.hex", ":02000000345674\n:00000001FF\n");
+        stored = {{"PortFileCom1", File("no-port")}};
+        const auto restarted = [this](MainWindow&) { return restart.restarts == 1; };
+        const auto notRestarted = [this](MainWindow&) { return restart.restarts == 0; };
+        const auto storedLanguage = [] { return Settings().ReadString("Language", ""); };
+        const auto loaded = [](MainWindow& f) { return f.Buffers.CodeBuffer(0)[0] == 0x0201; };
+        const auto dataLoaded = [](MainWindow& f) { return f.Buffers.DataBuffer(0)[0] == 0x34; };
+        const auto device = [](const char* name) {
+            return [name](MainWindow& f) {
+                return f.CurrentDevice.Name == name && f.ComboBox4->currentText().toStdString() == name &&
+                       f.DeviceAction(Number(name))->isChecked();
+            };
+        };
+        const auto onlyDeviceChecked = [](const char* name) {
+            return [name](MainWindow& f) {
+                if (f.CurrentDevice.Name != name || f.ComboBox4->currentText().toStdString() != name) return false;
+                int checked = 0;
+                for (const TCatalogueEntry& e : Catalogue()) checked += f.DeviceAction(e.Number)->isChecked();
+                return checked == 1 && f.DeviceAction(Number(name))->isChecked();
+            };
+        };
+        const auto drop = [](bool onCode, std::string path) {
+            return [onCode, path](MainWindow& f) {
+                f.Options.DragDrop = true;
+                f.ApplyDragDrop();
+                QWidget* view = (onCode ? f.RichEdit1 : f.Data1)->viewport();
+                QMimeData mime;
+                mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+                // As the desktop drops: the drag enters, then drops.
+                QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(view, &enter);
+                QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(view, &event);
+            };
+        };
+        const auto options = [this](std::function<void(OptionsDialog&)> edit) {
+            dialogs = [edit](QDialog& d) {
+                auto* o = qobject_cast<OptionsDialog*>(&d);
+                if (!o) return int(QDialog::Rejected);
+                edit(*o);
+                return int(QDialog::Accepted);
+            };
+        };
+        return {
+            {"Settings > Clear Settings", TBufferLoss::Restart, {},
+             [](MainWindow& f) {
+                 Type(&f, Qt::Key_S, Qt::AltModifier);
+                 Type(&f, Qt::Key_E);
+             },
+             [this](MainWindow&) {
+                 return restart.restarts == 1 && !platform::SettingsStore::keyExists(kSettingsKey);
+             },
+             [this](MainWindow&) { return restart.restarts == 0 && Settings().Integer("Device") == Number("PIC 16F84"); },
+             {MessageAnswer::Yes}},
+            {"Settings > Options, English to Russian", TBufferLoss::Restart,
+             [=](MainWindow&) { options([](OptionsDialog& d) { d.ComboBox(7)->setCurrentIndex(LangRussian); }); },
+             [](MainWindow& f) {
+                 Type(&f, Qt::Key_S, Qt::AltModifier);
+                 Type(&f, Qt::Key_O);
+             },
+             [=](MainWindow& f) { return restarted(f) && storedLanguage() == "6"; },
+             [=](MainWindow& f) {
+                 return notRestarted(f) && storedLanguage() == "0" && f.Options.Language == LangEnglish &&
+                        f.Action("File1")->text() == "&File";
+             }},
+            {"Settings > Options, Russian to English", TBufferLoss::Restart,
+             [=](MainWindow&) { options([](OptionsDialog& d) { d.ComboBox(7)->setCurrentIndex(LangEnglish); }); },
+             [](MainWindow& f) {
+                 Type(&f, QChar(u'Н'), Qt::AltModifier);   // "&Настройки"
+                 Type(&f, QChar(u'м'));                    // "Пара&метры"
+             },
+             [=](MainWindow& f) { return restarted(f) && storedLanguage() == "0"; },
+             [=](MainWindow& f) {
+                 return notRestarted(f) && storedLanguage() == "6" && f.Options.Language == LangRussian;
+             },
+             {}, {}, false, LangRussian},
+            {"Settings > Options, the driver switched on", TBufferLoss::Restart,
+             [=](MainWindow& f) {
+                 f.EnsureOptionsDialog()->DriverUsable = [] { return true; };
+                 options([](OptionsDialog& d) { d.CheckBox(10)->click(); });   // asks to restart: Yes
+             },
+             [](MainWindow& f) {
+                 Type(&f, Qt::Key_S, Qt::AltModifier);
+                 Type(&f, Qt::Key_O);
+             },
+             [=](MainWindow& f) { return restarted(f) && Settings().ReadString("UsesDriver", "") == "1"; },
+             [=](MainWindow& f) { return notRestarted(f) && Settings().ReadString("UsesDriver", "") == ""; },
+             {MessageAnswer::Yes}},
+            {"File > Open File (Ctrl+O)", TBufferLoss::OpenFile, {},
+             [](MainWindow& f) { Type(&f, Qt::Key_O, Qt::ControlModifier); }, loaded,
+             [this](MainWindow&) { return std::ranges::count(fileDialogs, "open") == 0; }, {}, {hex}},
+            {"File > Open Data File", TBufferLoss::OpenDataFile, {},
+             [](MainWindow& f) {
+                 Type(&f, Qt::Key_F, Qt::AltModifier);
+                 Type(&f, Qt::Key_D);
+             },
+             dataLoaded, [this](MainWindow&) { return std::ranges::count(fileDialogs, "open") == 0; }, {}, {data},
+             true},
+            {"File > Recent Files", TBufferLoss::OpenFile,
+             [=](MainWindow& f) { f.Files().OpenAndRemember(hex, ftIntelHex8); f.RebuildRecentFiles(); },
+             [](MainWindow& f) {
+                 Type(&f, Qt::Key_F, Qt::AltModifier);
+                 Type(&f, Qt::Key_L);
+                 Type(&f, Qt::Key_Return);
+             },
+             loaded, [](MainWindow& f) { return f.Buffers.CodeBuffer(0)[0] == 0x0123; }},
+            {"Alt+F1, the newest recent file", TBufferLoss::OpenFile,
+             [=](MainWindow& f) { f.Files().OpenAndRemember(hex, ftIntelHex8); f.RebuildRecentFiles(); },
+             [](MainWindow& f) { Type(&f, Qt::Key_F1, Qt::AltModifier); }, loaded,
+             [](MainWindow& f) { return f.Buffers.CodeBuffer(0)[0] == 0x0123; }},
+            {"a file dropped on the code view", TBufferLoss::OpenFile, {}, drop(true, hex), loaded,
+             [](MainWindow& f) { return f.Buffers.CodeBuffer(0)[0] == 0x0123; }},
+            {"a file dropped on the data view", TBufferLoss::OpenDataFile, {}, drop(false, data), dataLoaded,
+             [](MainWindow& f) { return f.Buffers.DataBuffer(0)[0] == 0x12; }, {}, {}, true},
+            {"the tool bar's device list", TBufferLoss::Device, {},
+             [](MainWindow& f) {
+                 f.ComboBox4->setFocus();
+                 Type(&f, Qt::Key_Down);
+             },
+             [](MainWindow& f) { return f.CurrentDevice.Name != "PIC 16F84" && f.Buffers.CodeBuffer(0)[0] != 0x0123; },
+             device("PIC 16F84")},
+            {"Settings > Device, its first device", TBufferLoss::Device, {},
+             [](MainWindow& f) {
+                 Type(&f, Qt::Key_S, Qt::AltModifier);
+                 Type(&f, Qt::Key_D);
+                 Type(&f, Qt::Key_Right);
+                 Type(&f, Qt::Key_Return);
+             },
+             onlyDeviceChecked("59C11"), onlyDeviceChecked("PIC 16F84")},
+            {"Settings > Recent Devices", TBufferLoss::Device,
+             [](MainWindow& f) {
+                 f.DispatchCommand(Number("PIC 16F628"));
+                 f.DispatchCommand(Number("PIC 16F84"));
+             },
+             [](MainWindow& f) {
+                 Type(&f, Qt::Key_S, Qt::AltModifier);
+                 Type(&f, Qt::Key_R);
+                 Type(&f, Qt::Key_2);
+             },
+             device("PIC 16F628"), device("PIC 16F84")},
+            {"Ctrl+F1, a device shortcut", TBufferLoss::Device,
+             [](MainWindow& f) {
+                 f.EnsureOptionsDialog()->ComboBox(1)->setCurrentIndex(f.DeviceList.IndexOfName("PIC 16F628"));
+             },
+             [](MainWindow& f) { Type(&f, Qt::Key_F1, Qt::ControlModifier); }, device("PIC 16F628"),
+             device("PIC 16F84")},
+            {"Command > Smartcard Wizard, its first step", TBufferLoss::Device,
+             [this](MainWindow& f) {
+                 f.Options.SmartWiz = true;   // a 16C84 on the card
+                 dialogs = [](QDialog& d) {
+                     if (auto* w = dynamic_cast<SmartcardWizardWindow*>(&d)) {
+                         w->show();
+                         w->Button1->setFocus();
+                         QTest::keyClick(w->Button1, Qt::Key_Space);
+                         w->hide();
+                     }
+                     return int(QDialog::Rejected);
+                 };
+             },
+             [](MainWindow& f) {
+                 Type(&f, Qt::Key_C, Qt::AltModifier);
+                 Type(&f, Qt::Key_W);
+             },
+             [](MainWindow& f) { return f.CurrentDevice.Name == "PIC 16C84"; }, device("PIC 16F84")},
+        };
+    }
+    // The window on a 16F84 with the path's preparation, then a change.
+    MainWindow& Changed(const LossPath& p, bool change = true)
+    {
+        MainWindow& f = Open("PIC 16F84", p.language);
+        if (p.prepare) p.prepare(f);
+        if (!change) return f;
+        if (p.dataChange) {
+            f.Data1->setFocus();
+            f.SetCaret(f.Data1, {1, 7});
+            TypeText(&f, "12");
+        } else {
+            TypeWord(f, "0123");
+        }
+        f.RichEdit1->setFocus();
+        return f;
+    }
+    // Each path on settings of its own: one leaves the driver option on,
+    // another the store wiped.
+    void Reset()
+    {
+        form.reset();
+        platform::SettingsStore::deleteKey(kSettingsKey);
+        messages.boxes.clear();
+        messages.answers.clear();
+        restart.restarts = 0;
+        fileDialogs.clear();
+        activeAtDialog.clear();
+        saveAs.clear();
+        dialogs = nullptr;
+    }
+};
+
+TEST_F(UnsavedBufferLosses, NothingChangedNothingAsked)
+{
+    for (const LossPath& p : Paths()) {
+        SCOPED_TRACE(p.what);
+        Reset();
+        MainWindow& f = Changed(p, false);
+        messages.answers.assign(p.before.begin(), p.before.end());
+        saveAs.assign(p.opens.begin(), p.opens.end());
+        p.run(f);
+        EXPECT_TRUE(Questions().empty()) << Questions().front()->text;
+        EXPECT_TRUE(p.wentOn(f));
+        EXPECT_EQ(std::ranges::count(fileDialogs, "save"), 0);
+    }
+}
+
+TEST_F(UnsavedBufferLosses, CancelKeepsEverythingAsItWas)
+{
+    for (const LossPath& p : Paths()) {
+        SCOPED_TRACE(p.what);
+        Reset();
+        MainWindow& f = Changed(p);
+        const std::vector<int> unsaved = f.UnsavedBuffers(p.loss);
+        EXPECT_EQ(unsaved, std::vector<int>{0});
+        messages.answers.assign(p.before.begin(), p.before.end());
+        messages.answers.push_back(MessageAnswer::Cancel);
+        saveAs.assign(p.opens.begin(), p.opens.end());
+        p.run(f);
+        EXPECT_EQ(Questions().size(), 1u);
+        if (!Questions().empty()) {
+            EXPECT_EQ(Questions()[0]->text, UnsavedBuffersQuestion(unsaved, p.loss));
+            EXPECT_EQ(Questions()[0]->captions, UnsavedBuffersButtons());
+        }
+        EXPECT_TRUE(p.untouched(f));
+        EXPECT_FALSE(p.wentOn(f));
+        EXPECT_EQ(f.UnsavedBuffers(p.loss), unsaved);
+        EXPECT_TRUE(fileDialogs.empty());
+    }
+}
+
+TEST_F(UnsavedBufferLosses, DiscardGoesOnSaveWritesTheBufferFirst)
+{
+    for (const LossPath& p : Paths()) {
+        for (const MessageAnswer answer : {MessageAnswer::Discard, MessageAnswer::Save}) {
+            SCOPED_TRACE(std::string(p.what) + (answer == MessageAnswer::Save ? ", Save" : ", Discard"));
+            Reset();
+            MainWindow& f = Changed(p);
+            messages.answers.assign(p.before.begin(), p.before.end());
+            messages.answers.push_back(answer);
+            if (answer == MessageAnswer::Save) saveAs.push_back(File("kept"));
+            saveAs.insert(saveAs.end(), p.opens.begin(), p.opens.end());
+            QFile::remove(dir.filePath("kept.hex"));
+            p.run(f);
+            EXPECT_EQ(Questions().size(), 1u);
+            EXPECT_TRUE(p.wentOn(f));
+            if (answer == MessageAnswer::Discard) {
+                EXPECT_EQ(std::ranges::count(fileDialogs, "save"), 0);
+                continue;
+            }
+            ASSERT_FALSE(fileDialogs.empty());
+            EXPECT_EQ(fileDialogs.front(), "save");
+            // Intel HEX of the 16F84: code words from 0, data bytes from 4200h.
+            EXPECT_NE(Read(File("kept.hex")).find(p.dataChange ? ":104200001200" : ":100000002301"), std::string::npos);
+        }
+    }
+}
+
+// Save before a device selection takes each changed buffer in turn, shown
+// while its file is chosen, then goes back to the buffer the user was in.
+TEST_F(UnsavedBuffers, SaveBeforeADeviceShowsEachBufferThenGoesBack)
+{
+    MainWindow& f = Open();
+    for (Qt::Key key : {Qt::Key_3, Qt::Key_4}) {
+        f.RichEdit1->setFocus();
+        Type(&f, key, Qt::ControlModifier);
+        TypeWord(f, "0123");
+    }
+    Type(&f, Qt::Key_2, Qt::ControlModifier);
+    messages.answers = {MessageAnswer::Save};
+    saveAs = {File("three"), File("four")};
+    f.ComboBox4->setFocus();
+    Type(&f, Qt::Key_Down);
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(Questions()[0]->text, UnsavedBuffersQuestion({2, 3}, TBufferLoss::Device));
+    EXPECT_EQ(activeAtDialog, (std::vector<int>{2, 3}));
+    EXPECT_NE(f.CurrentDevice.Name, "PIC 16F84");
+    EXPECT_EQ(f.Buffers.ActiveBuffer, 1);
+    EXPECT_EQ(f.TabControl1->currentIndex(), 1);
+    EXPECT_EQ(Read(File("four.hex")).substr(0, 13), ":100000002301");
+}
+
+// Opening a file replaces the active buffer, a data file its data only:
+// changes anywhere else are not theirs to ask about.
+TEST_F(UnsavedBuffers, OpeningAsksOnlyAboutWhatItReplaces)
+{
+    const std::string hex = Write("in.hex", ":0400000001020304F2\n:00000001FF\n");
+    const std::string data = Write("data.hex", ":02000000345674\n:00000001FF\n");
+    MainWindow& f = Open();
+    f.RichEdit1->setFocus();
+    Type(&f, Qt::Key_2, Qt::ControlModifier);
+    TypeWord(f, "0123");   // buffer 2's code
+    Type(&f, Qt::Key_1, Qt::ControlModifier);
+    TypeWord(f, "0456");   // buffer 1's code
+    // A data file over buffer 1: its data is unchanged.
+    saveAs = {data};
+    Type(&f, Qt::Key_F, Qt::AltModifier);
+    Type(&f, Qt::Key_D);
+    EXPECT_EQ(f.Buffers.DataBuffer(0)[0], 0x34);
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0456);
+    EXPECT_TRUE(Questions().empty());
+    // A file over buffer 3: buffers 1 and 2 are not replaced.
+    Type(&f, Qt::Key_3, Qt::ControlModifier);
+    saveAs = {hex};
+    Type(&f, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(f.Buffers.CodeBuffer(2)[0], 0x0201);
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_EQ(f.UnsavedBuffers(), (std::vector<int>{0, 1}));
+}
+
+// A save that writes only part of the changes (a binary file holds the code
+// alone) does not count: what would lose the rest does not go on.
+TEST_F(UnsavedBuffers, ASaveThatLeavesChangesBehindTakesNothing)
+{
+    const std::string data = Write("data.hex", ":02000000345674\n:00000001FF\n");
+    const struct {
+        const char* what;
+        std::function<bool(MainWindow&)> run;   // true when the path went on
+    } cases[] = {
+        {"File > Open Data File",
+         [&](MainWindow& f) {
+             saveAs.push_back(data);
+             Type(&f, Qt::Key_F, Qt::AltModifier);
+             Type(&f, Qt::Key_D);
+             return f.Buffers.DataBuffer(0)[0] == 0x34;
+         }},
+        {"the close box", [&](MainWindow& f) { return Ends(f, [&f] { f.windowHandle()->close(); }); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.boxes.clear();
+        MainWindow& f = Open();
+        f.Data1->setFocus();
+        f.SetCaret(f.Data1, {1, 7});
+        TypeText(&f, "12");
+        messages.answers = {MessageAnswer::Save};
+        saveAs = {File("code.bin")};
+        saveType = stBinary;
+        EXPECT_FALSE(c.run(f));
+        saveType = stIntelHex;
+        EXPECT_EQ(Questions().size(), 1u);
+        EXPECT_TRUE(QFile::exists(dir.filePath("code.bin")));
+        EXPECT_EQ(f.Buffers.DataBuffer(0)[0], 0x12);
+        EXPECT_EQ(f.UnsavedBuffers(), std::vector<int>{0});
+    }
 }
 
 // A run without the window and the command line's quit end the program

@@ -14,7 +14,7 @@ class TMainWizardActions final : public WizardActions {
 public:
     explicit TMainWizardActions(MainWindow& form) : form_(form) {}
 
-    void SelectDevice(const std::string& name) override;
+    bool SelectDevice(const std::string& name) override;
     std::string OpenFile() override;
     bool Erase() override;
     // The card loader into the code (as many words as the device has, at

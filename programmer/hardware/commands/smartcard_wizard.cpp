@@ -58,15 +58,14 @@ bool SmartcardWizard::Continue()
     failed_ = WizardStage::None;
     switch (step_) {
     case 0: {
-        actions_.SelectDevice(CardPicName());
+        if (!actions_.SelectDevice(CardPicName())) return false;
         std::vector<Stage> stages;
         if (actions_.Erasable()) stages.push_back({WizardStage::Erase, [this] { return actions_.Erase(); }});
         stages.push_back({WizardStage::LoaderCode, [this] { return actions_.ProgramLoaderCode(); }});
         stages.push_back({WizardStage::LoaderConfig, [this] { return actions_.ProgramLoaderConfig(pic16c84_); }});
-        if (!RunStages(stages)) return false;
+        if (!RunStages(stages) || !actions_.SelectDevice("24C16")) return false;
         text_ = LangText(143);
         instruction_ = LangText(149);
-        actions_.SelectDevice("24C16");
         step_ = 1;
         return false;
     }
@@ -75,10 +74,11 @@ bool SmartcardWizard::Continue()
         if (ChooseFile(step_ == 1 ? 145 : 148)) ++step_;
         return false;
     case 2:
-        if (!RunStages({{WizardStage::Upload, [this] { return actions_.UploadEeprom(); }}})) return false;
+        if (!RunStages({{WizardStage::Upload, [this] { return actions_.UploadEeprom(); }}}) ||
+            !actions_.SelectDevice(CardPicName()))
+            return false;
         text_ = LangText(147);
         instruction_ = LangText(149);
-        actions_.SelectDevice(CardPicName());
         step_ = 3;
         return false;
     case 4: {

@@ -17,8 +17,10 @@ namespace brennik {
 class WizardActions {
 public:
     virtual ~WizardActions() = default;
-    // Selects the device of that name in the main window.
-    virtual void SelectDevice(const std::string& name) = 0;
+    // Selects the device of that name in the main window; false when the
+    // user kept the buffers a selection would empty (nothing was selected,
+    // and the step stops there).
+    virtual bool SelectDevice(const std::string& name) = 0;
     // The open dialog and the file loaded into the active buffer set; the
     // file's name without its folder, "" when the dialog was cancelled.
     virtual std::string OpenFile() = 0;

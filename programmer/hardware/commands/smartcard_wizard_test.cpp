@@ -11,7 +11,7 @@ namespace {
 
 struct Actions final : WizardActions {
     std::vector<std::string> calls;
-    std::string failing;               // the call that fails
+    std::string failing;               // the call that fails ("select <name>": the user declines it)
     std::deque<std::string> files;     // dialog answers ("" = cancelled)
     bool erasable = true, data = true;
 
@@ -20,7 +20,7 @@ struct Actions final : WizardActions {
         calls.push_back(what);
         return what != failing;
     }
-    void SelectDevice(const std::string& name) override { calls.push_back("select " + name); }
+    bool SelectDevice(const std::string& name) override { return run("select " + name); }
     std::string OpenFile() override
     {
         calls.push_back("open");
@@ -69,8 +69,9 @@ TEST(SmartcardWizard, FiveStepsInOrderWithTheirTexts)
     EXPECT_EQ(a.calls, want);
 }
 
-// Any stage that fails stops its step there: the stages after it do not
-// run, the wizard stays, and the stage is reported.  Continue tries again.
+// Any stage that fails, or a device selection the user declines, stops its
+// step there: the stages after it do not run, the wizard stays, and a failed
+// stage is reported.  Continue tries again.
 TEST(SmartcardWizard, FirstFailedStageStopsTheStep)
 {
     const struct Case {
@@ -87,6 +88,11 @@ TEST(SmartcardWizard, FirstFailedStageStopsTheStep)
         {4, "code", WizardStage::Code, {"erase", "code"}},
         {4, "data", WizardStage::Data, {"erase", "code", "data"}},
         {4, "config", WizardStage::Config, {"erase", "code", "data", "config"}},
+        // A device selection the user declines (to keep the buffers it would
+        // empty) stops the step too, with nothing to report.
+        {0, "select PIC 16F84", WizardStage::None, {"select PIC 16F84"}},
+        {0, "select 24C16", WizardStage::None, {"select PIC 16F84", "erase", "loader", "loader config", "select 24C16"}},
+        {2, "select PIC 16F84", WizardStage::None, {"upload", "select PIC 16F84"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.step) + " " + c.failing);
@@ -102,9 +108,12 @@ TEST(SmartcardWizard, FirstFailedStageStopsTheStep)
         EXPECT_EQ(w.Failed(), c.stage);
         EXPECT_EQ(a.calls, c.stepCalls);
         EXPECT_EQ(w.Text(), textBefore);
-        EXPECT_EQ(w.FailureReport().rfind(std::string("This step stopped: ") + WizardStageName(c.stage) + " failed.", 0),
-                  0u)
-            << w.FailureReport();
+        if (c.stage == WizardStage::None)
+            EXPECT_EQ(w.FailureReport(), "");
+        else
+            EXPECT_EQ(
+                w.FailureReport().rfind(std::string("This step stopped: ") + WizardStageName(c.stage) + " failed.", 0), 0u)
+                << w.FailureReport();
         // Mended (the card reconnected): the same step runs again, whole.
         a.failing.clear();
         a.calls.clear();
