@@ -1183,7 +1183,7 @@ TEST_F(MainWindowTest, ACutFileLoadsWithAWarningAndAFileOfTwoKindsIsRefused)
     f.show();
     QApplication::setActiveWindow(&f);
     const std::string cut = WriteFile("cut.hex", ":0400000001020304F2\r\n");
-    const std::string mixed = WriteFile("mixed.hex", ":0400000011223344AA\r\nS107000001020304EE\r\n:00000001FF\r\n");
+    const std::string mixed = WriteFile("mixed.hex", ":040000001122334452\r\nS107000001020304EE\r\n:00000001FF\r\n");
     std::string answer;
     f.FileDialog = [&](bool, int& type) {
         type = 7;
