@@ -526,7 +526,6 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         if (!IsRecordStart(line, format))
             return true;
         ++records;
-        stopped = true;
         if (format == TextFormat::Motorola)
             ParseMotorolaRecord(line, *record);
         else
@@ -538,6 +537,7 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         if (!record->checksumOk) {
             PlaceRecord(*record, format, base, lineNumber, image);
             ShowHexFileError(messages, 2, where());
+            stopped = true;
             return false;
         }
         // A record the format does not allow (an unknown type, a length or
@@ -546,6 +546,7 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         if (record->problem != RecordProblem::None
             || (record->kind == RecordKind::Count && record->address != uint32_t(dataRecords))) {
             ShowHexFileError(messages, 1, where(RecordProblemText(*record, format, dataRecords)));
+            stopped = true;
             return false;
         }
         if (record->kind == RecordKind::Base)
