@@ -23,11 +23,12 @@ public:
     }
 };
 
+// Lines as the readers count them: each ends with LF, CR LF or a CR alone.
 size_t Lines(std::string_view file)
 {
     size_t n = 1;
-    for (char c : file)
-        n += c == '\n';
+    for (size_t i = 0; i < file.size(); ++i)
+        n += file[i] == '\n' || (file[i] == '\r' && (i + 1 == file.size() || file[i + 1] != '\n'));
     return n;
 }
 
@@ -42,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (TextFormat format : {TextFormat::IntelHex8, TextFormat::IntelHex16, TextFormat::Motorola}) {
         CountingMessages messages;
         FileImage image = LoadTextImage(file, format, messages);
-        // At most one bad-pair box per record and one checksum box.
+        // At most one bad-pair box per record, then one box that ends the
+        // reading (a failed checksum, a refused record) or the warning of a
+        // file without its end record.
         if (size_t(messages.shown) > Lines(file) + 1)
             std::abort();
         std::vector<uint16_t> words(64);

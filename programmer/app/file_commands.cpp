@@ -39,15 +39,19 @@ void CopyBytes(const FileImage& image, uint32_t start, std::span<uint16_t> dest)
     }
 }
 
-// Types 0 and 7 are detected from the whole file (its kind, see
-// GetHexFileKind); an EEPROM image that is an Intel HEX file is read as one.
+// Types 0 and 7 are detected from the file (its kind, see GetHexFileKind);
+// an EEPROM image that is a text image is read as its records.
 int DetectedType(int kind, int type)
 {
-    if (type == ftDetect || type == ftAnyFile)
-        return kind == kIntelHexKind ? ftIntelHex8 : kind == kMotorolaKind ? ftMotorola : ftBinary;
-    if (type == ftEeprom && kind == kIntelHexKind)
-        return ftIntelHex8;
+    const int text = kind == kIntelHexKind ? ftIntelHex8 : kind == kMotorolaKind ? ftMotorola : ftBinary;
+    if (type == ftDetect || type == ftAnyFile || (type == ftEeprom && text != ftBinary))
+        return text;
     return type;
+}
+
+bool IsTextType(int type)
+{
+    return type == ftIntelHex8 || type == ftIntelHex16 || type == ftObject || type == ftMotorola;
 }
 
 void AppendWordsLowFirst(std::string& out, std::span<const uint16_t> words, uint32_t address)
@@ -90,11 +94,21 @@ TFileCommands::TFileCommands(const TDevice& device, TBufferSet& buffers, platfor
 
 bool TFileCommands::IsByteWide() const { return device_.BlankValue == 0xFF; }
 
-int TFileCommands::ResolveType(std::string_view file, int type) const
+HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fileName, int& type) const
 {
-    // The file is scanned once for its kind and its Intel HEX width.
+    // One scan gives the kind, the Intel HEX width and the kinds of records.
     const HexFileForm form = GetHexFileForm(file);
     type = DetectedType(form.kind, type);
+    // Records of both kinds: whichever were read, the others would be lost.
+    if (IsTextType(type) && form.intelLine > 0 && form.motorolaLine > 0)
+        throw std::runtime_error(Say(kRecordKindsMixed, {QuotedFileName(fileName), std::to_string(form.intelLine),
+                                                         std::to_string(form.motorolaLine)}));
+    return form;
+}
+
+int TFileCommands::ResolveType(std::string_view file, const std::string& fileName, int type) const
+{
+    const HexFileForm form = ScanFile(file, fileName, type);
     if (type == ftIntelHex8 || type == ftIntelHex16 || type == ftObject)
         return form.intelHex16 ? ftIntelHex16 : ftIntelHex8;
     return type;
@@ -120,8 +134,9 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     lastLoadOutside_ = 0;
     try {
         std::string file = ReadImageFile(fileName);
+        // A file refused as a whole leaves the buffer set as it was.
+        const int resolved = ResolveType(file, fileName, type);
         buffers_.FillActive(device_);
-        int resolved = ResolveType(file, type);
         switch (resolved) {
         case ftIntelHex8:
         case ftIntelHex16:
@@ -288,9 +303,10 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
 {
     try {
         std::string file = ReadImageFile(fileName);
+        ScanFile(file, fileName, type);
         buffers_.FillActiveData(device_.BlankValue);
         std::span<uint16_t> data = First(buffers_.Active().Data, device_.DataSize);
-        switch (DetectedType(GetHexFileKind(file), type)) {
+        switch (type) {
         case ftIntelHex8:
         case ftObject:
             CopyBytes(LoadText(file, TextFormat::IntelHex8), 0, data);

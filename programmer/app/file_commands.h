@@ -106,7 +106,12 @@ public:
 
 private:
     bool IsByteWide() const;
-    int ResolveType(std::string_view file, int type) const;
+    // The file's form, type set to the type it is read as (types 0, 7 and
+    // 6 by its kind); throws when a file read as text holds records of both
+    // kinds.
+    HexFileForm ScanFile(std::string_view file, const std::string& fileName, int& type) const;
+    // The type a load reads the file as (Intel HEX types by its width).
+    int ResolveType(std::string_view file, const std::string& fileName, int type) const;
     // Each returns the locations it gave a value from the file.
     int LoadByteWide(std::string_view file, int type);
     int LoadWordWide(std::string_view file, int type, bool& idFound, bool& configFound);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -473,6 +474,76 @@ TEST_F(FileCommandsTest, ALoadCountsTheLocationsItFilled)
         ASSERT_TRUE(commands_.OpenFile(Write(c.name, c.bytes), c.type)) << c.name;
         EXPECT_EQ(commands_.LastLoadKept(), c.kept) << c.name;
     }
+}
+
+// A load reads a file by how it begins, through every type that reads text:
+// a binary image is its bytes whatever text it holds later; a file that
+// starts as records is text, its bad records reported; records that end
+// without the end record are loaded with a warning; a file of both kinds of
+// records is refused whole, the buffer as it was.
+TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
+{
+    Select("24C256");
+    options_.ConfigCheck = options_.IdCheck = false;
+    std::string ffImage(0x8000, '\xFF');
+    ffImage.replace(0x100, 29, "cfg v1\r\n:0400000001020304F2\r\n");
+    const std::string mixed = ":0400000001020304F2\r\nS107000001020304EE\r\n:00000001FF\r\n";
+    const std::string cut = "No end record: the file may be cut; what it holds was read";
+    const auto refused = [&](const std::string& name) {
+        return "\"" + dir_ + "/" + name + "\" holds Intel HEX records (from line 1) and S-records (from line 2): "
+               "a file of one kind is needed, so nothing was loaded";
+    };
+    const uint16_t kept = 0xAA;   // what the buffer held before: a refused file leaves it
+    const struct {
+        const char* name;
+        std::string bytes;
+        int type;
+        uint32_t at;                  // where the code below starts
+        std::vector<uint16_t> code;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"ff.bin", ffImage, ftAnyFile, 0xFE, {0xFF, 0xFF, 'c', 'f', 'g'}, {}},
+        {"bad.hex", ":0400000001020304F3" + std::string(64, '\0'), ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {"E:Checksum error!"}},
+        {"cut.hex", ":0400000001020304F2\r\n", ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {"W:" + cut}},
+        {"cut.h8", ":0400000001020304F2\r\n", ftIntelHex8, 0, {1, 2, 3, 4, 0xFF}, {"W:" + cut}},
+        {"mixed.hex", mixed, ftAnyFile, 0, {kept, kept}, {"E:" + refused("mixed.hex")}},
+        {"mixed.h8", mixed, ftIntelHex8, 0, {kept, kept}, {"E:" + refused("mixed.h8")}},
+        {"mixed.h16", mixed, ftIntelHex16, 0, {kept, kept}, {"E:" + refused("mixed.h16")}},
+        {"mixed.obj", mixed, ftObject, 0, {kept, kept}, {"E:" + refused("mixed.obj")}},
+        {"mixed.s19", mixed, ftMotorola, 0, {kept, kept}, {"E:" + refused("mixed.s19")}},
+        {"mixed.e2p", mixed, ftEeprom, 0, {kept, kept}, {"E:" + refused("mixed.e2p")}},
+        {"mixed", mixed, ftDetect, 0, {kept, kept}, {"E:" + refused("mixed")}},
+        {"mixed.bin", mixed, ftBinary, 0, {':', '0', '4', '0'}, {}},   // chosen as binary: its bytes
+        {"records.e2p", "S107000001020304EE\r\nS9030000FC\r\n", ftEeprom, 0, {1, 2, 3, 4, 0xFF}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::fill(Code().begin(), Code().end(), kept);
+        messages_.Clear();
+        const bool opened = commands_.OpenFile(Write(c.name, c.bytes), c.type);
+        EXPECT_EQ(opened, c.code[0] != kept);
+        EXPECT_EQ(std::vector<uint16_t>(Code().begin() + c.at, Code().begin() + c.at + c.code.size()), c.code);
+        EXPECT_EQ(messages_.Shown(), c.shown);
+    }
+
+    // A data file of both kinds is refused too, the data as they were.
+    std::fill(Data().begin(), Data().end(), kept);
+    messages_.Clear();
+    EXPECT_FALSE(commands_.OpenDataFile(Write("mixed.dat", mixed), ftAnyFile));
+    EXPECT_EQ(Data()[0], kept);
+    EXPECT_EQ(messages_.Shown(), std::vector<std::string>{"E:Brennik error: " + refused("mixed.dat")});
+
+    // UTF-16 text without a byte order mark is text: a PIC gets its words,
+    // and no byte-swap question is asked.
+    Select("PIC 16F84");
+    std::string utf16;
+    for (char ch : std::string(":0400000001020304F2\r\n:00000001FF\r\n"))
+        utf16 += {ch, '\0'};
+    messages_.Clear();
+    ASSERT_TRUE(commands_.OpenFile(Write("utf16.hex", utf16), ftAnyFile));
+    EXPECT_EQ(Code()[0], 0x0201);
+    EXPECT_EQ(Code()[1], 0x0403);
+    EXPECT_TRUE(messages_.Shown().empty());
 }
 
 // Records that give a location two values: the last one holds; a run

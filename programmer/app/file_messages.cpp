@@ -33,7 +33,9 @@ bool AskFileQuestion(platform::MessageService& messages, const std::string& text
 
 std::string RecordPlace(const std::string& fileName, int line, const std::string& reason)
 {
-    std::string place = " (" + fileName + ", line " + std::to_string(line);
+    std::string place = " (" + fileName;
+    if (line > 0)
+        place += ", line " + std::to_string(line);
     if (!reason.empty())
         place += ": " + reason;
     return place + ")";
@@ -47,12 +49,7 @@ void ShowHexFileError(platform::MessageService& messages, int kind, const std::s
         ShowFileError(messages, LangText(kTextChecksumError) + where);
 }
 
-namespace {
-
-// The length of the UTF-8 sequence at text[i] of a printable character, or
-// 0: a stray or overlong byte, a surrogate, a code point above U+10FFFF, or
-// a C1 control (U+0080..U+009F, which terminals take as commands).
-size_t PrintableSequence(std::string_view text, size_t i)
+size_t PrintableUtf8Length(std::string_view text, size_t i)
 {
     const auto byte = [&](size_t k) { return k < text.size() ? uint8_t(text[k]) : uint8_t(0); };
     const uint8_t lead = byte(i);
@@ -69,15 +66,13 @@ size_t PrintableSequence(std::string_view text, size_t i)
     return 0;
 }
 
-}  // namespace
-
 std::string QuotedFileName(std::string_view name)
 {
     std::string out = "\"";
     for (size_t i = 0; i < name.size();) {
         const uint8_t c = uint8_t(name[i]);
         if (c >= 0x80) {
-            if (const size_t n = PrintableSequence(name, i); n > 0) {
+            if (const size_t n = PrintableUtf8Length(name, i); n > 0) {
                 out.append(name.substr(i, n));
                 i += n;
                 continue;

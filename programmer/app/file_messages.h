@@ -3,6 +3,7 @@
 // hand in a recorder and the readers stay pure.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,14 +33,20 @@ bool AskFileQuestion(platform::MessageService& messages, const std::string& text
 
 // Where a record the readers report lies, as a run without the window names
 // it after the error text: " (file, line 3)", with a reason
-// " (file, line 3: record type 06 is unknown)".  Every such place is built
-// here.
+// " (file, line 3: record type 06 is unknown)"; line 0 names the file alone,
+// " (file)".  Every such place is built here.
 std::string RecordPlace(const std::string& fileName, int line, const std::string& reason = {});
 
 // Kind 1: a bad hex digit pair (text 128); kind 2: a failed record checksum
 // (text 129).  `where` follows the text as it stands (" (file, line 3)" in a
 // run without the window; the window's boxes show the text alone).
 void ShowHexFileError(platform::MessageService& messages, int kind, const std::string& where = {});
+
+// The length of the UTF-8 sequence of a printable character (U+00A0 and
+// above) at text[i], whose byte is 80h or above, or 0: a stray or overlong
+// byte, a surrogate, a code point above U+10FFFF, or a C1 control
+// (U+0080..U+009F, which terminals take as commands).
+size_t PrintableUtf8Length(std::string_view text, size_t i);
 
 // A file name as every message gives it: in double quotes, with a quote, a
 // backslash, a control character (a newline, a tab, an escape, ...) and a

@@ -1,6 +1,7 @@
-// Where our readers deliberately handle a damaged or unusual file otherwise
-// than srec_cat: one case each.  Our behaviour is checked always; srec_cat's
-// differing outcome is confirmed when it is installed.
+// How our readers handle a damaged or unusual file beside what srec_cat does
+// with it, mostly where the two differ deliberately: one case each.  Our
+// behaviour is checked always; srec_cat's outcome is confirmed when it is
+// installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -56,8 +57,9 @@ const Difference kDifferences[] = {
      {{0, -1}}, SrecCat::Fails},
     {"overlapping records: the later one wins", ":020000001122CB\n:02000000334487\n:00000001FF\n",
      TextFormat::IntelHex8, {}, {{0, 0x33}, {1, 0x44}}, SrecCat::Fails},
-    {"missing end record: the data is kept silently", ":020000001122CB\n", TextFormat::IntelHex8, {},
-     {{0, 0x11}, {1, 0x22}}, SrecCat::Warns},
+    {"missing end record: the data is kept, with a warning as srec_cat gives", ":020000001122CB\n",
+     TextFormat::IntelHex8, {"W:No end record: the file may be cut; what it holds was read"}, {{0, 0x11}, {1, 0x22}},
+     SrecCat::Warns},
     {"lines that are no record are skipped silently", "hello\n:020000001122CB\n:00000001FF\n",
      TextFormat::IntelHex8, {}, {{0, 0x11}}, SrecCat::Warns},
     {"data beyond 64 K is dropped", ":020000040001F9\n:020000001122CB\n:00000001FF\n", TextFormat::IntelHex8,

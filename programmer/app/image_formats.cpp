@@ -106,24 +106,40 @@ std::string_view WithoutBom(std::string_view file)
     return file.substr(0, kUtf8Bom.size()) == kUtf8Bom ? file.substr(kUtf8Bom.size()) : file;
 }
 
-// A file saved as UTF-16 (little or big endian, with its byte order mark) as
-// UTF-8 text; false when the file is not UTF-16 text.
-bool DecodeUtf16(std::string_view file, std::string& text)
+// A file saved as UTF-16, little or big endian, told by its byte order mark
+// or, without one, by the NUL byte of its first character (an ASCII
+// character: a NUL high byte after it, or before it in big endian), as
+// UTF-8 text; false when the file is not UTF-16.  badAt is where in the text
+// the first unit that is no part of UTF-16 text (a lone surrogate, a byte
+// left over at the end) was put as U+FFFD, or npos.
+bool DecodeUtf16(std::string_view file, std::string& text, size_t& badAt)
 {
-    if (file.size() < 2 || file.size() % 2 != 0)
+    if (file.size() < 2)
         return false;
     const auto b0 = uint8_t(file[0]), b1 = uint8_t(file[1]);
     bool little;
-    if (b0 == 0xFF && b1 == 0xFE)
+    size_t start = 2;
+    if (b0 == 0xFF && b1 == 0xFE) {
         little = true;
-    else if (b0 == 0xFE && b1 == 0xFF)
+    } else if (b0 == 0xFE && b1 == 0xFF) {
         little = false;
-    else
+    } else if ((b0 == 0) != (b1 == 0) && (b0 | b1) < 0x80) {
+        little = b1 == 0;
+        start = 0;
+    } else {
         return false;
+    }
     text.clear();
     text.reserve(file.size() / 2);
+    badAt = std::string_view::npos;
+    const auto bad = [&] {
+        if (badAt == std::string_view::npos)
+            badAt = text.size();
+        platform::AppendUtf8(text, 0xFFFD);
+    };
     char32_t high = 0;
-    for (size_t i = 2; i < file.size(); i += 2) {
+    size_t i = start;
+    for (; i + 1 < file.size(); i += 2) {
         const auto first = uint8_t(file[i]), second = uint8_t(file[i + 1]);
         const char32_t unit = little ? char32_t(first | second << 8) : char32_t(first << 8 | second);
         if (high != 0 && unit >= 0xDC00 && unit < 0xE000) {
@@ -132,26 +148,36 @@ bool DecodeUtf16(std::string_view file, std::string& text)
             continue;
         }
         if (high != 0)
-            platform::AppendUtf8(text, 0xFFFD);
+            bad();
         high = 0;
         if (unit >= 0xD800 && unit < 0xDC00)
             high = unit;
+        else if (unit >= 0xDC00 && unit < 0xE000)
+            bad();
         else
-            platform::AppendUtf8(text, unit >= 0xDC00 && unit < 0xE000 ? 0xFFFD : unit);
+            platform::AppendUtf8(text, unit);
     }
-    if (high != 0)
-        platform::AppendUtf8(text, 0xFFFD);
+    if (high != 0 || i < file.size())
+        bad();
     return true;
 }
 
 // The text the readers see: a UTF-16 file decoded (into storage), a UTF-8
 // byte order mark dropped.
-std::string_view TextOf(std::string_view file, std::string& storage, bool* utf16 = nullptr)
+struct DecodedText {
+    std::string_view text;
+    bool utf16 = false;
+    size_t badAt = std::string_view::npos;   // UTF-16: where its first bad unit stands in text
+};
+
+DecodedText TextOf(std::string_view file, std::string& storage)
 {
-    const bool decoded = DecodeUtf16(file, storage);
-    if (utf16)
-        *utf16 = decoded;
-    return WithoutBom(decoded ? std::string_view(storage) : file);
+    DecodedText decoded;
+    decoded.utf16 = DecodeUtf16(file, storage, decoded.badAt);
+    decoded.text = WithoutBom(decoded.utf16 ? std::string_view(storage) : file);
+    if (decoded.badAt != std::string_view::npos)
+        decoded.badAt -= storage.size() - decoded.text.size();
+    return decoded;
 }
 
 // A line without the blanks it is indented with.
@@ -270,25 +296,23 @@ bool IsDataRecord(std::string_view record)
     return reader.Next() == 0 && length > 0;
 }
 
-bool MotorolaRecordFits(std::string_view record)
-{
-    PairReader reader(record, 2);
-    const int count = reader.Next();
-    for (int i = 0; i < count; ++i)
-        reader.Next();
-    return reader.bad() == 0 && reader.sum() == 0xFF;
-}
-
-// Bytes no text file holds: control characters other than the blanks and
-// line ends (an end-of-file mark, Ctrl+Z, may close the file).
+// Whether every character is one a text holds: printable characters, in
+// UTF-8 (a byte order mark is one), blanks and line ends; not the other
+// control characters, nor a byte that is no part of UTF-8 text.
 bool IsText(std::string_view text)
 {
-    while (!text.empty() && text.back() == '\x1A')
-        text.remove_suffix(1);
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const size_t n = PrintableUtf8Length(text, i);
+            if (n == 0)
+                return false;
+            i += n;
+            continue;
+        }
         if ((c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') || c == 0x7F)
             return false;
+        ++i;
     }
     return true;
 }
@@ -297,21 +321,30 @@ bool IsText(std::string_view text)
 
 HexFileForm GetHexFileForm(std::string_view file)
 {
-    // The whole file decides, not its first character: a text file may
-    // begin with comment lines (# or ;), blank lines, blanks or a byte order
-    // mark, and be saved as UTF-16.  Records whose checksums hold make a file
-    // text of their kind, whatever else it holds; failing that, a file of
-    // text characters only is text when a line of it starts as a record, or
-    // when it holds nothing but blank and comment lines (a text image
-    // without data).  Anything else is a binary image, also one made of
-    // text characters (an EEPROM holding a message).
+    // A file is text when it begins as text: everything before its first
+    // record (a line that, after blanks, starts ":" and two hex digits, or
+    // "S" or "s", a digit and two hex digits) is text, in UTF-8 or UTF-16
+    // (with or without its byte order mark): comment lines (# or ;), blank
+    // lines, any line of words.  The first record gives the kind, and what
+    // follows it does not change it: a file that starts as records is text
+    // (a bad record in it is reported when it is read), and a file with a
+    // byte no text holds before its first record (FFh, NUL, a byte that is no
+    // part of UTF-8) is a binary image, whatever it holds later.  A text
+    // without records is a text image without data when it holds nothing but
+    // blank and comment lines (its load gives the device nothing); any other
+    // file without records is a binary image, also one of text characters
+    // (an EEPROM holding a message).
     HexFileForm form;
     if (file.empty())
         return form;
     std::string storage;
-    bool utf16 = false;
-    const std::string_view text = TextOf(file, storage, &utf16);
-    int intel = 0, motorola = 0, goodIntel = 0, goodMotorola = 0, other = 0;
+    const DecodedText decoded = TextOf(file, storage);
+    // An end-of-file mark (Ctrl+Z) may close a text.
+    std::string_view text = decoded.text;
+    while (!text.empty() && text.back() == '\x1A')
+        text.remove_suffix(1);
+    int other = 0, lineNumber = 0;
+    size_t firstRecord = std::string_view::npos;   // where in text the first record starts
     // INHX16 or not: the reading under which the Intel records' checksums
     // hold decides, with lengths that count bytes or words.  One record may
     // hold under both (one in 256 word records also adds up as a byte record
@@ -321,38 +354,43 @@ HexFileForm GetHexFileForm(std::string_view file)
     int byteFits = 0, wordFits = 0;
     std::optional<bool> firstDigits, firstDataDigits;
     ForEachLine(text, [&](std::string_view line) {
+        ++lineNumber;
         line = Unindented(line);
         if (line.find_first_not_of("\v\f") == std::string_view::npos || line[0] == '#' || line[0] == ';')
             return true;
-        if (IsIntelRecordStart(line)) {
-            ++intel;
+        const bool intel = IsIntelRecordStart(line);
+        if (!intel && !IsMotorolaRecordStart(line)) {
+            other += firstRecord == std::string_view::npos;
+            return true;
+        }
+        if (firstRecord == std::string_view::npos) {
+            firstRecord = size_t(line.data() - text.data());
+            form.kind = intel ? kIntelHexKind : kMotorolaKind;
+        }
+        int& kindLine = intel ? form.intelLine : form.motorolaLine;
+        if (kindLine == 0)
+            kindLine = lineNumber;
+        if (intel) {
             const bool byteFit = IntelRecordFits(line, false), wordFit = IntelRecordFits(line, true);
-            goodIntel += byteFit || wordFit;
             byteFits += byteFit;
             wordFits += wordFit;
             if (!firstDigits)
                 firstDigits = DigitsHoldWords(line);
             if (!firstDataDigits && IsDataRecord(line))
                 firstDataDigits = DigitsHoldWords(line);
-        } else if (IsMotorolaRecordStart(line)) {
-            ++motorola;
-            goodMotorola += MotorolaRecordFits(line);
-        } else {
-            ++other;
         }
         return true;
     });
-    if (goodIntel + goodMotorola > 0)
-        form.kind = goodIntel >= goodMotorola ? kIntelHexKind : kMotorolaKind;
-    else if (!IsText(text))
-        form.kind = kBinaryKind;
-    else if (intel + motorola > 0)
-        form.kind = intel >= motorola ? kIntelHexKind : kMotorolaKind;
-    else
-        // Blank and comment lines only: a text image without data (its load
-        // gives the device nothing).  A UTF-16 file needs records to be taken
-        // for text: two bytes FF FE and a few more may well be a binary image.
-        form.kind = other == 0 && !utf16 ? kIntelHexKind : kBinaryKind;
+    if (firstRecord != std::string_view::npos) {
+        // Text up to the first record, also where a UTF-16 file's units are.
+        if (!IsText(text.substr(0, firstRecord)) || decoded.badAt < firstRecord)
+            form.kind = kBinaryKind;
+    } else {
+        // Blank and comment lines only: a text image without data.  A UTF-16
+        // file needs records to be taken for text: two bytes FF FE and a few
+        // more may well be a binary image.
+        form.kind = other == 0 && !decoded.utf16 && IsText(text) ? kIntelHexKind : kBinaryKind;
+    }
     if (form.kind == kIntelHexKind)
         form.intelHex16 = byteFits != wordFits ? wordFits > byteFits : firstDataDigits.value_or(firstDigits.value_or(false));
     return form;
@@ -476,15 +514,18 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
     uint32_t base = 0;
     int lineNumber = 0;
     int dataRecords = 0;   // S1, S2 and S3 records so far (what S5 and S6 count)
+    int records = 0;
+    bool stopped = false;  // by an error or the end record
     auto where = [&](const std::string& reason = {}) {
         return nameInErrors.empty() ? std::string() : RecordPlace(nameInErrors, lineNumber, reason);
     };
     std::string storage;
-    ForEachLine(TextOf(file, storage), [&](std::string_view line) {
+    ForEachLine(TextOf(file, storage).text, [&](std::string_view line) {
         ++lineNumber;
         line = Unindented(line);
         if (!IsRecordStart(line, format))
             return true;
+        ++records;
         if (format == TextFormat::Motorola)
             ParseMotorolaRecord(line, *record);
         else
@@ -496,6 +537,7 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         if (!record->checksumOk) {
             PlaceRecord(*record, format, base, lineNumber, image);
             ShowHexFileError(messages, 2, where());
+            stopped = true;
             return false;
         }
         // A record the format does not allow (an unknown type, a length or
@@ -504,6 +546,7 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         if (record->problem != RecordProblem::None
             || (record->kind == RecordKind::Count && record->address != uint32_t(dataRecords))) {
             ShowHexFileError(messages, 1, where(RecordProblemText(*record, format, dataRecords)));
+            stopped = true;
             return false;
         }
         if (record->kind == RecordKind::Base)
@@ -511,8 +554,14 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         if (record->kind == RecordKind::Data)
             ++dataRecords;
         PlaceRecord(*record, format, base, lineNumber, image);
-        return record->kind != RecordKind::End;
+        stopped = record->kind == RecordKind::End;
+        return !stopped;
     });
+    // Intel HEX records that end without the end record: the file may be cut
+    // short (copied in part, or still being written).  What it holds stays
+    // read, and the reader is told.
+    if (!stopped && records > 0 && format != TextFormat::Motorola)
+        ShowFileWarning(messages, Say(kNoEndRecord) + (nameInErrors.empty() ? std::string() : RecordPlace(nameInErrors, 0)));
     return image;
 }
 

@@ -34,13 +34,17 @@ inline constexpr int kIntelHexKind = 0;
 inline constexpr int kMotorolaKind = 1;
 inline constexpr int kBinaryKind = 99;
 
-// What the whole file is: 0 Intel HEX, 1 Motorola S-records, 99 a binary
-// image.  A file is text of a kind when records of that kind with checksums
-// that hold are in it; else when it holds text characters only and a line
-// of it starts as a record, or it holds nothing but blank and comment lines
-// (# or ;; a text image without data, read as Intel HEX).  Comment and blank
-// lines, blanks before a record, a byte order mark and UTF-16 (with its byte
-// order mark) are text; S-records may be written in lower case.
+// What the file is: 0 Intel HEX, 1 Motorola S-records, 99 a binary image.
+// A file is text when everything before its first record (a line that,
+// after blanks, starts ":" and two hex digits, or "S" or "s", a digit and two
+// hex digits) is text: printable characters, blanks and line ends, in UTF-8
+// or in UTF-16 (told by its byte order mark, or by the NUL bytes of its first
+// character).  The first record gives the kind; what follows it, bad
+// records and bytes no text holds included, does not change it.  A file with
+// a byte no text holds before its first record (FFh, NUL, a byte that is no
+// part of UTF-8) is a binary image whatever it holds later; so is a file
+// without records, unless it holds only blank and comment lines (# or ;), a
+// text image without data, read as Intel HEX.
 int GetHexFileKind(std::string_view file);
 
 // 1 when the file's records count data words (INHX16): the reading with
@@ -55,6 +59,11 @@ int IsIntelHex16(std::string_view file);
 struct HexFileForm {
     int kind = kBinaryKind;
     bool intelHex16 = false;
+    // The lines (counted from 1) of the first Intel HEX record and of the
+    // first S-record; 0 where the file has none.  A file with both is no
+    // image of one format.
+    int intelLine = 0;
+    int motorolaLine = 0;
 };
 HexFileForm GetHexFileForm(std::string_view file);
 
@@ -164,9 +173,10 @@ enum class TextFormat { IntelHex8, IntelHex16, Motorola };
 // record the format does not allow (see RecordProblem; also an S5 or S6
 // record whose count is not the number of data records before it) is
 // reported as "Error in file!" and ends the reading; nothing of it is
-// stored.  With a file name, the error texts name it and the record's line
-// (counted from 1), and for a refused record why it is refused.  A UTF-16
-// file is read as its text.
+// stored.  Intel HEX records that end without the end record are read and
+// a warning says that the file may be cut.  With a file name, the texts name
+// it and the record's line (counted from 1), and for a refused record why it
+// is refused.  A UTF-16 file is read as its text.
 FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
                         const std::string& nameInErrors = {});
 

@@ -167,7 +167,7 @@ TEST(IntelHexRead, WordsArePackedLowByteFirst)
 {
     RecordingMessages m;
     std::vector<uint16_t> dest(3, 0);
-    int kept = ReadIntelHexWords(":03400000123456\x32\x31\n", dest, 0x4000, m);
+    int kept = ReadIntelHexWords(":03400000123456\x32\x31\n:00000001FF\n", dest, 0x4000, m);
     EXPECT_EQ(kept, 3);
     EXPECT_EQ(dest, (std::vector<uint16_t>{0x3412, 0xFF56, 0xFFFF}));
     EXPECT_TRUE(m.Shown().empty());
@@ -194,14 +194,32 @@ std::string Utf16(std::string_view text, bool little)
     return out;
 }
 
-// The whole file decides its kind: records whose checksums hold make it
-// text whatever comes before them or around them; a file of text
-// characters is text when a line starts as a record or when it holds only
-// blank and comment lines; anything else is binary, also text without
-// records (an EEPROM image holding a message).
-TEST(HexKind, TheWholeFileDecides)
+// UTF-16 text without a byte order mark.
+std::string Utf16NoBom(std::string_view text, bool little) { return Utf16(text, little).substr(2); }
+
+// 32 KB of bytes from a fixed seed, one text line put in at 0100h.
+std::string NoiseWithLine(std::string_view line)
+{
+    std::string file(0x8000, '\0');
+    uint32_t x = 12345;
+    for (char& c : file) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 16);
+    }
+    return file.replace(0x100, line.size(), line);
+}
+
+// A file is text when everything before its first record is text (UTF-8 or
+// UTF-16, with or without a byte order mark); the first record gives the
+// kind and what follows does not change it.  A file with a byte no text
+// holds before its first record is binary whatever it holds later; a text
+// without records is text only when it holds blank and comment lines alone.
+TEST(HexKind, WhatBeginsAsTextIsText)
 {
     const std::string records = ":0400000001020304F2\r\n:00000001FF\r\n";
+    const std::string badRecord = ":0400000001020304F3";   // the checksum is F2
+    std::string ffImage(0x8000, '\xFF');
+    ffImage.replace(0x100, 29, "cfg v1\r\n:0400000001020304F2\r\n");
     const struct {
         const char* what;
         std::string file;
@@ -219,21 +237,59 @@ TEST(HexKind, TheWholeFileDecides)
         {"a # comment first", "# built by make\n" + records, 0},
         {"a ; comment first", "; image of the board\r\n" + records, 0},
         {"a line of text first", "built by make\n" + records, 0},
+        {"a UTF-8 comment first", "; Prüfsumme ✓ Плата\n" + records, 0},
         {"UTF-16, little endian", Utf16(records, true), 0},
         {"UTF-16, big endian", Utf16("S107000001020304EE\n", false), 1},
+        {"UTF-16 LE without a byte order mark", Utf16NoBom(records, true), 0},
+        {"UTF-16 BE without a byte order mark", Utf16NoBom("S107000001020304EE\nS9030000FC\n", false), 1},
+        {"UTF-16 LE without a byte order mark, a comment first", Utf16NoBom("; board\r\n" + records, true), 0},
         {"records then padding", records + std::string(64, '\0'), 0},
+        {"records with bad checksums then NULs", badRecord + std::string(64, '\0'), 0},
+        {"records with bad checksums, a line end, then NULs", badRecord + "\r\n" + std::string(64, '\0'), 0},
         {"a record with a bad checksum in a text", "S1050010ABCD73\n", 1},
+        {"a record start followed by bytes no text holds", ":04\x01\x02\n", 0},
         {"one newline: text without records", "\n", 0},
         {"blanks and comments only", "  \n# nothing yet\r\n; nothing\n", 0},
+        {"blanks and comments only, an end-of-file mark", "# nothing yet\r\n\x1A", 0},
         {"a binary image that starts with a blank", " \x3F\x01", 99},
         {"an image of text without records", "HELLO WORLD\n", 99},
-        {"a record start among bytes no text holds", ":04\x01\x02\n", 99},
+        {"FFh, then a text line and a record", ffImage, 99},
+        {"random bytes with a record line inside", NoiseWithLine("\r\n:0400000001020304F2\r\n"), 99},
+        {"a NUL before the first record", std::string("\0\n", 2) + records, 99},
+        {"a byte above 7Fh that is no UTF-8 before the first record", "; f\xFCr board 2\n" + records, 99},
+        {"a C1 control before the first record", "; \xC2\x85\n" + records, 99},
+        {"an end-of-file mark before the first record", "\x1A" + records, 99},
         {"UTF-16 without records", "\xFF\xFE\x0A\x00", 99},
         {"a binary image that starts like UTF-16", "\xFF\xFE\x3A\x00\x07\x00", 99},
+        {"UTF-16 with a lone surrogate before the first record",
+         "\xFF\xFE" + std::string("\x00\xD8\n\x00", 4) + Utf16NoBom(records, true), 99},
         {"a byte order mark and a byte no text holds", "\xEF\xBB\xBF\x02", 99},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetHexFileKind(c.file), c.kind) << c.what;
+}
+
+// The first line of each kind of record, so that a file holding both can be
+// refused: the first record gives the kind, the other kind is noted.
+TEST(HexKind, TheFirstLineOfEachKindOfRecord)
+{
+    const struct {
+        const char* what;
+        std::string file;
+        int kind, intelLine, motorolaLine;
+    } cases[] = {
+        {"Intel HEX only", "# a\n:0400000001020304F2\n:00000001FF\n", 0, 2, 0},
+        {"S-records only", "S107000001020304EE\nS9030000FC\n", 1, 0, 1},
+        {"Intel HEX, then S-records", ":0400000001020304F2\n\nS107000001020304EE\n:00000001FF\n", 0, 1, 3},
+        {"S-records, then an Intel HEX record", "S107000001020304EE\n:0400000001020304F2\nS9030000FC\n", 1, 2, 1},
+        {"nothing but text", "HELLO\n", 99, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const HexFileForm form = GetHexFileForm(c.file);
+        EXPECT_EQ(form.kind, c.kind) << c.what;
+        EXPECT_EQ(form.intelLine, c.intelLine) << c.what;
+        EXPECT_EQ(form.motorolaLine, c.motorolaLine) << c.what;
+    }
 }
 
 // The readers take the records of such text: after comment lines, in UTF-16,
@@ -263,6 +319,43 @@ TEST(TextImage, RecordsOfTextFilesOfEveryKind)
         EXPECT_EQ(dest, bytes) << c.what;
         EXPECT_TRUE(m.Shown().empty()) << c.what;
     }
+}
+
+// Intel HEX records that end without the end record are read, and a warning
+// says the file may be cut (naming it where the texts name the file); a file
+// with its end record, one whose reading an error stopped, S-records (whose
+// end record many writers leave out) and a text without records get none.
+TEST(TextImage, IntelHexWithoutItsEndRecordIsReadWithAWarning)
+{
+    const std::string warning = "W:No end record: the file may be cut; what it holds was read";
+    const struct {
+        const char* what;
+        std::string file;
+        TextFormat format;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"cut at a line end", ":0400000001020304F2\r\n", TextFormat::IntelHex8, {warning + " (f.hex)"}},
+        {"cut within a record", ":0400000001020304F2\r\n:00000001", TextFormat::IntelHex8,
+         {kErrorInFile + " (f.hex, line 2)", kChecksumError + " (f.hex, line 2)"}},
+        {"INHX16, cut at a line end", ":0200000001020304F4\n", TextFormat::IntelHex16, {warning + " (f.hex)"}},
+        {"with its end record", ":0400000001020304F2\r\n:00000001FF\r\n", TextFormat::IntelHex8, {}},
+        {"the end record, then more lines", ":0400000001020304F2\n:00000001FF\n# x\n", TextFormat::IntelHex8, {}},
+        {"stopped by a bad checksum", ":0400000001020304F3\n", TextFormat::IntelHex8, {kChecksumError + " (f.hex, line 1)"}},
+        {"S-records without S9", "S107000001020304EE\n", TextFormat::Motorola, {}},
+        {"no records", "# nothing yet\n", TextFormat::IntelHex8, {}},
+    };
+    for (const auto& c : cases) {
+        RecordingMessages m;
+        const FileImage image = LoadTextImage(c.file, c.format, m, "f.hex");
+        EXPECT_EQ(m.Shown(), c.shown) << c.what;
+        if (c.format == TextFormat::IntelHex8 && c.file.starts_with(":04")) {
+            EXPECT_EQ(image.At(3), 4) << c.what;   // what the records hold stays read
+        }
+    }
+    // The window's box gives the text alone.
+    RecordingMessages m;
+    LoadTextImage(":0400000001020304F2\n", TextFormat::IntelHex8, m);
+    EXPECT_EQ(m.Shown(), std::vector<std::string>{warning});
 }
 
 // A line ends with LF, CR LF or a CR alone: every record is read, and the
@@ -296,6 +389,7 @@ TEST(IntelHexRead, CrOnlyLinesTakeNoLongerThanLfLines)
         records += record;
         records += '|';
     }
+    records += ":00000001FF|";
     const auto withEnds = [&](const std::string& end) {
         std::string file = records;
         for (size_t at = file.find('|'); at != std::string::npos; at = file.find('|', at))
@@ -464,12 +558,13 @@ TEST(IntelHexWrite, FortyBytesMakeThreeRecords)
     for (int i = 0; i < 40; ++i)
         bytes[i] = uint8_t(i);
     std::string out = Write(bytes, 0x2100);
+    WriteIntelHexEnd(out);
     EXPECT_EQ(out.substr(0, 9), ":10210000");
     size_t second = out.find(":", 1);
     size_t third = out.find(":", second + 1);
     EXPECT_EQ(out.substr(second, 9), ":10211000");
     EXPECT_EQ(out.substr(third, 9), ":08212000");
-    EXPECT_EQ(out.find(":", third + 1), std::string::npos);
+    EXPECT_EQ(out.substr(out.find(":", third + 1)), ":00000001FF\r\n");
     // It reads back.
     RecordingMessages m;
     std::vector<uint8_t> back(40);

@@ -1,8 +1,9 @@
 #pragma once
 
 // Texts of reading image files: why a record is refused (after "Error in
-// file!" and the file and line, in a run without the window), and the note
-// on records that give a location two values.
+// file!" and the file and line, in a run without the window), a file without
+// its end record, a file of two kinds of records, and the note on records
+// that give a location two values.
 
 #include "programmer/lang/phrase.h"
 
@@ -53,6 +54,30 @@ inline constexpr Phrase kRecordCountWrong{
     "het %1-record telt %2 datarecords, maar er gaan er %3 aan vooraf",
     "il record %1 conta %2 record di dati, ma ne precedono %3",
     "запись %1 указывает %2 записей данных, а перед ней их %3",
+};
+
+// An Intel HEX file whose records end without the end record: it may be cut
+// short (copied in part, or still being written).  What it holds was read.
+inline constexpr Phrase kNoEndRecord{
+    "No end record: the file may be cut; what it holds was read",
+    "Falta el registro final: el archivo puede estar cortado; se leyó lo que contiene",
+    "Pas d'enregistrement de fin : le fichier est peut-être tronqué ; son contenu a été lu",
+    "Falta o registo final: o ficheiro pode estar cortado; foi lido o que contém",
+    "Geen eindrecord: het bestand is misschien afgebroken; wat het bevat is gelezen",
+    "Manca il record finale: il file potrebbe essere troncato; è stato letto ciò che contiene",
+    "Нет завершающей записи: файл может быть обрезан; прочитано то, что в нём есть",
+};
+
+// A file that holds Intel HEX records and S-records is not loaded.  %1 the
+// file, %2 the line of its first Intel HEX record, %3 of its first S-record.
+inline constexpr Phrase kRecordKindsMixed{
+    "%1 holds Intel HEX records (from line %2) and S-records (from line %3): a file of one kind is needed, so nothing was loaded",
+    "%1 contiene registros Intel HEX (desde la línea %2) y registros S (desde la línea %3): hace falta un archivo de un solo tipo, así que no se cargó nada",
+    "%1 contient des enregistrements Intel HEX (à partir de la ligne %2) et des enregistrements S (à partir de la ligne %3) : il faut un fichier d'un seul type, rien n'a donc été chargé",
+    "%1 contém registos Intel HEX (a partir da linha %2) e registos S (a partir da linha %3): é preciso um ficheiro de um só tipo, por isso nada foi carregado",
+    "%1 bevat Intel HEX-records (vanaf regel %2) en S-records (vanaf regel %3): een bestand van één soort is nodig, dus er is niets geladen",
+    "%1 contiene record Intel HEX (dalla riga %2) e record S (dalla riga %3): serve un file di un solo tipo, quindi non è stato caricato nulla",
+    "%1 содержит записи Intel HEX (со строки %2) и S-записи (со строки %3): нужен файл одного вида, поэтому ничего не загружено",
 };
 
 // Records that give one location different values: the last one is kept.

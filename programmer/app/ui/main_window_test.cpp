@@ -87,6 +87,14 @@ protected:
         form->FormCreate();
         return *form;
     }
+    // A file in the test's folder; its path.
+    std::string WriteFile(const char* name, const char* text)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return dir.filePath(name).toStdString();
+    }
     std::vector<std::string> Texts() const
     {
         std::vector<std::string> t;
@@ -1268,14 +1276,8 @@ TEST_F(MainWindowTest, FillRangesOnA24C256)
 TEST_F(MainWindowTest, FileCommandsThroughTheDialogDoubleRecentFilesAndDrops)
 {
     MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
-    auto write = [&](const char* name, const char* text) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return dir.filePath(name).toStdString();
-    };
-    const std::string a = write("a.hex", ":0400000001020304F2\n:00000001FF\n");
-    const std::string b = write("b.hex", ":020000000A0BE9\n:00000001FF\n");
+    const std::string a = WriteFile("a.hex", ":0400000001020304F2\n:00000001FF\n");
+    const std::string b = WriteFile("b.hex", ":020000000A0BE9\n:00000001FF\n");
     std::vector<std::pair<bool, int>> asked;
     std::string answer;
     f.FileDialog = [&](bool save, int& type) {
@@ -1322,6 +1324,38 @@ TEST_F(MainWindowTest, FileCommandsThroughTheDialogDoubleRecentFilesAndDrops)
     answer.clear();
     f.Action("Open1")->trigger();
     EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x0B0A);
+}
+
+// Opened with Ctrl+O: a file whose records end without the end record is
+// loaded and a warning says it may be cut; a file of both kinds of records is
+// refused with the reason, the buffer and the caption as they were.
+TEST_F(MainWindowTest, ACutFileLoadsWithAWarningAndAFileOfTwoKindsIsRefused)
+{
+    MainWindow& f = Start({{"Device", std::to_string(Number("24C02"))}});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    const std::string cut = WriteFile("cut.hex", ":0400000001020304F2\r\n");
+    const std::string mixed = WriteFile("mixed.hex", ":040000001122334452\r\nS107000001020304EE\r\n:00000001FF\r\n");
+    std::string answer;
+    f.FileDialog = [&](bool, int& type) {
+        type = 7;
+        return answer;
+    };
+    answer = cut;
+    Press(&f, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[3], 0x04);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].kind, platform::MessageKind::Warning);
+    EXPECT_EQ(messages.boxes[0].text, "No end record: the file may be cut; what it holds was read");
+    messages.boxes.clear();
+    answer = mixed;
+    Press(&f, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(f.Buffers.CodeBuffer(0)[0], 0x01);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(messages.boxes[0].text, "\"" + mixed + "\" holds Intel HEX records (from line 1) and S-records (from "
+                                      "line 2): a file of one kind is needed, so nothing was loaded");
+    EXPECT_TRUE(f.windowTitle().contains("cut.hex"));
 }
 
 TEST_F(MainWindowTest, OpenDialogStartsInTheHomeFolderWhenNoneIsRemembered)

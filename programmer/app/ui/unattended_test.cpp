@@ -756,6 +756,60 @@ TEST_F(Unattended, RecordsTheFormatDoesNotAllowFailTheRun)
     EXPECT_TRUE(Read("out.hex").startsWith(":100000000102AABB05FF")) << Read("out.hex").left(30).toStdString();
 }
 
+// A run reads a file by how it begins (the bench's 24C256 and 16F84): a
+// binary image is programmed as its bytes whatever text it holds later; a
+// file that starts as records is text, and a bad record fails the run; UTF-16
+// text without a byte order mark is text; records that end without the end
+// record, and a file of both kinds of records, fail the run with the reason
+// before the chip is touched.
+TEST_F(Unattended, AFileIsReadByHowItBegins)
+{
+    QByteArray ff(0x8000, '\xFF');
+    ff.replace(0x100, 29, "cfg v1\r\n:0400000001020304F2\r\n");
+    QByteArray noise(0x8000, '\0');
+    quint32 x = 12345;
+    for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 16);
+    noise.replace(0x100, 23, "\r\n:0400000001020304F2\r\n");
+    QByteArray utf16;
+    for (char c : QByteArray(":0400000001020304F2\r\n:00000001FF\r\n")) utf16 += QByteArray(1, c) + '\0';
+    const QString cut = "Brennik warning: No end record: the file may be cut; what it holds was read (\"%1\")\n";
+    const QString mixed = "Brennik error: \"%1\" holds Intel HEX records (from line 1) and S-records (from line 2): "
+                          "a file of one kind is needed, so nothing was loaded\n";
+    const struct {
+        const char* bench;
+        const char* device;
+        const char* name;
+        QByteArray bytes;
+        int at;              // the chip's first location checked
+        QStringList chip;    // its values from there
+        QString line;        // on standard error; empty: the run succeeds
+    } cases[] = {
+        {"jdm-24c256", "-t48", "ff.bin", ff, 0xFF, {"FF", "63", "66", "67", "20"}, ""},
+        {"jdm-24c256", "-t48", "noise.bin", noise, 0xFF,
+         {QByteArray(1, noise[0xFF]).toHex().toUpper(), "0D", "0A", "3A", "30"}, ""},
+        {"jdm-24c256", "-t48", "bad.hex", ":0400000001020304F3" + QByteArray(64, '\0'), 0, {"FF", "FF"},
+         "Brennik error: Checksum error! (\"%1\", line 1)\n"},
+        {"jdm-24c256", "-t48", "cut.hex", ":0400000001020304F2\r\n", 0, {"FF", "FF"}, cut},
+        {"jdm-24c256", "-t48", "mixed.hex", ":0400000001020304F2\r\nS107000001020304EE\r\n:00000001FF\r\n", 0,
+         {"FF", "FF"}, mixed},
+        {"jdm-16f84", "-t67", "utf16.hex", utf16, 0, {"0201", "0403", "3FFF"}, ""},
+    };
+    for (const auto& c : cases) {
+        benchName = c.bench;
+        Write(c.name, c.bytes);
+        const Outcome r = Start(BENCHRUN_EXE, {"-i", c.device, QString("-l") + c.name, "-p", "-q"}, true);
+        const QStringList chip = QString::fromLatin1(Read("chip.txt")).split('\n');
+        EXPECT_EQ(chip.mid(c.at, c.chip.size()).join(' ').toStdString(), c.chip.join(' ').toStdString()) << c.name;
+        if (c.line.isEmpty()) {
+            EXPECT_EQ(r.status, 0) << c.name << ": " << r.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_TRUE(r.err.startsWith(c.line.arg(dir.filePath(c.name)))) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("brennik: program not done after the failure above\n")) << r.err.toStdString();
+    }
+}
+
 // A bare name of -l missing from the current folder is looked up in the
 // last open folder (a stored setting), and the run says which file it took.
 TEST_F(Unattended, ABareNameFoundInAnotherFolderIsNamed)
