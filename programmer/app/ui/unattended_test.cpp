@@ -387,35 +387,51 @@ TEST_F(Unattended, TheKindOfEachLineIsInTheLanguageOfItsText)
 
 // A run without the window shows nobody its buffers: a -t after -l or -f,
 // or a -l after -f, would have it program or save what the later switch
-// emptied.  The order is refused as a usage error before the chip or a file
-// is touched.
-TEST_F(Unattended, ASwitchThatWouldEmptyAnEarlierOneIsRefused)
+// emptied, a -ft after -l would leave the file read as another type, and a
+// file name without -l would be dropped, so that a blank buffer is
+// programmed or saved.  Such a line is refused as a usage error before the
+// chip or a file is touched.
+TEST_F(Unattended, ASwitchOutOfOrderOrAParameterThatIsNoSwitchIsRefused)
 {
     QByteArray before;
     for (int i = 0; i < 1024; ++i) before += QByteArray::number((i * 5 + 0x200) & 0x3FFF, 16).toUpper().rightJustified(4, '0') + "\n";
-    Write("chip-before.txt", before);
-    const QString tail = " in the buffer; in a run without the window give -t first, then -l, then -f\nUsage: brennik";
+    Write("img.bin", QByteArray(64, '\x5A'));
+    const QString order = "; in a run without the window give -t first, then -ft, then -l, then -f\nUsage: brennik";
+    const QString empties = " in the buffer" + order;
+    const QString outOfOrder = " is out of order (a file type applies to the -l after it)" + order;
+    const QString notASwitch = " is not a switch: a run without the window takes switches only (to load the file give ";
     const struct {
         const char* program;
+        const char* bench;
         QStringList args;
         QString says;
     } cases[] = {
-        {BENCHRUN_EXE, {"-lin.hex", "-t67", "-p", "-q", "-i"}, "-t67 after \"-lin.hex\" would empty what \"-lin.hex\" put"},
-        {BRENNIK_EXE, {"-i", "-lin.hex", "-t48", "-so.hex"}, "-t48 after \"-lin.hex\" would empty what \"-lin.hex\" put"},
-        {BENCHRUN_EXE, {"-i", "-t67", "-f3FF1", "-t67", "-p"}, "-t67 after -f3FF1 would empty what -f3FF1 put"},
-        {BRENNIK_EXE, {"-i", "-t67", "-f3FF1", "-lin.hex", "-so.hex"}, "\"-lin.hex\" after -f3FF1 would empty what -f3FF1 put"},
+        {BENCHRUN_EXE, "jdm-16f84", {"-lin.hex", "-t67", "-p", "-q", "-i"}, "-t67 after \"-lin.hex\" would empty what \"-lin.hex\" put" + empties},
+        {BRENNIK_EXE, "", {"-i", "-lin.hex", "-t48", "-so.hex"}, "-t48 after \"-lin.hex\" would empty what \"-lin.hex\" put" + empties},
+        {BENCHRUN_EXE, "jdm-16f84", {"-i", "-t67", "-f3FF1", "-t67", "-p"}, "-t67 after -f3FF1 would empty what -f3FF1 put" + empties},
+        {BRENNIK_EXE, "", {"-i", "-t67", "-f3FF1", "-lin.hex", "-so.hex"}, "\"-lin.hex\" after -f3FF1 would empty what -f3FF1 put" + empties},
+        {BRENNIK_EXE, "", {"-i", "-t40", "-limg.bin", "-ft3", "-so.hex"}, "-ft3 after \"-limg.bin\"" + outOfOrder},
+        {BENCHRUN_EXE, "jdm-24c256", {"-i", "-ft3", "-t48", "-limg.bin", "-p"}, "-t48 after -ft3" + outOfOrder},
+        {BENCHRUN_EXE, "jdm-24c256", {"-i", "-t48", "in.hex", "-p", "-q"}, "\"in.hex\"" + notASwitch + "\"-lin.hex\")"},
+        {BRENNIK_EXE, "", {"-i", "-t48", "in.hex", "-so.hex"}, "\"in.hex\"" + notASwitch + "\"-lin.hex\")"},
     };
     for (const auto& c : cases) {
         const std::string what = c.args.join(' ').toStdString();
+        benchName = c.bench;
+        Write("chip-before.txt", benchName == "jdm-16f84" ? before : QByteArray("5A\n").repeated(32768));
         QFile::remove(dir.filePath("chip.txt"));
         const Outcome r = Start(c.program, c.args, true);
         EXPECT_EQ(r.status, 2) << what;
-        EXPECT_TRUE(r.err.startsWith("brennik: " + c.says + tail)) << r.err.left(200).toStdString();
+        EXPECT_TRUE(r.err.startsWith("brennik: " + c.says)) << r.err.left(200).toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath("o.hex"))) << what;
         if (c.program == std::string(BENCHRUN_EXE)) {
-            EXPECT_EQ(Read("chip.txt"), before) << what;
+            EXPECT_EQ(Read("chip.txt"), Read("chip-before.txt")) << what;
         }
     }
+    // The same file types in their order load the image as binary.
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t40", "-ft3", "-limg.bin", "-so.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("o.hex").startsWith(":100000005A5A5A5A")) << Read("o.hex").left(30).data();
 }
 
 // Every line of a run that names a file gives it quoted, with a newline, a
