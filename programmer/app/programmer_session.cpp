@@ -222,6 +222,19 @@ void TProgrammerSession::AddRecentDevice(const std::string& name)
 
 // ---- command line ------------------------------------------------------------------
 
+namespace {
+
+// What a load left out of the device, counted in its locations.
+std::string LeftOutText(const std::string& file, size_t count, const TDevice& device)
+{
+    const bool words = device.BlankValue != 0xFF;
+    const Phrase& phrase = count == 1 ? (words ? kOneWordOutsideTheDevice : kOneByteOutsideTheDevice)
+                                      : (words ? kWordsOutsideTheDevice : kBytesOutsideTheDevice);
+    return Say(phrase, {file, std::to_string(count), device.Name});
+}
+
+}  // namespace
+
 void TProgrammerSession::CommandLineNote(const std::string& text)
 {
     std::fprintf(stderr, "brennik: %s\n", text.c_str());
@@ -276,8 +289,7 @@ void TProgrammerSession::ApplyCommandLine()
             else if (files_->LastLoadKept() == 0)
                 CommandLineFailure(Say(kNothingLoaded, {QuotedFileName(s.Text), CurrentDevice.Name}));
             else if (const size_t outside = files_->LastLoadOutside(); outside > 0 && CommandLine.Hidden())
-                CommandLineNote(Say(kBytesOutsideTheDevice,
-                                    {QuotedFileName(s.Text), std::to_string(outside), CurrentDevice.Name}));
+                CommandLineNote(LeftOutText(QuotedFileName(s.Text), outside, CurrentDevice));
             break;
         }
         case TCmdSwitch::Device:

@@ -468,9 +468,9 @@ TEST_F(Unattended, LinesNameTheirFilesQuotedAndEscaped)
 }
 
 // A file with data outside the device loads what fits (as the window
-// does); a run without the window says on standard error how many bytes it
-// left out.
-TEST_F(Unattended, BytesOutsideTheDeviceAreCountedOnStandardError)
+// does); a run without the window says on standard error how much it left
+// out, in the device's locations: bytes of an EEPROM, words of a PIC.
+TEST_F(Unattended, WhatLiesOutsideTheDeviceIsCountedOnStandardError)
 {
     QByteArray image(512 * 1024, 0);
     for (int i = 0; i < image.size(); ++i) image[i] = char(i * 3 + (i >> 16));
@@ -490,25 +490,28 @@ TEST_F(Unattended, BytesOutsideTheDeviceAreCountedOnStandardError)
     // The same records again from 10000h (an extended linear address of 1):
     // 128 K of data, of which the 24C512 holds the first 64 K.
     Write("128k.hex", hex + ":020000040001F9\n" + hex + ":00000001FF\n");
-    // A 16F84 image with one word beyond its code (word 0x400).
+    // 16F84 images with one word beyond its code (word 0x400), and with
+    // three: one of them given by its high byte only (word 0x401).
     Write("pic.hex", ":0400000001020304F2\n:02080000AB004B\n:00000001FF\n");
+    Write("pic3.hex", ":0400000001020304F2\n:01080300AB49\n:0408080001020304E2\n:00000001FF\n");
     const struct {
         QStringList args;
         QString line;      // on standard error; empty: none
         QByteArray saved;  // the start of the saved file
     } cases[] = {
-        {{"-t49", "-ft3", "-lbig.bin"}, "\"big.bin\": 458752 bytes lie outside the 24C512", ":10000000000306090C0F"},
+        {{"-t49", "-ft3", "-lbig.bin"}, "\"big.bin\": 458752 bytes lie outside the 24C512 and were", ":10000000000306090C0F"},
         {{"-t49", "-ft3", "-lfits.bin"}, "", ":10000000000306090C0F"},
-        {{"-t48", "-l64k.hex"}, "\"64k.hex\": 32768 bytes lie outside the 24C256", ":10000000000306090C0F"},
-        {{"-t49", "-l128k.hex"}, "\"128k.hex\": 65536 bytes lie outside the 24C512", ":10000000000306090C0F"},
-        {{"-t41", "-ft6", "-limg.eep"}, "\"img.eep\": 44 bytes lie outside the 24C02", ":10000000000306090C0F"},
-        {{"-t67", "-lpic.hex"}, "\"pic.hex\": 2 bytes lie outside the PIC 16F84", ":1000000001020304FF3F"},
+        {{"-t48", "-l64k.hex"}, "\"64k.hex\": 32768 bytes lie outside the 24C256 and were", ":10000000000306090C0F"},
+        {{"-t49", "-l128k.hex"}, "\"128k.hex\": 65536 bytes lie outside the 24C512 and were", ":10000000000306090C0F"},
+        {{"-t41", "-ft6", "-limg.eep"}, "\"img.eep\": 44 bytes lie outside the 24C02 and were", ":10000000000306090C0F"},
+        {{"-t67", "-lpic.hex"}, "\"pic.hex\": 1 word lies outside the PIC 16F84 and was", ":1000000001020304FF3F"},
+        {{"-t67", "-lpic3.hex"}, "\"pic3.hex\": 3 words lie outside the PIC 16F84 and were", ":1000000001020304FF3F"},
     };
     for (const auto& c : cases) {
         const std::string what = c.args.join(' ').toStdString();
         const Outcome r = Start(BRENNIK_EXE, QStringList{"-i"} + c.args + QStringList{"-sout"});
         EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
-        EXPECT_EQ(r.err.toStdString(), c.line.isEmpty() ? "" : ("brennik: " + c.line + " and were not loaded\n").toStdString())
+        EXPECT_EQ(r.err.toStdString(), c.line.isEmpty() ? "" : ("brennik: " + c.line + " not loaded\n").toStdString())
             << what;
         EXPECT_TRUE(Read("out.hex").startsWith(c.saved)) << what << ": " << Read("out.hex").left(30).data();
     }
