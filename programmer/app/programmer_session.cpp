@@ -2,6 +2,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/process_priority.h"
+#include "platform/settings_store.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/app/file_messages.h"
@@ -397,7 +398,15 @@ TRunSetup::TRunSetup(bool hidden)
 
 TRunSetup::~TRunSetup()
 {
-    StoreDeferredSettings();  // nothing in the window's run: its writes are stored at once
+    // Nothing in the window's run: its writes are stored at once.
+    if (const auto failure = StoreDeferredSettings()) {
+        // The reason, and the folder when the folder is what failed.
+        const std::string file = platform::SettingsStore::keyFile(kSettingsKey);
+        const std::string why =
+            failure->path == file ? failure->reason : QuotedFileName(failure->path) + ": " + failure->reason;
+        std::fprintf(stderr, "brennik: %s\n", Say(kSettingsNotStored, {QuotedFileName(file), why}).c_str());
+        std::fflush(stderr);
+    }
     platform::setMessages(nullptr);
 }
 

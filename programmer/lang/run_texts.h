@@ -1,7 +1,7 @@
 #pragma once
 
-// Texts of runs without the window: the order their switches must keep, and
-// what a load leaves out.
+// Texts of runs without the window: the order their switches must keep,
+// what a load leaves out and settings that could not be stored.
 
 #include "programmer/lang/phrase.h"
 
@@ -85,6 +85,19 @@ inline constexpr Phrase kOneWordOutsideTheDevice{
     "%1: 1 woord ligt buiten de %3 en is niet geladen",
     "%1: 1 parola si trova al di fuori del %3 e non è stata caricata",
     "%1: 1 слово лежит за пределами %3 и не загружено",
+};
+
+// The settings a run changed could not be written at its end.  %1 the
+// settings file, %2 why (the file or folder that failed and the system's
+// reason).
+inline constexpr Phrase kSettingsNotStored{
+    "the settings were not stored in %1: %2",
+    "la configuración no se guardó en %1: %2",
+    "les réglages n'ont pas été enregistrés dans %1 : %2",
+    "as configurações não foram gravadas em %1: %2",
+    "de instellingen zijn niet opgeslagen in %1: %2",
+    "le impostazioni non sono state salvate in %1: %2",
+    "настройки не сохранены в %1: %2",
 };
 
 }  // namespace brennik

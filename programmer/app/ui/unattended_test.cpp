@@ -996,6 +996,60 @@ TEST_F(Unattended, AFileThatCannotBeReplacedIsWrittenInPlace)
     extraEnv = {};
 }
 
+// Settings a run cannot store at its end (a settings file or folder the user
+// may not write, a full disk: here a file size limit) are named on standard
+// error with the reason, in one line; the run's own work stands and the
+// file stays as it was.  Root may write anything, so as root the program
+// runs as nobody.
+TEST_F(Unattended, SettingsThatCannotBeStoredAreNamedWithTheReason)
+{
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    const QByteArray seed = "[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nProgging=0\n; " + QByteArray(3000, 'x') + "\n";
+    const std::string ini = dir.filePath("config/Brennik.ini").toStdString();
+    const struct {
+        const char* what;
+        mode_t folder, file;
+        rlim_t sizeLimit;   // 0: none
+        std::string why;
+    } cases[] = {
+        {"read-only file", 0755, 0444, 0, "Permission denied"},
+        {"read-only folder", 0555, 0644, 0, "\"" + dir.filePath("config").toStdString() + "\": Permission denied"},
+        {"full disk", 0755, 0644, 2000, "File too large"},
+    };
+    QByteArray program = BRENNIK_EXE;
+    if (root) program = ProgramOthersCanRun();
+    for (const auto& c : cases) {
+        Seed(seed);
+        QFile::remove(dir.filePath("config/.Brennik.ini.lock"));
+        for (const QString& name : {QString(""), QString("config"), QString("in.hex"), QString("config/Brennik.ini")}) {
+            if (root) {
+                ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(name)).constData(), kNobody, kNobody), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(ini.c_str(), c.file), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("config")).constData(), c.folder), 0);
+        const rlim_t limit = c.sizeLimit;
+        childSetup = [root, limit] {
+            if (limit) {
+                const rlimit small{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &small);
+            }
+            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
+        };
+        const Outcome r = Start(program.constData(), {"-i", "-t40", "-lin.hex", "-sout"});
+        ::chmod(QFile::encodeName(dir.filePath("config")).constData(), 0755);
+        ::chmod(ini.c_str(), 0644);
+        if (r.status == 126) GTEST_SKIP() << "cannot run the program as an unprivileged user here";
+        EXPECT_EQ(r.status, 0) << c.what << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), "brennik: the settings were not stored in \"" + ini + "\": " + c.why + "\n") << c.what;
+        EXPECT_EQ(Read("config/Brennik.ini"), seed) << c.what;
+        EXPECT_TRUE(Read("out.hex").startsWith(":1000000001020304FFFFFFFFFFFFFFFFFFFFFFFFF2")) << c.what;
+        QFile::remove(dir.filePath("out.hex"));
+    }
+    childSetup = {};
+}
+
 // A run without the window writes the settings it changes once, at its end
 // (here the device of -t with the recent devices, and the folder of -l;
 // nothing of -g, -o and -ft): counted as the files that
