@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -31,10 +32,13 @@ std::string FolderOf(const std::string& file)
     return slash == 0 ? "/" : file.substr(0, slash);
 }
 
-void MakeFolder(const std::string& folder)
+// Makes the folder and the folders above it where they are missing; the
+// error of the first that could not be made.
+std::error_code MakeFolder(const std::string& folder)
 {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);  // a failure shows as a failed write
+    std::filesystem::create_directories(folder, error);
+    return error;
 }
 
 // Held while a process reads a key's file, changes it and puts the new file
@@ -56,8 +60,10 @@ public:
         const std::string path = file.substr(0, slash + 1) + "." + file.substr(slash + 1) + ".lock";
         // A reader makes nothing: without a lock file no write has begun.
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (kind == Exclusive ? O_CREAT : 0), 0666);
+        if (fd_ < 0) error_ = errno;
         while (fd_ >= 0 && ::flock(fd_, kind) != 0) {
             if (errno != EINTR) {
+                error_ = errno;
                 ::close(fd_);
                 fd_ = -1;
             }
@@ -70,9 +76,12 @@ public:
     KeyLock(const KeyLock&) = delete;
     KeyLock& operator=(const KeyLock&) = delete;
     bool held() const { return fd_ >= 0; }
+    // Why the lock is not held (an errno).
+    int error() const { return error_; }
 
 private:
     int fd_ = -1;
+    int error_ = 0;
 };
 
 }  // namespace
@@ -128,12 +137,15 @@ SettingsStore::Stamp SettingsStore::stampOf(const std::string& file)
             static_cast<long long>(st.st_mtim.tv_nsec), true};
 }
 
-bool SettingsStore::load(const std::string& file, IniDocument& doc, Stamp& stamp)
+bool SettingsStore::load(const std::string& file, IniDocument& doc, Stamp& stamp, Failure* failure)
 {
     // The stamp first: a file replaced while it is read is read again later.
     stamp = stampOf(file);
     const UserFile now = ReadUserFile(file);
-    if (!now.ok() && now.error != ENOENT) return false;
+    if (!now.ok() && now.error != ENOENT) {
+        if (failure) *failure = {file, now.reason};
+        return false;
+    }
     doc = now.ok() ? IniDocument::parse(now.bytes) : IniDocument();
     return true;
 }
@@ -143,7 +155,7 @@ SettingsStore::SettingsStore(const std::string& key) : file_(keyFile(key))
     struct stat st {};
     if (::stat(file_.c_str(), &st) != 0) {
         // An empty key; a failure shows later as failed writes.
-        MakeFolder(FolderOf(file_));
+        (void)MakeFolder(FolderOf(file_));
         const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0) ::close(fd);
     }
@@ -164,24 +176,34 @@ const IniDocument& SettingsStore::current() const
 
 bool SettingsStore::change(const std::function<bool(IniDocument&)>& edit)
 {
-    MakeFolder(FolderOf(file_));
+    failure_ = {};
+    const std::string folder = FolderOf(file_);
+    const std::error_code madeFolder = MakeFolder(folder);
     const KeyLock lock(file_);
     // The file as it is now: another process may have written it since.
     IniDocument doc;
     Stamp stamp;
-    if (!lock.held() || !load(file_, doc, stamp)) {
+    if (!lock.held() || !load(file_, doc, stamp, &failure_)) {
         // Not written (a file that cannot be read is not replaced either);
         // this store still reads the new value until the file changes.  (The
-        // lock may be held here: the file is read without it.)
+        // lock may be held here: the file is read without it.)  A change the
+        // file holds already needs no write.
         if (stampOf(file_) != stamp_) load(file_, doc_, stamp_);
-        edit(doc_);
+        if (!edit(doc_) && failure_.path.empty()) return true;
+        // The lock file could not be made beside the key's: the folder (or
+        // one above it) is what may not be written.
+        if (failure_.path.empty())
+            failure_ = {folder, madeFolder ? madeFolder.message() : std::strerror(lock.error())};
         return false;
     }
     const bool changed = edit(doc);
     doc_ = std::move(doc);
     stamp_ = stamp;
     if (!changed) return true;
-    if (!WriteUserFile(file_, doc_.text(), InPlaceWrite::OnlyToKeepTheFile).ok()) return false;
+    if (const UserFile written = WriteUserFile(file_, doc_.text(), InPlaceWrite::OnlyToKeepTheFile); !written.ok()) {
+        failure_ = {file_, written.reason};
+        return false;
+    }
     stamp_ = stampOf(file_);  // still under the lock: this is the file just written
     return true;
 }

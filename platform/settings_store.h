@@ -50,6 +50,16 @@ public:
     bool remove(const std::string& section, const std::string& name);
     bool removeSection(const std::string& section);
 
+    // Why the last write, remove or removeSection failed: the file or folder
+    // that could not be made, read or written, and the system's text for
+    // the error.  Empty when it succeeded.
+    struct Failure {
+        std::string path;
+        std::string reason;
+        bool operator==(const Failure&) const = default;
+    };
+    const Failure& failure() const { return failure_; }
+
 private:
     // Reads the file again, applies `edit` and writes the file when it
     // changed anything.
@@ -64,9 +74,11 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     static Stamp stampOf(const std::string& file);
-    // Reads the file with the stamp it had before it was read.
-    static bool load(const std::string& file, IniDocument& doc, Stamp& stamp);
+    // Reads the file with the stamp it had before it was read; false (and
+    // why, when `failure` is given) when it exists and cannot be read.
+    static bool load(const std::string& file, IniDocument& doc, Stamp& stamp, Failure* failure = nullptr);
     std::string file_;
+    Failure failure_;
     mutable IniDocument doc_;
     mutable Stamp stamp_;
 };

@@ -128,8 +128,14 @@ TEST_F(Store, AFailedWriteIsReadBackByItsStoreUntilTheFileChanges)
     ASSERT_EQ(::symlink("no/such/folder/lock", lock.c_str()), 0);
     SettingsStore store("Brennik");
     EXPECT_FALSE(store.write("Settings", "Device", "40"));
+    // Why: the lock is made in the key's folder.
+    EXPECT_EQ(store.failure(), (SettingsStore::Failure{dir.path().toStdString(), "No such file or directory"}));
     EXPECT_EQ(store.read("Settings", "Device"), "40");
     EXPECT_EQ(SettingsStore("Brennik").read("Settings", "Device"), "58");
+    // A write of what the file holds needs no lock: it succeeds.
+    SettingsStore same("Brennik");
+    EXPECT_TRUE(same.write("Settings", "Device", "58"));
+    EXPECT_EQ(same.failure(), SettingsStore::Failure{});
     ASSERT_EQ(::unlink(lock.c_str()), 0);
     ASSERT_TRUE(SettingsStore("Brennik").write("Settings", "Port", "Com1"));
     EXPECT_EQ(store.read("Settings", "Device"), "58");
@@ -593,8 +599,10 @@ TEST_F(Store, AWriteTheSystemRefusesFailsAndLeavesTheFile)
             SettingsStore s("Brennik");
             const bool one = s.write("Settings", "Device", "67");
             const bool several = s.write("Settings", {{"Port", "Com1"}, {"Device", "68"}});
+            // Each says why: the file and the system's reason.
+            const bool named = s.failure() == SettingsStore::Failure{file, "Permission denied"};
             const bool removed = s.removeSection("Settings");
-            ::_exit(one || several || removed ? 1 : 0);
+            ::_exit(one || several || removed ? 1 : named ? 0 : 2);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

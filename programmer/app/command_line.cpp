@@ -45,15 +45,58 @@ std::string SavedBefore(const TCmdLine& line)
     return {};
 }
 
-// The folder a save name names, or "": a name that ends in "/", "." or
+// Why a save name names a folder, or "": a name that ends in "/", "." or
 // "..", or one that is an existing folder as given or once ".hex" is added.
-std::string FolderNamed(const std::string& name)
+// `arg` is the parameter as given.
+std::string SaveFolderError(const std::string& arg, const std::string& name)
 {
     const std::string last = name.substr(name.rfind('/') + 1);
-    if (last.empty() || last == "." || last == "..") return name;
     std::error_code error;
+    if (last.empty() || last == "." || last == "..")
+        return Say(std::filesystem::is_directory(name, error) ? kSaveNamesFolder : kSaveNamesNoFolder,
+                   {QuotedFileName(arg), QuotedFileName(name)});
     for (const std::string& named : {name, SaveFileName(name)})
-        if (std::filesystem::is_directory(named, error)) return named;
+        if (std::filesystem::is_directory(named, error))
+            return Say(kSaveNamesFolder, {QuotedFileName(arg), QuotedFileName(named)});
+    return {};
+}
+
+// The order a run without the window takes the switches that fill the
+// buffer in: a device selection empties the buffers, a file type is the one
+// of the loads after it, a load sets the configuration word anew.  The
+// place of a kind in that order, or -1 for the switches the order leaves
+// free.
+int FillOrder(TCmdSwitch::Kind kind)
+{
+    switch (kind) {
+    case TCmdSwitch::Device: return 0;
+    case TCmdSwitch::FileType: return 1;
+    case TCmdSwitch::Load: return 2;
+    case TCmdSwitch::Config: return 3;
+    default: return -1;
+    }
+}
+
+// The switches of the order as given, each with its parameter (quoted where
+// it names a file).
+struct OrderedSwitch {
+    int place;
+    std::string shown;
+};
+
+// The usage error of the first switch of `given` that comes after one it
+// should precede, or "".
+std::string OrderError(const std::vector<OrderedSwitch>& given)
+{
+    for (size_t later = 0; later < given.size(); ++later)
+        for (size_t earlier = 0; earlier < later; ++earlier) {
+            if (given[earlier].place <= given[later].place) continue;
+            // A selection or a load empties what a load or a configuration
+            // word put in the buffer.
+            const bool empties = given[later].place != 1 && given[earlier].place >= 2;
+            return Say(empties ? kEmptiedByALaterSwitch : kSwitchOutOfOrder,
+                       {given[later].shown, given[earlier].shown});
+        }
     return {};
 }
 
@@ -67,18 +110,19 @@ bool TCmdLine::Hidden() const
 TCmdLine ParseCommandLine(const std::vector<std::string>& args)
 {
     TCmdLine line;
-    // A run without the window must not program or save a buffer that a
-    // later switch emptied: the first -l and -f given, and the first switch
-    // that comes after one it would empty (a usage error once -i is known).
-    std::string loadGiven, configGiven, emptied;
-    auto emptiesEarlier = [&](const std::string& later, const std::string& earlier) {
-        if (emptied.empty() && !earlier.empty()) emptied = Say(kEmptiedByALaterSwitch, {later, earlier});
-    };
+    // What a run without the window refuses (a usage error once -i is
+    // known, wherever it stands): the switches of the fill order out of it,
+    // and a parameter that is no switch (a file name without -l would be
+    // dropped, and the run would program or save a blank buffer).
+    std::vector<OrderedSwitch> ordered;
+    std::string notASwitch;
     for (const std::string& arg : args) {
         const std::string low = Lower(arg);
         auto value = [&](size_t at) { return arg.substr(at); };   // values are taken whole
         auto add = [&](TCmdSwitch::Kind kind, std::string text = {}, int number = 0) {
             line.Switches.push_back({kind, std::move(text), number});
+            if (const int place = FillOrder(kind); place >= 0)
+                ordered.push_back({place, kind == TCmdSwitch::Load ? QuotedFileName(arg) : arg});
         };
         // A switch that takes a value: prefix (lower case) and what the value is.
         struct Valued {
@@ -114,8 +158,8 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
                 line.Error = Say(kSaveGivenTwice, {QuotedFileName(arg), QuotedFileName(earlier)});
                 break;
             }
-            if (const std::string folder = FolderNamed(value(2)); !folder.empty()) {
-                line.Error = Say(kSaveNamesFolder, {QuotedFileName(arg), QuotedFileName(folder)});
+            if (std::string folder = SaveFolderError(arg, value(2)); !folder.empty()) {
+                line.Error = std::move(folder);
                 break;
             }
             add(TCmdSwitch::Save, value(2));
@@ -123,8 +167,6 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
             const char d = low[3];
             add(TCmdSwitch::FileType, {}, d >= '1' && d <= '7' ? d - '0' : 7);
         } else if (StartsWith(low, "-l")) {
-            emptiesEarlier(QuotedFileName(arg), configGiven);
-            if (loadGiven.empty()) loadGiven = QuotedFileName(arg);
             add(TCmdSwitch::Load, value(2));
         } else if (StartsWith(low, "-t")) {
             const int n = NumberValue(value(2));
@@ -132,7 +174,6 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
                 line.Error = arg + ": no device number " + value(2);
                 break;
             }
-            emptiesEarlier(arg, loadGiven.empty() ? configGiven : loadGiven);
             add(TCmdSwitch::Device, {}, n);
         } else if (StartsWith(low, "-g")) {
             const int n = NumberValue(value(2));
@@ -158,15 +199,19 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
                 line.Error = Say(kConfigWordDigits, {arg});
                 break;
             }
-            if (configGiven.empty()) configGiven = arg;
             add(TCmdSwitch::Config, {}, ReadHexField(word));
         } else if (StartsWith(low, "-")) {
             line.Error = "unknown switch " + arg;
             break;
+        } else if (notASwitch.empty()) {
+            // The window ignores it.
+            notASwitch = Say(kNotASwitch, {QuotedFileName(arg), QuotedFileName("-l" + arg)});
         }
-        // A parameter without "-" is no switch: ignored.
     }
-    if (line.Error.empty() && line.Hidden()) line.Error = emptied;
+    if (line.Error.empty() && line.Hidden()) {
+        line.Error = notASwitch;
+        if (line.Error.empty()) line.Error = OrderError(ordered);
+    }
     return line;
 }
 
@@ -208,14 +253,19 @@ std::string UsageText(const std::string& guide)
            "  -i      run without the window (ends after the actions)\n"
            "  --help  print this and end\n"
            "Program, verify, read and save run in that order after the other switches.\n"
-           "With -i give -t first, then -l, then -f: selecting a device empties the\n"
-           "buffers and a load sets the configuration word anew, so there a -t after -l\n"
-           "or -f, or a -l after -f, is a usage error.\n"
+           "With -i give -t first, then -ft, then -l, then -f: selecting a device empties\n"
+           "the buffers, a file type is the one of the -l after it and a load sets the\n"
+           "configuration word anew, so there any other order is a usage error; so is a\n"
+           "parameter that is not a switch (a file to load is given as -lFILE).\n"
+           "Settings: ~/.config/Brennik.ini ($XDG_CONFIG_HOME/Brennik.ini when that is\n"
+           "set), section [Settings]. A run with -i answers every question No, so -p\n"
+           "needs the programming confirmation off: Progging=0 there (or Settings,\n"
+           "Options, Confirmation in the window).\n"
            "Exit status: 0 all actions succeeded, 1 an action failed or was declined\n"
            "(no later action runs then), 2 a usage error (an unknown switch, a switch\n"
            "without its value or with a value out of range, -s naming a folder, or\n"
-           "with -i a switch that would empty an earlier one's buffer), 127 the window\n"
-           "program cannot be found or started (an incomplete installation).\n"
+           "with -i a parameter that is not a switch or a switch out of that order),\n"
+           "127 the window program cannot be found or started (an incomplete installation).\n"
            "Device numbers (-t), programmer types (-g) and more: the user guide\n"
            "  " + guide + "\n"
            "(in the window: Help, Contents or F1).\n";

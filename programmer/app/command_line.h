@@ -42,15 +42,17 @@ struct TCmdLine {
 };
 
 // Parses the parameters (without the program's name).  Switches compare in
-// lower case, values keep their case.  A parameter without a leading "-" is
-// ignored; "--help" asks for the usage.  Usage errors, one rule for all: an
-// unknown switch, a known switch without its value, and a value no device,
-// programmer type or port has (-t with a number the device list lacks, -g
-// outside 0..10 and 99, -o outside 1..4, -s naming a folder).  Numbers are
-// read from the value's leading digits; -ft takes its fourth character, and
-// anything but 1..7 there means 7 (detect the format), no error.  With -i
-// (anywhere) a switch that would empty what an earlier one put in the buffer
-// is a usage error too: -t after -l or -f, -l after -f.
+// lower case, values keep their case; "--help" asks for the usage.  Usage
+// errors, one rule for all: an unknown switch, a known switch without its
+// value, and a value no device, programmer type or port has (-t with a
+// number the device list lacks, -g outside 0..10 and 99, -o outside 1..4,
+// -s naming a folder).  Numbers are read from the value's leading digits;
+// -ft takes its fourth character, and anything but 1..7 there means 7
+// (detect the format), no error.  With -i (anywhere) two more: a parameter
+// without a leading "-" (the window ignores it), and the switches that fill
+// the buffer out of their order -t, -ft, -l, -f (a selection would empty
+// what a load or a configuration word put there, a file type would miss the
+// load it was given for).
 TCmdLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The name a save writes: ".hex" appended when the file name (not a folder

@@ -76,11 +76,12 @@ TEST(CommandLine, UsageErrors)
         {{"-f 3FF"}, "-f 3FF: the configuration word is 1 to 4 hexadecimal digits"},
         // One save a run, to a file; the names quoted.
         {{"-sa.hex", "-p", "-sb.hex"}, "\"-sb.hex\": -s is given twice (\"-sa.hex\" before); a run saves one file"},
-        {{"-soutdir/"}, "\"-soutdir/\": \"outdir/\" is a folder; -s needs a file name"},
         {{"-s."}, "\"-s.\": \".\" is a folder; -s needs a file name"},
-        {{"-sa/.."}, "\"-sa/..\": \"a/..\" is a folder; -s needs a file name"},
         {{"-s/"}, "\"-s/\": \"/\" is a folder; -s needs a file name"},
-        {{"-sa\nb/"}, "\"-sa\\nb/\": \"a\\nb/\" is a folder; -s needs a file name"},
+        // A name that ends as a folder's does, of no folder that exists.
+        {{"-snodir/"}, "\"-snodir/\": \"nodir/\" names a folder, and there is no such folder; -s needs a file name"},
+        {{"-sa/.."}, "\"-sa/..\": \"a/..\" names a folder, and there is no such folder; -s needs a file name"},
+        {{"-sa\nb/"}, "\"-sa\\nb/\": \"a\\nb/\" names a folder, and there is no such folder; -s needs a file name"},
     };
     for (const auto& c : cases) {
         const TCmdLine line = ParseCommandLine(c.args);
@@ -95,29 +96,44 @@ TEST(CommandLine, UsageErrors)
         std::filesystem::create_directories(folder);
         EXPECT_EQ(ParseCommandLine({"-s" + given}).Error,
                   "\"-s" + given + "\": \"" + folder.string() + "\" is a folder; -s needs a file name");
+        EXPECT_EQ(ParseCommandLine({"-s" + folder.string() + "/"}).Error,
+                  "\"-s" + folder.string() + "/\": \"" + folder.string() + "/\" is a folder; -s needs a file name");
         std::filesystem::remove(folder);
         EXPECT_EQ(ParseCommandLine({"-s" + given}).Error, "") << given;
     }
 }
 
-// A run without the window shows nobody its buffers: a switch that would
-// empty what an earlier one put there (a device selection after a load or a
-// configuration word, a load after a configuration word) is refused, -i
-// given anywhere.  With the window the user sees the buffer, and the order
-// acts as given.
-TEST(CommandLine, ARunWithoutTheWindowRefusesASwitchThatEmptiesAnEarlierOne)
+// A run without the window shows nobody its buffers: the switches that fill
+// the buffer must come in the order -t, -ft, -l, -f (a selection would empty
+// what a load or a configuration word put there, a file type would miss the
+// load it was given for), and a parameter that is no switch (a file name
+// without -l) is refused; -i given anywhere.  With the window the user sees
+// the buffer, and the order acts as given.
+TEST(CommandLine, ARunWithoutTheWindowRefusesASwitchOutOfOrderAndAParameterThatIsNone)
 {
-    const std::string tail = " in the buffer; in a run without the window give -t first, then -l, then -f";
+    const std::string order = "; in a run without the window give -t first, then -ft, then -l, then -f";
+    const std::string empties = " in the buffer" + order;
+    const std::string outOfOrder = " is out of order (a file type applies to the -l after it)" + order;
+    const std::string notASwitch = " is not a switch: a run without the window takes switches only (to load the file give ";
     const struct {
         std::vector<std::string> args;
         std::string error;
     } cases[] = {
-        {{"-lfw.hex", "-t67", "-p", "-q"}, "-t67 after \"-lfw.hex\" would empty what \"-lfw.hex\" put" + tail},
-        {{"-f3FF1", "-t67", "-sout"}, "-t67 after -f3FF1 would empty what -f3FF1 put" + tail},
-        {{"-f3FF1", "-lfw.hex", "-t67"}, "\"-lfw.hex\" after -f3FF1 would empty what -f3FF1 put" + tail},
-        {{"-t67", "-la.hex", "-f3FF1", "-t48"}, "-t48 after \"-la.hex\" would empty what \"-la.hex\" put" + tail},
+        {{"-lfw.hex", "-t67", "-p", "-q"}, "-t67 after \"-lfw.hex\" would empty what \"-lfw.hex\" put" + empties},
+        {{"-f3FF1", "-t67", "-sout"}, "-t67 after -f3FF1 would empty what -f3FF1 put" + empties},
+        {{"-f3FF1", "-lfw.hex", "-t67"}, "\"-lfw.hex\" after -f3FF1 would empty what -f3FF1 put" + empties},
+        {{"-t67", "-la.hex", "-f3FF1", "-t48"}, "-t48 after \"-la.hex\" would empty what \"-la.hex\" put" + empties},
         {{"-t67", "-lfw.hex", "-f3FF1", "-g0", "-o1", "-p", "-v", "-sout"}, ""},
-        {{"-ft3", "-t48", "-lfw.bin", "-t48x"}, "-t48x after \"-lfw.bin\" would empty what \"-lfw.bin\" put" + tail},
+        {{"-t67", "-ft3", "-lfw.bin", "-lfw2.bin", "-f3FF1", "-f3FF2"}, ""},
+        // A file type after the load it was meant for, or before a selection.
+        {{"-lfw.bin", "-ft3", "-sout"}, "-ft3 after \"-lfw.bin\"" + outOfOrder},
+        {{"-t48", "-f3FF1", "-ft3"}, "-ft3 after -f3FF1" + outOfOrder},
+        {{"-ft3", "-t48", "-lfw.bin"}, "-t48 after -ft3" + outOfOrder},
+        {{"-lA.bin", "-ft3", "-lB.bin"}, "-ft3 after \"-lA.bin\"" + outOfOrder},
+        // A parameter without "-": the first is named.
+        {{"-t48", "a.hex", "-p", "-q"}, "\"a.hex\"" + notASwitch + "\"-la.hex\")"},
+        {{"-t48", "-la.hex", "x y", "b.hex"}, "\"x y\"" + notASwitch + "\"-lx y\")"},
+        {{"-t48", "", "-sout"}, "\"\"" + notASwitch + "\"-l\")"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> hidden = c.args;
@@ -127,6 +143,7 @@ TEST(CommandLine, ARunWithoutTheWindowRefusesASwitchThatEmptiesAnEarlierOne)
     }
     // An error of its own comes first.
     EXPECT_EQ(ParseCommandLine({"-lfw.hex", "-t67", "-o9", "-i"}).Error, "-o9: the port number is 1 to 4");
+    EXPECT_EQ(ParseCommandLine({"a.hex", "-z", "-i"}).Error, "unknown switch -z");
 }
 
 // The usage names every type -g takes, every exit status and the guide the
@@ -136,8 +153,9 @@ TEST(CommandLine, UsageNamesTheTypesTheStatusesAndTheGuide)
     const std::string usage = UsageText("/opt/x/share/brennik/brennik-guide.html");
     for (const char* part : {"  -i ", "  -gN     programmer type N (0..10, or 99: the parallel type",
                              "\n  /opt/x/share/brennik/brennik-guide.html\n", " 0 all actions", ", 1 an action",
-                             " 2 a usage error", " 127 the window\nprogram",
-                             "With -i give -t first, then -l, then -f", "(or none) means 7\n"})
+                             " 2 a usage error", "\n127 the window program cannot be found",
+                             "With -i give -t first, then -ft, then -l, then -f", "(or none) means 7\n",
+                             "~/.config/Brennik.ini", "Progging=0", "a parameter that is not a switch"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

@@ -87,11 +87,6 @@ bool EmptyByte(uint16_t w)
     return low == 0xFF || low == 0x7F;
 }
 
-bool EmptyEeprom(uint16_t w)
-{
-    return w == 0xFF || w == 0x7F;
-}
-
 int HexByte(const std::string& s, size_t at)
 {
     if (at + 2 > s.size())
@@ -266,9 +261,12 @@ void PicDisasm14::DisassembleWord(uint16_t word, int address)
 
 void PicDisasm14::Put(int& next, Entry e)
 {
-    if (next >= 0 && next < kEntries)
-        entries_[size_t(next)] = std::move(e);
-    ++next;  // entries beyond the tables are dropped
+    // Code with many jumps to blank words takes many EQU lines: the table
+    // then grows past its usual size, so that no line is dropped.
+    if (size_t(next) >= entries_.size())
+        entries_.resize(size_t(next) + 1);
+    entries_[size_t(next)] = std::move(e);
+    ++next;
 }
 
 void PicDisasm14::Org(int& next, int address, bool replaceBlank)
@@ -337,20 +335,18 @@ std::vector<std::string> PicDisasm14::Disassemble()
         Put(next, {"", "DATA", Num8(config_[7]), "", ""});
         Put(next, blank);
     }
+    // The EEPROM block: one ORG at its start and a DATA line for every word
+    // up to the last one that is not blank (0xFF), blank words too.  The
+    // assembler counts this area in bytes, two to a DATA line, so an ORG
+    // inside it would put the words after it at other places.
     int lastData = -1;
     for (int i = 0; i < 64; ++i)
-        if (!EmptyEeprom(eeprom_[size_t(i)]))
+        if (eeprom_[size_t(i)] != 0xFF)
             lastData = i;
-    for (int i = 0; i <= lastData; ++i) {
-        if (EmptyEeprom(eeprom_[size_t(i)]))
-            continue;
-        if (i == 0 || EmptyEeprom(eeprom_[size_t(i - 1)])) {  // a run begins
-            if (i > 0)
-                Put(next, blank);
-            Org(next, 0x2100 + i, false);
-        }
+    if (lastData >= 0)
+        Org(next, 0x2100, false);
+    for (int i = 0; i <= lastData; ++i)
         Put(next, {"", "DATA", Num8(eeprom_[size_t(i)]), "", ""});
-    }
     return BuildListing();
 }
 

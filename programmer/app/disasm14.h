@@ -17,6 +17,7 @@ namespace brennik {
 class PicDisasm14 {
 public:
     static constexpr int kProgramWords = 1024;
+    // The table's usual size; it grows where a listing needs more lines.
     static constexpr int kEntries = 1125;
 
     // One listing position: label, mnemonic, operand, bit name and suffix.

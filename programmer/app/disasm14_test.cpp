@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <vector>
 
 namespace brennik {
@@ -49,10 +51,16 @@ std::vector<std::string> DataLines(int from, int count, const char* value)
     return out;
 }
 
-// The program words gpasm makes of a listing (0x3FFF where it puts none).
-std::vector<uint16_t> AssembleWithGpasm(const std::vector<std::string>& listing)
+// What gpasm makes of a listing: program memory (0x3FFF where it puts no
+// word) and the data EEPROM's 64 words (0xFFFF where it puts none).
+struct Assembled {
+    std::vector<uint16_t> code = std::vector<uint16_t>(1024, 0x3FFF);
+    std::vector<uint16_t> eeprom = std::vector<uint16_t>(64, 0xFFFF);
+};
+
+Assembled Gpasm(const std::vector<std::string>& listing)
 {
-    std::vector<uint16_t> words(1024, 0x3FFF);
+    Assembled out;
     QTemporaryDir dir;
     EXPECT_TRUE(dir.isValid());
     const std::string folder = dir.path().toStdString();
@@ -67,16 +75,19 @@ std::vector<uint16_t> AssembleWithGpasm(const std::vector<std::string>& listing)
     if (!gpasm.waitForFinished(30000) || gpasm.exitStatus() != QProcess::NormalExit || gpasm.exitCode() != 0) {
         ADD_FAILURE() << "gpasm (gputils) failed: " << gpasm.errorString().toStdString() << "\n"
                       << gpasm.readAllStandardOutput().toStdString() << gpasm.readAllStandardError().toStdString();
-        return words;
+        return out;
     }
     std::ifstream hex(folder + "/dump.hex");
     const std::string text((std::istreambuf_iterator<char>(hex)), std::istreambuf_iterator<char>());
     platform::RecordingMessages messages;
-    ReadIntelHexWords(text, words, 0, messages);
-    for (uint16_t& w : words)
+    ReadIntelHexWords(text, out.code, 0, messages);
+    for (uint16_t& w : out.code)
         if (w == 0xFFFF) w = 0x3FFF;   // no word there
-    return words;
+    ReadIntelHexWords(text, out.eeprom, 0x4200, messages);
+    return out;
 }
+
+std::vector<uint16_t> AssembleWithGpasm(const std::vector<std::string>& listing) { return Gpasm(listing).code; }
 
 TEST(Disasm14, BlankBufferGivesTheEepromBlockOnly)
 {
@@ -153,11 +164,64 @@ TEST(Disasm14, IdConfigurationAndEepromRuns)
         kIndent + "ORG     0x2100",
         kIndent + "DATA    0x12",
         kIndent + "DATA    0x34",
-        " ",
-        kIndent + "ORG     0x2105",
+        kIndent + "DATA    0xFF",
+        kIndent + "DATA    0xFF",
+        kIndent + "DATA    0xFF",
         kIndent + "DATA    0x56",
     };
     EXPECT_EQ(b.Run(), Listing(body));
+}
+
+// gpasm counts the EEPROM area in bytes, two to a DATA line: an ORG inside
+// it lands between the words (or on one already written).  So the block has
+// one ORG 0x2100, and a gap is filled with DATA lines; every byte that is
+// not FFh is carried, 7Fh too.  Checked by assembling the listing with
+// gpasm: the data at its place, every program word kept.
+TEST(Disasm14, EveryEepromByteAssemblesBackToItsPlace)
+{
+    struct Case {
+        std::string what;
+        std::vector<uint16_t> data;
+        std::vector<std::pair<int, uint16_t>> code;
+    };
+    std::vector<Case> cases = {
+        {"a gap and 7Fh", {0x12, 0x80, 0xFF, 0x00, 0x7F}, {}},
+        {"a gap at the start", {0xFF, 0xFF, 0x41}, {{0, 0x2800}}},
+        {"the last word only", std::vector<uint16_t>(63, 0xFF), {{3, 0x0008}}},
+        {"7Fh alone", {0x7F}, {}},
+    };
+    cases[2].data.push_back(0x7F);
+    // Code that takes many EQU lines (jumps to 511 blank words) before the
+    // EEPROM block.
+    Case equates{"after 511 EQU lines", {0x01, 0xFF, 0x02}, {}};
+    for (int a = 0; a < 511; ++a)
+        equates.code.push_back({a, uint16_t(0x2800 | (a + 512))});
+    equates.code.push_back({1023, 0x0008});
+    cases.push_back(equates);
+    // Random contents with gaps, beside code and ID words.
+    std::mt19937 random(20240614);
+    for (int n = 0; n < 24; ++n) {
+        Case c{"random " + std::to_string(n), {}, {{0, uint16_t(0x3000 | n)}}};
+        for (int i = 0; i < 64; ++i) {
+            const unsigned roll = random() % 8;
+            c.data.push_back(roll < 3 ? 0xFF : roll == 3 ? 0x7F : uint16_t(random() % 0x100));
+        }
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffers b;
+        b.data.assign(64, 0xFF);
+        std::copy(c.data.begin(), c.data.end(), b.data.begin());
+        for (auto [address, word] : c.code) b.code[size_t(address)] = word;
+        b.config[0] = 0x05;
+        const std::vector<std::string> listing = b.Run();
+        const Assembled back = Gpasm(listing);
+        EXPECT_EQ(back.code, b.code);
+        for (size_t i = 0; i < 64; ++i)
+            EXPECT_EQ(back.eeprom[i] & 0xFF, b.data[i]) << "EEPROM word " << i;
+        EXPECT_EQ(std::count(listing.begin(), listing.end(), kIndent + "ORG     0x2100"), 1);
+    }
 }
 
 TEST(Disasm14, CodePastTheDeviceEndIsNotRead)

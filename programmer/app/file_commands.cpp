@@ -5,6 +5,8 @@
 #include <exception>
 #include <stdexcept>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "programmer/devices/buffer_set.h"
 #include "programmer/app/file_messages.h"
@@ -233,11 +235,14 @@ int TFileCommands::LoadWordWide(std::string_view file, int type, bool& idFound, 
                       : type == ftMotorola   ? TextFormat::Motorola
                                              : TextFormat::IntelHex8;
     FileImage image = LoadText(file, format);
+    const bool wordCells = format == TextFormat::IntelHex16;
     int keptAll = 0;
+    // The word ranges the device takes, [first, end).
+    std::vector<std::pair<uint32_t, uint32_t>> taken;
     auto take = [&](int32_t wordAddress, std::span<uint16_t> dest) {
         uint32_t a = uint32_t(std::max(wordAddress, 0));
-        int kept = format == TextFormat::IntelHex16 ? ExtractWords(image, a, dest)
-                                                    : ExtractWordsFromBytes(image, 2 * a, dest);
+        taken.emplace_back(a, a + uint32_t(dest.size()));
+        int kept = wordCells ? ExtractWords(image, a, dest) : ExtractWordsFromBytes(image, 2 * a, dest);
         keptAll += kept;
         return kept > 0;
     };
@@ -257,8 +262,16 @@ int TFileCommands::LoadWordWide(std::string_view file, int type, bool& idFound, 
         take(device_.DataAddress, First(r.Data, device_.DataSize));
         host_.ShowDataBuffer();
     }
-    const size_t cellsOutside = size_t(std::max(image.CountIn(0, FileImage::kCells) - keptAll, 0)) + size_t(image.beyond);
-    lastLoadOutside_ = format == TextFormat::IntelHex16 ? 2 * cellsOutside : cellsOutside;
+    // What is left out is counted in words: a word the file gives one byte
+    // of counts once.
+    const uint32_t cellsPerWord = wordCells ? 1 : 2;
+    size_t outside = size_t((image.beyond + cellsPerWord - 1) / cellsPerWord);
+    for (uint32_t w = 0; w < FileImage::kCells / cellsPerWord; ++w) {
+        if (image.CountIn(cellsPerWord * w, cellsPerWord) == 0) continue;
+        if (std::none_of(taken.begin(), taken.end(), [w](const auto& r) { return w >= r.first && w < r.second; }))
+            ++outside;
+    }
+    lastLoadOutside_ = outside;
     return keptAll;
 }
 
@@ -287,7 +300,7 @@ int TFileCommands::LoadBinary(std::string_view file)
         kept += readWords(kBinaryDataOffset, First(r.Data, device_.DataSize));
         host_.ShowDataBuffer();
     }
-    lastLoadOutside_ = file.size() - read;
+    lastLoadOutside_ = (file.size() - read + 1) / 2;   // words; the regions start at even offsets
     return int(kept);
 }
 

@@ -87,8 +87,11 @@ public:
     // fits the device (no data in its ranges, or a word-wide file on a
     // byte-wide device).
     int LastLoadKept() const { return lastLoadKept_; }
-    // The bytes of the file OpenFile last read that lie outside the device
-    // (in no region the format places into its memory): left out.
+    // What of the file OpenFile last read lies outside the device (in no
+    // region the format places into its memory) and was left out, counted
+    // in the device's locations: bytes of a byte-wide device, words of a
+    // word-wide one (a word the file gives one byte of counts once; a byte
+    // of an EEPROM image is a location).
     size_t LastLoadOutside() const { return lastLoadOutside_; }
     // Loads the file into the data region of the active buffer set, from
     // file address 0.

@@ -2,6 +2,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/process_priority.h"
+#include "platform/settings_store.h"
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/app/file_messages.h"
@@ -226,6 +227,19 @@ void TProgrammerSession::AddRecentDevice(const std::string& name)
 
 // ---- command line ------------------------------------------------------------------
 
+namespace {
+
+// What a load left out of the device, counted in its locations.
+std::string LeftOutText(const std::string& file, size_t count, const TDevice& device)
+{
+    const bool words = device.BlankValue != 0xFF;
+    const Phrase& phrase = count == 1 ? (words ? kOneWordOutsideTheDevice : kOneByteOutsideTheDevice)
+                                      : (words ? kWordsOutsideTheDevice : kBytesOutsideTheDevice);
+    return Say(phrase, {file, std::to_string(count), device.Name});
+}
+
+}  // namespace
+
 void TProgrammerSession::CommandLineNote(const std::string& text)
 {
     std::fprintf(stderr, "brennik: %s\n", text.c_str());
@@ -280,8 +294,7 @@ void TProgrammerSession::ApplyCommandLine()
             else if (files_->LastLoadKept() == 0)
                 CommandLineFailure(Say(kNothingLoaded, {QuotedFileName(s.Text), CurrentDevice.Name}));
             else if (const size_t outside = files_->LastLoadOutside(); outside > 0 && CommandLine.Hidden())
-                CommandLineNote(Say(kBytesOutsideTheDevice,
-                                    {QuotedFileName(s.Text), std::to_string(outside), CurrentDevice.Name}));
+                CommandLineNote(LeftOutText(QuotedFileName(s.Text), outside, CurrentDevice));
             break;
         }
         case TCmdSwitch::Device:
@@ -389,7 +402,15 @@ TRunSetup::TRunSetup(bool hidden)
 
 TRunSetup::~TRunSetup()
 {
-    StoreDeferredSettings();  // nothing in the window's run: its writes are stored at once
+    // Nothing in the window's run: its writes are stored at once.
+    if (const auto failure = StoreDeferredSettings()) {
+        // The reason, and the folder when the folder is what failed.
+        const std::string file = platform::SettingsStore::keyFile(kSettingsKey);
+        const std::string why =
+            failure->path == file ? failure->reason : QuotedFileName(failure->path) + ": " + failure->reason;
+        std::fprintf(stderr, "brennik: %s\n", Say(kSettingsNotStored, {QuotedFileName(file), why}).c_str());
+        std::fflush(stderr);
+    }
     platform::setMessages(nullptr);
 }
 

@@ -173,14 +173,16 @@ void Settings::WriteString(const std::string& name, const std::string& value)
 
 void DeferSettingsWrites() { deferred().on = true; }
 
-void StoreDeferredSettings()
+std::optional<platform::SettingsStore::Failure> StoreDeferredSettings()
 {
     Deferred& d = deferred();
     d.on = false;
-    if (d.values.empty()) return;
+    if (d.values.empty()) return std::nullopt;
     std::vector<std::pair<std::string, std::string>> values(d.values.begin(), d.values.end());
     d.values.clear();
-    platform::SettingsStore(kSettingsKey).write(kSettingsSection, values);  // a failed write is not reported
+    platform::SettingsStore store(kSettingsKey);
+    if (store.write(kSettingsSection, values)) return std::nullopt;
+    return store.failure();
 }
 
 bool IsFirstStart()

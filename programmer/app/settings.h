@@ -6,6 +6,8 @@
 // DeferSettingsWrites).
 #pragma once
 
+#include "platform/settings_store.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -67,9 +69,11 @@ private:
 
 // A run without the window stores what it changes once, at its end: from
 // DeferSettingsWrites on, writes are kept in memory (and read back from
-// there) until StoreDeferredSettings writes them all in one go.
+// there) until StoreDeferredSettings writes them all in one go.  It gives
+// back why they could not be stored (the file or folder and the system's
+// reason), or nothing when they were (or none were kept).
 void DeferSettingsWrites();
-void StoreDeferredSettings();
+std::optional<platform::SettingsStore::Failure> StoreDeferredSettings();
 
 // The first start: the key exists and has no section "Settings" (opening the
 // store at start-up creates the key, so nothing was ever written).

@@ -65,4 +65,16 @@ inline constexpr Phrase kSaveNamesFolder{
     "%1: %2 — это папка; для -s нужно имя файла",
 };
 
+// %1 the parameter, %2 the name, which ends as a folder's does ("/", "." or
+// "..") but names no folder that exists.
+inline constexpr Phrase kSaveNamesNoFolder{
+    "%1: %2 names a folder, and there is no such folder; -s needs a file name",
+    "%1: %2 nombra una carpeta, y esa carpeta no existe; -s necesita un nombre de archivo",
+    "%1 : %2 désigne un dossier, et ce dossier n'existe pas ; -s attend un nom de fichier",
+    "%1: %2 designa uma pasta, e essa pasta não existe; -s precisa de um nome de ficheiro",
+    "%1: %2 is de naam van een map, en die map bestaat niet; -s heeft een bestandsnaam nodig",
+    "%1: %2 indica una cartella, e tale cartella non esiste; -s richiede un nome di file",
+    "%1: %2 — имя папки, а такой папки нет; для -s нужно имя файла",
+};
+
 }  // namespace brennik

@@ -219,7 +219,7 @@ constinit const TMultiLang DutchTexts = MakeLangTable({
     {211, "Over Brennik"},
     {212, "Brennik versie "},
     {213, "Auteur: het Brennik-team"},
-    {214, "Stuur uw opmerkingen per e-mail naar:"},
+    {214, "Vragen en hulp:"},
     {215, "Website:"},
     {216, "Data "},
     {217, "Decimaal"},

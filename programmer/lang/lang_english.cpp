@@ -219,7 +219,7 @@ constinit const TMultiLang EnglishTexts = MakeLangTable({
     {211, "About Brennik"},
     {212, "Brennik version "},
     {213, "Author: The Brennik team"},
-    {214, "Please email comments to:"},
+    {214, "Questions and help:"},
     {215, "Homepage:"},
     {216, "Data "},
     {217, "Decimal"},

@@ -219,7 +219,7 @@ constinit const TMultiLang FrenchTexts = MakeLangTable({
     {211, "À propos de Brennik"},
     {212, "Brennik version "},
     {213, "Auteur : l'équipe Brennik"},
-    {214, "Envoyez vos commentaires par e-mail à :"},
+    {214, "Questions et aide :"},
     {215, "Site web :"},
     {216, "Données "},
     {217, "Décimal"},

@@ -219,7 +219,7 @@ constinit const TMultiLang ItalianTexts = MakeLangTable({
     {211, "Informazioni su Brennik"},
     {212, "Brennik versione "},
     {213, "Autore: il team di Brennik"},
-    {214, "Inviare i commenti per e-mail a:"},
+    {214, "Domande e aiuto:"},
     {215, "Sito web:"},
     {216, "Dati "},
     {217, "Decimale"},

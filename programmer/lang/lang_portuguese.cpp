@@ -219,7 +219,7 @@ constinit const TMultiLang PortugueseTexts = MakeLangTable({
     {211, "Sobre o Brennik"},
     {212, "Brennik versão "},
     {213, "Autor: equipe Brennik"},
-    {214, "Envie seus comentários por e-mail para:"},
+    {214, "Dúvidas e ajuda:"},
     {215, "Página inicial:"},
     {216, "Dados "},
     {217, "Decimal"},

@@ -219,7 +219,7 @@ constinit const TMultiLang SpanishTexts = MakeLangTable({
     {211, "Acerca de Brennik"},
     {212, "Brennik versión "},
     {213, "Autor: el equipo de Brennik"},
-    {214, "Envíe sus comentarios por correo electrónico a:"},
+    {214, "Preguntas y ayuda:"},
     {215, "Página web:"},
     {216, "Datos "},
     {217, "Decimal"},

@@ -29,6 +29,7 @@ TEST(HelpTexts, StateTheFacts)
           "20000 clock cycles at 4 MHz", "address 0012", "Hold PC In Focus", "007B", "00EA", "17H-16H", "19H-18H",
           "706E", "1BH-1AH", "AN0", "8-bit result on PORTB", "Accept", "Step By Step",
           "Copy the examples to a folder of your own first", "   cp -r /usr/local/share/lurvex/examples ~/lurvex\r\n",
+          "   cp -r ~/.local/share/lurvex/examples ~/lurvex\r\n", "lurvex --help names the folder",
           "multiply.bas from your copy"}},
         {HelpText::Topics,
          {"PIC16F83", "PIC16F877", "PIC16F627 and PIC16F628 microcontrollers", "\"Microcontroller Model\"",

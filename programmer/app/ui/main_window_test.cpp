@@ -606,6 +606,10 @@ TEST_F(MainWindowTest, HelpOpensTheGuideAndAboutLinksGoToTheDesktop)
         f.Action("About1")->trigger();
         for (THyperLinkLabel* link : {mail, f.About->HyperLinkLabel1})
             EXPECT_EQ(link->text().toStdString(), kGuideLinkText.In(language)) << language;
+        // The line above the guide's link asks for no e-mail address.
+        const QString above = f.About->Label3->text().toLower();
+        for (const char* mailWord : {"mail", "correo", "адрес"})
+            EXPECT_FALSE(above.contains(QString::fromUtf8(mailWord))) << language << ": " << above.toStdString();
         EXPECT_EQ(mail->toolTip().toStdString(), f.GuidePath());
     }
     f.InitLanguage(LangEnglish);

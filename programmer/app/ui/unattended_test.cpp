@@ -387,35 +387,51 @@ TEST_F(Unattended, TheKindOfEachLineIsInTheLanguageOfItsText)
 
 // A run without the window shows nobody its buffers: a -t after -l or -f,
 // or a -l after -f, would have it program or save what the later switch
-// emptied.  The order is refused as a usage error before the chip or a file
-// is touched.
-TEST_F(Unattended, ASwitchThatWouldEmptyAnEarlierOneIsRefused)
+// emptied, a -ft after -l would leave the file read as another type, and a
+// file name without -l would be dropped, so that a blank buffer is
+// programmed or saved.  Such a line is refused as a usage error before the
+// chip or a file is touched.
+TEST_F(Unattended, ASwitchOutOfOrderOrAParameterThatIsNoSwitchIsRefused)
 {
     QByteArray before;
     for (int i = 0; i < 1024; ++i) before += QByteArray::number((i * 5 + 0x200) & 0x3FFF, 16).toUpper().rightJustified(4, '0') + "\n";
-    Write("chip-before.txt", before);
-    const QString tail = " in the buffer; in a run without the window give -t first, then -l, then -f\nUsage: brennik";
+    Write("img.bin", QByteArray(64, '\x5A'));
+    const QString order = "; in a run without the window give -t first, then -ft, then -l, then -f\nUsage: brennik";
+    const QString empties = " in the buffer" + order;
+    const QString outOfOrder = " is out of order (a file type applies to the -l after it)" + order;
+    const QString notASwitch = " is not a switch: a run without the window takes switches only (to load the file give ";
     const struct {
         const char* program;
+        const char* bench;
         QStringList args;
         QString says;
     } cases[] = {
-        {BENCHRUN_EXE, {"-lin.hex", "-t67", "-p", "-q", "-i"}, "-t67 after \"-lin.hex\" would empty what \"-lin.hex\" put"},
-        {BRENNIK_EXE, {"-i", "-lin.hex", "-t48", "-so.hex"}, "-t48 after \"-lin.hex\" would empty what \"-lin.hex\" put"},
-        {BENCHRUN_EXE, {"-i", "-t67", "-f3FF1", "-t67", "-p"}, "-t67 after -f3FF1 would empty what -f3FF1 put"},
-        {BRENNIK_EXE, {"-i", "-t67", "-f3FF1", "-lin.hex", "-so.hex"}, "\"-lin.hex\" after -f3FF1 would empty what -f3FF1 put"},
+        {BENCHRUN_EXE, "jdm-16f84", {"-lin.hex", "-t67", "-p", "-q", "-i"}, "-t67 after \"-lin.hex\" would empty what \"-lin.hex\" put" + empties},
+        {BRENNIK_EXE, "", {"-i", "-lin.hex", "-t48", "-so.hex"}, "-t48 after \"-lin.hex\" would empty what \"-lin.hex\" put" + empties},
+        {BENCHRUN_EXE, "jdm-16f84", {"-i", "-t67", "-f3FF1", "-t67", "-p"}, "-t67 after -f3FF1 would empty what -f3FF1 put" + empties},
+        {BRENNIK_EXE, "", {"-i", "-t67", "-f3FF1", "-lin.hex", "-so.hex"}, "\"-lin.hex\" after -f3FF1 would empty what -f3FF1 put" + empties},
+        {BRENNIK_EXE, "", {"-i", "-t40", "-limg.bin", "-ft3", "-so.hex"}, "-ft3 after \"-limg.bin\"" + outOfOrder},
+        {BENCHRUN_EXE, "jdm-24c256", {"-i", "-ft3", "-t48", "-limg.bin", "-p"}, "-t48 after -ft3" + outOfOrder},
+        {BENCHRUN_EXE, "jdm-24c256", {"-i", "-t48", "in.hex", "-p", "-q"}, "\"in.hex\"" + notASwitch + "\"-lin.hex\")"},
+        {BRENNIK_EXE, "", {"-i", "-t48", "in.hex", "-so.hex"}, "\"in.hex\"" + notASwitch + "\"-lin.hex\")"},
     };
     for (const auto& c : cases) {
         const std::string what = c.args.join(' ').toStdString();
+        benchName = c.bench;
+        Write("chip-before.txt", benchName == "jdm-16f84" ? before : QByteArray("5A\n").repeated(32768));
         QFile::remove(dir.filePath("chip.txt"));
         const Outcome r = Start(c.program, c.args, true);
         EXPECT_EQ(r.status, 2) << what;
-        EXPECT_TRUE(r.err.startsWith("brennik: " + c.says + tail)) << r.err.left(200).toStdString();
+        EXPECT_TRUE(r.err.startsWith("brennik: " + c.says)) << r.err.left(200).toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath("o.hex"))) << what;
         if (c.program == std::string(BENCHRUN_EXE)) {
-            EXPECT_EQ(Read("chip.txt"), before) << what;
+            EXPECT_EQ(Read("chip.txt"), Read("chip-before.txt")) << what;
         }
     }
+    // The same file types in their order load the image as binary.
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t40", "-ft3", "-limg.bin", "-so.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("o.hex").startsWith(":100000005A5A5A5A")) << Read("o.hex").left(30).data();
 }
 
 // Every line of a run that names a file gives it quoted, with a newline, a
@@ -452,9 +468,9 @@ TEST_F(Unattended, LinesNameTheirFilesQuotedAndEscaped)
 }
 
 // A file with data outside the device loads what fits (as the window
-// does); a run without the window says on standard error how many bytes it
-// left out.
-TEST_F(Unattended, BytesOutsideTheDeviceAreCountedOnStandardError)
+// does); a run without the window says on standard error how much it left
+// out, in the device's locations: bytes of an EEPROM, words of a PIC.
+TEST_F(Unattended, WhatLiesOutsideTheDeviceIsCountedOnStandardError)
 {
     QByteArray image(512 * 1024, 0);
     for (int i = 0; i < image.size(); ++i) image[i] = char(i * 3 + (i >> 16));
@@ -474,25 +490,28 @@ TEST_F(Unattended, BytesOutsideTheDeviceAreCountedOnStandardError)
     // The same records again from 10000h (an extended linear address of 1):
     // 128 K of data, of which the 24C512 holds the first 64 K.
     Write("128k.hex", hex + ":020000040001F9\n" + hex + ":00000001FF\n");
-    // A 16F84 image with one word beyond its code (word 0x400).
+    // 16F84 images with one word beyond its code (word 0x400), and with
+    // three: one of them given by its high byte only (word 0x401).
     Write("pic.hex", ":0400000001020304F2\n:02080000AB004B\n:00000001FF\n");
+    Write("pic3.hex", ":0400000001020304F2\n:01080300AB49\n:0408080001020304E2\n:00000001FF\n");
     const struct {
         QStringList args;
         QString line;      // on standard error; empty: none
         QByteArray saved;  // the start of the saved file
     } cases[] = {
-        {{"-t49", "-ft3", "-lbig.bin"}, "\"big.bin\": 458752 bytes lie outside the 24C512", ":10000000000306090C0F"},
+        {{"-t49", "-ft3", "-lbig.bin"}, "\"big.bin\": 458752 bytes lie outside the 24C512 and were", ":10000000000306090C0F"},
         {{"-t49", "-ft3", "-lfits.bin"}, "", ":10000000000306090C0F"},
-        {{"-t48", "-l64k.hex"}, "\"64k.hex\": 32768 bytes lie outside the 24C256", ":10000000000306090C0F"},
-        {{"-t49", "-l128k.hex"}, "\"128k.hex\": 65536 bytes lie outside the 24C512", ":10000000000306090C0F"},
-        {{"-t41", "-ft6", "-limg.eep"}, "\"img.eep\": 44 bytes lie outside the 24C02", ":10000000000306090C0F"},
-        {{"-t67", "-lpic.hex"}, "\"pic.hex\": 2 bytes lie outside the PIC 16F84", ":1000000001020304FF3F"},
+        {{"-t48", "-l64k.hex"}, "\"64k.hex\": 32768 bytes lie outside the 24C256 and were", ":10000000000306090C0F"},
+        {{"-t49", "-l128k.hex"}, "\"128k.hex\": 65536 bytes lie outside the 24C512 and were", ":10000000000306090C0F"},
+        {{"-t41", "-ft6", "-limg.eep"}, "\"img.eep\": 44 bytes lie outside the 24C02 and were", ":10000000000306090C0F"},
+        {{"-t67", "-lpic.hex"}, "\"pic.hex\": 1 word lies outside the PIC 16F84 and was", ":1000000001020304FF3F"},
+        {{"-t67", "-lpic3.hex"}, "\"pic3.hex\": 3 words lie outside the PIC 16F84 and were", ":1000000001020304FF3F"},
     };
     for (const auto& c : cases) {
         const std::string what = c.args.join(' ').toStdString();
         const Outcome r = Start(BRENNIK_EXE, QStringList{"-i"} + c.args + QStringList{"-sout"});
         EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
-        EXPECT_EQ(r.err.toStdString(), c.line.isEmpty() ? "" : ("brennik: " + c.line + " and were not loaded\n").toStdString())
+        EXPECT_EQ(r.err.toStdString(), c.line.isEmpty() ? "" : ("brennik: " + c.line + " not loaded\n").toStdString())
             << what;
         EXPECT_TRUE(Read("out.hex").startsWith(c.saved)) << what << ": " << Read("out.hex").left(30).data();
     }
@@ -1029,6 +1048,60 @@ TEST_F(Unattended, AFileThatCannotBeReplacedIsWrittenInPlace)
         EXPECT_EQ(HiddenNames().join(' ').toStdString(), "") << busy;
     }
     extraEnv = {};
+}
+
+// Settings a run cannot store at its end (a settings file or folder the user
+// may not write, a full disk: here a file size limit) are named on standard
+// error with the reason, in one line; the run's own work stands and the
+// file stays as it was.  Root may write anything, so as root the program
+// runs as nobody.
+TEST_F(Unattended, SettingsThatCannotBeStoredAreNamedWithTheReason)
+{
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    const QByteArray seed = "[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nProgging=0\n; " + QByteArray(3000, 'x') + "\n";
+    const std::string ini = dir.filePath("config/Brennik.ini").toStdString();
+    const struct {
+        const char* what;
+        mode_t folder, file;
+        rlim_t sizeLimit;   // 0: none
+        std::string why;
+    } cases[] = {
+        {"read-only file", 0755, 0444, 0, "Permission denied"},
+        {"read-only folder", 0555, 0644, 0, "\"" + dir.filePath("config").toStdString() + "\": Permission denied"},
+        {"full disk", 0755, 0644, 2000, "File too large"},
+    };
+    QByteArray program = BRENNIK_EXE;
+    if (root) program = ProgramOthersCanRun();
+    for (const auto& c : cases) {
+        Seed(seed);
+        QFile::remove(dir.filePath("config/.Brennik.ini.lock"));
+        for (const QString& name : {QString(""), QString("config"), QString("in.hex"), QString("config/Brennik.ini")}) {
+            if (root) {
+                ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(name)).constData(), kNobody, kNobody), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(ini.c_str(), c.file), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("config")).constData(), c.folder), 0);
+        const rlim_t limit = c.sizeLimit;
+        childSetup = [root, limit] {
+            if (limit) {
+                const rlimit small{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &small);
+            }
+            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
+        };
+        const Outcome r = Start(program.constData(), {"-i", "-t40", "-lin.hex", "-sout"});
+        ::chmod(QFile::encodeName(dir.filePath("config")).constData(), 0755);
+        ::chmod(ini.c_str(), 0644);
+        if (r.status == 126) GTEST_SKIP() << "cannot run the program as an unprivileged user here";
+        EXPECT_EQ(r.status, 0) << c.what << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), "brennik: the settings were not stored in \"" + ini + "\": " + c.why + "\n") << c.what;
+        EXPECT_EQ(Read("config/Brennik.ini"), seed) << c.what;
+        EXPECT_TRUE(Read("out.hex").startsWith(":1000000001020304FFFFFFFFFFFFFFFFFFFFFFFFF2")) << c.what;
+        QFile::remove(dir.filePath("out.hex"));
+    }
+    childSetup = {};
 }
 
 // A run without the window writes the settings it changes once, at its end

@@ -1,6 +1,9 @@
+#include "platform/data_folder.h"
 #include "platform/qt/display_check.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/start_notes.h"
+#include "platform/settings_store.h"
+#include "simulator/engine/settings.h"
 #include "simulator/engine/ui/startup.h"
 
 #include <QApplication>
@@ -13,12 +16,16 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto usage = [] {
+        return lurvex::lurvexusage(platform::SettingsStore::keyFile(lurvex::UserSettings::key),
+                                   lurvex::examplesfolder(platform::ExecutableFolder()));
+    };
     if (const std::string bad = lurvex::unknownparameter(args); !bad.empty()) {
-        std::fputs(lurvex::usageerror(bad).c_str(), stderr);
+        std::fputs(lurvex::usageerror(bad, usage()).c_str(), stderr);
         return 2;
     }
     if (lurvex::askshelp(args)) {
-        std::fputs(lurvex::lurvexusage().c_str(), stdout);
+        std::fputs(usage().c_str(), stdout);
         return 0;
     }
     // Without a display the toolkit would abort the process: say so and end.

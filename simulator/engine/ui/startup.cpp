@@ -17,7 +17,7 @@ namespace lurvex {
 
 std::string defaultlockpath() { return platform::SettingsStore::location() + "/.lurvex.lock"; }
 
-std::string lurvexusage()
+std::string lurvexusage(const std::string& settingsfile, const std::string& examples)
 {
     return "Usage: lurvex [--help]\n"
            "Simulates the PIC16F83, 16F84, 16F873, 16F874, 16F876, 16F877, 16F627 and 16F628\n"
@@ -25,9 +25,24 @@ std::string lurvexusage()
            "  --help  print this and end\n"
            "It needs a display (DISPLAY or WAYLAND_DISPLAY). One copy runs per user: a second\n"
            "one prints \"lurvex is already running\" on standard error and ends.\n"
+           "Settings: " + settingsfile + " (section [Settings]; edit it while lurvex\n"
+           "is not running).\n"
+           "The example programs of Help, Getting Started: " + examples + "\n"
+           "(the compiler and the assembler write beside their source: copy them to a\n"
+           "folder of your own first).\n"
            "Exit status: 0 when the window was closed (and for a second copy), 1 when no\n"
            "display was found or a model file is missing or damaged, 2 for any other\n"
            "parameter (this text then goes to standard error).\n";
+}
+
+std::string examplesfolder(const std::string& exefolder)
+{
+    // Installed, the examples have a folder of their own beside the model
+    // files; in a build tree they lie beside the program.
+    std::string data = platform::DataFolder(exefolder, "lurvex", "pic16f84.cfg");
+    if (QFileInfo(QString::fromStdString(data + "examples")).isDir()) return data + "examples";
+    if (data.size() > 1 && data.back() == '/') data.pop_back();
+    return data;
 }
 
 bool askshelp(const std::vector<std::string>& args)
@@ -42,9 +57,9 @@ std::string unknownparameter(const std::vector<std::string>& args)
     return "";
 }
 
-std::string usageerror(const std::string& parameter)
+std::string usageerror(const std::string& parameter, const std::string& usage)
 {
-    return "lurvex: unknown parameter " + parameter + "\n" + lurvexusage();
+    return "lurvex: unknown parameter " + parameter + "\n" + usage;
 }
 
 std::string nodisplaytext(bool named, const std::string& display)

@@ -15,14 +15,17 @@ namespace lurvex {
 // whatever the session (XDG_RUNTIME_DIR set or not).
 std::string defaultlockpath();
 
-// The text of "lurvex --help".
-std::string lurvexusage();
+// The text of "lurvex --help", which names the settings file and the folder
+// of the Getting Started examples.
+std::string lurvexusage(const std::string& settingsfile, const std::string& examples);
+// The folder of the Getting Started examples of the program in `exefolder`.
+std::string examplesfolder(const std::string& exefolder);
 // Whether the parameters (without the program's name) ask for the usage.
 bool askshelp(const std::vector<std::string>& args);
 // The first parameter the program does not take, or "" when all are taken;
 // such a parameter ends the program with `usageerror` and status 2.
 std::string unknownparameter(const std::vector<std::string>& args);
-std::string usageerror(const std::string& parameter);
+std::string usageerror(const std::string& parameter, const std::string& usage);
 // The line on standard error when the window cannot be shown: no display
 // named, or the one named does not answer (`display`).
 std::string nodisplaytext(bool named, const std::string& display);

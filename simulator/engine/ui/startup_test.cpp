@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 
@@ -34,6 +35,14 @@ QString home()
 Ended startlurvex(const QStringList& parameters, const QStringList& extra)
 {
     return platform::test::runwithoutdisplay(LURVEX_EXE, parameters, home(), extra);
+}
+
+// The usage the started program prints: its settings in the test's folder,
+// the examples beside the program of the build tree.
+std::string Usage()
+{
+    return lurvexusage(home().toStdString() + "/config/Lurvex.ini",
+                       examplesfolder(QFileInfo(LURVEX_EXE).canonicalPath().toStdString()));
 }
 
 TEST(LurvexStart, WithoutADisplayItSaysSoAndEnds)
@@ -69,7 +78,14 @@ TEST(LurvexStart, HelpNeedsNoDisplay)
     const Ended help = startlurvex({"--help"}, {});
     ASSERT_TRUE(help.normally);
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, lurvexusage());
+    EXPECT_EQ(help.out, Usage());
+    // It names the settings file and the examples (beside the program in a
+    // build tree).
+    EXPECT_NE(help.out.find("Settings: " + home().toStdString() + "/config/Lurvex.ini ("), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Getting Started: " + QFileInfo(LURVEX_EXE).canonicalPath().toStdString() + "\n"),
+              std::string::npos)
+        << help.out;
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(LURVEX_EXE).canonicalPath() + "/timer0.hex"));
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: lurvex [--help]\n", 0), 0u);
 }
@@ -90,7 +106,7 @@ TEST(LurvexStart, AnyOtherParameterIsAUsageError)
         const Ended run = startlurvex(c.parameters, {});
         ASSERT_TRUE(run.normally) << run.err;
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, "lurvex: unknown parameter " + std::string(c.named) + "\n" + lurvexusage());
+        EXPECT_EQ(run.err, "lurvex: unknown parameter " + std::string(c.named) + "\n" + Usage());
         EXPECT_EQ(run.out, "");
     }
 }
