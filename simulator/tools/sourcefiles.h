@@ -13,7 +13,8 @@ namespace lurvex {
 
 // Writes `text` to `path` through a temporary file renamed into place, so a
 // failed write leaves the old file as it was.  Returns "" or the message
-// "The file <path> could not be written: <reason>."
+// "The file <path> could not be written: <reason>." with the system's
+// reason ("No space left on device").
 std::string savetextfile(const std::string& path, std::string_view text);
 
 // Reads a source file; "" in *error when it worked, else
