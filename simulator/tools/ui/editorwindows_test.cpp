@@ -481,6 +481,32 @@ TEST_F(EditorTest, MultiplyExampleFromACopyGivesTheShippedFiles)
     as->close();
 }
 
+// Every example source comes as its editor writes it (line ends, blanks,
+// the BASIC formatting): opened and saved, it stays byte for byte the same,
+// so the first Assemble or Compile of a copy does not rewrite it.
+TEST_F(EditorTest, ExamplesAreAsTheirEditorSavesThem)
+{
+    const QString examples = QString::fromStdString(std::string(BRK_TEST_DIR) + "/../../examples/");
+    const QStringList sources = QDir(examples).entryList({"*.asm", "*.bas"}, QDir::Files);
+    ASSERT_TRUE(sources.contains("timer0.asm") && sources.contains("rb0int.asm")) << sources.join(' ').toStdString();
+    for (const QString& name : sources) {
+        SCOPED_TRACE(name.toStdString());
+        // The BASIC editor writes the symbols of the model in use in capitals:
+        // each example's model, as its first line names it.
+        sim.mcumodel = name.startsWith("adc") ? 5 : 1;
+        ASSERT_EQ(sim.setupmodel().status, CfgStatus::Ok);
+        const std::string copy = folder + name.toStdString();
+        ASSERT_TRUE(QFile::copy(examples + name, QString::fromStdString(copy)));
+        const QPointer<SourceEditor> e = name.endsWith(".bas") ? static_cast<SourceEditor*>(open<BasicEditor>())
+                                                                : open<AsmEditor>();
+        dialogs.opens = {copy};
+        test::presskey(Qt::Key_O, Qt::ControlModifier);
+        test::presskey(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(read(copy), read((examples + name).toStdString()));
+        e->close();
+    }
+}
+
 // Every model's configuration-bits dialog has the simulator's window colour
 // and room for its title.
 TEST(ConfigDialogLook, WindowColourAndRoomForTheTitle)
