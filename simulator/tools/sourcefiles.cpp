@@ -91,9 +91,13 @@ BasicFileRun compilebasicfile(std::string_view folder, std::string_view basname,
     return run;
 }
 
-std::string unsavedquestion(std::string_view caption)
+std::string unsavedquestion(std::string_view caption, Discarding why)
 {
-    return "The text in the window \"" + std::string(caption) + "\" has changed.\r\nSave the changes before closing?";
+    const char* before = why == Discarding::New    ? "starting a new file"
+                         : why == Discarding::Open ? "opening another file"
+                                                   : "closing";
+    return "The text in the window \"" + std::string(caption) + "\" has changed.\r\nSave the changes before " +
+           before + "?";
 }
 
 }  // namespace lurvex
