@@ -12,4 +12,9 @@ std::optional<std::string> readwholefile(const std::string& path, std::string* r
     return std::move(file.bytes);
 }
 
+std::string writewholefile(const std::string& path, std::string_view bytes)
+{
+    return platform::WriteUserFile(path, bytes).reason;
+}
+
 }  // namespace lurvex

@@ -7,9 +7,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lurvex {
 
 std::optional<std::string> readwholefile(const std::string& path, std::string* reason = nullptr);
+
+// Writes a whole file (a source, a listing, a program image) through
+// platform::WriteUserFile: the old file is replaced only by the complete new
+// one.  Returns "" or the system's reason ("No space left on device").
+std::string writewholefile(const std::string& path, std::string_view bytes);
 
 }  // namespace lurvex

@@ -3,11 +3,10 @@
 #include "simulator/engine/fileread.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
-#include <memory>
 #include <optional>
+#include <utility>
 
 namespace lurvex {
 
@@ -15,9 +14,9 @@ namespace {
 
 QString qpath(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
-std::string cannotwrite(const std::filesystem::path& path)
+std::string cannotwrite(const std::filesystem::path& path, const std::string& reason)
 {
-    return "The file '" + path.string() + "' could not be written.";
+    return "The file '" + path.string() + "' could not be written: " + reason + ".";
 }
 
 }  // namespace
@@ -52,27 +51,14 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
     }
     run.result = assemble(*source, predefined, configword, progress, progsize, eesize);
 
-    // Both texts go to temporary files first; only when both are complete
-    // are they renamed into place.
-    const std::pair<const std::filesystem::path*, const std::string*> outputs[] = {
-        {&run.listingpath, &run.result.listing}, {&run.hexpath, &run.result.hex}};
-    std::unique_ptr<QSaveFile> files[2];
-    for (int i = 0; i < 2; ++i) {
-        const auto& [path, text] = outputs[i];
-        files[i] = std::make_unique<QSaveFile>(qpath(*path));
-        if (!files[i]->open(QIODevice::WriteOnly) ||
-            files[i]->write(text->data(), static_cast<qint64>(text->size())) != static_cast<qint64>(text->size())) {
-            run.message = cannotwrite(*path);
-            return run;  // the QSaveFile destructors discard the temporary files
-        }
-    }
-    if (!files[0]->commit()) {
-        run.message = cannotwrite(run.listingpath);
-        return run;
-    }
-    if (!files[1]->commit()) {
-        QFile::remove(qpath(run.listingpath));
-        run.message = cannotwrite(run.hexpath);
+    // Each output replaces its old file only when it is complete; when the
+    // image cannot be written, the listing written before it goes too.
+    for (const auto& [path, text] : {std::pair{&run.listingpath, &run.result.listing},
+                                     std::pair{&run.hexpath, &run.result.hex}}) {
+        const std::string failure = writewholefile(path->string(), *text);
+        if (failure.empty()) continue;
+        if (path == &run.hexpath) QFile::remove(qpath(run.listingpath));
+        run.message = cannotwrite(*path, failure);
         return run;
     }
     run.ok = true;

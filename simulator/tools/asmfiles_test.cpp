@@ -1,5 +1,6 @@
 #include "simulator/tools/asmfiles.h"
 
+#include "simulator/engine/smalldisk_test_support.h"
 #include "simulator/tools/asm_testsupport.h"
 #include "platform/user_file.h"
 #include "platform/user_file_test_support.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -181,13 +184,36 @@ TEST(AsmFiles, FileErrorsAreReportedAndLeaveNoOutput)
         writetext(folder / "p.asm", "\tMOVLW 1\r\n");
         AsmFileRun run = assemblefile(folder, "p.asm", symbols(), 0x3FF1);
         EXPECT_FALSE(run.ok);
-        EXPECT_EQ(run.message, "The file '" + (folder / blocked).string() + "' could not be written.");
+        EXPECT_EQ(run.message, "The file '" + (folder / blocked).string() + "' could not be written: Is a directory.");
         EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"p.asm", blocked}));
     }
 
     // A folder that does not exist.
     AsmFileRun nofolder = assemblefile(folder / "nowhere", "p.asm", symbols(), 0x3FF1);
     EXPECT_FALSE(nofolder.ok);
+}
+
+// A disk with room for the source but not for its listing: the system's
+// reason, and no output left behind.
+TEST(AsmFiles, ADiskThatFillsUpGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    std::string source;
+    for (int i = 0; i < 80; ++i) source += "\tNOP\t; one of many lines that make a long listing\r\n";
+    ASSERT_LT(source.size(), 4096u);  // one page of the two
+    const std::optional<std::string> result = test::onsmalldisk(folder.string(), 8192, [&] {
+        writetext(folder / "p.asm", source);
+        const AsmFileRun run = assemblefile(folder, "p.asm", symbols(), 0x3FF1);
+        std::string files;
+        for (const std::string& name : filesIn(folder)) files += name + " ";
+        // The listing needs more than the page left.
+        const bool toobig = run.result.listing.size() > 4096;
+        return run.message + "|" + files + (toobig ? "" : "(the listing fits)");
+    });
+    if (!result) GTEST_SKIP() << "no file system can be mounted here (no CAP_SYS_ADMIN)";
+    EXPECT_EQ(*result, "The file '" + (folder / "p.lst").string() + "' could not be written: " +
+                           std::strerror(ENOSPC) + ".|p.asm ");
 }
 
 // A FIFO, a device or an oversized file as the source is refused at once

@@ -2,7 +2,6 @@
 
 #include "simulator/engine/fileread.h"
 
-#include <QSaveFile>
 #include <QString>
 #include <QStringDecoder>
 
@@ -13,17 +12,9 @@ namespace lurvex {
 
 std::string savetextfile(const std::string& path, std::string_view text)
 {
-    // Unbuffered, so that a failing write shows at the write and not only
-    // in the flush inside commit, after which a cut file would be renamed
-    // into place.
-    QSaveFile f(QString::fromStdString(path));
-    const auto size = static_cast<qint64>(text.size());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(text.data(), size) != size || !f.commit()) {
-        const std::string reason = f.errorString().toStdString();
-        f.cancelWriting();
-        return "The file " + path + " could not be written: " + reason + ".";
-    }
-    return {};
+    const std::string reason = writewholefile(path, text);
+    if (reason.empty()) return {};
+    return "The file " + path + " could not be written: " + reason + ".";
 }
 
 std::string opentextfile(const std::string& path, std::string* error)
@@ -100,9 +91,13 @@ BasicFileRun compilebasicfile(std::string_view folder, std::string_view basname,
     return run;
 }
 
-std::string unsavedquestion(std::string_view caption)
+std::string unsavedquestion(std::string_view caption, Discarding why)
 {
-    return "The text in the window \"" + std::string(caption) + "\" has changed.\r\nSave the changes before closing?";
+    const char* before = why == Discarding::New    ? "starting a new file"
+                         : why == Discarding::Open ? "opening another file"
+                                                   : "closing";
+    return "The text in the window \"" + std::string(caption) + "\" has changed.\r\nSave the changes before " +
+           before + "?";
 }
 
 }  // namespace lurvex

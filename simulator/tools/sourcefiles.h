@@ -13,7 +13,8 @@ namespace lurvex {
 
 // Writes `text` to `path` through a temporary file renamed into place, so a
 // failed write leaves the old file as it was.  Returns "" or the message
-// "The file <path> could not be written: <reason>."
+// "The file <path> could not be written: <reason>." with the system's
+// reason ("No space left on device").
 std::string savetextfile(const std::string& path, std::string_view text);
 
 // Reads a source file; "" in *error when it worked, else
@@ -44,8 +45,12 @@ struct FolderName {
 FolderName splitpath(std::string_view path);
 
 // The question asked before the changed text of an editor window (its
-// caption, "Assembler - prog.asm") is discarded by closing the program.
-std::string unsavedquestion(std::string_view caption);
+// caption, "Assembler - prog.asm") is discarded: by closing the window or
+// the program, by New, or by opening another file in its place.  The
+// answers are Save, Discard and Cancel.
+enum class Discarding { Close, New, Open };
+enum class SaveAnswer { Save, Discard, Cancel };
+std::string unsavedquestion(std::string_view caption, Discarding why = Discarding::Close);
 
 // The number after the last "=" of a listing (blanks skipped, digits only;
 // none gives 0).

@@ -1,5 +1,6 @@
 #include "simulator/tools/sourcefiles.h"
 
+#include "simulator/engine/smalldisk_test_support.h"
 #include "simulator/tools/basic_testsupport.h"
 
 #include <QDir>
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
@@ -44,9 +47,9 @@ TEST(SourceFiles, SaveReplacesAtomicallyAndReportsFailures)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(read(folder + "prog.asm"), "new\r\nsource\r\n");
-    const std::string head = "The file " + folder + "prog.asm could not be written: ";
-    EXPECT_EQ(error.rfind(head, 0), 0u) << error;
-    EXPECT_GT(error.size(), head.size() + 1);
+    // The first write takes four bytes, the next one fails: the reason is
+    // that of the failing write, not an unknown error.
+    EXPECT_EQ(error, "The file " + folder + "prog.asm could not be written: " + std::strerror(EFBIG) + ".");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"prog.asm"});
 
     // A folder that does not exist: named with the reason.
@@ -59,6 +62,23 @@ TEST(SourceFiles, SaveReplacesAtomicallyAndReportsFailures)
     opentextfile(folder + "absent.asm", &readerror);
     EXPECT_EQ(readerror.rfind("The file " + folder + "absent.asm could not be read: ", 0), 0u) << readerror;
     EXPECT_GT(readerror.size(), ("The file " + folder + "absent.asm could not be read: .").size());
+}
+
+// A disk with some room, but not enough for the new text: the system's
+// reason, as when the disk is full, and the old file as it was.
+TEST(SourceFiles, ASaveOntoADiskThatFillsUpGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    const std::optional<std::string> result = test::onsmalldisk(folder, 8192, [&] {
+        write(folder + "prog.asm", "old source");
+        const std::string error = savetextfile(folder + "prog.asm", std::string(20000, ';'));
+        const QStringList files = QDir(QString::fromStdString(folder)).entryList(QDir::Files);
+        return error + "|" + read(folder + "prog.asm") + "|" + files.join(',').toStdString();
+    });
+    if (!result) GTEST_SKIP() << "no file system can be mounted here (no CAP_SYS_ADMIN)";
+    EXPECT_EQ(*result, "The file " + folder + "prog.asm could not be written: " + std::strerror(ENOSPC) +
+                           ".|old source|prog.asm");
 }
 
 TEST(SourceFiles, Names)

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/services.h"
+#include "simulator/engine/fileread.h"
 #include "simulator/engine/settings.h"
 #include "simulator/windows/pageprinter.h"
 #include "simulator/windows/windowdialogs.h"
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace lurvex {
@@ -27,18 +27,6 @@ ListingTarget listingtarget(const std::string& chosen)
     std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
     t.name = name.substr(0, name.find('.')) + ".lst";
     return t;
-}
-
-std::optional<std::string> writereplacing(const std::string& path, const std::string& text)
-{
-    QSaveFile file(QString::fromStdString(path));
-    // Unbuffered: a write error must reach the file object, or commit would
-    // rename a cut file into place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit())
-        return file.errorString().toStdString();
-    return std::nullopt;
 }
 
 std::string printtitle(const std::string& program)
@@ -144,9 +132,9 @@ void DisassemblerWindow::menusave()
                                   platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes)
         return;
     // The old file is replaced only by a complete new one.
-    if (const auto reason = writereplacing(path, text_))
+    if (const std::string reason = writewholefile(path, text_); !reason.empty())
         platform::messages().show(platform::MessageKind::Error, "Lurvex",
-                                  "The file " + path + " could not be written: " + *reason,
+                                  "The file " + path + " could not be written: " + reason,
                                   platform::MessageButtons::Ok);
 }
 

@@ -20,9 +20,6 @@ struct ListingTarget {
     std::string folder, name;
 };
 ListingTarget listingtarget(const std::string& chosen);
-// Writes `text` to `path` through a temporary file renamed into place; the
-// system's reason when that fails (the old file then stays as it was).
-std::optional<std::string> writereplacing(const std::string& path, const std::string& text);
 
 // The page heading's title for a printout: the loaded program's file name.
 std::string printtitle(const std::string& program);

@@ -15,7 +15,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <fstream>
@@ -144,8 +146,8 @@ TEST_F(Disassembler, FailedWriteKeepsTheOldFile)
     ASSERT_EQ(messages.boxes.size(), 2u);
     const std::string& report = messages.boxes[1].text;
     EXPECT_EQ(messages.boxes[1].kind, platform::MessageKind::Error);
-    EXPECT_EQ(report.rfind("The file " + folder + "prog.lst could not be written: ", 0), 0u) << report;
-    EXPECT_GT(report.size(), ("The file " + folder + "prog.lst could not be written: ").size());
+    // The first write takes what fits, the next one fails: its reason, not an unknown error.
+    EXPECT_EQ(report, "The file " + folder + "prog.lst could not be written: " + std::strerror(EFBIG));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"prog.lst"});  // no temporary file left
 }
 

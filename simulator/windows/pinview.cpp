@@ -145,10 +145,11 @@ PinViewWindow::PinViewWindow(Simulator& s, PinView v)
         pin.t->setObjectName("r" + pinname(r) + "in");
         pin.t->setGeometry(button);
         const int port = r.port, bit = r.bit;
+        // The focus stays on the button, so that the space bar toggles the
+        // pin again (and never reaches Close).
         connect(pin.t, &QPushButton::clicked, this, [this, port, bit] {
             tclick(sim_, port, bit);
             refreshpic();
-            closebutton()->setFocus();
         });
         if (r.channel >= 0) {
             pin.a = new QPushButton("A", this);

@@ -94,7 +94,6 @@ TEST_F(PinViewTest, ButtonsFollowTheChip)
     QTest::mouseClick(v.tbutton(1, 0), Qt::LeftButton);
     EXPECT_EQ(level(v, 1, 0), "ON");
     EXPECT_EQ(sim.pininput[1], 1);
-    EXPECT_TRUE(v.closebutton()->hasFocus() || !QApplication::focusWidget());
     // Port B as outputs: the buttons go, the labels follow the latch.
     sim.regfile[reg::trisa + 1] = 0x00;
     sim.regfile[reg::porta + 1] = 0x80;
@@ -102,6 +101,35 @@ TEST_F(PinViewTest, ButtonsFollowTheChip)
     EXPECT_FALSE(v.tbutton(1, 7)->isVisible());
     EXPECT_EQ(level(v, 1, 7), "ON");
     EXPECT_EQ(level(v, 1, 0), "OFF");
+}
+
+// The space bar on a T button toggles its pin and leaves the focus there,
+// so that the next space toggles it back; the view stays open.
+TEST_F(PinViewTest, SpaceOnATButtonTogglesAndKeepsTheFocus)
+{
+    PinViewWindow& v = openview(1);
+    ASSERT_TRUE(clickwindow(v));
+    ASSERT_EQ(QApplication::focusWidget(), v.closebutton());
+    // Shift+Tab from Close reaches a T button.
+    int bit = -1;
+    for (int i = 0; i < 40 && bit < 0; ++i) {
+        presskey(Qt::Key_Backtab, Qt::ShiftModifier);
+        for (int b = 0; b < 8; ++b)
+            if (QApplication::focusWidget() == v.tbutton(1, b)) bit = b;
+    }
+    ASSERT_GE(bit, 0);
+    QPushButton* t = v.tbutton(1, bit);
+    for (int expected : {1, 0, 1}) {
+        presskey(Qt::Key_Space);
+        EXPECT_EQ((sim.pininput[1] >> bit) & 1, expected);
+        EXPECT_EQ(level(v, 1, bit), expected ? "ON" : "OFF");
+        EXPECT_EQ(QApplication::focusWidget(), t);
+        EXPECT_TRUE(sim.isopen(Window::Pins18F8x));
+    }
+    // A click leaves the focus on the button it pressed, too.
+    QTest::mouseClick(v.tbutton(1, 0), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), v.tbutton(1, 0));
+    v.close();
 }
 
 // The level labels take the colour of each new state, and only that: on

@@ -197,14 +197,9 @@ bool MainWindow::keepeditorwork()
 {
     for (SourceEditor* editor : {static_cast<SourceEditor*>(asmeditor_.data()),
                                  static_cast<SourceEditor*>(basiceditor_.data())}) {
-        if (!editor || !sim_.isopen(editor->window()) || !editor->changed()) continue;
-        switch (dialogs_.asksave(unsavedquestion(editor->caption()))) {
-        case SaveAnswer::Save:
-            if (!editor->menusave()) return false;
-            break;
-        case SaveAnswer::Discard: break;
-        case SaveAnswer::Cancel: return false;
-        }
+        if (!editor || !sim_.isopen(editor->window())) continue;
+        if (!editor->keepwork(Discarding::Close, [this](const std::string& q) { return dialogs_.asksave(q); }))
+            return false;
     }
     return true;
 }
@@ -219,8 +214,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
     writesetting("Window1 Left", std::to_string(x() * twipsperpixel));
     writesetting("Window1 Top", std::to_string(y() * twipsperpixel));
     windows_->closeall();
-    for (QWidget* editor : {static_cast<QWidget*>(asmeditor_.data()), static_cast<QWidget*>(basiceditor_.data())})
-        if (editor) editor->close();
+    // Their question was asked above.
+    for (SourceEditor* editor : {static_cast<SourceEditor*>(asmeditor_.data()),
+                                 static_cast<SourceEditor*>(basiceditor_.data())})
+        if (editor) editor->closeasked();
     // A run in progress ends with the window, without its report.
     run_.abort();
     event->accept();

@@ -121,6 +121,7 @@ TEST_F(MainWindowEditors, ClosingAsksBeforeChangedTextIsLost)
         SCOPED_TRACE(c.name);
         for (const char* name : {"prog.asm", "new.asm"}) QFile::remove(QString::fromStdString(folder + name));
         dialogs.savequestions.clear();
+        files.savequestions.clear();
         openactive();
         sim.lastpath = folder;
         presskey(Qt::Key_A, Qt::ControlModifier);  // Tools, Assembler
@@ -154,6 +155,7 @@ TEST_F(MainWindowEditors, ClosingAsksBeforeChangedTextIsLost)
                 "\" has changed.\r\nSave the changes before closing?",
             "The text in the window \"BASIC Compiler - UNTITLED\" has changed.\r\nSave the changes before closing?"};
         for (size_t i = 0; i < c.questions; ++i) EXPECT_EQ(dialogs.savequestions[i], questions[i]);
+        EXPECT_EQ(files.savequestions, std::vector<std::string>{});  // no second question as the editors close
         EXPECT_EQ(form->isVisible(), !c.closed);
         EXPECT_EQ(sim.isopen(Window::Assembler), !c.closed);
         EXPECT_EQ(sim.isopen(Window::BasicCompiler), !c.closed);

@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "simulator/engine/ui/modeldialog.h"
+#include "simulator/tools/ui/editorwindows.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -52,16 +53,7 @@ std::optional<int> QtUiDialogs::choosemodel(int current)
     return dialog.selected();
 }
 
-// The program's shared question box, its buttons in the program's own words
-// whatever the desktop's theme calls them.
-SaveAnswer QtUiDialogs::asksave(const std::string& text)
-{
-    switch (platform::askSaveDiscardCancel(text, {"Save", "Discard", "Cancel"})) {
-    case platform::MessageAnswer::Save: return SaveAnswer::Save;
-    case platform::MessageAnswer::Discard: return SaveAnswer::Discard;
-    default: return SaveAnswer::Cancel;
-    }
-}
+SaveAnswer QtUiDialogs::asksave(const std::string& text) { return savequestionbox(text); }
 
 std::optional<std::string> ScriptedUiDialogs::openfile(const std::string& title, const std::string& filter,
                                                        const std::string& folder)
@@ -85,11 +77,7 @@ std::optional<int> ScriptedUiDialogs::choosemodel(int current)
 
 SaveAnswer ScriptedUiDialogs::asksave(const std::string& text)
 {
-    savequestions.push_back(text);
-    if (saveanswers.empty()) return SaveAnswer::Cancel;
-    const SaveAnswer a = saveanswers.front();
-    saveanswers.pop_front();
-    return a;
+    return scriptedanswer(text, savequestions, saveanswers, SaveAnswer::Cancel);
 }
 
 }  // namespace lurvex

@@ -4,6 +4,8 @@
 // dialogs; the scripted double answers the tests.
 #pragma once
 
+#include "simulator/tools/sourcefiles.h"
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -12,8 +14,6 @@
 class QWidget;
 
 namespace lurvex {
-
-enum class SaveAnswer { Save, Discard, Cancel };
 
 class UiDialogs {
 public:

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace lurvex {
 
@@ -54,6 +55,7 @@ public:
         return n.toStdString();
     }
     bool configdialog(QDialog& d) override { return d.exec() == QDialog::Accepted; }
+    SaveAnswer asksave(const std::string& text) override { return savequestionbox(text); }
 };
 
 QtEditorDialogs qtdialogs;
@@ -79,6 +81,30 @@ std::optional<std::string> ScriptedEditorDialogs::openfile(const std::string&, c
 std::optional<std::string> ScriptedEditorDialogs::savefile(const std::string&, const std::string&, const std::string&)
 {
     return take(saves);
+}
+
+SaveAnswer scriptedanswer(const std::string& question, std::vector<std::string>& asked,
+                          std::deque<SaveAnswer>& answers, SaveAnswer unscripted)
+{
+    asked.push_back(question);
+    if (answers.empty()) return unscripted;
+    const SaveAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+SaveAnswer ScriptedEditorDialogs::asksave(const std::string& text)
+{
+    return scriptedanswer(text, savequestions, saveanswers, SaveAnswer::Discard);
+}
+
+SaveAnswer savequestionbox(const std::string& text)
+{
+    switch (platform::askSaveDiscardCancel(text, {"Save", "Discard", "Cancel"})) {
+    case platform::MessageAnswer::Save: return SaveAnswer::Save;
+    case platform::MessageAnswer::Discard: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+    }
 }
 
 EditorDialogs& editordialogs() { return *current; }
@@ -237,8 +263,42 @@ bool SourceEditor::refused(bool empty)
     return false;
 }
 
+bool SourceEditor::keepwork(Discarding why, const Asker& ask)
+{
+    if (!changed()) return true;
+    switch (ask(unsavedquestion(caption(), why))) {
+    case SaveAnswer::Save: return menusave();
+    case SaveAnswer::Discard: return true;
+    case SaveAnswer::Cancel: break;
+    }
+    return false;
+}
+
+bool SourceEditor::keepwork(Discarding why)
+{
+    return keepwork(why, [](const std::string& question) { return editordialogs().asksave(question); });
+}
+
+void SourceEditor::closeasked()
+{
+    asked_ = true;
+    close();
+}
+
+// Every way of closing the window ends here (its close box, Alt+F4, the
+// program's close); changed text is not dropped without the question.
+void SourceEditor::closeEvent(QCloseEvent* event)
+{
+    if (!std::exchange(asked_, false) && !keepwork(Discarding::Close)) {
+        event->ignore();
+        return;
+    }
+    ViewerFrame::closeEvent(event);
+}
+
 void SourceEditor::menunew()
 {
+    if (!keepwork(Discarding::New)) return;
     name_.clear();
     latin1_ = false;
     setWindowTitle(QString::fromStdString(caption()));
@@ -249,6 +309,7 @@ void SourceEditor::menunew()
 
 void SourceEditor::menuopen()
 {
+    if (!keepwork(Discarding::Open)) return;
     const auto chosen = editordialogs().openfile(kind_.opentitle, kind_.filter, sim_.lastpath);
     if (!chosen) return;
     std::string problem;
@@ -409,8 +470,8 @@ void AsmEditor::setup()
 
 void AsmEditor::closeEvent(QCloseEvent* event)
 {
-    ViewerFrame::closeEvent(event);  // back to the normal state, position stored
-    storeasmsize(currentsize());
+    SourceEditor::closeEvent(event);  // back to the normal state, position stored
+    if (event->isAccepted()) storeasmsize(currentsize());
 }
 
 void AsmEditor::cleared() { output_->clear(); }

@@ -8,12 +8,14 @@
 #include "simulator/tools/basicformat.h"
 #include "simulator/tools/configbits.h"
 #include "simulator/tools/editorlayout.h"
+#include "simulator/tools/sourcefiles.h"
 #include "simulator/tools/ui/sourcepane.h"
 #include "simulator/windows/windowframe.h"
 
 #include <QDialog>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,15 +39,31 @@ public:
                                                 const std::string& folder) = 0;
     // Shows a configuration dialog modally; false when closed other than by Close.
     virtual bool configdialog(QDialog& d) = 0;
+    // The question before changed text is discarded.
+    virtual SaveAnswer asksave(const std::string& text) = 0;
 };
+
+// The program's shared question box before changed text is discarded, its
+// buttons in the program's own words whatever the desktop's theme calls
+// them; Escape and the close box answer Cancel.
+SaveAnswer savequestionbox(const std::string& text);
+
+// A scripted double's answer to a save question: the question recorded in
+// `asked`, the answer the next one queued, or `unscripted` when none is.
+SaveAnswer scriptedanswer(const std::string& question, std::vector<std::string>& asked,
+                          std::deque<SaveAnswer>& answers, SaveAnswer unscripted);
 
 class ScriptedEditorDialogs final : public EditorDialogs {
 public:
     std::deque<std::optional<std::string>> opens, saves;  // empty: cancel
     std::function<bool(QDialog&)> config;                 // unset: closed without Close
+    // Unscripted questions answer Discard, as for a window of scratch text.
+    std::deque<SaveAnswer> saveanswers;
+    std::vector<std::string> savequestions;
     std::optional<std::string> openfile(const std::string&, const std::string&, const std::string&) override;
     std::optional<std::string> savefile(const std::string&, const std::string&, const std::string&) override;
     bool configdialog(QDialog& d) override { return config ? config(d) : false; }
+    SaveAnswer asksave(const std::string& text) override;
 };
 
 EditorDialogs& editordialogs();
@@ -82,6 +100,14 @@ public:
     std::string caption() const;
     // Whether the text differs from the one last opened, saved or cleared.
     bool changed() const { return pane_->sourcetext() != unchanged_; }
+    // Before changed text is discarded (`why`): the question, then a save
+    // when the answer is Save.  False keeps everything as it is: Cancel, or
+    // a save that failed or was cancelled.  Unchanged text asks nothing.
+    using Asker = std::function<SaveAnswer(const std::string& question)>;
+    bool keepwork(Discarding why, const Asker& ask);
+    bool keepwork(Discarding why);  // asked through the editors' dialogs
+    // Closes the window without its question, which the caller has asked.
+    void closeasked();
     std::string path() const { return folder_ + name_; }  // "" when untitled
     QAction* action(const char* name) const;
 
@@ -94,6 +120,7 @@ public:
 protected:
     void setup() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // Refusals of the commands that need a saved, non-empty document.
     bool refused(bool empty);
     bool writedocument();
@@ -115,6 +142,7 @@ protected:
     bool latin1_ = false;  // the file was not UTF-8: it is written back as it was read
     std::string unchanged_;  // the text as opened, saved or cleared
     std::vector<QAction*> actions_;
+    bool asked_ = false;  // the close's question was asked by the caller
 };
 
 // The source pane above the output pane, split by a scroll bar at the right

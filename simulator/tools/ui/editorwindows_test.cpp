@@ -275,6 +275,134 @@ TEST_F(EditorTest, AssembleAndCompileGiveTheFocusBackToTheSource)
     basic->close();
 }
 
+// Closing an editor window (the window manager's close: its close box,
+// Alt+F4), New (Ctrl+N) and Open (Ctrl+O) drop the window's text.  Changed
+// text asks first, naming the window and what is about to happen: Save
+// writes the file and goes on, Discard goes on, Cancel leaves the text, the
+// file and the window as they were.  Text as last saved asks nothing.
+TEST_F(EditorTest, ChangedTextIsNotDroppedWithoutTheQuestion)
+{
+    enum class Path { Close, New, Open };
+    struct Editor {
+        bool basic;
+        const char *name, *typed, *saved, *more, *savedmore, *other;
+    };
+    const Editor editors[] = {
+        {false, "prog.asm", "\tnop\n", "\tnop\r\n", "\tclrw\n", "\tnop\r\n\tclrw\r\n", "\tsleep\r\n"},
+        {true, "prog.bas", "dim a as byte\n", "Dim a As Byte\r\n", "a=1\n", "Dim a As Byte\r\na = 1\r\n",
+         "Dim b As Word\r\n"},
+    };
+    struct Case {
+        Path path;
+        std::optional<SaveAnswer> answer;  // none: the text is as saved
+    };
+    using A = SaveAnswer;
+    const Case cases[] = {{Path::Close, {}},        {Path::Close, A::Cancel}, {Path::Close, A::Discard},
+                          {Path::Close, A::Save},   {Path::New, {}},          {Path::New, A::Cancel},
+                          {Path::New, A::Discard},  {Path::New, A::Save},     {Path::Open, {}},
+                          {Path::Open, A::Cancel},  {Path::Open, A::Discard}, {Path::Open, A::Save}};
+    const char* endings[] = {"closing", "starting a new file", "opening another file"};
+    for (const Editor& ed : editors) {
+        const std::string prefix = ed.basic ? "BASIC Compiler - " : "Assembler - ";
+        const std::string other = ed.basic ? "other.bas" : "other.asm";
+        for (const Case& c : cases) {
+            const char* answers[] = {"Save", "Discard", "Cancel"};
+            SCOPED_TRACE(prefix + endings[static_cast<int>(c.path)] + ", " +
+                         (c.answer ? answers[static_cast<int>(*c.answer)] : "nothing changed"));
+            QFile::remove(QString::fromStdString(folder + ed.name));
+            std::ofstream(folder + other, std::ios::binary) << ed.other;
+            dialogs.savequestions.clear();
+            const QPointer<SourceEditor> e =
+                ed.basic ? static_cast<SourceEditor*>(open<BasicEditor>()) : open<AsmEditor>();
+            test::typekeys(ed.typed);
+            dialogs.saves = {folder + ed.name};
+            test::presskey(Qt::Key_S, Qt::ControlModifier);  // untitled: Save As
+            ASSERT_EQ(read(folder + ed.name), ed.saved);
+            if (c.answer) {
+                test::presskey(Qt::Key_End, Qt::ControlModifier);  // a save puts the caret at the start
+                test::typekeys(ed.more);
+            }
+            const Window window = e->window();
+            const std::string before = e->pane()->sourcetext();
+            dialogs.saveanswers.clear();
+            if (c.answer) dialogs.saveanswers = {*c.answer};
+            dialogs.opens = {folder + other};
+
+            switch (c.path) {
+            case Path::Close: test::focusedwindow()->close(); break;
+            case Path::New: test::presskey(Qt::Key_N, Qt::ControlModifier); break;
+            case Path::Open: test::presskey(Qt::Key_O, Qt::ControlModifier); break;
+            }
+            QCoreApplication::processEvents();
+
+            const std::vector<std::string> question = {"The text in the window \"" + prefix + ed.name +
+                                                       "\" has changed.\r\nSave the changes before " +
+                                                       endings[static_cast<int>(c.path)] + "?"};
+            EXPECT_EQ(dialogs.savequestions, c.answer ? question : std::vector<std::string>{});
+            EXPECT_EQ(read(folder + ed.name), c.answer == A::Save ? ed.savedmore : ed.saved);
+            if (c.path == Path::Close && c.answer != A::Cancel) {
+                EXPECT_FALSE(sim.isopen(window));
+                EXPECT_TRUE(!e || !e->isVisible());
+                continue;
+            }
+            if (!e) {
+                ADD_FAILURE() << "the window went";
+                continue;
+            }
+            EXPECT_TRUE(sim.isopen(window));
+            if (c.answer == A::Cancel) {
+                // Everything as it was; Open showed no file dialog.
+                EXPECT_EQ(e->windowTitle().toStdString(), prefix + ed.name);
+                EXPECT_EQ(e->pane()->sourcetext(), before);
+                EXPECT_EQ(dialogs.opens.size(), 1u);
+            } else if (c.path == Path::New) {
+                EXPECT_EQ(e->windowTitle().toStdString(), prefix + "UNTITLED");
+                EXPECT_EQ(e->pane()->toPlainText(), "");
+            } else {
+                EXPECT_EQ(e->windowTitle().toStdString(), prefix + other);
+                EXPECT_EQ(e->pane()->sourcetext(), ed.other);
+            }
+            e->closeasked();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// Save on an untitled window whose Save As is cancelled, and a save that
+// fails, keep the window and its text: nothing was saved.
+TEST_F(EditorTest, AQuestionAnsweredSaveWithoutASaveKeepsTheText)
+{
+    AsmEditor* e = open<AsmEditor>();
+    test::typekeys("\tnop\n");
+    const std::string typed = e->pane()->sourcetext();
+    dialogs.saveanswers = {SaveAnswer::Save, SaveAnswer::Save};
+    dialogs.saves = {std::nullopt};  // Save As cancelled
+    test::presskey(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(e->pane()->sourcetext(), typed);
+    dialogs.saves = {folder + "nofolder/x.asm"};  // a folder that does not exist
+    test::focusedwindow()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sim.isopen(Window::Assembler));
+    EXPECT_EQ(e->pane()->sourcetext(), typed);
+    ASSERT_EQ(dialogs.savequestions.size(), 2u);
+    EXPECT_EQ(dialogs.savequestions[0],
+              "The text in the window \"Assembler - UNTITLED\" has changed.\r\nSave the changes before starting a new file?");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].rfind("The file " + folder + "nofolder/x.asm could not be written: ", 0), 0u) << boxes()[0];
+    e->closeasked();
+}
+
+// The editors' own dialogs ask in the program's question box.
+TEST_F(EditorTest, TheEditorsAskInTheProgramsQuestionBox)
+{
+    seteditordialogs(nullptr);
+    messages.answers = {platform::MessageAnswer::Discard};
+    EXPECT_EQ(editordialogs().asksave("Save it?"), SaveAnswer::Discard);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].buttons, platform::MessageButtons::SaveDiscardCancel);
+    EXPECT_EQ(messages.boxes[0].captions, (std::vector<std::string>{"Save", "Discard", "Cancel"}));
+}
+
 TEST_F(EditorTest, LinesColouredWhenTheCaretLeavesThem)
 {
     AsmEditor* e = open<AsmEditor>();
@@ -479,6 +607,32 @@ TEST_F(EditorTest, MultiplyExampleFromACopyGivesTheShippedFiles)
     for (const char* name : {"multiply.asm", "multiply.hex"})
         EXPECT_EQ(read(folder + name), read(examples + name)) << name;
     as->close();
+}
+
+// Every example source comes as its editor writes it (line ends, blanks,
+// the BASIC formatting): opened and saved, it stays byte for byte the same,
+// so the first Assemble or Compile of a copy does not rewrite it.
+TEST_F(EditorTest, ExamplesAreAsTheirEditorSavesThem)
+{
+    const QString examples = QString::fromStdString(std::string(BRK_TEST_DIR) + "/../../examples/");
+    const QStringList sources = QDir(examples).entryList({"*.asm", "*.bas"}, QDir::Files);
+    ASSERT_TRUE(sources.contains("timer0.asm") && sources.contains("rb0int.asm")) << sources.join(' ').toStdString();
+    for (const QString& name : sources) {
+        SCOPED_TRACE(name.toStdString());
+        // The BASIC editor writes the symbols of the model in use in capitals:
+        // each example's model, as its first line names it.
+        sim.mcumodel = name.startsWith("adc") ? 5 : 1;
+        ASSERT_EQ(sim.setupmodel().status, CfgStatus::Ok);
+        const std::string copy = folder + name.toStdString();
+        ASSERT_TRUE(QFile::copy(examples + name, QString::fromStdString(copy)));
+        const QPointer<SourceEditor> e = name.endsWith(".bas") ? static_cast<SourceEditor*>(open<BasicEditor>())
+                                                                : open<AsmEditor>();
+        dialogs.opens = {copy};
+        test::presskey(Qt::Key_O, Qt::ControlModifier);
+        test::presskey(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(read(copy), read((examples + name).toStdString()));
+        e->close();
+    }
 }
 
 // Every model's configuration-bits dialog has the simulator's window colour
