@@ -354,8 +354,9 @@ TEST(DirectSerialAccess, LinuxSystemRefusesRegistersBehindAPseudoTerminal)
 
 // A parallel port that an operation holds when a termination signal ends
 // the process gets its data and control registers back as the claim found
-// them (a programmer's VPP and VCC lines off again); one that was released
-// is left alone.  The port is held by a child process, which the signal
+// them, except the lines of the programmer (setParallelRest), which go to
+// their rest levels (VPP and VCC off, even when found on); one that was
+// released is left alone.  The port is held by a child process, which the signal
 // ends; the handler's calls are written to a pipe.
 int restoreRecord = -1;
 int recordIoctl(int, unsigned long request, void* arg)
@@ -394,7 +395,21 @@ std::vector<std::pair<int, int>> recordsUntilTheEnd(int fd)
 
 TEST(ParallelTermination, ASignalPutsTheRegistersBackAsTheClaimFoundThem)
 {
-    for (const bool released : {false, true}) {
+    const struct {
+        const char* name;
+        bool released;
+        ParallelRest rest;
+        int data, control;   // written back
+    } cases[] = {
+        {"held, no programmer's lines", false, {}, 0x5A, 0x0C},
+        // The direction bit has a call of its own; the others come from the
+        // rest where they are the programmer's lines.
+        {"held, the programmer's lines at rest", false, {0x1F, 0x04, 0x0F, 0x09}, 0x44, 0x09},
+        {"released", true, {0x1F, 0x04, 0x0F, 0x09}, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool released = c.released;
         int records[2], ready[2];
         ASSERT_EQ(::pipe(records), 0);
         ASSERT_EQ(::pipe(ready), 0);
@@ -402,6 +417,7 @@ TEST(ParallelTermination, ASignalPutsTheRegistersBackAsTheClaimFoundThem)
         ASSERT_GE(child, 0);
         if (child == 0) {
             recordRestoresTo(records[1]);
+            setParallelRest(c.rest);
             auto port = std::make_unique<RecordingPpdev>();
             port->dataValue = 0x5A;      // as the port was found
             port->controlValue = 0x2C;   // with its data lines turned round
@@ -427,7 +443,7 @@ TEST(ParallelTermination, ASignalPutsTheRegistersBackAsTheClaimFoundThem)
         if (released) {
             EXPECT_TRUE(got.empty());
         } else {
-            EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{int(PPWDATA), 0x5A}, {int(PPWCONTROL), 0x0C}}));
+            EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{int(PPWDATA), c.data}, {int(PPWCONTROL), c.control}}));
         }
         ::close(records[0]);
         ::close(ready[0]);
@@ -435,7 +451,8 @@ TEST(ParallelTermination, ASignalPutsTheRegistersBackAsTheClaimFoundThem)
 }
 
 // Direct I/O: the handler asks for the registers on its own thread, then
-// writes them.
+// writes them (the programmer's lines at rest: here D0..D4 off, control
+// bits 0..3 at 0x09).
 TEST(ParallelTermination, DirectIoPortsAreWrittenBackByPortInstructions)
 {
     int records[2];
@@ -444,8 +461,9 @@ TEST(ParallelTermination, DirectIoPortsAreWrittenBackByPortInstructions)
     ASSERT_GE(child, 0);
     if (child == 0) {
         recordRestoresTo(records[1]);
+        setParallelRest({0x1F, 0x00, 0x0F, 0x09});
         unwatchParallelPort(watchParallelPort(-1, 0x278, 0x11, 0x0B));   // gone again: not given back
-        watchParallelPort(-1, 0x378, 0x12, 0x0B);
+        watchParallelPort(-1, 0x378, 0xF2, 0x2B);
         ::raise(SIGINT);
         ::_exit(4);
     }
@@ -454,7 +472,7 @@ TEST(ParallelTermination, DirectIoPortsAreWrittenBackByPortInstructions)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
     EXPECT_EQ(recordsUntilTheEnd(records[0]),
-              (std::vector<std::pair<int, int>>{{0x378, 3}, {0x378, 0x12}, {0x37A, 0x0B}}));
+              (std::vector<std::pair<int, int>>{{0x378, 3}, {0x378, 0xE0}, {0x37A, 0x29}}));
     ::close(records[0]);
 }
 

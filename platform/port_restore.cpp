@@ -22,7 +22,7 @@ struct ParallelEntry {
     std::atomic<bool> live{false};
     int fd = -1;
     uint16_t base = 0;
-    uint8_t data = 0, control = 0;
+    uint8_t data = 0, control = 0;   // to be written: as found, the programmer's lines at rest
 };
 constexpr int kParallelEntries = 8;
 ParallelEntry parallelPorts[kParallelEntries];
@@ -92,10 +92,31 @@ void restoreOnTermination(int signal)
     ::raise(signal);
 }
 
+// Set by the thread that opens a port, read when it takes the port: one
+// operation at a time, but kept whole in one word all the same.
+std::atomic<uint32_t> restLevels{0};
+
+uint8_t atRest(uint8_t found, uint8_t lines, uint8_t rest) { return uint8_t((found & ~lines) | (rest & lines)); }
+
 }  // namespace
+
+void setParallelRest(const ParallelRest& rest)
+{
+    restLevels = uint32_t(rest.dataLines) | uint32_t(rest.data) << 8 | uint32_t(rest.controlLines) << 16 |
+                 uint32_t(rest.control) << 24;
+}
+
+ParallelRest parallelRest()
+{
+    const uint32_t v = restLevels;
+    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
 
 int watchParallelPort(int fd, uint16_t base, uint8_t data, uint8_t control)
 {
+    const ParallelRest rest = parallelRest();
+    data = atRest(data, rest.dataLines, rest.data);
+    control = atRest(control, rest.controlLines, rest.control);
     for (int i = 0; i < kParallelEntries; ++i) {
         ParallelEntry& e = parallelPorts[i];
         bool free = false;

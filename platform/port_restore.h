@@ -16,17 +16,35 @@ namespace platform {
 // (serial_termios.cpp).
 void restoreSerialPortsNow();
 
+// The lines of a parallel port that power or drive the programmer, and the
+// levels an operation that ends normally leaves them at: bits of the data
+// and control registers (control bits 0..3 are the register's only
+// outputs).  A signal leaves these at their rest levels, as a normal end
+// would, and gives back only the other bits as the port was found: a port
+// found with every bit high must not power the programmer again.
+struct ParallelRest {
+    uint8_t dataLines = 0, data = 0;
+    uint8_t controlLines = 0, control = 0;
+    bool operator==(const ParallelRest&) const = default;
+};
+// The rest of the programmer about to take a parallel port, for the ports
+// watched from now on (none: every bit given back as found).
+void setParallelRest(const ParallelRest& rest);
+ParallelRest parallelRest();
+
 // A parallel port's data and control registers as they were when an
 // operation took the port, to be written back if a signal ends the process
-// while the operation holds it: through its ppdev descriptor fd, or by direct
-// I/O at base when fd is -1.  Returns the entry for unwatchParallelPort (-1
-// when the table is full: the port is then not given back).
+// while the operation holds it, with the programmer's lines at their rest
+// (setParallelRest): through its ppdev descriptor fd, or by direct I/O at
+// base when fd is -1.  Returns the entry for unwatchParallelPort (-1 when the
+// table is full: the port is then not given back).
 int watchParallelPort(int fd, uint16_t base, uint8_t data, uint8_t control);
 // Takes the entry back; false when the termination handler gives the ports
 // back (it has taken the entry or will, and may write through fd: the caller
 // must then leave fd open).
 bool unwatchParallelPort(int entry);
-// Every watched parallel port's registers written back.
+// Every watched parallel port's registers written back (as found, the
+// programmer's lines at rest).
 void restoreParallelPortsNow();
 
 // The calls the parallel restore makes; tests put recorders in (which must

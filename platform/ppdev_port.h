@@ -32,7 +32,8 @@ public:
     //
     // From the claim to the release, a termination signal (see
     // restorePortsOnTermination) writes the data and control registers back
-    // as the claim found them; the writes of this class go out as PortWrites
+    // as the claim found them, the programmer's lines at rest
+    // (setParallelRest); the writes of this class go out as PortWrites
     // (port_restore.h), so none follows the handler's.
     static std::unique_ptr<PpdevPort> open(const std::string& path, int idleControl, PortError* error);
     // What open() would say about path now, short of the claim (no error: it

@@ -181,6 +181,9 @@ private:
     // and no change of a line or setting once the termination handler gives
     // the port back (see PortWrite).
     int call(unsigned long request, void* arg);
+    // The tty's exclusive flag set (a refusal once the termination handler
+    // gives the ports back).
+    PortError takeExclusive();
     // Raw mode; remembers the settings found for the close.
     PortError makeRaw();
     bool setModemLine(int bit, bool on);
@@ -271,7 +274,10 @@ private:
 // before the signal ends the process as it would have: a TermiosSerialPort
 // break off, its termios settings, DTR and RTS and the exclusive flag (bytes
 // not yet sent are dropped), a parallel port (ppdev or direct I/O) its data
-// and control registers.  The line writes of other threads are stopped
+// and control registers, the lines that power or drive the programmer at
+// the levels a normal end leaves them at (setParallelRest in
+// port_restore.h).  A port is in the handler's care from before its first
+// change to its close.  The line writes of other threads are stopped
 // first (see PortWrite in port_restore.h), so nothing changes the port after
 // it is given back.  A signal the process was started with ignored (nohup)
 // stays ignored, and one that already has a handler keeps it: only signals

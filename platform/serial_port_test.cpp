@@ -599,6 +599,63 @@ TEST(TermiosSerialPort, ASignalDuringTheCloseStillGivesThePortBack)
     EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
 }
 
+// From the open on, a signal at any moment gives the port back: here at
+// each ioctl the open makes in turn (the hook raises the signal just before
+// the call goes out), the first line call after the exclusive flag and the
+// raw settings among them, and once the open is done.
+std::atomic<int> signalAtCall{0};   // the ioctl of the open to raise SIGTERM at (1 = the first)
+std::atomic<int> callsSeen{0};
+void signalAtTheChosenCall(int, unsigned long)
+{
+    if (callsSeen.fetch_add(1) + 1 == signalAtCall) ::raise(SIGTERM);
+}
+
+TEST(PortTermination, ASignalAtAnyCallOfTheOpenGivesThePortBack)
+{
+    WatchedPty pty;
+    ASSERT_GE(pty.watcher, 0);
+    for (int at = 1;; ++at) {
+        SCOPED_TRACE(at);
+        int calls[2];
+        ASSERT_EQ(::pipe(calls), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            restorePortsOnTermination();
+            signalAtCall = at;
+            brk_ioctl_hook(signalAtTheChosenCall);
+            PortError error;
+            auto port = TermiosSerialPort::open(pty.slave, &error);
+            brk_ioctl_hook(nullptr);
+            const int made = callsSeen;
+            (void)!::write(calls[1], &made, sizeof made);
+            if (!port) ::_exit(3);
+            ::raise(SIGTERM);   // the open is done: the signal comes now
+            ::_exit(4);
+        }
+        ::close(calls[1]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        int made = 0;
+        const bool openDone = ::read(calls[0], &made, sizeof made) == sizeof made;
+        ::close(calls[0]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+            << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        EXPECT_EQ(exclusiveFlag(pty.watcher), 0);
+        const termios2 after = settingsOf(pty.watcher);
+        EXPECT_EQ(after.c_lflag, pty.before.c_lflag);
+        EXPECT_EQ(after.c_iflag, pty.before.c_iflag);
+        EXPECT_EQ(after.c_cflag, pty.before.c_cflag);
+        ::ioctl(pty.watcher, TIOCNXCL);
+        ::ioctl(pty.watcher, TCSETS2, &pty.before);
+        if (openDone || at > 50) {
+            EXPECT_TRUE(openDone);
+            EXPECT_GE(at, 4) << "the open made fewer calls than it should";
+            break;
+        }
+    }
+}
+
 // The handler waits for the line writes under way on other threads, never
 // for one of its own thread: a signal that arrives in the middle of a line
 // call (here in its ioctl) ends the process at once, the port given back.

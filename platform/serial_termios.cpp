@@ -28,15 +28,18 @@ namespace {
 int64_t nowMs() { return RealClock().nowNs() / 1'000'000; }
 
 // The ports open now, for the termination handler: what each one must be
-// given back.  Slots are claimed and freed with atomics only, so the handler
-// may read them at any moment.
+// given back.  A port takes its slot before the open changes anything and
+// fills it in as it learns what it found and changes it: each value is
+// written before the flag that makes the handler use it.  Slots are claimed
+// and freed with atomics only, so the handler may read them at any moment.
 struct OpenPortSlot {
     std::atomic<bool> taken{false};
     std::atomic<int> fd{-1};
     termios2 original{};
+    std::atomic<bool> originalKnown{false};
     int lines = 0;           // DTR and RTS as found at open
-    bool linesKnown = false;
-    bool clearExclusive = false;
+    std::atomic<bool> linesKnown{false};
+    std::atomic<bool> clearExclusive{false};
 };
 constexpr int kPortSlots = 16;
 OpenPortSlot openPorts[kPortSlots];
@@ -67,6 +70,7 @@ void restorePort(int fd, const termios2* original, int lines, bool linesKnown, b
 struct Inspection {
     int fd = -1;
     PortError error;
+    int lines = 0;   // DTR and RTS as found
 };
 
 Inspection inspect(const std::string& path)
@@ -101,9 +105,11 @@ Inspection inspect(const std::string& path)
     // A pseudo-terminal or a console is a tty without DTR, RTS and CTS: every
     // line call of a programmer would fail.
     int lines = 0;
-    if (::ioctl(fd, TIOCMGET, &lines) != 0 && (errno == ENOTTY || errno == EINVAL))
-        return refuse(portError(PortErrorKind::NoModemLines, errno, path));
-    return {fd, {}};
+    if (::ioctl(fd, TIOCMGET, &lines) != 0) {
+        if (errno == ENOTTY || errno == EINVAL) return refuse(portError(PortErrorKind::NoModemLines, errno, path));
+        lines = -1;
+    }
+    return {fd, {}, lines};
 }
 
 }  // namespace
@@ -112,7 +118,9 @@ void restoreSerialPortsNow()
 {
     for (OpenPortSlot& slot : openPorts) {
         const int fd = slot.fd.exchange(-1);
-        if (fd >= 0) restorePort(fd, &slot.original, slot.lines, slot.linesKnown, slot.clearExclusive, true);
+        if (fd >= 0)
+            restorePort(fd, slot.originalKnown ? &slot.original : nullptr, slot.lines, slot.linesKnown,
+                        slot.clearExclusive, true);
     }
 }
 
@@ -144,47 +152,61 @@ std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& pa
         if (error) *error = found.error;
         return nullptr;
     }
-    const int fd = found.fd;
+    std::unique_ptr<TermiosSerialPort> port(new TermiosSerialPort(found.fd, path));
+    // In the termination handler's care before anything changes: a signal at
+    // any moment from here on gives back what has changed so far.
+    if (found.lines >= 0) {
+        port->foundLines_ = found.lines;
+        port->foundLinesKnown_ = true;
+    }
+    port->watchForTermination();
     // Exclusive use, as an operation owns its port: the lock taken above,
     // then the tty's own flag (found clear).  The flag outlives this
     // descriptor when another one keeps the tty (a pseudo-terminal, a port
     // another program holds open), so it is cleared again on every way out.
-    if (::ioctl(fd, TIOCEXCL) != 0) {
-        if (error) *error = openError(errno, path);
-        ::close(fd);
+    if (PortError e = port->takeExclusive(); e.failed()) {
+        if (error) *error = e;
         return nullptr;
     }
-    std::unique_ptr<TermiosSerialPort> port(new TermiosSerialPort(fd, path));
-    port->clearExclusive_ = true;
     if (PortError e = port->makeRaw(); e.failed()) {
         if (error) *error = e;
         return nullptr;
     }
     port->readLineState();
-    port->foundLines_ = port->modemLines_;
-    port->foundLinesKnown_ = port->knownLines_ != 0;
-    port->watchForTermination();
     return port;
 }
 
 TermiosSerialPort::TermiosSerialPort(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
 // A signal that ends the process while the port is open finds here what to
-// give back.
+// give back: so far the lines as found; the exclusive flag and the settings
+// follow as they are changed.
 void TermiosSerialPort::watchForTermination()
 {
     for (int i = 0; i < kPortSlots; ++i) {
         OpenPortSlot& slot = openPorts[i];
         bool free = false;
         if (!slot.taken.compare_exchange_strong(free, true)) continue;
-        slot.original = *original_;
+        slot.originalKnown = false;
+        slot.clearExclusive = false;
         slot.lines = foundLines_;
         slot.linesKnown = foundLinesKnown_;
-        slot.clearExclusive = clearExclusive_;
         slot.fd.store(fd_);
         slot_ = i;
         return;
     }
+}
+
+PortError TermiosSerialPort::takeExclusive()
+{
+    // Noted for the handler first: clearing a flag not yet set is harmless
+    // (it was found clear), a flag set and not noted would stay.
+    clearExclusive_ = true;
+    if (slot_ >= 0) openPorts[slot_].clearExclusive = true;
+    const PortWrite write;
+    if (!write) return portError(PortErrorKind::System, ECANCELED, path_);
+    if (control(TIOCEXCL, nullptr) != 0) return openError(errno, path_);
+    return {};
 }
 
 TermiosSerialPort::~TermiosSerialPort()
@@ -213,7 +235,11 @@ PortError TermiosSerialPort::makeRaw()
 {
     termios2 t{};
     if (call(TCGETS2, &t) != 0) return callError(errno, path_);
-    auto original = std::make_unique<termios2>(t);
+    original_ = std::make_unique<termios2>(t);
+    if (slot_ >= 0) {
+        openPorts[slot_].original = t;
+        openPorts[slot_].originalKnown = true;
+    }
     t.c_iflag = 0;
     t.c_oflag = 0;
     t.c_lflag = 0;
@@ -221,7 +247,6 @@ PortError TermiosSerialPort::makeRaw()
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
     if (call(TCSETS2, &t) != 0) return callError(errno, path_);
-    original_ = std::move(original);
     return {};
 }
 

@@ -24,6 +24,8 @@ struct PtyLines {
     std::atomic<int> breakOn;
     std::atomic<int> lineCalls;     // TIOCMGET, TIOCMBIS, TIOCMBIC, TIOCSBRK, TIOCCBRK made
     std::atomic<int> failedLineCalls;   // of those, failed by the tty (hung up)
+    std::atomic<int> callMs;        // set by the test: each line call takes this long (a stalled USB adapter)
+    std::atomic<int> callsUnderWay; // line calls begun and not yet returned (a process ended in one leaves it counted)
 };
 
 struct ParallelPort {

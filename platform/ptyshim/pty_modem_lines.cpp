@@ -245,6 +245,12 @@ int ptyLineCall(int fd, unsigned long request, void* arg, PtyLines& lines)
     if (request == TIOCMBIS) value |= *static_cast<int*>(arg);
     if (request == TIOCMBIC) value &= ~*static_cast<int*>(arg);
     lines.lineCalls.fetch_add(1);
+    struct UnderWay {
+        std::atomic<int>& count;
+        explicit UnderWay(std::atomic<int>& c) : count(c) { count.fetch_add(1); }
+        ~UnderWay() { count.fetch_sub(1); }
+    } underWay(lines.callsUnderWay);
+    if (const int ms = lines.callMs.load()) pauseMs(ms);
     return raced(write, value, [&] {
         const int result = nextIoctl()(fd, request, arg);
         const bool modemCall = request != TIOCSBRK && request != TIOCCBRK;

@@ -3,6 +3,7 @@
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/jdm_access.h"
 #include "programmer/hardware/port_access.h"
+#include "programmer/hardware/tait.h"
 
 #include <string>
 
@@ -48,6 +49,12 @@ const DataInSource kDataIn[] = {
     {6, 0x40, true}, {8, 0x40, true}, {9, 0x40, true}, {99, 0x80, true},
 };
 
+// The levels a request gives data out and clock (inversions already applied).
+uint8_t pairLevels(const LinePair& p, bool data, bool clock)
+{
+    return uint8_t((data != p.activeLow ? p.data : 0) | (clock != p.activeLow ? p.clock : 0));
+}
+
 // Supply and idle levels of the types whose lines all sit on the data
 // register.  VPP bits are put to the level VppOff gives them.
 struct PowerBits {
@@ -65,6 +72,25 @@ const PowerBits kPowerBits[] = {
     {7, 0x18, 0x01, 0x02, 0x04, false, 0x00, true},
     {8, 0x0C, 0x20, 0x10, 0x80, false, 0x00, false},
 };
+
+// The levels VccOff leaves a row's lines at: supply off, data out and clock
+// 0, VPP off.
+uint8_t idleLevels(const PowerBits& p)
+{
+    return uint8_t((InvertVCC ? p.vcc : 0) | (InvertDataOut ? p.data : 0) | (InvertSCK ? p.clock : 0) |
+                   (InvertMCLR != p.vppActiveLow ? p.vpp : 0));
+}
+
+// AN589: VPP on D3, D4 pulls MCLR low; D2 (the data driver released) and D5
+// are set while the lines rest and cleared by every line change.
+constexpr uint8_t kAn589Vpp = 0x08;
+constexpr uint8_t kAn589VppInhibit = 0x10;
+constexpr uint8_t kAn589Rest = 0x24;
+constexpr uint8_t kAn589DataRelease = 0x04;
+
+// TAFE drives its data register as a byte port; at rest no line is driven
+// high.
+constexpr uint8_t kTafeDataAtRest = 0x00;
 
 template <typename Row, size_t N>
 const Row* rowOf(const Row (&table)[N], int type)
@@ -166,7 +192,7 @@ int ParallelIdleControl()
 {
     switch (ProgrammerType) {
     case 2: return 0x01;
-    case 5: return 0x0B;
+    case 5: return tait::ControlInverted;
     case 10: return InvertMCLR ? 0x00 : 0x09;
     default: return -1;
     }
@@ -182,11 +208,11 @@ void SetLines(uint8_t request)
         JdmSetLines(data, clock);
     } else if (const LinePair* p = rowOf(kLinePairs, ProgrammerType)) {
         uint8_t clear = p->data | p->clock;
-        uint8_t set = uint8_t((data != p->activeLow ? p->data : 0) | (clock != p->activeLow ? p->clock : 0));
+        uint8_t set = pairLevels(*p, data, clock);
         if (ProgrammerType == 9) {
             // D2 releases the data driver during the data phase of a read.
-            clear |= 0x24;
-            if (ReadPhase) set |= 0x04;
+            clear |= kAn589Rest;
+            if (ReadPhase) set |= kAn589DataRelease;
         }
         modify(dataReg(), clear, set);
     } else {
@@ -211,7 +237,7 @@ void SetClock(int bit)
 
 int ReadDataIn()
 {
-    if (ProgrammerType == 9) modify(dataReg(), 0, 0x04);
+    if (ProgrammerType == 9) modify(dataReg(), 0, kAn589DataRelease);
     return sampleDataIn() ^ (InvertDataIn ? 1 : 0);
 }
 
@@ -224,7 +250,7 @@ void RawMclrHigh()
     case 4: modify(dataReg(), 0x10, 0); DelayMicroseconds(100); break;
     case 6: if (uint8_t bit = proPicVppBit()) modify(dataReg(), 0, bit); break;
     case 8: modify(dataReg(), 0, 0x80); DelayMicroseconds(100); break;
-    case 9: SleepMs(10); modify(dataReg(), 0x10, 0x08); SleepMs(10); break;
+    case 9: SleepMs(10); modify(dataReg(), kAn589VppInhibit, kAn589Vpp); SleepMs(10); break;
     case 10: modify(controlReg(), 0x09, 0); DelayMicroseconds(100); break;
     default: break;
     }
@@ -242,7 +268,7 @@ void RawMclrLow()
         DelayMicroseconds(100);
         break;
     case 8: modify(dataReg(), 0x80, 0); DelayMicroseconds(100); break;
-    case 9: modify(dataReg(), 0x08, 0x10); DelayMicroseconds(1000); break;
+    case 9: modify(dataReg(), kAn589Vpp, kAn589VppInhibit); DelayMicroseconds(1000); break;
     case 10: modify(controlReg(), 0, 0x09); DelayMicroseconds(100); break;
     default: break;
     }
@@ -288,9 +314,7 @@ void VccOff()
 {
     VppOff();
     if (const PowerBits* p = rowOf(kPowerBits, ProgrammerType)) {
-        const uint8_t set = uint8_t((InvertVCC ? p->vcc : 0) | (InvertDataOut ? p->data : 0) |
-                                    (InvertSCK ? p->clock : 0) | (InvertMCLR != p->vppActiveLow ? p->vpp : 0));
-        modify(dataReg(), uint8_t(p->vcc | p->data | p->clock | p->vpp), set);
+        modify(dataReg(), uint8_t(p->vcc | p->data | p->clock | p->vpp), idleLevels(*p));
         if (OutHigh && p->outHigh) PortOut(dataReg(), 0xFF);
         return;
     }
@@ -302,10 +326,42 @@ void VccOff()
         SleepMs(500);
         break;
     case 5: if (taitIdle) taitIdle(); break;
-    case 9: modify(dataReg(), 0, 0x24); break;
+    case 9: modify(dataReg(), 0, kAn589Rest); break;
     case 10: modify(controlReg(), 0x06, 0); break;
     default: break;
     }
+}
+
+platform::ParallelRest ParallelLinesAtRest()
+{
+    platform::ParallelRest rest;
+    auto lines = [&rest](uint8_t bits, uint8_t levels) {
+        rest.dataLines |= bits;
+        rest.data = uint8_t((rest.data & ~bits) | (levels & bits));
+    };
+    // Data out and clock as SetLines(0) leaves them.
+    if (const LinePair* p = rowOf(kLinePairs, ProgrammerType))
+        lines(uint8_t(p->data | p->clock), pairLevels(*p, InvertDataOut, InvertSCK));
+    if (const PowerBits* p = rowOf(kPowerBits, ProgrammerType)) {
+        // VccOn sets vccOnAlso and VccOff leaves it so.
+        lines(uint8_t(p->vcc | p->vpp | p->vccOnAlso), uint8_t(idleLevels(*p) | p->vccOnAlso));
+        if (OutHigh && p->outHigh) lines(0xFF, 0xFF);
+    }
+    switch (ProgrammerType) {
+    case 2: lines(0xFF, kTafeDataAtRest); break;
+    case 5: lines(0xFF, tait::AllHigh); break;   // the reset VccOff makes
+    case 9:
+        lines(uint8_t(kAn589Rest | kAn589Vpp | kAn589VppInhibit),
+              uint8_t(kAn589Rest | (InvertMCLR ? kAn589Vpp : kAn589VppInhibit)));
+        break;
+    default: break;
+    }
+    // Control bits 0..3 are the register's outputs.
+    if (const int idle = ParallelIdleControl(); idle >= 0) {
+        rest.controlLines = 0x0F;
+        rest.control = uint8_t(idle & 0x0F);
+    }
+    return rest;
 }
 
 }  // namespace brennik

@@ -5,6 +5,8 @@
 // They use the hardware variables of hardware_vars.h and report nothing.
 #pragma once
 
+#include "platform/port_restore.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +45,12 @@ void MclrOff();
 void VccOn();
 // VppOff, then every line to its idle level.
 void VccOff();
+
+// The lines of ProgrammerType on a parallel port and the levels a normal end
+// leaves them at (supply and VPP off, data out and clock 0, with the
+// inversion flags and OutHigh), from the same wiring as the line operations:
+// what a termination signal leaves them at.  Empty for a serial programmer.
+platform::ParallelRest ParallelLinesAtRest();
 
 // The TAIT parallel programmer resets itself when its lines go idle; its
 // driver registers that reset here.

@@ -2,6 +2,7 @@
 
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/port_access.h"
+#include "programmer/hardware/tait.h"
 #include "programmer/hardware/virtual/bench.h"
 
 #include <gtest/gtest.h>
@@ -355,6 +356,70 @@ TEST(Lines, ParallelIdleControlIsWhereVccOffLeavesTheControlRegister)
         EXPECT_EQ(b.parallel()->controlRegister() & 0x0F, ParallelIdleControl()) << invert;
         InvertMCLR = false;
     }
+}
+
+// What a termination signal leaves a parallel port at (ParallelLinesAtRest)
+// is what a normal end leaves it at: for every parallel type with lines
+// here, every flag setting and registers found with all bits high, none or
+// a pattern, the lines named are at their rest levels after an operation's
+// line calls and VccOff, and no line call touches a bit outside them (such a
+// bit would be given back as found, still driving the programmer).
+TEST(Lines, ParallelRestIsWhereANormalEndLeavesTheLines)
+{
+    struct Flags {
+        const char* name;
+        bool invert, outHigh;
+    };
+    const Flags settings[] = {{"plain", false, false}, {"inverted", true, false}, {"OutHigh", false, true}};
+    for (const int type : {1, 3, 4, 5, 6, 7, 8, 9, 10, 99})
+        for (const Flags& flags : settings)
+            for (const int found : {0x00, 0xFF, 0x5A, 0xA5}) {
+                SCOPED_TRACE("type " + std::to_string(type) + ", " + flags.name + ", found " + std::to_string(found));
+                VirtualBench b(BenchSetup{type});
+                InvertDataOut = InvertSCK = InvertMCLR = InvertVCC = flags.invert;
+                OutHigh = flags.outHigh;
+                b.parallel()->write(0, uint8_t(found));
+                b.parallel()->write(2, uint8_t(found));
+                const platform::ParallelRest rest = ParallelLinesAtRest();
+                auto untouched = [&](const char* step) {
+                    EXPECT_EQ(b.parallel()->dataRegister() & ~rest.dataLines, found & ~rest.dataLines) << step;
+                    EXPECT_EQ(b.parallel()->controlRegister() & 0x0F & ~rest.controlLines,
+                              found & 0x0F & ~rest.controlLines)
+                        << step;
+                };
+                if (type == 5) {
+                    TaitStart();
+                    untouched("start");
+                    TaitReadWord();
+                } else {
+                    VccOn();
+                    untouched("VccOn");
+                    VppOn();
+                    untouched("VppOn");
+                    for (uint8_t request : {3, 1, 2}) SetLines(request);
+                    ReadPhase = true;
+                    SetLines(3);
+                    ReadPhase = false;
+                    ReadDataIn();
+                    untouched("lines");
+                    SetLines(0);
+                }
+                VppOff();
+                VccOff();
+                untouched("VccOff");
+                EXPECT_EQ(b.parallel()->dataRegister() & rest.dataLines, rest.data & rest.dataLines);
+                EXPECT_EQ(b.parallel()->controlRegister() & rest.controlLines, rest.control & rest.controlLines);
+                // Supply and VPP are among the lines named.
+                EXPECT_FALSE(rest == platform::ParallelRest{});
+            }
+    OutHigh = false;
+}
+
+// A serial programmer leaves no parallel register to put to rest.
+TEST(Lines, TheJdmHasNoParallelLinesAtRest)
+{
+    VirtualBench b(BenchSetup{0});
+    EXPECT_EQ(ParallelLinesAtRest(), platform::ParallelRest{});
 }
 
 }  // namespace

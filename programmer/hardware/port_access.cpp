@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/device_file.h"
 #include "platform/port_io.h"
+#include "platform/port_restore.h"
 #include "platform/port_system.h"
 #include "platform/system_error.h"
 #include "programmer/hardware/driver.h"
@@ -369,6 +370,9 @@ PortError OpenPort(const std::string& portName)
         }
     }
     if (!serial || !Api) {
+        // A signal while the operation holds a parallel port leaves the
+        // programmer's lines as the operation's end would.
+        platform::setParallelRest(ParallelLinesAtRest());
         error = ports.claimRegisters(portName, uint16_t(PortBase), serial ? kUartSpan : kParallelSpan,
                                      serial ? -1 : ParallelIdleControl());
         if (error.failed()) {

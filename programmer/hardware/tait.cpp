@@ -55,7 +55,7 @@ void TaitLine(uint8_t line, bool on)
 
 void TaitAllHigh()
 {
-    TaitData = 0xFF;
+    TaitData = tait::AllHigh;
     TaitWriteData();
 }
 

@@ -28,6 +28,7 @@ inline constexpr uint8_t ShiftClock = 0x10;   // D4
 inline constexpr uint8_t Idle = 0x20;         // D5: on between transfers
 inline constexpr uint8_t D6 = 0x40;
 inline constexpr uint8_t D7 = 0x80;
+inline constexpr uint8_t AllHigh = 0xFF;      // every data line, as the reset leaves them
 inline constexpr uint8_t ControlOn = 0x0C;    // control bits 2 and 3
 inline constexpr uint8_t ControlInverted = 0x0B;   // inverted by the port hardware
 inline constexpr uint8_t StatusInverted = 0x80;

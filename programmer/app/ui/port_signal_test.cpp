@@ -4,187 +4,61 @@
 // standing in for a ppdev parallel port as a Conquest programmer's.  The
 // stand-ins keep the lines and registers in a file that outlives the
 // process; the test reads there what the port was left at.
-#include "platform/ptyshim/port_record.h"
+#include "programmer/app/ui/port_run_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <termios.h>
 
-#include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <new>
 #include <string>
-#include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
+using brk_standin::Ended;
 using brk_standin::PortRecord;
 
 constexpr int kFoundData = 0x00;      // the parallel registers as the run finds them
 constexpr int kFoundControl = 0x0C;
 constexpr int kConquestVcc = 0x18;    // the Conquest programmer's VCC bits on the data register
-
-struct Ended {
-    bool signalled = false;
-    int code = -1;   // the signal, or the exit status
-};
+constexpr int kConquestLines = 0x1F;  // its data, clock, VPP and VCC bits
 
 class PortRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("config");
-        const std::string recordPath = path("record");
-        const int fd = ::open(recordPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, sizeof(PortRecord)), 0);
-        void* map = ::mmap(nullptr, sizeof(PortRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        ::close(fd);
-        ASSERT_NE(map, MAP_FAILED);
-        record = new (map) PortRecord{};
+        ASSERT_EQ(run.error(), "");
+        record = &run.record();
         record->parallel.data = kFoundData;
         record->parallel.control = kFoundControl;
-        record->parallel.status = 0x80;   // data in low: the chip acknowledges, reads 0
-        const int parport = ::open(path("parport0").c_str(), O_RDWR | O_CREAT, 0600);
-        ASSERT_GE(parport, 0);
-        ::close(parport);
-
-        master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        ASSERT_GE(master, 0);
-        ASSERT_EQ(::grantpt(master), 0);
-        ASSERT_EQ(::unlockpt(master), 0);
-        slave = ::ptsname(master);
-        // Kept open, so that the pty keeps its settings and flags between
-        // the program's opens and the test can read them.
-        watcher = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(watcher, 0);
-        struct stat st {};
-        ASSERT_EQ(::stat(slave.c_str(), &st), 0);
-        lines().device = st.st_rdev;
-        lines().bits = 0;   // DTR and RTS off, as the run finds them
-    }
-    void TearDown() override
-    {
-        if (record) ::munmap(record, sizeof(PortRecord));
-        if (watcher >= 0) ::close(watcher);
-        if (master >= 0) ::close(master);
     }
 
-    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
-    brk_standin::PtyLines& lines() { return record->ptys[0]; }
-    int exclusiveFlag()
-    {
-        int flag = -1;
-        ::ioctl(watcher, TIOCGEXCL, &flag);
-        return flag;
-    }
-
-    void SeedSerial()
-    {
-        Seed("[Settings]\nProgrammer=0\nApi=1\nPort=Com1\nDevice=67\nPortFileCom1=" + slave + "\n");
-    }
-    void SeedParallel()
-    {
-        Seed("[Settings]\nProgrammer=1\nPort=LPT1\nDevice=49\nPortFileLPT1=" + path("parport0") + "\n");
-    }
-    void Seed(const std::string& ini)
-    {
-        const int fd = ::open(path("config/Brennik.ini").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, ini.data(), ini.size()), ssize_t(ini.size()));
-        ::close(fd);
-    }
-
-    // The program reading the chip of the seeded set-up, on the stand-ins.
+    brk_standin::PtyLines& lines() { return run.lines(); }
+    int exclusiveFlag() const { return run.exclusiveFlag(); }
+    termios settings() const { return run.settings(); }
+    void SeedSerial() { run.seedSerial(); }
+    void SeedParallel() { run.seedParallel(); }
     pid_t StartRead(const char* device)
     {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 ||
-                v.rfind("LD_PRELOAD=", 0) == 0)
-                continue;
-            env.push_back(v);
-        }
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
-        env.push_back(std::string("LD_PRELOAD=") + PORT_STANDIN_LIB);
-        env.push_back("BRK_PORT_RECORD=" + path("record"));
-        env.push_back("BRK_PPDEV_STANDIN=" + path("parport0"));
-        env.push_back("XDG_CONFIG_HOME=" + path("config"));
-        env.push_back("XDG_RUNTIME_DIR=" + dir.path().toStdString());
-        std::vector<char*> envp;
-        for (std::string& v : env) envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string exe = BRENNIK_EXE, hidden = "-i", chip = std::string("-t") + device, read = "-r", quit = "-q";
-        char* argv[] = {exe.data(), hidden.data(), chip.data(), read.data(), quit.data(), nullptr};
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 2, path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = -1;
-        const int failed = ::posix_spawn(&pid, exe.c_str(), &files, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&files);
-        EXPECT_EQ(failed, 0) << std::strerror(failed);
-        return failed ? -1 : pid;
+        const pid_t pid = run.startRead(device);
+        EXPECT_GE(pid, 0) << "brennik not started";
+        return pid;
     }
     // Waits until the process ends (30 s at most: then it is killed).
     Ended Finish(pid_t pid)
     {
-        Ended ended;
-        if (pid < 0) return ended;
-        int status = 0;
-        for (int i = 0; i < 6000 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(5000);
-        if (::waitpid(pid, &status, WNOHANG) == 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the run did not end in time";
-            return ended;
-        }
-        ended.signalled = WIFSIGNALED(status);
-        ended.code = ended.signalled ? WTERMSIG(status) : WEXITSTATUS(status);
+        const Ended ended = run.finish(pid);
+        if (ended.timedOut) ADD_FAILURE() << "the run did not end in time";
         return ended;
     }
     // Whether done() came true within 10 s while the process ran.
-    bool WaitWhileRunning(pid_t pid, const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 10000; ++i) {
-            if (done()) return true;
-            siginfo_t info{};
-            if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) return false;
-            usleep(1000);
-        }
-        return false;
-    }
-    std::string Stderr() const
-    {
-        QFile f(dir.filePath("stderr"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-    }
+    bool WaitWhileRunning(pid_t pid, const std::function<bool()>& done) { return run.waitWhileRunning(pid, done); }
+    std::string Stderr() const { return run.stderrText(); }
 
-    QTemporaryDir dir;
+    brk_standin::StandInRun run{BRENNIK_EXE, PORT_STANDIN_LIB};
     PortRecord* record = nullptr;
-    int master = -1, watcher = -1;
-    std::string slave;
 };
 
 // The thread that reads the chip and a termination signal, together: the
@@ -267,10 +141,7 @@ TEST_F(PortRun, AnUnplugStopsTheRunAtTheFirstFailingCall)
     SeedSerial();
     pid_t pid = StartRead("67");
     bool reading = WaitWhileRunning(pid, [&] { return lines().lineCalls > 300; });
-    if (reading) {
-        ::close(master);
-        master = -1;
-    }
+    if (reading) run.unplug();
     Ended ended = Finish(pid);
     ASSERT_TRUE(reading) << Stderr();
     EXPECT_TRUE(!ended.signalled && ended.code == 1) << ended.code;
@@ -291,12 +162,80 @@ TEST_F(PortRun, AnUnplugStopsTheRunAtTheFirstFailingCall)
 TEST_F(PortRun, APortHeldExclusivelyByAnotherProgramIsNotDriven)
 {
     SeedSerial();
-    ASSERT_EQ(::ioctl(watcher, TIOCEXCL), 0);
+    ASSERT_EQ(::ioctl(run.watcher(), TIOCEXCL), 0);
     const Ended ended = Finish(StartRead("67"));
     EXPECT_TRUE(!ended.signalled && ended.code == 1) << ended.code << "\n" << Stderr();
-    EXPECT_NE(Stderr().find(slave), std::string::npos) << Stderr();
+    EXPECT_NE(Stderr().find(run.slave()), std::string::npos) << Stderr();
     EXPECT_EQ(lines().lineCalls, 0);
     EXPECT_EQ(exclusiveFlag(), 1);   // theirs: it stays
+}
+
+// A port found with its bits high (after a run killed with SIGKILL, or as a
+// PC sets it at start): a signal during a Conquest read leaves the
+// programmer's lines (data, clock, VPP, VCC: D0..D4) off, as the end of a
+// read does, and gives back only the other bits as found.  The reads that end
+// normally are of a small chip; the signal comes while a large one is read
+// with VCC on.
+TEST_F(PortRun, ASignalLeavesTheProgrammersLinesAsTheEndOfARunDoes)
+{
+    SeedParallel();
+    for (const int found : {0xFF, 0x5A}) {
+        SCOPED_TRACE(found);
+        run.findParallel(found, kFoundControl);
+        const Ended normal = Finish(StartRead("40"));
+        EXPECT_TRUE(!normal.signalled && normal.code == 0) << normal.code << "\n" << Stderr();
+        const int normalEnd = record->parallel.data;
+        EXPECT_EQ(normalEnd, found & ~kConquestLines);
+
+        run.findParallel(found, kFoundControl);
+        const pid_t pid = StartRead("49");
+        const bool reading = WaitWhileRunning(pid, [&] {
+            return (record->parallel.data & kConquestVcc) == kConquestVcc && record->parallel.calls > 300;
+        });
+        if (reading) ::kill(pid, SIGTERM);
+        const Ended ended = Finish(pid);
+        ASSERT_TRUE(reading) << "no read with VCC on\n" << Stderr();
+        EXPECT_TRUE(ended.signalled && ended.code == SIGTERM) << ended.code;
+        EXPECT_EQ(record->parallel.data, normalEnd);
+        EXPECT_EQ(record->parallel.control, kFoundControl);
+    }
+}
+
+// A JDM on a stalled adapter (every line call takes 0.5 s): the signal comes
+// while the reading thread waits in the first line call after the open,
+// which has set the exclusive flag and the raw settings by then.  The port
+// must be given back all the same: flag clear, settings, break and lines as
+// found.
+TEST_F(PortRun, ASignalDuringTheFirstLineCallAfterTheOpenGivesThePortBack)
+{
+    SeedSerial();
+    const termios found = settings();
+    ASSERT_NE(found.c_lflag, 0u);
+    lines().callMs = 500;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ::ioctl(run.watcher(), TIOCNXCL);
+        ::tcsetattr(run.watcher(), TCSANOW, &found);
+        lines().bits = 0;
+        lines().breakOn = 0;
+        lines().callsUnderWay = 0;   // a run ended inside a call leaves it counted
+        const pid_t pid = StartRead("67");
+        const bool inTheCall = WaitWhileRunning(pid, [&] {
+            return exclusiveFlag() == 1 && settings().c_lflag == 0 && lines().callsUnderWay == 1;
+        });
+        if (inTheCall) ::kill(pid, signal);
+        const Ended ended = Finish(pid);
+        ASSERT_TRUE(inTheCall) << "the open never came to its first line call\n" << Stderr();
+        EXPECT_TRUE(ended.signalled && ended.code == signal) << ended.code;
+        EXPECT_EQ(exclusiveFlag(), 0);
+        const termios after = settings();
+        EXPECT_EQ(after.c_lflag, found.c_lflag);
+        EXPECT_EQ(after.c_iflag, found.c_iflag);
+        EXPECT_EQ(after.c_oflag, found.c_oflag);
+        EXPECT_EQ(after.c_cflag, found.c_cflag);
+        EXPECT_EQ(lines().breakOn, 0);
+        EXPECT_EQ(lines().bits, 0);
+    }
 }
 
 }  // namespace
