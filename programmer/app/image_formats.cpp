@@ -523,8 +523,21 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
     ForEachLine(TextOf(file, storage).text, [&](std::string_view line) {
         ++lineNumber;
         line = Unindented(line);
-        if (!IsRecordStart(line, format))
-            return true;
+        if (!IsRecordStart(line, format)) {
+            // Among the records, a line of bytes no text holds (the NULs of a
+            // copy cut short by a crash, a binary block written over a part of
+            // the file) stands where records were: what they gave is lost, so
+            // the reading stops there as at a bad record.  Other lines
+            // (comments, words) are passed over, as before the first record.
+            std::string_view content = line;
+            while (!content.empty() && content.back() == '\x1A')
+                content.remove_suffix(1);
+            if (records == 0 || IsText(content))
+                return true;
+            ShowHexFileError(messages, 1, where(Say(kLineNotText)));
+            stopped = true;
+            return false;
+        }
         ++records;
         if (format == TextFormat::Motorola)
             ParseMotorolaRecord(line, *record);

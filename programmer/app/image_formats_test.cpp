@@ -360,6 +360,36 @@ TEST(TextImage, IntelHexWithoutItsEndRecordIsReadWithAWarning)
 
 // A line ends with LF, CR LF or a CR alone: every record is read, and the
 // error texts count the lines alike.
+TEST(TextImage, ALineOfBytesNoTextHoldsAmongTheRecordsStopsTheReading)
+{
+    using namespace std::string_literals;
+    const std::string bad = kErrorInFile + " (f.hex, line 2: the line holds bytes that are not text: the file may be damaged)";
+    const std::string noEnd = "W:No end record: the file may be cut; what it holds was read (f.hex)";
+    const std::string first = ":020000001122CB\n", second = ":02000200334485\n", end = ":00000001FF\n";
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::string> shown;
+        bool secondRead;
+    } cases[] = {
+        {"NULs between records", first + std::string(16, '\0') + "\n" + second + end, {bad}, false},
+        {"FFh bytes between records", first + std::string(8, '\xFF') + "\n" + second + end, {bad}, false},
+        {"a control byte in a line between records", first + "; x\x01y\n" + second + end, {bad}, false},
+        {"a comment between records", first + "; checked\n" + second + end, {}, true},
+        {"words in UTF-8 between records", first + "; Überprüft\n" + second + end, {}, true},
+        {"NULs after the end record", first + second + end + std::string(64, '\0'), {}, true},
+        {"an end-of-file mark after the last record", first + second + "\x1A", {noEnd}, true},
+        {"bytes before the first record (a format the user chose)", "\xFF\x01\0\n"s + first + second + end, {}, true},
+    };
+    for (const auto& c : cases) {
+        RecordingMessages m;
+        const FileImage image = LoadTextImage(c.file, TextFormat::IntelHex8, m, "f.hex");
+        EXPECT_EQ(m.Shown(), c.shown) << c.what;
+        EXPECT_EQ(image.At(1), 0x22) << c.what;
+        EXPECT_EQ(image.Has(2), c.secondRead) << c.what;
+    }
+}
+
 TEST(IntelHexRead, EveryLineEndEndsARecordAndCountsOneLine)
 {
     for (const std::string end : {"\n", "\r\n", "\r"}) {

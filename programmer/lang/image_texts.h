@@ -56,6 +56,18 @@ inline constexpr Phrase kRecordCountWrong{
     "запись %1 указывает %2 записей данных, а перед ней их %3",
 };
 
+// A line among a text file's records that holds bytes no text holds (NUL,
+// control bytes, bytes that are no part of UTF-8 text).
+inline constexpr Phrase kLineNotText{
+    "the line holds bytes that are not text: the file may be damaged",
+    "la línea contiene bytes que no son texto: el archivo puede estar dañado",
+    "la ligne contient des octets qui ne sont pas du texte : le fichier est peut-être endommagé",
+    "a linha contém bytes que não são texto: o ficheiro pode estar danificado",
+    "de regel bevat bytes die geen tekst zijn: het bestand is misschien beschadigd",
+    "la riga contiene byte che non sono testo: il file potrebbe essere danneggiato",
+    "строка содержит байты, не являющиеся текстом: файл может быть повреждён",
+};
+
 // An Intel HEX file whose records end without the end record: it may be cut
 // short (copied in part, or still being written).  What it holds was read.
 inline constexpr Phrase kNoEndRecord{

@@ -812,6 +812,9 @@ TEST_F(Unattended, AFileIsReadByHowItBegins)
         {"jdm-24c256", "-t48", "mixed.hex", ":0400000001020304F2\r\nS107000001020304EE\r\n:00000001FF\r\n", 0,
          {"FF", "FF"}, mixed},
         {"jdm-16f84", "-t67", "utf16.hex", utf16, 0, {"0201", "0403", "3FFF"}, ""},
+        {"jdm-24c256", "-t48", "damaged.hex",
+         ":0400000001020304F2\r\n" + QByteArray(16, '\0') + "\r\n:0400040005060708DE\r\n:00000001FF\r\n", 0, {"FF", "FF"},
+         "Brennik error: Error in file! (\"%1\", line 2: the line holds bytes that are not text: the file may be damaged)\n"},
     };
     for (const auto& c : cases) {
         benchName = c.bench;
