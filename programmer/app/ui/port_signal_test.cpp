@@ -114,7 +114,9 @@ protected:
     }
 
     // The program reading the chip of the seeded set-up, on the stand-ins.
-    pid_t StartRead(const char* device)
+    pid_t StartRead(const char* device) { return Start({std::string("-t") + device, "-r", "-q"}); }
+    // The program without its window (-i) with these switches, on the stand-ins.
+    pid_t Start(const std::vector<std::string>& switches)
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -135,14 +137,17 @@ protected:
         std::vector<char*> envp;
         for (std::string& v : env) envp.push_back(v.data());
         envp.push_back(nullptr);
-        std::string exe = BRENNIK_EXE, hidden = "-i", chip = std::string("-t") + device, read = "-r", quit = "-q";
-        char* argv[] = {exe.data(), hidden.data(), chip.data(), read.data(), quit.data(), nullptr};
+        std::string exe = BRENNIK_EXE, hidden = "-i";
+        std::vector<std::string> args = switches;
+        std::vector<char*> argv = {exe.data(), hidden.data()};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&files, 2, path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = -1;
-        const int failed = ::posix_spawn(&pid, exe.c_str(), &files, nullptr, argv, envp.data());
+        const int failed = ::posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&files);
         EXPECT_EQ(failed, 0) << std::strerror(failed);
         return failed ? -1 : pid;
@@ -297,6 +302,58 @@ TEST_F(PortRun, APortHeldExclusivelyByAnotherProgramIsNotDriven)
     EXPECT_NE(Stderr().find(slave), std::string::npos) << Stderr();
     EXPECT_EQ(lines().lineCalls, 0);
     EXPECT_EQ(exclusiveFlag(), 1);   // theirs: it stays
+}
+
+// -g and -o choose the port a run drives, in whichever order they come; -g
+// alone never moves the run to another port than the stored one: a stored
+// port of the other kind is refused before any port is opened, as the same
+// pair from the settings file is (no call reaches the serial stand-in or the
+// parallel one).  Com1 is the pseudo-terminal, LPT1 the parallel stand-in;
+// the chip is a 24C01A, read in a moment.  The parallel stand-in answers as
+// a chip that acknowledges; the pseudo-terminal has none, so a read there
+// stops at the first acknowledge, after it has driven the port.
+TEST_F(PortRun, ProgrammerAndPortSwitchesDriveOnlyThePortTheyName)
+{
+    const std::string ports = "PortFileCom1=" + slave + "\nPortFileLPT1=" + path("parport0") + "\n";
+    const struct {
+        const char* stored;   // Programmer= and Port=
+        std::vector<std::string> switches;
+        const char* drives;   // "Com1", "LPT1", or "" when the pair is refused
+    } cases[] = {
+        {"Programmer=0\nPort=Com1\n", {"-g1"}, ""},
+        {"Programmer=1\nPort=LPT1\n", {"-g0"}, ""},
+        {"Programmer=1\nPort=Com1\n", {}, ""},
+        {"Programmer=0\nPort=Com1\n", {"-g1", "-o1"}, "LPT1"},
+        {"Programmer=0\nPort=Com1\n", {"-o1", "-g1"}, "LPT1"},
+        {"Programmer=1\nPort=LPT1\n", {"-o1", "-g0"}, "Com1"},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.stored;
+        for (const std::string& s : c.switches) name += " " + s;
+        SCOPED_TRACE(name);
+        Seed("[Settings]\nApi=1\nDevice=40\n" + std::string(c.stored) + ports);
+        record->parallel.calls = 0;
+        lines().lineCalls = 0;
+        std::vector<std::string> switches = c.switches;
+        for (const char* s : {"-t40", "-r", "-q"}) switches.push_back(s);
+        const Ended ended = Finish(Start(switches));
+        const std::string drives = c.drives;
+        const bool refused = Stderr().find("-port programmer, but its port ") != std::string::npos;
+        EXPECT_FALSE(ended.signalled);
+        EXPECT_EQ(refused, drives.empty()) << Stderr();
+        if (drives.empty()) {
+            EXPECT_EQ(ended.code, 1);
+            EXPECT_NE(Stderr().find("with -g, -o on the command line or Programmer=, Port= in Brennik.ini"),
+                      std::string::npos)
+                << Stderr();
+        } else if (drives == "LPT1") {
+            EXPECT_EQ(ended.code, 0) << Stderr();
+        } else {
+            EXPECT_NE(Stderr().find("No Acknowledge received!"), std::string::npos) << Stderr();
+        }
+        EXPECT_EQ(record->parallel.calls > 0, drives == "LPT1") << record->parallel.calls;
+        EXPECT_EQ(lines().lineCalls > 0, drives == "Com1") << lines().lineCalls;
+    }
 }
 
 }  // namespace
