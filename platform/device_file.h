@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -20,8 +21,12 @@ DeviceFileAccess deviceFileAccess(const std::string& path);
 // What a path names, for the kinds of file no port can be.
 enum class FileNature {
     Missing,        // nothing there (or it cannot be looked at)
-    Device,         // a character or block device other than the terminal
+    DanglingLink,   // a symbolic link to nothing (an adapter's link left behind)
+    Device,         // a character or block device none of the kinds below
     Terminal,       // /dev/tty: the calling process's own terminal
+    Console,        // a console (see isConsoleDevice)
+    PseudoTerminal, // a pseudo-terminal's slave side, or /dev/ptmx
+    ParallelPort,   // a parallel port of the ppdev driver
     Folder,
     Socket,
     Fifo,
@@ -30,5 +35,16 @@ enum class FileNature {
     ThroughFile,    // a path that goes on through a file that is no folder
 };
 FileNature fileNature(const std::string& path);
+
+// Whether the character device numbered device is a console, which no
+// programmer may be driven through (a break there reaches the kernel's
+// console handling): /dev/console, a virtual console (/dev/tty0 ..
+// /dev/tty63), or a tty the kernel writes its console to: the names listed
+// in ttyClass/console/active, each with its number in ttyClass/NAME/dev.
+bool isConsoleDevice(dev_t device, const std::string& ttyClass);
+// The folder fileNature asks which ttys are the kernel's console:
+// /sys/class/tty unless a test points it at a stand-in of its own (""
+// restores it).
+void setTtyClassFolder(const std::string& folder);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/port_restore.h"
 #include "platform/port_system.h"
 #include "platform/ppdev_port.h"
+#include "platform/ptyshim/pty_modem_lines.h"
 
 #include <fcntl.h>
 #include <linux/ppdev.h>
@@ -186,19 +187,30 @@ TEST(Ppdev, FailedCallsLeaveTheFirstFault)
     EXPECT_TRUE(port->calls.empty());
 }
 
-TEST(Ppdev, PortLockedByAnotherProgramIsBusyAtOnce)
+// A port another program holds locked is busy at once: the lock is taken
+// before the claim, which would wait.  A file that is no parallel port is
+// that, whoever holds a lock on it (/dev/null, which any program may lock).
+// A regular file of the test's own is the locked file, once as itself and
+// once standing in for a ppdev device (ptyshim/pty_modem_lines.h).
+TEST(Ppdev, PortLockedByAnotherProgramIsBusyAtOnceAndAnotherFileIsNoPort)
 {
-    // The lock is taken before the claim, which would wait; a regular file
-    // stands in for the device (its claim would fail with ENOTTY).
     char path[] = "/tmp/brk-ppdev-XXXXXX";
     const int holder = ::mkstemp(path);
     ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     PortError error;
     EXPECT_EQ(PpdevPort::open(path, -1, &error), nullptr);
     EXPECT_EQ(error.kind, PortErrorKind::NotParallel) << describe(error);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(PpdevPort::probe(path).kind, PortErrorKind::NotParallel);
+
+    brk_ppdev_standin(path);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(PpdevPort::open(path, -1, &error), nullptr);
     EXPECT_EQ(error.kind, PortErrorKind::Busy) << describe(error);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(PpdevPort::kClaimTimeoutMs));
+    ::flock(holder, LOCK_UN);
+    EXPECT_FALSE(PpdevPort::probe(path).failed());   // free again: a port
+    brk_ppdev_standin(nullptr);
     ::close(holder);
     ::unlink(path);
 }

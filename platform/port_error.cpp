@@ -47,6 +47,7 @@ const char* kindName(PortErrorKind kind)
     case PortErrorKind::NotSerial: return "NotSerial";
     case PortErrorKind::NotParallel: return "NotParallel";
     case PortErrorKind::NoModemLines: return "NoModemLines";
+    case PortErrorKind::Console: return "Console";
     case PortErrorKind::NoHardware: return "NoHardware";
     case PortErrorKind::HungUp: return "HungUp";
     case PortErrorKind::DirectIoDenied: return "DirectIoDenied";

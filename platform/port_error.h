@@ -18,6 +18,7 @@ enum class PortErrorKind {
     NotSerial,            // the device file is no tty
     NotParallel,          // the device file is no parallel port of the ppdev driver
     NoModemLines,         // a tty without modem control lines (a pseudo-terminal, a console)
+    Console,              // the device file is a console (never opened as a port)
     NoHardware,           // the device file is there, but no port answers behind it
     HungUp,               // the device went away while open (unplugged)
     DirectIoDenied,       // the kernel refuses this process direct register access

@@ -1,4 +1,5 @@
 #include "platform/port_system.h"
+#include "platform/device_file.h"
 #include "platform/direct_port_io.h"
 #include "platform/port_io.h"
 #include "platform/port_restore.h"
@@ -16,6 +17,14 @@ std::string portKey(const std::string& name)
 {
     std::string path = portDevicePath(name);
     return path.empty() ? name : path;
+}
+
+// A console is never opened as a port, of either kind: a break or a line
+// change there reaches the kernel's console handling, and a serial console
+// is a UART with modem lines that every other check lets through.
+PortError consoleRefusal(const std::string& path)
+{
+    return fileNature(path) == FileNature::Console ? portError(PortErrorKind::Console, 0, path) : PortError{};
 }
 
 }  // namespace
@@ -80,6 +89,10 @@ public:
             if (error) *error = path.empty() ? portPathError(name) : portError(PortErrorKind::NotSerial, 0, path);
             return nullptr;
         }
+        if (PortError refusal = consoleRefusal(path); refusal.failed()) {
+            if (error) *error = refusal;
+            return nullptr;
+        }
         std::shared_ptr<TermiosSerialPort> port = TermiosSerialPort::open(path, error);
         lastSerial_ = port;
         lastSerialPath_ = path;
@@ -90,6 +103,7 @@ public:
     {
         const std::string path = portDevicePath(name);
         if (path.empty()) return portPathError(name);
+        if (PortError refusal = consoleRefusal(path); refusal.failed()) return refusal;
         if (!isSerialPortName(name)) {
             PortError error;
             if (auto port = PpdevPort::open(path, idleControl, &error)) {
@@ -120,6 +134,7 @@ public:
     {
         const std::string path = portDevicePath(name);
         if (path.empty()) return portPathError(name);
+        if (PortError refusal = consoleRefusal(path); refusal.failed()) return refusal;
         if (PortError error = checkSerialAddress(path, base); error.failed()) return error;
         PortError error = DirectPortIo::tryGrant(base, span);
         if (error.failed()) error.path = path;
@@ -137,6 +152,13 @@ public:
         directPortIo().revoke();
     }
     PortError registerFault() const override { return io_.fault(); }
+
+    PortError probe(const std::string& name) override
+    {
+        const std::string path = portDevicePath(name);
+        if (PortError refusal = consoleRefusal(path); refusal.failed()) return refusal;
+        return probePort(name);
+    }
 
 private:
     // The UART behind path, asked of the port the operation holds open (a

@@ -74,7 +74,8 @@ public:
     // port that went away); no error for direct I/O, which cannot fail.
     virtual PortError registerFault() const { return {}; }
     // Whether the named port could be opened now, and why not (see
-    // probePort).
+    // probePort).  The Linux system refuses a console (Console) for either
+    // kind before anything is opened, here as in every call above.
     virtual PortError probe(const std::string& name) { return probePort(name); }
 };
 

@@ -23,23 +23,25 @@ namespace {
 constexpr uint8_t kDirectionBit = 0x20;
 
 // Opens path as a parallel port short of the claim: its descriptor, or why it
-// is none.  The lock comes before the check of the device, so that a port
-// another program of ours holds is busy whatever it is.
+// is none.  What the file is comes before the lock: a file that is no
+// parallel port (a tty, /dev/null, a link to either) is that whoever else
+// holds a lock on it; a port another program of ours holds is busy.  A tty
+// opened here does not become the process's controlling terminal.
 int openUnclaimed(const std::string& path, PortError* error)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (error) *error = openError(errno, path);
         return -1;
     }
     PortError refusal;
     struct stat st {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        refusal = errno == EWOULDBLOCK ? portError(PortErrorKind::Busy, EBUSY, path) : openError(errno, path);
-    else if (::fstat(fd, &st) != 0)
+    if (::fstat(fd, &st) != 0)
         refusal = openError(errno, path);
     else if (!S_ISCHR(st.st_mode) || major(st.st_rdev) != PP_MAJOR)
-        refusal = portError(PortErrorKind::NotParallel, ENOTTY, path);   // a tty, /dev/null, a link to either
+        refusal = portError(PortErrorKind::NotParallel, ENOTTY, path);
+    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        refusal = errno == EWOULDBLOCK ? portError(PortErrorKind::Busy, EBUSY, path) : openError(errno, path);
     if (!refusal.failed()) return fd;
     if (error) *error = refusal;
     ::close(fd);

@@ -52,6 +52,14 @@ PortRecord* record = &localRecord;
 dev_t standInDevice = 0;
 ino_t standInInode = 0;
 
+void standIn(const char* path)
+{
+    struct stat st {};
+    const bool found = path && ::stat(path, &st) == 0;
+    standInDevice = found ? st.st_dev : 0;
+    standInInode = found ? st.st_ino : 0;
+}
+
 __attribute__((constructor)) void setUp()
 {
     nextIoctl();
@@ -64,13 +72,7 @@ __attribute__((constructor)) void setUp()
             ::close(fd);
         }
     }
-    if (const char* path = std::getenv("BRK_PPDEV_STANDIN")) {
-        struct stat st {};
-        if (::stat(path, &st) == 0) {
-            standInDevice = st.st_dev;
-            standInInode = st.st_ino;
-        }
-    }
+    standIn(std::getenv("BRK_PPDEV_STANDIN"));
 }
 
 std::atomic<int> enabled{-1};   // -1: not yet read from the environment
@@ -275,6 +277,8 @@ extern "C" {
 void brk_pty_modem_lines(int on) { enabled.store(on ? 1 : 0); }
 
 void brk_ioctl_hook(void (*h)(int, unsigned long)) { hook.store(h); }
+
+void brk_ppdev_standin(const char* path) { standIn(path); }
 
 int ioctl(int fd, unsigned long request, ...) __THROW
 {

@@ -23,4 +23,7 @@ void brk_pty_modem_lines(int on);
 // (nullptr: none).  It must be async-signal-safe when signal handlers make
 // ioctls.
 void brk_ioctl_hook(void (*hook)(int fd, unsigned long request));
+// Makes the regular file at path a ppdev parallel port from now on, as
+// BRK_PPDEV_STANDIN does from the start (nullptr: none).
+void brk_ppdev_standin(const char* path);
 }

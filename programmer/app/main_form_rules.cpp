@@ -3,6 +3,7 @@
 #include "programmer/devices/device_list.h"
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/lines.h"
+#include "programmer/hardware/port_access.h"
 #include "programmer/lang/lang.h"
 #include "programmer/lang/port_texts.h"
 #include "programmer/lang/window_texts.h"
@@ -49,6 +50,8 @@ std::string ProgrammerCaption(int kind) { return ProgrammerTypeCaption(kind); }
 std::string ProgrammerStatusText(int kind, const std::string& port)
 {
     if (port.empty()) return Say(kNoPortChosen, {ProgrammerCaption(kind)});
+    // The commands refuse such a pair: the panel does not claim it works.
+    if (!PortKindFits(kind, port)) return Say(kPortDoesNotFit, {ProgrammerCaption(kind), port});
     return ProgrammerCaption(kind) + LangText(76) + port;
 }
 

@@ -25,7 +25,9 @@ int ValidProgrammerType(int kind);
 // named "Programmer (type 99)", like the commands' refusal does.
 std::string ProgrammerCaption(int kind);
 // Status panel 1: caption, text 76 " on " and the port ("JDM Programmer on
-// Com2"); without a port, that it has none ("JDM Programmer, no port").
+// Com2"); without a port, that it has none ("JDM Programmer, no port"); on
+// a port of the other kind, which the commands refuse, that the port does
+// not fit ("Conquest Programmer ≠ Com1").
 std::string ProgrammerStatusText(int kind, const std::string& port);
 // Port kind prefix of a type: "Com" for 0, "LPT" for 1..10 and 99, "" else.
 std::string PortPrefix(int kind);

@@ -56,7 +56,14 @@ TEST(ProgrammerTexts, CaptionPrefixAndStatus)
     SelectLanguage(LangRussian);
     EXPECT_EQ(ProgrammerStatusText(1, ""), "Conquest Programmer, без порта");
     EXPECT_EQ(ProgrammerStatusText(1, "LPT2"), "Conquest Programmer на LPT2");
+    EXPECT_EQ(ProgrammerStatusText(1, "Com1"), "Conquest Programmer ≠ Com1");
     SelectLanguage(LangEnglish);
+    // A pair the commands refuse (a parallel programmer on a serial port or
+    // the other way round) is not shown as if it worked.
+    EXPECT_EQ(ProgrammerStatusText(1, "Com1"), "Conquest Programmer ≠ Com1");
+    EXPECT_EQ(ProgrammerStatusText(0, "LPT3"), "JDM Programmer ≠ LPT3");
+    EXPECT_EQ(ProgrammerStatusText(99, "/dev/ttyUSB0"), "Programmer (type 99) ≠ /dev/ttyUSB0");
+    EXPECT_EQ(ProgrammerStatusText(0, "/dev/ttyUSB0"), "JDM Programmer on /dev/ttyUSB0");
     EXPECT_EQ(ProgrammerCaption(99), "Programmer (type 99)");
     EXPECT_EQ(PortPrefix(0), "Com");
     EXPECT_EQ(PortPrefix(1), "LPT");

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -271,9 +270,18 @@ void TProgrammerSession::RunPending(bool& pending, const std::string& what, cons
         CommandLineFailure(what + " " + DeclinedActionText(watch.Declined.front()));
 }
 
+void TProgrammerSession::UseProgrammer(int kind, int portNumber)
+{
+    ProgrammerSetup.Kind = kind;
+    if (portNumber > 0) ProgrammerSetup.Port = PortPrefix(kind) + std::to_string(portNumber);
+    ProgrammerType = ProgrammerSetup.Kind;
+    DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
+}
+
 void TProgrammerSession::ApplyCommandLine()
 {
     int fileType = 0;   // CmdFileType
+    int portNumber = 0;   // of -o
     for (const TCmdSwitch& s : CommandLine.Switches) {
         switch (s.Switch) {
         case TCmdSwitch::Program: CmdProgram = true; CmdAction = 1; break;
@@ -304,20 +312,8 @@ void TProgrammerSession::ApplyCommandLine()
             else
                 DispatchCommand(s.Number);
             break;
-        case TCmdSwitch::Programmer:
-            ProgrammerSetup.Kind = s.Number;
-            if (s.Number != 0 && !ProgrammerSetup.Port.empty() && std::tolower(ProgrammerSetup.Port[0]) == 'c')
-                ProgrammerSetup.Port = "LPT1";
-            if (s.Number == 0 && !ProgrammerSetup.Port.empty() && std::tolower(ProgrammerSetup.Port[0]) == 'l')
-                ProgrammerSetup.Port = "Com1";
-            ProgrammerType = ProgrammerSetup.Kind;
-            DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
-            break;
-        case TCmdSwitch::Port:
-            ProgrammerSetup.Port = (ProgrammerSetup.Kind == 0 ? "Com" : "LPT") + std::to_string(s.Number);
-            ProgrammerType = ProgrammerSetup.Kind;
-            DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
-            break;
+        case TCmdSwitch::Programmer: UseProgrammer(s.Number, 0); break;
+        case TCmdSwitch::Port: portNumber = s.Number; break;
         case TCmdSwitch::Hidden: Hidden = true; break;
         case TCmdSwitch::Quit: CmdQuit = true; break;
         case TCmdSwitch::Config: {
@@ -327,6 +323,9 @@ void TProgrammerSession::ApplyCommandLine()
         }
         }
     }
+    // -o names port N of the kind of the programmer the run uses, whether
+    // -g came before it or after.
+    if (portNumber > 0) UseProgrammer(ProgrammerSetup.Kind, portNumber);
     CmdFileType = fileType;
 }
 

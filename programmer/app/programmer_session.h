@@ -133,6 +133,10 @@ private:
     void StartDriver();
     void AddRecentDevice(const std::string& name);
     void ApplyCommandLine();
+    // -g and -o: the programmer type, and port N (1..4) of its kind when
+    // portNumber is not 0.  The type alone keeps the port as it is: one of
+    // the other kind is refused by the commands, never exchanged for another.
+    void UseProgrammer(int kind, int portNumber);
     bool LoadFromCommandLine(const std::string& name, int type);
     void SaveFromCommandLine();
     // A line of a run on standard error; a failure also fails the run.

@@ -155,14 +155,38 @@ std::string PermissionReason(const std::string& path, const std::string& usualGr
     return Say(kPortNoPermissionNoGroup, {path, Octal(access.mode), access.owner + ":" + access.group, usualGroup});
 }
 
-// A device file that is no port at all (a folder, a socket, /dev/tty ...):
-// the setting that names it and what to give instead; "" for a file that
-// may be a port.
-std::string NotAPortReason(const std::string& port, const std::string& path, bool parallel)
+// Where the port of a message is chosen, as the tail of a sentence: the
+// hardware (or in a run -o and Port=), or for the smartcard reader's link its
+// options (SmartPort=).
+std::string WherePortIsChosen(bool smartcardLink)
+{
+    return smartcardLink ? WhereToChoose(SmartcardOptionsPath(), "SmartPort=")
+                         : WhereToChoose(HardwareMenuPath(), "Port=", "-o");
+}
+
+// A device file that is no port of the name's kind (a folder, a socket,
+// /dev/null, a pseudo-terminal, the console ...), or a file that a setting
+// names and that is not there: the setting that names it and what to give
+// instead; "" for a file that may be a port, whose own reason says more.
+// A port name's usual device file (no setting names it) is named as that,
+// with where to choose another port.
+std::string NotAPortReason(const PortError& error, const std::string& path, bool parallel)
 {
     using N = platform::FileNature;
+    using K = platform::PortErrorKind;
+    const K kind = error.system.kind;
+    // The console is the port code's verdict, made before the file is
+    // opened; any other verdict came from a device that is not the console.
+    N nature = platform::fileNature(path);
+    if (kind == K::Console)
+        nature = N::Console;
+    else if (nature == N::Console)
+        nature = N::Device;
+    const std::string& port = error.port;
+    const bool usual = IsPortName(port) && platform::portDevicePath(port) == platform::defaultPortDevicePath(port);
+    const std::string setting = IsPortName(port) ? DeviceSettingName(port) : "Port";
     const Phrase* what = nullptr;
-    switch (platform::fileNature(path)) {
+    switch (nature) {
     case N::Folder: what = &kFileFolder; break;
     case N::Socket: what = &kFileSocket; break;
     case N::Fifo: what = &kFileFifo; break;
@@ -170,10 +194,25 @@ std::string NotAPortReason(const std::string& port, const std::string& path, boo
     case N::LinkLoop: what = &kFileLinkLoop; break;
     case N::ThroughFile: what = &kFileThroughFile; break;
     case N::Terminal: what = &kFileTerminal; break;
+    case N::Console: what = &kFileConsole; break;
+    case N::PseudoTerminal: what = &kFilePseudoTerminal; break;
+    case N::ParallelPort:
+        if (!parallel) what = &kFileParallelPort;
+        break;
+    case N::Device:
+        // A device the driver said is no port of the kind (/dev/null); any
+        // other trouble with a device has a reason of its own.
+        if (kind == K::NotSerial || kind == K::NotParallel) what = &kFileOtherDevice;
+        break;
     case N::Missing:
-    case N::Device: return {};
+    case N::DanglingLink:
+        if (usual || kind != K::NoSuchPort) return {};
+        return Say(parallel ? kPortFileMissingParallel : kPortFileMissingSerial, {setting, path});
     }
-    const std::string setting = IsPortName(port) ? DeviceSettingName(port) : "Port";
+    if (!what) return {};
+    if (usual)
+        return Say(kPortUsualFileNoPort, {Say(*what), WherePortIsChosen(error.smartcardLink), port, setting,
+                                          parallel ? "parport1" : "ttyUSB0"});
     return Say(parallel ? kPortFileNotParallel : kPortFileNotSerial, {setting, path, Say(*what)});
 }
 
@@ -228,11 +267,13 @@ std::string PortError::reason() const
     const std::string path = system.path.empty() ? platform::portDevicePath(port) : system.path;
     switch (system.kind) {
     case K::System:
+    case K::NoSuchPort:
     case K::NoHardware:
     case K::NotSerial:
     case K::NotParallel:
     case K::NoModemLines:
-        if (std::string notAPort = NotAPortReason(port, path, parallel); !notAPort.empty()) return notAPort;
+    case K::Console:
+        if (std::string notAPort = NotAPortReason(*this, path, parallel); !notAPort.empty()) return notAPort;
         break;
     default: break;
     }
@@ -247,6 +288,7 @@ std::string PortError::reason() const
     case K::NotSerial: return Say(kPortNotSerial);
     case K::NotParallel: return Say(kPortNotParallel);
     case K::NoModemLines: return Say(kPortNoModemLines);
+    case K::Console: return {};   // said above
     case K::NoHardware: return Say(parallel ? kPortNotThere : kPortNoUart);
     case K::HungUp: return Say(kPortHungUp, {platform::systemErrorText(system.code ? system.code : EIO)});
     case K::DirectIoDenied:
@@ -275,9 +317,8 @@ std::string PortError::message() const
         platform::portDevicePath(port) == platform::defaultPortDevicePath(port)) {
         const bool parallel = IsParallelName(port);
         text += ". ";
-        const std::string choose = smartcardLink ? WhereToChoose(SmartcardOptionsPath(), "SmartPort=")
-                                                 : WhereToChoose(HardwareMenuPath(), "Port=", "-o");
-        text += Say(kPortNoSuchAdvice, {port, DeviceSettingName(port), choose, parallel ? "parport1" : "ttyUSB0"});
+        text += Say(kPortNoSuchAdvice,
+                    {port, DeviceSettingName(port), WherePortIsChosen(smartcardLink), parallel ? "parport1" : "ttyUSB0"});
     }
     return text;
 }
@@ -294,10 +335,9 @@ PortProbe CheckPort(const std::string& portName)
 
 std::string UnusablePortsText(const std::array<PortProbe, 4>& probes)
 {
-    const bool anyUsable = std::any_of(probes.begin(), probes.end(), [](const PortProbe& p) { return bool(p); });
     std::vector<std::pair<std::string, std::string>> lines;   // reason, ports
     for (const PortProbe& p : probes) {
-        if (p || (anyUsable && NotThere(p.why.system))) continue;
+        if (p) continue;
         const std::string reason = p.why.reason();
         auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == reason; });
         if (line == lines.end())
@@ -318,6 +358,8 @@ std::string NoUsablePortMessage(int programmerType)
     const ProgrammerTypeInfo* type = FindProgrammerType(programmerType);
     const std::string prefix = type && type->serial ? "Com" : "LPT";
     const std::string programmerCaption = ProgrammerTypeCaption(programmerType);
+    // A run has no dialog that found no port: its setting is empty.
+    if (adviceForRun) return Say(kNoPortInRun, {programmerCaption, WherePortIsChosen(false)});
     for (int n = 1; n <= 4; ++n) {
         const PortProbe probe = CheckPort(prefix + std::to_string(n));
         if (!probe && !NotThere(probe.why.system))

@@ -101,15 +101,16 @@ std::string WhereToChoose(const std::string& menuPath, const std::string& settin
 // judged.
 bool PortKindFits(int programmerType, const std::string& portName);
 // What the hardware dialog says under its port buttons (one line per reason,
-// "" when there is nothing to say): the ports of probes that cannot be used,
-// by reason.  Ports that are just not there (no device file, no UART) are
-// named only when no port at all can be used.  probes[i].why.port names the
-// port ("Com1"); the dialog's caption ("Com 1") is used.
+// "" when there is nothing to say): every port whose probe says it cannot be
+// used, by reason, so that no button is greyed without one.
+// probes[i].why.port names the port ("Com1"); the dialog's caption ("Com 1")
+// is used.
 std::string UnusablePortsText(const std::array<PortProbe, 4>& probes);
 // The message for a programmer type whose port is empty because no port of
 // its kind opened when the hardware was chosen: why the ports of the kind
 // (Com for a serial programmer, else LPT) cannot be used, when one of them
-// exists, else how to connect one.
+// exists, else how to connect one.  In a run, which has no dialog, that its
+// Port= is empty and where to give one.
 std::string NoUsablePortMessage(int programmerType);
 
 // Opens the port of a device operation for the lines of ProgrammerType,

@@ -1,7 +1,9 @@
 #include "programmer/hardware/port_access.h"
 
 #include "platform/clock.h"
+#include "platform/device_file.h"
 #include "platform/port_system.h"
+#include "platform/pty_test_support.h"
 #include "platform/virtual_port_bus.h"
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/lang/lang.h"
@@ -16,8 +18,14 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace brennik {
 namespace {
@@ -149,6 +157,7 @@ class OpenPortTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ProgrammerType = 0;   // the JDM, whatever a test before left
         platform::setPortSystem(&ports);
         ports.attachSerial("Com1", com1);
         com1->setParams({19200, 7, platform::Parity::Even, 1, true});
@@ -333,8 +342,8 @@ TEST_F(OpenPortTest, MessagesSayWhatToDo)
 
 // A port name whose device file is not there (a PC without that port): where
 // to choose another port, or how to point the name at a device file.  A name
-// already pointed at a file that is missing (an adapter unplugged) keeps the
-// plain reason.
+// already pointed at a file that is missing (an adapter unplugged) names the
+// setting that points it there.
 TEST_F(OpenPortTest, APortNameWithoutItsDeviceFileSaysWhereToChooseAnother)
 {
     EXPECT_EQ(OpenPort("Com3").message(),
@@ -354,8 +363,20 @@ TEST_F(OpenPortTest, APortNameWithoutItsDeviceFileSaysWhereToChooseAnother)
     EXPECT_NE(OpenPort("LPT2").message().find("(for instance PortFileLPT2=parport1)"), std::string::npos);
     ProgrammerType = 0;
     platform::setPortDevicePath("Com3", "/nonexistent/ttyUSB0");
-    EXPECT_EQ(OpenPort("Com3").message(), "Cannot open port Com3 (/nonexistent/ttyUSB0): there is no such port");
+    EXPECT_EQ(OpenPort("Com3").message(),
+              "Cannot open port Com3 (/nonexistent/ttyUSB0): the setting PortFileCom3 names /nonexistent/ttyUSB0, "
+              "which does not exist (an adapter not plugged in, or a link to nothing?): plug the adapter in, or give a "
+              "serial port's device file: a name under /dev (ttyUSB0), a full path (/dev/ttyUSB0) or one in the home "
+              "folder (~/...)");
     platform::setPortDevicePath("Com3", "");
+    // A port name whose usual device file is the console: another port, or
+    // a device file for the name.
+    ports.refuse("Com1", platform::portError(platform::PortErrorKind::Console, 0, "/dev/ttyS0"));
+    EXPECT_EQ(OpenPort("Com1").message(),
+              "Cannot open port Com1 (/dev/ttyS0): this device file is the system console, which no programmer may be "
+              "driven through: choose another port with -o on the command line or Port= in Brennik.ini, or name the "
+              "device file of Com1 with PortFileCom1= in Brennik.ini (for instance PortFileCom1=ttyUSB0)");
+    ports.refuse("Com1", platform::PortError{});
     // The interface is named by its setting in a run.
     ports.refuse("Com1", platform::portError(platform::PortErrorKind::DirectIoDenied, EPERM));
     const std::string denied = OpenPort("Com1").message();
@@ -408,9 +429,10 @@ TEST_F(OpenPortTest, PermissionAdviceFollowsTheDeviceFilesGroupAndMode)
 }
 
 // A device file setting that names something no port can be (a folder, a
-// socket, the program's own terminal ...) is refused naming the setting and
-// what to give, as a setting that names no file at all is; the system's
-// bare words ("Is a directory") are not enough.
+// socket, the program's own terminal, /dev/null, the console ...) or a file
+// that is not there is refused naming the setting and what to give, as a
+// setting that names no file at all is; the system's bare words ("Is a
+// directory", "there is no such port") are not enough.
 TEST(PortFileSetting, AFileThatIsNoPortNamesTheSettingAndWhatToGive)
 {
     char folderName[] = "/tmp/brk-port-XXXXXX";
@@ -429,12 +451,35 @@ TEST(PortFileSetting, AFileThatIsNoPortNamesTheSettingAndWhatToGive)
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("HOME", (folder + "/home").c_str(), 1);
+    ASSERT_EQ(::symlink("/nonexistent/ttyUSB0", (folder + "/adapter").c_str()), 0);
+    // A pseudo-terminal, and another one that stands in for the kernel's
+    // console: the kernel's list in a folder standing in for /sys/class/tty.
+    const platform::testing::TestPty pty, console;
+    ASSERT_FALSE(pty.slave.empty());
+    ASSERT_FALSE(console.slave.empty());
+    struct stat consoleFile {};
+    ASSERT_EQ(::stat(console.slave.c_str(), &consoleFile), 0);
+    for (const char* sub : {"/sys", "/sys/console", "/sys/standin"}) ASSERT_EQ(::mkdir((folder + sub).c_str(), 0700), 0);
+    if (FILE* f = std::fopen((folder + "/sys/console/active").c_str(), "w")) {
+        std::fputs("standin\n", f);
+        std::fclose(f);
+    }
+    if (FILE* f = std::fopen((folder + "/sys/standin/dev").c_str(), "w")) {
+        std::fprintf(f, "%u:%u\n", major(consoleFile.st_rdev), minor(consoleFile.st_rdev));
+        std::fclose(f);
+    }
+    platform::setTtyClassFolder(folder + "/sys");
+    // A parallel port's device file, where this user may make one.
+    const bool madeParport = ::mknod((folder + "/parport").c_str(), S_IFCHR | 0600, makedev(99, 0)) == 0;
 
-    const struct {
+    const char* missingSerial = ", which does not exist (an adapter not plugged in, or a link to nothing?): plug the "
+                                "adapter in, or give a serial port's device file: a name under /dev (ttyUSB0)";
+    struct Case {
         std::string port;
         std::string setting;   // the value of its device file setting ("": the port is a path)
         std::string says;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"Com1", "~", "the setting PortFileCom1 names " + folder + "/home, which is a folder, not a serial port: give "
                       "a serial port's device file: a name under /dev (ttyUSB0)"},
         {"Com2", folder + "/socket", "PortFileCom2 names " + folder + "/socket, which is a socket, not a serial port"},
@@ -446,7 +491,32 @@ TEST(PortFileSetting, AFileThatIsNoPortNamesTheSettingAndWhatToGive)
         {"LPT1", folder + "/home", "the setting PortFileLPT1 names " + folder + "/home, which is a folder, not a "
                                    "parallel port: give a parallel port's device file of the ppdev driver"},
         {folder + "/socket", "", "the setting Port names " + folder + "/socket, which is a socket"},
+        // Not there: an adapter unplugged between runs, a link left behind.
+        {"Com2", folder + "/nothing", "the setting PortFileCom2 names " + folder + "/nothing" + missingSerial},
+        {"Com3", folder + "/adapter", "the setting PortFileCom3 names " + folder + "/adapter" + missingSerial},
+        {"Com1", "~/nothing", "the setting PortFileCom1 names " + folder + "/home/nothing" + missingSerial},
+        {"LPT2", folder + "/nothing", "the setting PortFileLPT2 names " + folder + "/nothing, which does not exist: load "
+                                      "the ppdev module (sudo modprobe ppdev), or give a parallel port's device file"},
+        {folder + "/nothing", "", "the setting Port names " + folder + "/nothing" + missingSerial},
+        // Devices of another kind than the name's.
+        {"Com1", "/dev/null", "the setting PortFileCom1 names /dev/null, which is a device of another kind, not a "
+                              "serial port: give a serial port's device file"},
+        {"Com2", "zero", "the setting PortFileCom2 names /dev/zero, which is a device of another kind, not a serial port"},
+        {"LPT1", "/dev/null", "the setting PortFileLPT1 names /dev/null, which is a device of another kind, not a "
+                              "parallel port: give a parallel port's device file of the ppdev driver"},
+        {"LPT1", pty.slave, "the setting PortFileLPT1 names " + pty.slave + ", which is a pseudo-terminal, not a "
+                            "parallel port"},
+        {"Com2", pty.slave, "the setting PortFileCom2 names " + pty.slave + ", which is a pseudo-terminal, not a "
+                            "serial port"},
+        // The console: never opened, whichever kind the name is.
+        {"Com1", console.slave, "the setting PortFileCom1 names " + console.slave + ", which is the system console, "
+                                "not a serial port"},
+        {"LPT3", console.slave, "the setting PortFileLPT3 names " + console.slave + ", which is the system console, "
+                                "not a parallel port"},
     };
+    if (madeParport)
+        cases.push_back({"Com4", folder + "/parport", "the setting PortFileCom4 names " + folder +
+                                                          "/parport, which is a parallel port, not a serial port"});
     Api = true;
     for (const auto& c : cases) {
         if (!c.setting.empty()) platform::setPortDevicePath(c.port, c.setting);
@@ -459,11 +529,11 @@ TEST(PortFileSetting, AFileThatIsNoPortNamesTheSettingAndWhatToGive)
     ClosePort();
     Api = false;
     ProgrammerType = 0;
+    platform::setTtyClassFolder("");
     ::setenv("HOME", home.c_str(), 1);
     ::close(sock);
-    for (const char* name : {"/socket", "/loop", "/file", "/fifo"}) ::unlink((folder + name).c_str());
-    ::rmdir((folder + "/home").c_str());
-    ::rmdir(folder.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 TEST_F(OpenPortTest, ParametersTheDriverRefusesStopTheOpen)

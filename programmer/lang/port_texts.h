@@ -321,6 +321,72 @@ inline constexpr Phrase kPortFileNotParallel{
     "параметр %1 указывает на %2; это %3, а не параллельный порт: укажите файл устройства параллельного порта "
     "драйвера ppdev: имя в /dev (parport0) или полный путь (/dev/parport0)",
 };
+// A device file setting that names a file that is not there: %1 the
+// setting (PortFileCom1, or Port for a port given as a path), %2 the file.
+inline constexpr Phrase kPortFileMissingSerial{
+    "the setting %1 names %2, which does not exist (an adapter not plugged in, or a link to nothing?): plug the "
+    "adapter in, or give a serial port's device file: a name under /dev (ttyUSB0), a full path (/dev/ttyUSB0) or "
+    "one in the home folder (~/...)",
+    "el ajuste %1 indica %2, que no existe (¿un adaptador sin conectar, o un enlace que no lleva a nada?): conecte "
+    "el adaptador, o indique el archivo de dispositivo de un puerto serie: un nombre bajo /dev (ttyUSB0), una ruta "
+    "completa (/dev/ttyUSB0) o una en la carpeta personal (~/...)",
+    "le réglage %1 désigne %2, qui n'existe pas (un adaptateur non branché, ou un lien qui ne mène nulle part ?) : "
+    "branchez l'adaptateur, ou indiquez le fichier de périphérique d'un port série : un nom sous /dev (ttyUSB0), "
+    "un chemin complet (/dev/ttyUSB0) ou un chemin dans le dossier personnel (~/...)",
+    "a configuração %1 indica %2, que não existe (um adaptador desconectado, ou um link que não leva a nada?): "
+    "conecte o adaptador, ou informe o arquivo de dispositivo de uma porta serial: um nome em /dev (ttyUSB0), um "
+    "caminho completo (/dev/ttyUSB0) ou um na pasta pessoal (~/...)",
+    "de instelling %1 noemt %2, dat niet bestaat (een adapter die niet is aangesloten, of een koppeling naar "
+    "niets?): sluit de adapter aan, of geef het apparaatbestand van een seriële poort: een naam onder /dev "
+    "(ttyUSB0), een volledig pad (/dev/ttyUSB0) of een pad in de thuismap (~/...)",
+    "l'impostazione %1 indica %2, che non esiste (un adattatore non collegato, o un collegamento che non porta a "
+    "nulla?): collegate l'adattatore, oppure indicate il file di dispositivo di una porta seriale: un nome sotto "
+    "/dev (ttyUSB0), un percorso completo (/dev/ttyUSB0) o uno nella cartella personale (~/...)",
+    "параметр %1 указывает на %2, а такого файла нет (адаптер не подключён или ссылка ведёт в никуда?): "
+    "подключите адаптер или укажите файл устройства последовательного порта: имя в /dev (ttyUSB0), полный путь "
+    "(/dev/ttyUSB0) или путь в домашней папке (~/...)",
+};
+inline constexpr Phrase kPortFileMissingParallel{
+    "the setting %1 names %2, which does not exist: load the ppdev module (sudo modprobe ppdev), or give a "
+    "parallel port's device file of the ppdev driver: a name under /dev (parport0) or a full path (/dev/parport0)",
+    "el ajuste %1 indica %2, que no existe: cargue el módulo ppdev (sudo modprobe ppdev), o indique el archivo de "
+    "dispositivo de un puerto paralelo del controlador ppdev: un nombre bajo /dev (parport0) o una ruta completa "
+    "(/dev/parport0)",
+    "le réglage %1 désigne %2, qui n'existe pas : chargez le module ppdev (sudo modprobe ppdev), ou indiquez le "
+    "fichier de périphérique d'un port parallèle du pilote ppdev : un nom sous /dev (parport0) ou un chemin complet "
+    "(/dev/parport0)",
+    "a configuração %1 indica %2, que não existe: carregue o módulo ppdev (sudo modprobe ppdev), ou informe o "
+    "arquivo de dispositivo de uma porta paralela do driver ppdev: um nome em /dev (parport0) ou um caminho "
+    "completo (/dev/parport0)",
+    "de instelling %1 noemt %2, dat niet bestaat: laad de module ppdev (sudo modprobe ppdev), of geef het "
+    "apparaatbestand van een parallelle poort van de ppdev-driver: een naam onder /dev (parport0) of een volledig "
+    "pad (/dev/parport0)",
+    "l'impostazione %1 indica %2, che non esiste: caricate il modulo ppdev (sudo modprobe ppdev), oppure indicate "
+    "il file di dispositivo di una porta parallela del driver ppdev: un nome sotto /dev (parport0) o un percorso "
+    "completo (/dev/parport0)",
+    "параметр %1 указывает на %2, а такого файла нет: загрузите модуль ppdev (sudo modprobe ppdev) или укажите "
+    "файл устройства параллельного порта драйвера ppdev: имя в /dev (parport0) или полный путь (/dev/parport0)",
+};
+// The usual device file of a port name is no port a programmer may be
+// driven through (the system console): %1 what it is (a kFile phrase), %2
+// where the port is chosen (kInMenu or a run's settings), %3 the port
+// (Com1), %4 its device file setting (PortFileCom1), %5 an example value.
+inline constexpr Phrase kPortUsualFileNoPort{
+    "this device file is %1, which no programmer may be driven through: choose another port %2, or name the "
+    "device file of %3 with %4= in Brennik.ini (for instance %4=%5)",
+    "este archivo de dispositivo es %1, por el que no se puede manejar ningún programador: elija otro puerto %2, "
+    "o indique el archivo de dispositivo de %3 con %4= en Brennik.ini (por ejemplo %4=%5)",
+    "ce fichier de périphérique est %1, par lequel aucun programmateur ne doit être piloté : choisissez un autre "
+    "port %2, ou indiquez le fichier de périphérique de %3 avec %4= dans Brennik.ini (par exemple %4=%5)",
+    "este arquivo de dispositivo é %1, pelo qual nenhum programador pode ser acionado: escolha outra porta %2, ou "
+    "indique o arquivo de dispositivo de %3 com %4= em Brennik.ini (por exemplo %4=%5)",
+    "dit apparaatbestand is %1, waarlangs geen programmer mag worden aangestuurd: kies een andere poort %2, of "
+    "geef het apparaatbestand van %3 op met %4= in Brennik.ini (bijvoorbeeld %4=%5)",
+    "questo file di dispositivo è %1, attraverso cui nessun programmatore può essere pilotato: scegliete un'altra "
+    "porta %2, oppure indicate il file di dispositivo di %3 con %4= in Brennik.ini (per esempio %4=%5)",
+    "этот файл устройства — %1, через него нельзя управлять программатором: выберите другой порт %2 или укажите "
+    "файл устройства для %3 параметром %4= в Brennik.ini (например, %4=%5)",
+};
 inline constexpr Phrase kFileFolder{"a folder", "una carpeta", "un dossier", "uma pasta", "een map", "una cartella",
                                     "папка"};
 inline constexpr Phrase kFileSocket{"a socket", "un socket", "un socket", "um socket", "een socket", "un socket",
@@ -353,6 +419,30 @@ inline constexpr Phrase kFileTerminal{
     "de eigen terminal van het programma",
     "il terminale del programma stesso",
     "собственный терминал программы",
+};
+inline constexpr Phrase kFileConsole{
+    "the system console",
+    "la consola del sistema",
+    "la console du système",
+    "o console do sistema",
+    "de systeemconsole",
+    "la console di sistema",
+    "системная консоль",
+};
+inline constexpr Phrase kFilePseudoTerminal{"a pseudo-terminal", "un pseudoterminal", "un pseudo-terminal",
+                                            "um pseudoterminal", "een pseudoterminal", "uno pseudo-terminale",
+                                            "псевдотерминал"};
+inline constexpr Phrase kFileParallelPort{"a parallel port", "un puerto paralelo", "un port parallèle",
+                                          "uma porta paralela", "een parallelle poort", "una porta parallela",
+                                          "параллельный порт"};
+inline constexpr Phrase kFileOtherDevice{
+    "a device of another kind",
+    "un dispositivo de otro tipo",
+    "un périphérique d'un autre type",
+    "um dispositivo de outro tipo",
+    "een apparaat van een andere soort",
+    "un dispositivo di altro tipo",
+    "устройство другого типа",
 };
 inline constexpr Phrase kFileThroughFile{
     "a path through a file that is no folder",
@@ -441,6 +531,13 @@ inline constexpr Phrase kSerialProgrammerOnParallelPort{
     "последовательный порт (Com) или тип программатора, подключённого к %2, %3",
 };
 
+// Status panel 1 while the programmer's port is of the other kind (a
+// serial programmer on an LPT port), which the commands refuse: %1 its
+// caption, %2 the port.  As short as " on LPT4", so that the panel holds it
+// in every language.
+inline constexpr Phrase kPortDoesNotFit{
+    "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2",
+};
 // Status panel 1 while the programmer has no port: %1 its caption.  No
 // longer than the caption with " on LPT4" in the widest language, so the
 // panel holds it wherever it holds those.
@@ -494,6 +591,17 @@ inline constexpr Phrase kNoUsableParallelPort{
     "У %1 нет доступного порта: при выборе программатора не открылся ни один параллельный порт. Подключите "
     "программатор к параллельному порту (с загруженным модулем ppdev: sudo modprobe ppdev) и выберите порт в "
     "меню %2.",
+};
+// A run whose stored port is empty: %1 the programmer's caption, %2 where
+// the port is chosen (a run's switch and setting).
+inline constexpr Phrase kNoPortInRun{
+    "%1 has no port: Port= in Brennik.ini is empty. Choose one %2.",
+    "%1 no tiene puerto: Port= está vacío en Brennik.ini. Elija uno %2.",
+    "%1 n'a pas de port : Port= est vide dans Brennik.ini. Choisissez-en un %2.",
+    "%1 não tem porta: Port= está vazio em Brennik.ini. Escolha uma %2.",
+    "%1 heeft geen poort: Port= is leeg in Brennik.ini. Kies er een %2.",
+    "%1 non ha una porta: Port= è vuoto in Brennik.ini. Sceglietene una %2.",
+    "У %1 нет порта: Port= в Brennik.ini пуст. Выберите порт %2.",
 };
 // %1 the programmer's caption, %2 the port ("Com1 (/dev/ttyS0)"), %3 why it
 // cannot be used, %4 the menu item of the hardware dialog.

@@ -55,14 +55,21 @@ TEST(HardwareDialog, PortsThatCannotBeUsedAreNamedWithTheirReason)
     EXPECT_GE(d.height(), d.PortProblems->geometry().bottom());
     EXPECT_GT(d.height(), 279);
 
-    // One usable port: ports that are simply not there are not worth a word.
+    // One usable port (as root, say): every port not offered still has its
+    // reason, those that are simply not there too.
     probes.usable = {"LPT2"};
     d.ComboBox1Change(1);
     EXPECT_EQ(d.CheckedPort(), 1);
     EXPECT_EQ(d.PortProblems->text().toStdString(),
               "LPT 1: permission denied: only members of the group lp may use this port. Join it (sudo adduser $USER "
-              "lp), then log out and in again");
+              "lp), then log out and in again\nLPT 3, LPT 4: there is no such port, or the ppdev module is not loaded "
+              "(sudo modprobe ppdev)");
     EXPECT_TRUE(d.Ports[2]->toolTip().contains("ppdev"));
+    probes.usable = {"Com1"};
+    d.ComboBox1Change(0);
+    EXPECT_EQ(d.PortProblems->text().toStdString(),
+              "Com 2: permission denied: only members of the group dialout may use this port. Join it (sudo adduser "
+              "$USER dialout), then log out and in again\nCom 3, Com 4: there is no such port");
 
     // Every port there and usable: nothing to say, the dialog as designed.
     probes.usable = {"Com1", "Com2", "Com3", "Com4"};

@@ -142,7 +142,10 @@ public:
 
     // The program reading the chip of the seeded set-up, on the stand-ins
     // (-1 when it could not be started).
-    pid_t startRead(const char* device)
+    pid_t startRead(const char* device) { return start({std::string("-t") + device, "-r", "-q"}); }
+    // The program without its window (-i) with these switches, on the
+    // stand-ins (-1 when it could not be started).
+    pid_t start(const std::vector<std::string>& switches)
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -163,14 +166,17 @@ public:
         std::vector<char*> envp;
         for (std::string& v : env) envp.push_back(v.data());
         envp.push_back(nullptr);
-        std::string exe = brennik_, hidden = "-i", chip = std::string("-t") + device, read = "-r", quit = "-q";
-        char* argv[] = {exe.data(), hidden.data(), chip.data(), read.data(), quit.data(), nullptr};
+        std::string exe = brennik_, hidden = "-i";
+        std::vector<std::string> args = switches;
+        std::vector<char*> argv = {exe.data(), hidden.data()};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&files, 2, path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = -1;
-        const int failed = ::posix_spawn(&pid, exe.c_str(), &files, nullptr, argv, envp.data());
+        const int failed = ::posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&files);
         return failed ? -1 : pid;
     }
@@ -211,13 +217,13 @@ public:
         return text.str();
     }
 
-private:
     void seed(const std::string& ini)
     {
         std::ofstream f(path("config/Brennik.ini"), std::ios::trunc);
         f << ini;
     }
 
+private:
     std::string brennik_, preload_;
     std::string error_;
     std::string dir_;

@@ -40,9 +40,13 @@ protected:
     termios settings() const { return run.settings(); }
     void SeedSerial() { run.seedSerial(); }
     void SeedParallel() { run.seedParallel(); }
-    pid_t StartRead(const char* device)
+    void Seed(const std::string& ini) { run.seed(ini); }
+    std::string path(const char* name) const { return run.path(name); }
+    pid_t StartRead(const char* device) { return Start({std::string("-t") + device, "-r", "-q"}); }
+    // The program without its window (-i) with these switches, on the stand-ins.
+    pid_t Start(const std::vector<std::string>& switches)
     {
-        const pid_t pid = run.startRead(device);
+        const pid_t pid = run.start(switches);
         EXPECT_GE(pid, 0) << "brennik not started";
         return pid;
     }
@@ -235,6 +239,58 @@ TEST_F(PortRun, ASignalDuringTheFirstLineCallAfterTheOpenGivesThePortBack)
         EXPECT_EQ(after.c_cflag, found.c_cflag);
         EXPECT_EQ(lines().breakOn, 0);
         EXPECT_EQ(lines().bits, 0);
+    }
+}
+
+// -g and -o choose the port a run drives, in whichever order they come; -g
+// alone never moves the run to another port than the stored one: a stored
+// port of the other kind is refused before any port is opened, as the same
+// pair from the settings file is (no call reaches the serial stand-in or the
+// parallel one).  Com1 is the pseudo-terminal, LPT1 the parallel stand-in;
+// the chip is a 24C01A, read in a moment.  The parallel stand-in answers as
+// a chip that acknowledges; the pseudo-terminal has none, so a read there
+// stops at the first acknowledge, after it has driven the port.
+TEST_F(PortRun, ProgrammerAndPortSwitchesDriveOnlyThePortTheyName)
+{
+    const std::string ports = "PortFileCom1=" + run.slave() + "\nPortFileLPT1=" + path("parport0") + "\n";
+    const struct {
+        const char* stored;   // Programmer= and Port=
+        std::vector<std::string> switches;
+        const char* drives;   // "Com1", "LPT1", or "" when the pair is refused
+    } cases[] = {
+        {"Programmer=0\nPort=Com1\n", {"-g1"}, ""},
+        {"Programmer=1\nPort=LPT1\n", {"-g0"}, ""},
+        {"Programmer=1\nPort=Com1\n", {}, ""},
+        {"Programmer=0\nPort=Com1\n", {"-g1", "-o1"}, "LPT1"},
+        {"Programmer=0\nPort=Com1\n", {"-o1", "-g1"}, "LPT1"},
+        {"Programmer=1\nPort=LPT1\n", {"-o1", "-g0"}, "Com1"},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.stored;
+        for (const std::string& s : c.switches) name += " " + s;
+        SCOPED_TRACE(name);
+        Seed("[Settings]\nApi=1\nDevice=40\n" + std::string(c.stored) + ports);
+        record->parallel.calls = 0;
+        lines().lineCalls = 0;
+        std::vector<std::string> switches = c.switches;
+        for (const char* s : {"-t40", "-r", "-q"}) switches.push_back(s);
+        const Ended ended = Finish(Start(switches));
+        const std::string drives = c.drives;
+        const bool refused = Stderr().find("-port programmer, but its port ") != std::string::npos;
+        EXPECT_FALSE(ended.signalled);
+        EXPECT_EQ(refused, drives.empty()) << Stderr();
+        if (drives.empty()) {
+            EXPECT_EQ(ended.code, 1);
+            EXPECT_NE(Stderr().find("with -g, -o on the command line or Programmer=, Port= in Brennik.ini"),
+                      std::string::npos)
+                << Stderr();
+        } else if (drives == "LPT1") {
+            EXPECT_EQ(ended.code, 0) << Stderr();
+        } else {
+            EXPECT_NE(Stderr().find("No Acknowledge received!"), std::string::npos) << Stderr();
+        }
+        EXPECT_EQ(record->parallel.calls > 0, drives == "LPT1") << record->parallel.calls;
+        EXPECT_EQ(lines().lineCalls > 0, drives == "Com1") << lines().lineCalls;
     }
 }
 

@@ -319,8 +319,8 @@ void MeasurePrintout(MainWindow& f, int language, const std::string& device, std
 }
 
 // The status bar's panels with the widest text each shows: of the steps of
-// the device operations, of every programmer on a port or without one, of
-// every device with its number.
+// the device operations, of every programmer on a port, on a port of the
+// other kind or without one, of every device with its number.
 void MeasureStatusPanels(MainWindow& f, Measure& m)
 {
     std::vector<std::vector<std::string>> texts(3);
@@ -329,6 +329,7 @@ void MeasureStatusPanels(MainWindow& f, Measure& m)
         for (int port = 1; port <= 4; ++port)
             texts[1].push_back(ProgrammerStatusText(kind, PortPrefix(kind) + std::to_string(port)));
         texts[1].push_back(ProgrammerStatusText(kind, ""));
+        texts[1].push_back(ProgrammerStatusText(kind, (kind == 0 ? "LPT" : "Com") + std::to_string(4)));
     }
     for (const TCatalogueEntry& e : Catalogue()) texts[2].push_back(DeviceStatusText(e.Device, e.Number));
     for (int panel = 0; panel < 3; ++panel) {

@@ -255,7 +255,8 @@ TEST_F(Unattended, APortsDeviceFileSettingIsUsedOrRefusedByName)
         const char* value;
         const char* says;
     } cases[] = {
-        {"brk-no-such-port", "Cannot open port Com2 (/dev/brk-no-such-port): there is no such port"},
+        {"brk-no-such-port", "Cannot open port Com2 (/dev/brk-no-such-port): the setting PortFileCom2 names "
+                             "/dev/brk-no-such-port, which does not exist"},
         {"usb/ttyUSB0", "Cannot open port Com2: the setting PortFileCom2=usb/ttyUSB0 names no device file"},
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include "programmer/hardware/commands/command_test_support.h"
 
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/port_access.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
 #include "programmer/lang/lang.h"
@@ -677,6 +678,14 @@ TEST(Frame, ProgrammerWithoutAPortIsNamedWithWhatToDo)
                               "permission denied: only members of the group dialout may use this port. Join it (sudo "
                               "adduser $USER dialout), then log out and in again. Then choose the port in Settings > "
                               "Hardware.");
+    // A run has no dialog: its stored port is empty, and it names no port as
+    // if it had been stored.
+    SetAdviceForRun(true);
+    Desk run("PIC 16F84", 0, "");
+    run.commands.ReadAll();
+    EXPECT_EQ(run.lastText(), "Brennik error: JDM Programmer has no port: Port= in Brennik.ini is empty. Choose one "
+                              "with -o on the command line or Port= in Brennik.ini.");
+    SetAdviceForRun(false);
     platform::setPortSystem(nullptr);
 }
 
