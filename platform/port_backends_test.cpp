@@ -344,6 +344,39 @@ TEST(DirectSerialAccess, OnlyWhereTheKernelReportsTheUartAtTheTableAddress)
     }
 }
 
+// Direct I/O at the table address stands in for a parallel port only where
+// ppdev is not there for us at the name's usual device file; never for a port
+// another program holds, a file of another kind, or a file a setting names
+// (the registers at the table address may then be another port).
+TEST(DirectParallelAccess, OnlyForTheUsualDeviceFileWithoutPpdev)
+{
+    const struct {
+        const char* name;
+        const char* path;
+        PortErrorKind ppdev;
+        bool direct;
+    } cases[] = {
+        {"LPT1", "/dev/parport0", PortErrorKind::NoSuchPort, true},
+        {"lpt2", "/dev/parport1", PortErrorKind::NoHardware, true},
+        {"LPT1", "/dev/parport0", PortErrorKind::NoPermission, true},
+        {"LPT1", "/dev/parport0", PortErrorKind::Busy, false},
+        {"LPT1", "/dev/parport0", PortErrorKind::ClaimTimedOut, false},
+        {"LPT1", "/dev/parport0", PortErrorKind::NotParallel, false},
+        {"LPT1", "/dev/parport0", PortErrorKind::System, false},
+        {"LPT1", "/dev/parport1", PortErrorKind::NoSuchPort, false},   // PortFileLPT1 names another file
+        {"LPT1", "/home/u/nothing", PortErrorKind::NoSuchPort, false},
+        {"/dev/parport0", "/dev/parport0", PortErrorKind::NoSuchPort, false},
+    };
+    for (const auto& c : cases) {
+        const PortError ppdev = portError(c.ppdev, 0, c.path);
+        const PortError e = checkDirectParallelAccess(c.name, c.path, ppdev);
+        EXPECT_EQ(!e.failed(), c.direct) << c.name << " " << c.path << " " << kindName(c.ppdev);
+        if (!c.direct) {
+            EXPECT_EQ(e, ppdev) << c.name << " " << c.path;
+        }
+    }
+}
+
 // A pseudo-terminal has no UART: the Linux port system must not reach for
 // the registers at the table address through it.
 TEST(DirectSerialAccess, LinuxSystemRefusesRegistersBehindAPseudoTerminal)

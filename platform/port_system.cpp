@@ -108,9 +108,11 @@ public:
             PortError error;
             if (auto port = PpdevPort::open(path, idleControl, &error)) {
                 io_.attach(std::move(port), base);
-            } else if (!DirectPortIo::chosen() || grantParallel(base, span).failed()) {
+            } else if (PortError refused = checkDirectParallelAccess(name, path, error);
+                       refused.failed() || !DirectPortIo::chosen() || grantParallel(base, span).failed()) {
                 // Without ppdev only direct I/O, once chosen through the
-                // port-access option, reaches the registers.
+                // port-access option, reaches the registers, and only those
+                // of the port the name stands for.
                 if (error.path.empty()) error.path = path;
                 return error;
             } else {
@@ -206,6 +208,19 @@ PortError checkDirectSerialAccess(const std::string& path, unsigned long reporte
     PortError e = portError(PortErrorKind::DirectIoElsewhere, EADDRNOTAVAIL, path);
     e.value = long(reported);
     e.value2 = base;
+    return e;
+}
+
+PortError checkDirectParallelAccess(const std::string& name, const std::string& path, const PortError& ppdevError)
+{
+    const bool usualFile = !path.empty() && path == defaultPortDevicePath(name);
+    // Missing, or a device node without its driver (ENODEV, ENXIO), or closed
+    // to this user: ppdev is not there for us.
+    const PortErrorKind k = ppdevError.kind;
+    if (usualFile && (k == PortErrorKind::NoSuchPort || k == PortErrorKind::NoHardware || k == PortErrorKind::NoPermission))
+        return {};
+    PortError e = ppdevError;
+    if (e.path.empty()) e.path = path;
     return e;
 }
 

@@ -82,6 +82,14 @@ public:
 // Whether direct access at base reaches the serial port at path, whose UART
 // the kernel reports at reported (0: the driver reports no I/O address).
 PortError checkDirectSerialAccess(const std::string& path, unsigned long reported, uint16_t base);
+// Whether direct access at the table address may stand in for the parallel
+// port name whose device file path ppdev could not use (why: ppdevError).
+// Only where the name's usual device file is missing, without its driver or
+// closed to this user (no ppdev for us); a port another program holds, a file of
+// another kind and a device file a setting names are that port or none, as
+// the registers at the table address may be another port.  No error when it
+// may; else ppdevError, with path.
+PortError checkDirectParallelAccess(const std::string& name, const std::string& path, const PortError& ppdevError);
 
 // The port system in use (the Linux one unless a test installs another; not
 // owned).
