@@ -361,10 +361,16 @@ bool SourceEditor::menusaveas()
     // The old file is replaced only when the new one is complete.
     if (fileexists(target) && !platform::askYesNo("Do you want to overwrite existing file " + target + "?"))
         return false;
-    folder_ = fn.folder;
-    name_ = name;
+    // The window takes the new name only with the file written: a save that
+    // fails leaves it the document it was (a later Save goes where it went).
+    const std::string oldFolder = std::exchange(folder_, fn.folder), oldName = std::exchange(name_, name);
+    if (!writedocument()) {
+        folder_ = oldFolder;
+        name_ = oldName;
+        return false;
+    }
     setWindowTitle(QString::fromStdString(caption()));
-    return writedocument();
+    return true;
 }
 
 void SourceEditor::printdocument(const std::string& title, const std::string& body, const QFont& font)

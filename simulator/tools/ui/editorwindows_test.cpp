@@ -191,6 +191,16 @@ TEST_F(EditorTest, UnreadableAndUnwritableFilesAreReported)
     EXPECT_FALSE(e->menusaveas());
     ASSERT_EQ(messages.boxes.size(), 2u);
     EXPECT_EQ(messages.boxes[1].text.rfind("The file " + folder + "nofolder/x.asm could not be written: ", 0), 0u);
+    // A Save As that fails leaves the window the document it was: untitled,
+    // or its file, where the next Save goes.
+    EXPECT_EQ(e->windowTitle(), "Assembler - UNTITLED");
+    dialogs.saves = {folder + "kept.asm", folder + "nofolder/y.asm"};
+    ASSERT_TRUE(e->menusaveas());
+    EXPECT_FALSE(e->menusaveas());
+    EXPECT_EQ(e->windowTitle(), "Assembler - kept.asm");
+    e->pane()->setsource("\tnop\r\n\tnop\r\n");
+    ASSERT_TRUE(e->menusave());
+    EXPECT_EQ(read(folder + "kept.asm"), "\tnop\r\n\tnop\r\n");
     e->close();
 }
 
