@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -894,6 +895,74 @@ TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(r.err.toStdString(), "Brennik error: Cannot write file \"out.hex\": File too large\n");
     EXPECT_EQ(Read("out.hex"), old);
     EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
+}
+
+// A signal that would end the run while the file itself is written (a file
+// with another name, one that cannot be replaced, one of the user's group)
+// waits until the file is whole: the run still ends by it, and the file
+// holds the whole new image under each of its names, none of the old one's
+// tail after it.  The signal comes as the first bytes are written, taken by
+// another thread of the program, and as the file is cut to its length.
+TEST_F(Unattended, ASignalDuringAWriteInPlaceWaitsUntilTheFileIsWhole)
+{
+    // Longer than the new image, so that a cut write leaves the old tail.
+    const QByteArray old = QByteArray(":0400000011223344AA\r\n").repeated(1000) + ":00000001FF\r\n";
+    ASSERT_EQ(Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-snew.hex"}).status, 0);
+    const QByteArray image = Read("new.hex");
+    ASSERT_TRUE(image.endsWith(":00000001FF\r\n"));
+    ASSERT_LT(image.size(), old.size());
+    const auto what = [&](const QByteArray& bytes) {
+        return bytes == image ? std::string("the new image")
+               : bytes == old ? std::string("the old file")
+                              : std::to_string(bytes.size()) + " other bytes";
+    };
+
+    enum Target { OtherName, CannotBeReplaced, GroupMember };
+    std::vector<Target> targets = {OtherName, CannotBeReplaced};
+    if (::geteuid() == 0) targets.push_back(GroupMember);   // only root makes files of other users
+    constexpr uid_t kOwner = 1000, kMember = 1001;
+    constexpr gid_t kGroup = 2000;
+    const QString lib = dir.filePath("bin/save_faults.so");   // one the member can load
+    for (const Target target : targets) {
+        QByteArray program = BRENNIK_EXE;
+        if (target == GroupMember) {
+            program = ProgramOthersCanRun();
+            ASSERT_TRUE(QFile::copy(SAVE_FAULTS_LIB, lib));
+            for (const QString& name : {QString(""), QString("config"), QString("config/Brennik.ini")})
+                ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(name)).constData(), kMember, kMember), 0);
+            childSetup = [] {
+                const gid_t groups[] = {kGroup};
+                if (::setgroups(1, groups) != 0 || ::setgid(kMember) != 0 || ::setuid(kMember) != 0) ::_exit(126);
+            };
+        }
+        for (const char* moment : {"BRENNIK_TEST_SIGNAL_AT_WRITE", "BRENNIK_TEST_SIGNAL_AT_TRUNCATE"}) {
+            for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+                const std::string trace = std::to_string(target) + " " + moment + " " + std::to_string(signal);
+                QFile::remove(dir.filePath("other-name.hex"));
+                Write("target.hex", old);
+                const QByteArray path = QFile::encodeName(dir.filePath("target.hex"));
+                extraEnv = {};
+                if (target == OtherName) {
+                    ASSERT_EQ(::link(path.constData(), QFile::encodeName(dir.filePath("other-name.hex")).constData()), 0);
+                }
+                if (target == CannotBeReplaced) extraEnv.insert("BRENNIK_TEST_RENAME_BUSY", "target.hex");
+                if (target == GroupMember) {
+                    ASSERT_EQ(::chown(path.constData(), kOwner, kGroup), 0);
+                    ASSERT_EQ(::chmod(path.constData(), 0664), 0);
+                }
+                Preload(target == GroupMember ? QFile::encodeName(lib).constData() : SAVE_FAULTS_LIB);
+                extraEnv.insert(moment, QString::number(signal));
+                const Outcome r = Start(program.constData(), {"-i", "-t67", "-lin.hex", "-starget.hex"});
+                EXPECT_EQ(r.status, -1) << trace << ": the signal did not end the run";
+                EXPECT_EQ(what(Read("target.hex")), "the new image") << trace;
+                if (target == OtherName) {
+                    EXPECT_EQ(what(Read("other-name.hex")), "the new image") << trace;
+                }
+                EXPECT_EQ(HiddenNames().join(' ').toStdString(), "") << trace;
+            }
+        }
+    }
+    extraEnv = {};
 }
 
 // A save keeps the file it replaces: its owner, group and permissions, and
