@@ -9,11 +9,13 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/system_error.h"
@@ -291,6 +293,84 @@ private:
     std::lock_guard<std::mutex> lock_;
 };
 
+// A file's extended attributes, by name: what list (listxattr's
+// arguments after the file) gives, cut at its NULs.  0, or the reason.  A
+// file system without them gives none.
+template <typename List>
+int AttributeNames(List list, std::vector<std::string>& names)
+{
+    std::string all;
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? 0 : errno;
+        all.resize(std::size_t(size));
+        const ssize_t got = size == 0 ? 0 : list(all.data(), all.size());
+        if (got >= 0) {
+            all.resize(std::size_t(got));
+            break;
+        }
+        if (errno != ERANGE)   // ERANGE: one was added meanwhile
+            return errno;
+    }
+    names.clear();
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = std::min(all.find('\0', at), all.size());
+        names.emplace_back(all, at, end - at);
+        at = end + 1;
+    }
+    return 0;
+}
+
+// One attribute's value (get: getxattr's arguments after the file and the
+// name).  0, or the reason.
+template <typename Get>
+int AttributeValue(Get get, std::string& value)
+{
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0)
+            return errno;
+        value.resize(std::size_t(size));
+        const ssize_t got = size == 0 ? 0 : get(value.data(), value.size());
+        if (got >= 0) {
+            value.resize(std::size_t(got));
+            return 0;
+        }
+        if (errno != ERANGE)
+            return errno;
+    }
+}
+
+// Gives the new file (fd) the old file's extended attributes: its access
+// control lists, a user's notes, a security label; it loses those its
+// folder gave it that the old one does not have.  0, or the reason one
+// could not be given.
+int CopyAttributes(const std::string& from, int to)
+{
+    std::vector<std::string> old, given;
+    if (int error = AttributeNames(
+            [&](char* list, std::size_t size) { return ::listxattr(from.c_str(), list, size); }, old))
+        return error;
+    if (int error = AttributeNames([&](char* list, std::size_t size) { return ::flistxattr(to, list, size); }, given))
+        return error;
+    for (const std::string& name : given)
+        if (std::find(old.begin(), old.end(), name) == old.end() && ::fremovexattr(to, name.c_str()) != 0)
+            return errno;
+    for (const std::string& name : old) {
+        std::string value, now;
+        if (int error = AttributeValue(
+                [&](void* v, std::size_t size) { return ::getxattr(from.c_str(), name.c_str(), v, size); }, value))
+            return error;
+        if (AttributeValue([&](void* v, std::size_t size) { return ::fgetxattr(to, name.c_str(), v, size); }, now) == 0
+            && now == value)
+            continue;
+        if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0)
+            return errno;
+    }
+    return 0;
+}
+
 // Writing the file itself, when a new file cannot take its place as it is
 // (see WriteUserFile).  Room for the new bytes is taken first, so that a
 // full disk or a size limit fails before the old contents are touched; when
@@ -443,9 +523,12 @@ UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceW
         return Failure(error);
     }
     // A new file that cannot have the old one's owner and group (a member of
-    // the file's group saving it) would take the file from its owner: the
-    // old file is written instead.
-    if (existed && !TakeOwner(fd, old)) {
+    // the file's group saving it) would take the file from its owner, one
+    // that cannot have its extended attributes (a label the user may not
+    // give) would lose them: the old file is written instead.  The access
+    // control list comes before the permissions, which then stay the old
+    // file's whatever its folder gave the new one.
+    if (existed && (!TakeOwner(fd, old) || CopyAttributes(target, fd) != 0)) {
         ::close(fd);
         ::unlink(temp.c_str());
         guard.Untrack();

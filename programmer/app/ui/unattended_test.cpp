@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -1044,6 +1047,33 @@ TEST_F(Unattended, AFileThatCannotBeReplacedIsWrittenInPlace)
         EXPECT_EQ(HiddenNames().join(' ').toStdString(), "") << busy;
     }
     extraEnv = {};
+}
+
+// A file with an extended attribute that a new file cannot be given (a
+// label the user may not give; refused here by a preloaded fsetxattr) is
+// written in place, and keeps it.
+TEST_F(Unattended, AFileWhoseAttributesANewFileCannotTakeIsWrittenInPlace)
+{
+    Write("out.hex", ":0400000011223344AA\r\n:00000001FF\r\n");
+    const QByteArray path = QFile::encodeName(dir.filePath("out.hex"));
+    if (::setxattr(path.constData(), "user.note", "bench 3", 7, 0) != 0)
+        GTEST_SKIP() << "the file system of " << dir.path().toStdString()
+                     << " takes no user attribute: " << std::strerror(errno);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+    Preload(SAVE_FAULTS_LIB);
+    extraEnv.insert("BRENNIK_TEST_ATTRIBUTE_REFUSED", "user.note");
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout.hex"});
+    extraEnv = {};
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("out.hex").startsWith(":1000000001020304FF3F"));
+    char note[16] = {};
+    EXPECT_EQ(::getxattr(path.constData(), "user.note", note, sizeof note), 7);
+    EXPECT_STREQ(note, "bench 3");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+    EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
 }
 
 // A run without the window writes the settings it changes once, at its end

@@ -14,6 +14,10 @@
 // with EBUSY, as it does where that file is a mount point of its own (a file
 // bound into a container).
 //
+// BRENNIK_TEST_ATTRIBUTE_REFUSED=name: giving a file the extended
+// attribute `name` fails with EPERM, as giving a new file a security label
+// the user may not give does.
+//
 // BRENNIK_TEST_SIGNAL_AT_WRITE=n: right after the program's first write to
 // a file whose name does not begin with "." (a file written in place, not
 // the temporary file of a save), signal n is sent to the program from
@@ -28,6 +32,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -136,6 +141,15 @@ int fsync(int fd)
             std::raise(std::atoi(signal));
     }
     return Next<int (*)(int)>("fsync")(fd);
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) noexcept
+{
+    if (const char* refused = std::getenv("BRENNIK_TEST_ATTRIBUTE_REFUSED"); refused && std::strcmp(name, refused) == 0) {
+        errno = EPERM;
+        return -1;
+    }
+    return Next<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr")(fd, name, value, size, flags);
 }
 
 ssize_t write(int fd, const void* bytes, size_t size)
