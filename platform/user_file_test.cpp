@@ -15,7 +15,6 @@
 #include <fstream>
 
 #include <grp.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -291,24 +290,23 @@ TEST_F(UserFileTest, ASaveKeepsTheFilesAccessListAndAttributes)
 
 // A file that is a mount point of its own (a file bound into a container)
 // cannot be replaced by a rename (EBUSY), but can be written: it is.  The
-// mount is real, made in a mount namespace of a child's own.
+// mount is real, made by a child in mounts of its own.
 TEST_F(UserFileTest, AFileThatIsAMountPointIsWritten)
 {
-    const fs::path source = Write("source.hex", "old bytes");
-    const fs::path target = Write("target.hex", "");
-    const int status = InChild([&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
-            return 3;
-        const UserFile written = WriteUserFile(target.string(), "new bytes");
-        if (!written.ok())
-            return 1;
-        return ReadUserFile(target.string()).bytes == "new bytes" ? 0 : 2;
-    });
-    if (status == 3)
-        GTEST_SKIP() << "no mount can be made here (no CAP_SYS_ADMIN)";
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadUserFile(source.string()).bytes, "new bytes");
+    const testing::ChildWithMounts run =
+        testing::InChildWithMountsOfItsOwn(dir.path().toStdString(), [](const std::string& folder) {
+            const std::string source = folder + "/source.hex", target = folder + "/target.hex";
+            std::ofstream(source, std::ios::binary) << "old bytes";
+            std::ofstream(target, std::ios::binary).flush();
+            if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return 3;
+            if (!WriteUserFile(target, "new bytes").ok())
+                return 1;
+            return ReadUserFile(target).bytes == "new bytes" && ReadUserFile(source).bytes == "new bytes" ? 0 : 2;
+        });
+    if (!run.skipped.empty())
+        GTEST_SKIP() << run.skipped;
+    EXPECT_EQ(run.status, 0) << "3: not bound, 1: not written, 2: not the new bytes";
 }
 
 }  // namespace
