@@ -1,19 +1,14 @@
 #include "simulator/tools/asmfiles.h"
 
 #include "simulator/engine/fileread.h"
+#include "platform/user_file.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
-
-#include <memory>
 #include <optional>
+#include <system_error>
 
 namespace lurvex {
 
 namespace {
-
-QString qpath(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
 std::string cannotwrite(const std::filesystem::path& path)
 {
@@ -52,26 +47,21 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
     }
     run.result = assemble(*source, predefined, configword, progress, progsize, eesize);
 
-    // Both texts go to temporary files first; only when both are complete
-    // are they renamed into place.
-    const std::pair<const std::filesystem::path*, const std::string*> outputs[] = {
-        {&run.listingpath, &run.result.listing}, {&run.hexpath, &run.result.hex}};
-    std::unique_ptr<QSaveFile> files[2];
-    for (int i = 0; i < 2; ++i) {
-        const auto& [path, text] = outputs[i];
-        files[i] = std::make_unique<QSaveFile>(qpath(*path));
-        if (!files[i]->open(QIODevice::WriteOnly) ||
-            files[i]->write(text->data(), static_cast<qint64>(text->size())) != static_cast<qint64>(text->size())) {
-            run.message = cannotwrite(*path);
-            return run;  // the QSaveFile destructors discard the temporary files
-        }
-    }
-    if (!files[0]->commit()) {
+    // The listing first, then the image; when the image cannot be written
+    // the listing is put back as it was (or removed when there was none),
+    // so that a failed assembly leaves the listing of the image beside it.
+    const std::string listingpath = run.listingpath.string();
+    const platform::UserFile oldlisting = platform::ReadUserFile(listingpath);
+    if (!platform::WriteUserFile(listingpath, run.result.listing).ok()) {
         run.message = cannotwrite(run.listingpath);
         return run;
     }
-    if (!files[1]->commit()) {
-        QFile::remove(qpath(run.listingpath));
+    if (!platform::WriteUserFile(run.hexpath.string(), run.result.hex).ok()) {
+        std::error_code ignored;
+        if (oldlisting.ok())
+            platform::WriteUserFile(listingpath, oldlisting.bytes);
+        else
+            std::filesystem::remove(run.listingpath, ignored);
         run.message = cannotwrite(run.hexpath);
         return run;
     }

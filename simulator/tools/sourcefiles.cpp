@@ -1,8 +1,8 @@
 #include "simulator/tools/sourcefiles.h"
 
 #include "simulator/engine/fileread.h"
+#include "platform/user_file.h"
 
-#include <QSaveFile>
 #include <QString>
 #include <QStringDecoder>
 
@@ -13,17 +13,8 @@ namespace lurvex {
 
 std::string savetextfile(const std::string& path, std::string_view text)
 {
-    // Unbuffered, so that a failing write shows at the write and not only
-    // in the flush inside commit, after which a cut file would be renamed
-    // into place.
-    QSaveFile f(QString::fromStdString(path));
-    const auto size = static_cast<qint64>(text.size());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(text.data(), size) != size || !f.commit()) {
-        const std::string reason = f.errorString().toStdString();
-        f.cancelWriting();
-        return "The file " + path + " could not be written: " + reason + ".";
-    }
-    return {};
+    const platform::UserFile written = platform::WriteUserFile(path, text);
+    return written.ok() ? std::string() : "The file " + path + " could not be written: " + written.reason + ".";
 }
 
 std::string opentextfile(const std::string& path, std::string* error)

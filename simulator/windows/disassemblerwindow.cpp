@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/services.h"
+#include "platform/user_file.h"
 #include "simulator/engine/settings.h"
 #include "simulator/windows/pageprinter.h"
 #include "simulator/windows/windowdialogs.h"
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace lurvex {
@@ -31,13 +31,8 @@ ListingTarget listingtarget(const std::string& chosen)
 
 std::optional<std::string> writereplacing(const std::string& path, const std::string& text)
 {
-    QSaveFile file(QString::fromStdString(path));
-    // Unbuffered: a write error must reach the file object, or commit would
-    // rename a cut file into place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit())
-        return file.errorString().toStdString();
+    const platform::UserFile written = platform::WriteUserFile(path, text);
+    if (!written.ok()) return written.reason;
     return std::nullopt;
 }
 

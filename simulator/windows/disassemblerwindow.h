@@ -20,8 +20,10 @@ struct ListingTarget {
     std::string folder, name;
 };
 ListingTarget listingtarget(const std::string& chosen);
-// Writes `text` to `path` through a temporary file renamed into place; the
-// system's reason when that fails (the old file then stays as it was).
+// Writes `text` to `path` as every user's file is written (replaced whole,
+// keeping its owner, permissions, other names and attributes: see
+// platform::WriteUserFile); the system's reason when that fails (the old
+// file then stays as it was).
 std::optional<std::string> writereplacing(const std::string& path, const std::string& text);
 
 // The page heading's title for a printout: the loaded program's file name.
