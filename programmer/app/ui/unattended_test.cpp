@@ -871,7 +871,8 @@ TEST_F(Unattended, NamesAndLinksAreTakenAsTheShellTakesThem)
 // A signal that ends the run in the middle of a save (sent here the moment
 // the new file is made, and as it is flushed to the disk) leaves the old
 // file as it was and no temporary file beside it; a file size limit fails
-// the save instead, with its reason.
+// the save instead, with its reason, also where the file is written in
+// place.
 TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
 {
     const QByteArray old = ":0400000011223344AA\r\n:00000001FF\r\n";
@@ -888,16 +889,23 @@ TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
         }
     }
     extraEnv = {};
-    Write("out.hex", old);
     childSetup = [] {
         const rlimit small{2000, 2000};
         ::setrlimit(RLIMIT_FSIZE, &small);
     };
-    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.toStdString(), "Brennik error: Cannot write file \"out.hex\": File too large\n");
-    EXPECT_EQ(Read("out.hex"), old);
-    EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
+    // Replaced, and written in place (a file with another name).
+    for (const bool otherName : {false, true}) {
+        Write("out.hex", old);
+        if (otherName) {
+            ASSERT_EQ(::link(QFile::encodeName(dir.filePath("out.hex")).constData(),
+                             QFile::encodeName(dir.filePath("other-name.hex")).constData()), 0);
+        }
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
+        EXPECT_EQ(r.status, 1) << otherName;
+        EXPECT_EQ(r.err.toStdString(), "Brennik error: Cannot write file \"out.hex\": File too large\n");
+        EXPECT_EQ(Read("out.hex"), old) << otherName;
+        EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
+    }
 }
 
 // A signal that would end the run while the file itself is written (a file
