@@ -1,5 +1,8 @@
 #include "platform/settings_store.h"
 
+#include "platform/user_file.h"
+#include "platform/user_file_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -21,7 +24,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -473,28 +475,25 @@ TEST_F(Store, WrittenLinesEndAsTheFilesLinesDo)
 
 // A settings file that cannot be replaced (a file bound into a container: a
 // rename onto it fails with EBUSY) is written in place.  The mount is real,
-// in a mount namespace of a child's own.
+// made by a child in mounts of its own.
 TEST_F(Store, ASettingsFileThatIsAMountPointIsWritten)
 {
-    const std::string file = SettingsStore::keyFile("Brennik");
-    const std::string source = dir.path().toStdString() + "/outside.ini";
-    Spill(source, "[Settings]\r\nDevice=58\r\n");
-    Spill(file, "");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount(source.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
-            ::_exit(3);
-        SettingsStore s("Brennik");
-        ::_exit(s.write("Settings", "Device", "67") && s.write("Settings", "Port", "Com1") ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "no mount can be made here (no CAP_SYS_ADMIN)";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Slurp(source), "[Settings]\r\nDevice=67\r\nPort=Com1\r\n");
+    const testing::ChildWithMounts run =
+        testing::InChildWithMountsOfItsOwn(dir.path().toStdString(), [](const std::string& folder) {
+            SettingsStore::setLocation(folder);
+            const std::string file = SettingsStore::keyFile("Brennik");
+            const std::string source = folder + "/outside.ini";
+            std::ofstream(source, std::ios::binary) << "[Settings]\r\nDevice=58\r\n";
+            std::ofstream(file, std::ios::binary).flush();
+            if (::mount(source.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return 3;
+            SettingsStore s("Brennik");
+            if (!s.write("Settings", "Device", "67") || !s.write("Settings", "Port", "Com1"))
+                return 1;
+            return ReadUserFile(source).bytes == "[Settings]\r\nDevice=67\r\nPort=Com1\r\n" ? 0 : 2;
+        });
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    EXPECT_EQ(run.status, 0) << "3: not bound, 1: not written, 2: not the new values";
 }
 
 // A write in place is made under the lock: a store that reads the file

@@ -9,10 +9,13 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/system_error.h"
@@ -160,31 +163,44 @@ int SystemWriteAccess(const std::string& path)
 
 WriteAccessCheck writeAccess = &SystemWriteAccess;
 
-// ---- the temporary file of a save, removed when a signal ends the process
+// ---- a save and the signals that end the process
 
 // The signals that end a process from outside (a closed terminal, Ctrl+C,
 // kill) and the one a file size limit sends.
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGXFSZ};
 
-struct PendingTemp {
+// What a signal that ends the process does during a save: kActNow, or
+// kHold while the file itself is written (a signal that comes then is kept
+// as its number and acted on when the file is whole again).
+constexpr int kActNow = 0, kHold = -1;
+
+struct SaveInProgress {
     char path[PATH_MAX + 1] = {};
     std::atomic<bool> pending{false};
     std::atomic<bool> interrupted{false};
+    std::atomic<int> hold{kActNow};
     struct sigaction previous[std::size(kEndingSignals)] = {};
     bool installed[std::size(kEndingSignals)] = {};
 };
-PendingTemp pendingTemp;
+SaveInProgress saving;
 std::mutex savesOneAtATime;
 
-void RemoveTempOnSignal(int signal, siginfo_t* info, void* context)
+void OnSignalDuringSave(int signal, siginfo_t* info, void* context)
 {
-    if (pendingTemp.pending.exchange(false))
-        ::unlink(pendingTemp.path);
-    pendingTemp.interrupted = true;
+    saving.interrupted = true;
+    // While the file is written in place, the signal waits for the write to
+    // end, on whichever thread it came (acted on when SignalsHeld ends).
+    if (signal != SIGXFSZ) {
+        int expected = kHold;
+        if (saving.hold.compare_exchange_strong(expected, signal) || expected > 0)
+            return;
+    }
+    if (saving.pending.exchange(false))
+        ::unlink(saving.path);
     for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
         if (kEndingSignals[i] != signal)
             continue;
-        const struct sigaction& before = pendingTemp.previous[i];
+        const struct sigaction& before = saving.previous[i];
         if (before.sa_flags & SA_SIGINFO) {
             before.sa_sigaction(signal, info, context);
         } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
@@ -199,57 +215,173 @@ void RemoveTempOnSignal(int signal, siginfo_t* info, void* context)
 }
 
 // While it lives, a signal that ends the process removes the temporary file
-// it tracks first; a signal the process ignores stays ignored.
-class TempFileGuard {
+// it tracks first, and waits while the file itself is written; a signal the
+// process ignores stays ignored.
+class SaveGuard {
 public:
-    TempFileGuard() : lock_(savesOneAtATime)
+    SaveGuard() : lock_(savesOneAtATime)
     {
-        pendingTemp.pending = false;
-        pendingTemp.interrupted = false;
+        saving.pending = false;
+        saving.interrupted = false;
+        saving.hold = kActNow;
         struct sigaction action {};
-        action.sa_sigaction = RemoveTempOnSignal;
+        action.sa_sigaction = OnSignalDuringSave;
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
         for (int s : kEndingSignals)
             sigaddset(&action.sa_mask, s);
         for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-            struct sigaction& before = pendingTemp.previous[i];
-            pendingTemp.installed[i] = ::sigaction(kEndingSignals[i], nullptr, &before) == 0
-                                       && before.sa_handler != SIG_IGN
-                                       && ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
+            struct sigaction& before = saving.previous[i];
+            saving.installed[i] = ::sigaction(kEndingSignals[i], nullptr, &before) == 0
+                                  && before.sa_handler != SIG_IGN
+                                  && ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
         }
     }
-    ~TempFileGuard()
+    ~SaveGuard()
     {
-        pendingTemp.pending = false;
+        saving.pending = false;
         for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-            if (pendingTemp.installed[i])
-                ::sigaction(kEndingSignals[i], &pendingTemp.previous[i], nullptr);
+            if (saving.installed[i])
+                ::sigaction(kEndingSignals[i], &saving.previous[i], nullptr);
     }
-    TempFileGuard(const TempFileGuard&) = delete;
-    TempFileGuard& operator=(const TempFileGuard&) = delete;
+    SaveGuard(const SaveGuard&) = delete;
+    SaveGuard& operator=(const SaveGuard&) = delete;
     // The temporary file made (until Untrack: renamed or removed).
     void Track(const std::string& temp)
     {
         if (temp.size() > PATH_MAX)
             return;
-        std::memcpy(pendingTemp.path, temp.c_str(), temp.size() + 1);
-        pendingTemp.pending = true;
+        std::memcpy(saving.path, temp.c_str(), temp.size() + 1);
+        saving.pending = true;
     }
-    void Untrack() { pendingTemp.pending = false; }
+    void Untrack() { saving.pending = false; }
     // A signal came during the save and did not end the process.
-    bool Interrupted() const { return pendingTemp.interrupted; }
+    bool Interrupted() const { return saving.interrupted; }
+
+    // While it lives a signal that ends the process waits, and acts when
+    // it ends, as it would have then: the file written in place meanwhile
+    // is never left half old, half new.  The saving thread does not take
+    // such a signal meanwhile, so that no call of the write is cut short;
+    // another thread that takes one leaves it here.
+    class SignalsHeld {
+    public:
+        explicit SignalsHeld(const SaveGuard&)
+        {
+            saving.hold = kHold;
+            sigset_t ending;
+            sigemptyset(&ending);
+            for (int s : kEndingSignals)
+                if (s != SIGXFSZ)
+                    sigaddset(&ending, s);
+            ::pthread_sigmask(SIG_BLOCK, &ending, &unheld_);
+        }
+        ~SignalsHeld()
+        {
+            const int held = saving.hold.exchange(kActNow);
+            ::pthread_sigmask(SIG_SETMASK, &unheld_, nullptr);
+            if (held > 0)
+                ::raise(held);
+        }
+        SignalsHeld(const SignalsHeld&) = delete;
+        SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+    private:
+        sigset_t unheld_{};
+    };
 
 private:
     std::lock_guard<std::mutex> lock_;
 };
 
+// A file's extended attributes, by name: what list (listxattr's
+// arguments after the file) gives, cut at its NULs.  0, or the reason.  A
+// file system without them gives none.
+template <typename List>
+int AttributeNames(List list, std::vector<std::string>& names)
+{
+    std::string all;
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? 0 : errno;
+        all.resize(std::size_t(size));
+        const ssize_t got = size == 0 ? 0 : list(all.data(), all.size());
+        if (got >= 0) {
+            all.resize(std::size_t(got));
+            break;
+        }
+        if (errno != ERANGE)   // ERANGE: one was added meanwhile
+            return errno;
+    }
+    names.clear();
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = std::min(all.find('\0', at), all.size());
+        names.emplace_back(all, at, end - at);
+        at = end + 1;
+    }
+    return 0;
+}
+
+// One attribute's value (get: getxattr's arguments after the file and the
+// name).  0, or the reason.
+template <typename Get>
+int AttributeValue(Get get, std::string& value)
+{
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0)
+            return errno;
+        value.resize(std::size_t(size));
+        const ssize_t got = size == 0 ? 0 : get(value.data(), value.size());
+        if (got >= 0) {
+            value.resize(std::size_t(got));
+            return 0;
+        }
+        if (errno != ERANGE)
+            return errno;
+    }
+}
+
+// Gives the new file (fd) the old file's extended attributes: its access
+// control lists, a user's notes, a security label; it loses those its
+// folder gave it that the old one does not have.  0, or the reason one
+// could not be given.
+int CopyAttributes(const std::string& from, int to)
+{
+    std::vector<std::string> old, given;
+    if (int error = AttributeNames(
+            [&](char* list, std::size_t size) { return ::listxattr(from.c_str(), list, size); }, old))
+        return error;
+    if (int error = AttributeNames([&](char* list, std::size_t size) { return ::flistxattr(to, list, size); }, given))
+        return error;
+    for (const std::string& name : given)
+        if (std::find(old.begin(), old.end(), name) == old.end() && ::fremovexattr(to, name.c_str()) != 0)
+            return errno;
+    for (const std::string& name : old) {
+        std::string value, now;
+        if (int error = AttributeValue(
+                [&](void* v, std::size_t size) { return ::getxattr(from.c_str(), name.c_str(), v, size); }, value))
+            return error;
+        if (AttributeValue([&](void* v, std::size_t size) { return ::fgetxattr(to, name.c_str(), v, size); }, now) == 0
+            && now == value)
+            continue;
+        if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0)
+            return errno;
+    }
+    return 0;
+}
+
 // Writing the file itself, when a new file cannot take its place as it is
 // (see WriteUserFile).  Room for the new bytes is taken first, so that a
 // full disk or a size limit fails before the old contents are touched; when
-// a write fails after that the old contents are put back.
-int WriteInPlace(const std::string& target, std::string_view bytes)
+// a write fails after that the old contents are put back.  A signal that
+// ends the process waits until the file is whole, old or new.
+int WriteInPlace(const std::string& target, std::string_view bytes, const SaveGuard& guard)
 {
+    // A signal the program took without ending stops the save before the
+    // file is touched, as it stops a save that replaces the file.
+    if (guard.Interrupted())
+        return EINTR;
     int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     const bool readable = fd >= 0;
     if (!readable)
@@ -268,8 +400,12 @@ int WriteInPlace(const std::string& target, std::string_view bytes)
         if (::pread(fd, old.data(), old.size(), 0) != ssize_t(old.size()))
             old.clear();
     }
+    const SaveGuard::SignalsHeld held(guard);
     if (bytes.size() > std::size_t(st.st_size)) {
-        if (int error = ::posix_fallocate(fd, 0, off_t(bytes.size())); error != 0) {
+        int error;
+        while ((error = ::posix_fallocate(fd, 0, off_t(bytes.size()))) == EINTR) {
+        }
+        if (error != 0) {
             ::ftruncate(fd, st.st_size);
             return error;
         }
@@ -311,7 +447,7 @@ std::string TempName(const std::string& target)
 // Makes the temporary file of a save.  Its name is given to the guard before
 // the file exists, so that a signal at any moment after it is made finds it.
 // Returns the descriptor, or -1 with errno.
-int CreateTemp(const std::string& target, TempFileGuard& guard, std::string& temp)
+int CreateTemp(const std::string& target, SaveGuard& guard, std::string& temp)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = TempName(target);
@@ -368,15 +504,15 @@ UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceW
     if (existed)
         if (int refused = writeAccess(target))
             return Failure(refused);
+    SaveGuard guard;
     const auto writeInPlace = [&] {
-        const int error = WriteInPlace(target, bytes);
+        const int error = WriteInPlace(target, bytes, guard);
         return error == 0 ? UserFile{} : Failure(error);
     };
     // A file with other names keeps them only when it is written itself.
     if (existed && old.st_nlink > 1)
         return writeInPlace();
 
-    TempFileGuard guard;
     std::string temp;
     const int fd = CreateTemp(target, guard, temp);
     if (fd < 0) {
@@ -387,9 +523,12 @@ UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceW
         return Failure(error);
     }
     // A new file that cannot have the old one's owner and group (a member of
-    // the file's group saving it) would take the file from its owner: the
-    // old file is written instead.
-    if (existed && !TakeOwner(fd, old)) {
+    // the file's group saving it) would take the file from its owner, one
+    // that cannot have its extended attributes (a label the user may not
+    // give) would lose them: the old file is written instead.  The access
+    // control list comes before the permissions, which then stay the old
+    // file's whatever its folder gave the new one.
+    if (existed && (!TakeOwner(fd, old) || CopyAttributes(target, fd) != 0)) {
         ::close(fd);
         ::unlink(temp.c_str());
         guard.Untrack();

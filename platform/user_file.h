@@ -44,21 +44,26 @@ UserFile ReadUserFile(const std::string& path, std::size_t maxBytes = kMaxUserFi
 // full disk, a size limit, a failing close or a signal that ends the process
 // leave the old file as it was and no temporary file behind.  The new file
 // keeps the old one's permissions, owner and group (root gives it any
-// owner); a new name gets the usual permissions (0666 less the umask).  A
-// file the user may not write is refused (EACCES), as a write to it would
-// be, although the rename would replace it.  A symbolic link is followed:
-// the file it names is replaced, or made when it does not exist yet; the
-// link stays.
+// owner), its access control lists and its other extended attributes; a
+// new name gets the usual permissions (0666 less the umask).  A file the
+// user may not write is refused (EACCES), as a write to it would be,
+// although the rename would replace it.  A symbolic link is followed: the
+// file it names is replaced, or made when it does not exist yet; the link
+// stays.
 //
 // Where a new file cannot take the old one's place as the same file, the
 // target itself is written: a file with other names (hard links), a file
 // whose owner or group the user cannot give (a member of the file's group
-// saving it), a file that is a mount point of its own (bound into a
-// container: the rename fails with EBUSY), and, with InPlaceWrite::Allowed,
-// a file in a folder where no new file can be made (a folder the user may
-// not write).  Room for the new bytes is taken first, so a full disk still
-// leaves the file as it was.  The result's bytes stay empty; error and
-// reason say why the write failed.
+// saving it), a file with an extended attribute the user cannot give a new
+// file (a security label), a file that is a mount point of its own (bound
+// into a container: the rename fails with EBUSY), and, with
+// InPlaceWrite::Allowed, a file in a folder where no new file can be made
+// (a folder the user may not write).  Room for the new bytes is taken
+// first, so a full disk still leaves the file as it was, and a signal that
+// would end the process waits until the file is whole, old or new, then
+// ends it (only a kill that cannot be caught, or a crash, can cut such a
+// file).  The result's bytes stay empty; error and reason say why the
+// write failed.
 enum class InPlaceWrite { Allowed, OnlyToKeepTheFile };
 UserFile WriteUserFile(const std::string& path, std::string_view bytes,
                        InPlaceWrite inPlace = InPlaceWrite::Allowed);

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -12,10 +15,10 @@
 #include <fstream>
 
 #include <grp.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/user_file_test_support.h"
@@ -197,26 +200,113 @@ TEST_F(UserFileTest, ASaveKeepsTheFilesOwnerGroupAndPermissions)
     EXPECT_EQ(names, (std::vector<std::string>{"shared.hex", "users.hex"}));
 }
 
+// An access control list as the system keeps it (system.posix_acl_access
+// or _default): the owner, one more user, the group, the mask and the rest,
+// with their permissions, in the order the system sorts them.
+std::string AccessList(uid_t user, unsigned owner, unsigned other, unsigned group, unsigned mask)
+{
+    std::string bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes += char((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);   // the version
+    const std::uint32_t kNobody = 0xFFFFFFFF;
+    const std::uint32_t entries[][3] = {{0x01, owner, kNobody}, {0x02, other, user}, {0x04, group, kNobody},
+                                        {0x10, mask, kNobody},  {0x20, 0, kNobody}};
+    for (const auto& [tag, permissions, id] : entries) {
+        put(tag, 2);
+        put(permissions, 2);
+        put(id, 4);
+    }
+    return bytes;
+}
+
+// The value of a file's extended attribute, or "(none)".
+std::string Attribute(const fs::path& path, const char* name)
+{
+    std::string value(4096, '\0');
+    const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+    if (n < 0) return "(none)";
+    value.resize(std::size_t(n));
+    return value;
+}
+
+// A save keeps the access control list of the file it writes and its other
+// extended attributes (a user's note), whether a new file takes the old
+// one's place (given them) or the file is written itself (another name).
+// A new file does not keep a list its folder gives new files when the old
+// one had none.
+TEST_F(UserFileTest, ASaveKeepsTheFilesAccessListAndAttributes)
+{
+    constexpr uid_t kUser = 1001;
+    const fs::path folder = fs::path(dir.path().toStdString());
+    const std::string list = AccessList(kUser, 6, 6, 4, 6);
+    const fs::path probe = Write("probe.hex", "");
+    if (::setxattr(probe.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0
+        || ::setxattr(probe.c_str(), "user.note", "x", 1, 0) != 0)
+        GTEST_SKIP() << "the file system of " << folder << " takes no access control list or user attribute: "
+                     << std::strerror(errno);
+    fs::remove(probe);
+
+    struct Case {
+        const char* what;
+        bool otherName;
+        bool folderGivesAList;
+    };
+    const Case cases[] = {
+        {"replaced", false, false},
+        {"written in place", true, false},
+        {"replaced in a folder that gives new files a list", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path sub = folder / "sub";
+        fs::remove_all(sub);
+        fs::create_directory(sub);
+        const fs::path file = sub / "image.hex";
+        std::ofstream(file, std::ios::binary) << "old";
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        if (c.otherName) fs::create_hard_link(file, sub / "other.hex");
+        if (c.folderGivesAList) {
+            const std::string given = AccessList(kUser, 7, 7, 5, 7);
+            ASSERT_EQ(::setxattr(sub.c_str(), "system.posix_acl_default", given.data(), given.size(), 0), 0);
+        } else {
+            ASSERT_EQ(::setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0), 0);
+            ASSERT_EQ(::setxattr(file.c_str(), "user.note", "bench 3", 7, 0), 0);
+        }
+        const std::string accessBefore = Attribute(file, "system.posix_acl_access");
+        const std::string noteBefore = Attribute(file, "user.note");
+        const struct stat before = StatOf(file);
+        ASSERT_EQ(accessBefore == "(none)", c.folderGivesAList);
+
+        ASSERT_TRUE(WriteUserFile(file.string(), "new").ok());
+        EXPECT_EQ(ReadUserFile(file.string()).bytes, "new");
+        EXPECT_EQ(StatOf(file).st_ino == before.st_ino, c.otherName) << "replaced, or written itself";
+        EXPECT_EQ(Attribute(file, "system.posix_acl_access"), accessBefore);
+        EXPECT_EQ(Attribute(file, "user.note"), noteBefore);
+        EXPECT_EQ(StatOf(file).st_mode & 07777, before.st_mode & 07777);
+    }
+}
+
 // A file that is a mount point of its own (a file bound into a container)
 // cannot be replaced by a rename (EBUSY), but can be written: it is.  The
-// mount is real, made in a mount namespace of a child's own.
+// mount is real, made by a child in mounts of its own.
 TEST_F(UserFileTest, AFileThatIsAMountPointIsWritten)
 {
-    const fs::path source = Write("source.hex", "old bytes");
-    const fs::path target = Write("target.hex", "");
-    const int status = InChild([&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
-            return 3;
-        const UserFile written = WriteUserFile(target.string(), "new bytes");
-        if (!written.ok())
-            return 1;
-        return ReadUserFile(target.string()).bytes == "new bytes" ? 0 : 2;
-    });
-    if (status == 3)
-        GTEST_SKIP() << "no mount can be made here (no CAP_SYS_ADMIN)";
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadUserFile(source.string()).bytes, "new bytes");
+    const testing::ChildWithMounts run =
+        testing::InChildWithMountsOfItsOwn(dir.path().toStdString(), [](const std::string& folder) {
+            const std::string source = folder + "/source.hex", target = folder + "/target.hex";
+            std::ofstream(source, std::ios::binary) << "old bytes";
+            std::ofstream(target, std::ios::binary).flush();
+            if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return 3;
+            if (!WriteUserFile(target, "new bytes").ok())
+                return 1;
+            return ReadUserFile(target).bytes == "new bytes" && ReadUserFile(source).bytes == "new bytes" ? 0 : 2;
+        });
+    if (!run.skipped.empty())
+        GTEST_SKIP() << run.skipped;
+    EXPECT_EQ(run.status, 0) << "3: not bound, 1: not written, 2: not the new bytes";
 }
 
 }  // namespace

@@ -2,16 +2,22 @@
 // must refuse, and a bounded call that cannot hang on a FIFO.
 #pragma once
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform::testing {
@@ -59,6 +65,99 @@ inline bool FinishesWithin(const std::function<void()>& f, const std::string& fi
         ::close(fd);
     done.wait();
     return false;
+}
+
+// For a test that makes a mount (a file bound over another): in a child
+// process, a mount namespace of its own in which a mount made in `folder`
+// stays in the child.  A new namespace keeps the mounts' propagation, so a
+// mount made on a shared mount (as most systems share them) would show
+// outside the child too: the mount that holds the folder is made private
+// first (all of them at once where / is a mount point).  In a chroot, whose
+// / is a folder of a mount outside it, that mount may be out of reach: the
+// child then works in a file system of its own (a tmpfs) put over a mount
+// point inside the root, which is made private for it, and `folder` names a
+// folder there.  "" when done, else why not.
+inline std::string MountsOfItsOwn(std::string& folder)
+{
+    const auto failed = [](const std::string& what) { return what + ": " + std::strerror(errno); };
+    if (::unshare(CLONE_NEWNS) != 0)
+        return failed("no mount namespace of its own can be made here");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+        return "";
+    if (errno != EINVAL)
+        return failed("the mounts cannot be made private");
+    // / is not a mount point (a chroot).  The mounts inside the root, as
+    // mount id and mount point ("\040" for a space, and so on).
+    struct statx holder {};
+    const bool held = ::statx(AT_FDCWD, folder.c_str(), 0, STATX_MNT_ID, &holder) == 0
+                      && (holder.stx_mask & STATX_MNT_ID);
+    std::ifstream list("/proc/self/mountinfo");
+    std::string line, own, spare;
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        unsigned long long id = 0;
+        std::string parent, device, root, escaped, point;
+        fields >> id >> parent >> device >> root >> escaped;
+        for (std::size_t i = 0; i < escaped.size(); ++i) {
+            if (escaped[i] == '\\' && i + 3 < escaped.size()) {
+                point += char(std::stoi(escaped.substr(i + 1, 3), nullptr, 8));
+                i += 3;
+            } else {
+                point += escaped[i];
+            }
+        }
+        if (held && id == holder.stx_mnt_id)
+            own = point;
+        else if (point != "/proc" && (spare.empty() || point == "/tmp" || point == "/dev/shm"))
+            spare = point;
+    }
+    if (!own.empty())
+        return ::mount(nullptr, own.c_str(), nullptr, MS_PRIVATE, nullptr) == 0
+                   ? "" : failed("the mount at " + own + " cannot be made private");
+    if (spare.empty())
+        return "/ is not a mount point here (a chroot), and no mount inside this root is listed to make private";
+    if (::mount(nullptr, spare.c_str(), nullptr, MS_PRIVATE, nullptr) != 0)
+        return failed("/ is not a mount point here (a chroot), and the mount at " + spare + " cannot be made private");
+    if (::mount("tmpfs", spare.c_str(), "tmpfs", 0, "mode=0700") != 0)
+        return failed("no tmpfs can be mounted at " + spare);
+    folder = spare + "/test";
+    return ::mkdir(folder.c_str(), 0700) == 0 ? "" : failed("cannot make " + folder);
+}
+
+// What a child with mounts of its own did: its exit status, or why it
+// could not have them (the test skips with it).
+struct ChildWithMounts {
+    int status = -1;
+    std::string skipped;
+};
+
+// Runs f(folder) in a child with mounts of its own (see MountsOfItsOwn;
+// folder may be another one there); f's result is the child's exit status.
+inline ChildWithMounts InChildWithMountsOfItsOwn(std::string folder, const std::function<int(const std::string&)>& f)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return {-1, {}};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        const std::string refused = MountsOfItsOwn(folder);
+        if (!refused.empty()) {
+            const ssize_t written = ::write(pipe[1], refused.data(), refused.size());
+            ::_exit(written < 0 ? 126 : 125);
+        }
+        ::_exit(f(folder));
+    }
+    ::close(pipe[1]);
+    ChildWithMounts run;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        run.skipped.append(buffer, std::size_t(n));
+    ::close(pipe[0]);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    return run;
 }
 
 }  // namespace platform::testing

@@ -1,18 +1,14 @@
 #include "simulator/tools/asmfiles.h"
 
 #include "simulator/engine/fileread.h"
-
-#include <QFile>
-#include <QString>
+#include "platform/user_file.h"
 
 #include <optional>
-#include <utility>
+#include <system_error>
 
 namespace lurvex {
 
 namespace {
-
-QString qpath(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
 std::string cannotwrite(const std::filesystem::path& path, const std::string& reason)
 {
@@ -51,14 +47,22 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
     }
     run.result = assemble(*source, predefined, configword, progress, progsize, eesize);
 
-    // Each output replaces its old file only when it is complete; when the
-    // image cannot be written, the listing written before it goes too.
-    for (const auto& [path, text] : {std::pair{&run.listingpath, &run.result.listing},
-                                     std::pair{&run.hexpath, &run.result.hex}}) {
-        const std::string failure = writewholefile(path->string(), *text);
-        if (failure.empty()) continue;
-        if (path == &run.hexpath) QFile::remove(qpath(run.listingpath));
-        run.message = cannotwrite(*path, failure);
+    // The listing first, then the image; when the image cannot be written
+    // the listing is put back as it was (or removed when there was none),
+    // so that a failed assembly leaves the listing of the image beside it.
+    const std::string listingpath = run.listingpath.string();
+    const platform::UserFile oldlisting = platform::ReadUserFile(listingpath);
+    if (const std::string failure = writewholefile(listingpath, run.result.listing); !failure.empty()) {
+        run.message = cannotwrite(run.listingpath, failure);
+        return run;
+    }
+    if (const std::string failure = writewholefile(run.hexpath.string(), run.result.hex); !failure.empty()) {
+        std::error_code ignored;
+        if (oldlisting.ok())
+            writewholefile(listingpath, oldlisting.bytes);
+        else
+            std::filesystem::remove(run.listingpath, ignored);
+        run.message = cannotwrite(run.hexpath, failure);
         return run;
     }
     run.ok = true;

@@ -22,9 +22,10 @@ struct AsmFileRun {
 std::string asmbasename(std::string_view sourcename);
 
 // Assembles folder/sourcename into folder/base.lst and folder/base.hex.
-// Each file is written to a temporary file first and renamed into place,
-// so a failed write leaves no half-written file and no new listing without
-// its image; the message gives the system's reason.
+// Each file is written as every user's file is (platform::WriteUserFile:
+// replaced whole, keeping its owner, permissions, other names and
+// attributes); a failed run leaves neither a half-written nor a lone output,
+// and its message gives the system's reason.
 AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view sourcename,
                         const std::vector<AsmSymbol>& predefined, int32_t configword,
                         const AsmProgress& progress = {}, int32_t progsize = lastcodeaddress + 1,

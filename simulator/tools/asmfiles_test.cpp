@@ -1,4 +1,5 @@
 #include "simulator/tools/asmfiles.h"
+#include "simulator/tools/sourcefiles.h"
 
 #include "simulator/engine/smalldisk_test_support.h"
 #include "simulator/tools/asm_testsupport.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/xattr.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -187,6 +189,11 @@ TEST(AsmFiles, FileErrorsAreReportedAndLeaveNoOutput)
         EXPECT_EQ(run.message, "The file '" + (folder / blocked).string() + "' could not be written: Is a directory.");
         EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"p.asm", blocked}));
     }
+    // The listing of an earlier run stays when the image cannot be written.
+    writetext(folder / "p.lst", "earlier listing");
+    EXPECT_FALSE(assemblefile(folder, "p.asm", symbols(), 0x3FF1).ok);
+    EXPECT_EQ(readtext(folder / "p.lst"), "earlier listing");
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"p.asm", "p.hex", "p.lst"}));
 
     // A folder that does not exist.
     AsmFileRun nofolder = assemblefile(folder / "nowhere", "p.asm", symbols(), 0x3FF1);
@@ -265,6 +272,35 @@ TEST(AsmFiles, ASourceIsNeverOverwrittenByItsOutput)
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.message, "The source file '" + (folder / "q.asm").string() + "' would be overwritten by 'q.lst'.");
     EXPECT_EQ(readtext(folder / "q.asm"), source);
+}
+
+// A source saved, and the listing and image of its assembly, are written
+// the way every user's file is: each, written over a file with another
+// name and a note of the user's (an extended attribute), reaches the other
+// name and keeps the note.
+TEST(AsmFiles, SavesKeepTheFilesOtherNamesAndAttributes)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const char* names[] = {"p.asm", "p.lst", "p.hex"};
+    bool noted = true;
+    for (const char* name : names) {
+        writetext(folder / name, "old");
+        fs::create_hard_link(folder / name, folder / (std::string("other-") + name));
+        noted = noted && ::setxattr((folder / name).c_str(), "user.note", "mine", 4, 0) == 0;
+    }
+    ASSERT_EQ(savetextfile((folder / "p.asm").string(), "\tMOVLW 1\r\n"), "");
+    ASSERT_TRUE(assemblefile(folder, "p.asm", symbols(), 0x3FF1).ok);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string text = readtext(folder / name);
+        EXPECT_NE(text, "old");
+        EXPECT_EQ(readtext(folder / (std::string("other-") + name)), text);
+        char note[8] = {};
+        if (noted) {
+            EXPECT_EQ(::getxattr((folder / name).c_str(), "user.note", note, sizeof note), 4);
+        }
+    }
 }
 
 }  // namespace

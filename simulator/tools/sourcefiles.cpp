@@ -1,6 +1,7 @@
 #include "simulator/tools/sourcefiles.h"
 
 #include "simulator/engine/fileread.h"
+#include "platform/user_file.h"
 
 #include <QString>
 #include <QStringDecoder>

@@ -11,8 +11,10 @@
 
 namespace lurvex {
 
-// Writes `text` to `path` through a temporary file renamed into place, so a
-// failed write leaves the old file as it was.  Returns "" or the message
+// Writes `text` to `path` as every user's file is written
+// (platform::WriteUserFile: replaced whole, keeping its owner, permissions,
+// other names and attributes), so a failed write leaves the old file as it
+// was.  Returns "" or the message
 // "The file <path> could not be written: <reason>." with the system's
 // reason ("No space left on device").
 std::string savetextfile(const std::string& path, std::string_view text);

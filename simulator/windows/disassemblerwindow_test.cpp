@@ -22,6 +22,7 @@
 #include <utility>
 #include <fstream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace lurvex::test {
 namespace {
@@ -149,6 +150,20 @@ TEST_F(Disassembler, FailedWriteKeepsTheOldFile)
     // The first write takes what fits, the next one fails: its reason, not an unknown error.
     EXPECT_EQ(report, "The file " + folder + "prog.lst could not be written: " + std::strerror(EFBIG));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"prog.lst"});  // no temporary file left
+}
+
+// The listing is written the way every user's file is: saved over a file
+// with another name, it reaches that name too.
+TEST_F(Disassembler, ASavedListingReachesTheFilesOtherName)
+{
+    DisassemblerWindow& f = open();
+    write(folder + "prog.lst", "old listing");
+    ASSERT_EQ(::link((folder + "prog.lst").c_str(), (folder + "other.lst").c_str()), 0);
+    dialogs.files = {folder + "prog.lst"};
+    messages.answers = {platform::MessageAnswer::Yes};
+    f.menusave();
+    EXPECT_EQ(read(folder + "prog.lst"), f.text());
+    EXPECT_EQ(read(folder + "other.lst"), f.text());
 }
 
 TEST_F(Disassembler, PrintingEndsSilentlyOnCancelAndPrintsThePrograms)

@@ -11,8 +11,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -20,6 +23,7 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -944,7 +948,8 @@ TEST_F(Unattended, NamesAndLinksAreTakenAsTheShellTakesThem)
 // A signal that ends the run in the middle of a save (sent here the moment
 // the new file is made, and as it is flushed to the disk) leaves the old
 // file as it was and no temporary file beside it; a file size limit fails
-// the save instead, with its reason.
+// the save instead, with its reason, also where the file is written in
+// place.
 TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
 {
     const QByteArray old = ":0400000011223344AA\r\n:00000001FF\r\n";
@@ -961,16 +966,91 @@ TEST_F(Unattended, ASignalDuringASaveLeavesTheOldFileAndNoTemporaryFile)
         }
     }
     extraEnv = {};
-    Write("out.hex", old);
     childSetup = [] {
         const rlimit small{2000, 2000};
         ::setrlimit(RLIMIT_FSIZE, &small);
     };
-    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.toStdString(), "Brennik error: Cannot write file \"out.hex\": File too large\n");
-    EXPECT_EQ(Read("out.hex"), old);
-    EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
+    // Replaced, and written in place (a file with another name).
+    for (const bool otherName : {false, true}) {
+        Write("out.hex", old);
+        if (otherName) {
+            ASSERT_EQ(::link(QFile::encodeName(dir.filePath("out.hex")).constData(),
+                             QFile::encodeName(dir.filePath("other-name.hex")).constData()), 0);
+        }
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout"});
+        EXPECT_EQ(r.status, 1) << otherName;
+        EXPECT_EQ(r.err.toStdString(), "Brennik error: Cannot write file \"out.hex\": File too large\n");
+        EXPECT_EQ(Read("out.hex"), old) << otherName;
+        EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
+    }
+}
+
+// A signal that would end the run while the file itself is written (a file
+// with another name, one that cannot be replaced, one of the user's group)
+// waits until the file is whole: the run still ends by it, and the file
+// holds the whole new image under each of its names, none of the old one's
+// tail after it.  The signal comes as the first bytes are written, taken by
+// another thread of the program, and as the file is cut to its length.
+TEST_F(Unattended, ASignalDuringAWriteInPlaceWaitsUntilTheFileIsWhole)
+{
+    // Longer than the new image, so that a cut write leaves the old tail.
+    const QByteArray old = QByteArray(":0400000011223344AA\r\n").repeated(1000) + ":00000001FF\r\n";
+    ASSERT_EQ(Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-snew.hex"}).status, 0);
+    const QByteArray image = Read("new.hex");
+    ASSERT_TRUE(image.endsWith(":00000001FF\r\n"));
+    ASSERT_LT(image.size(), old.size());
+    const auto what = [&](const QByteArray& bytes) {
+        return bytes == image ? std::string("the new image")
+               : bytes == old ? std::string("the old file")
+                              : std::to_string(bytes.size()) + " other bytes";
+    };
+
+    enum Target { OtherName, CannotBeReplaced, GroupMember };
+    std::vector<Target> targets = {OtherName, CannotBeReplaced};
+    if (::geteuid() == 0) targets.push_back(GroupMember);   // only root makes files of other users
+    constexpr uid_t kOwner = 1000, kMember = 1001;
+    constexpr gid_t kGroup = 2000;
+    const QString lib = dir.filePath("bin/save_faults.so");   // one the member can load
+    for (const Target target : targets) {
+        QByteArray program = BRENNIK_EXE;
+        if (target == GroupMember) {
+            program = ProgramOthersCanRun();
+            ASSERT_TRUE(QFile::copy(SAVE_FAULTS_LIB, lib));
+            for (const QString& name : {QString(""), QString("config"), QString("config/Brennik.ini")})
+                ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(name)).constData(), kMember, kMember), 0);
+            childSetup = [] {
+                const gid_t groups[] = {kGroup};
+                if (::setgroups(1, groups) != 0 || ::setgid(kMember) != 0 || ::setuid(kMember) != 0) ::_exit(126);
+            };
+        }
+        for (const char* moment : {"BRENNIK_TEST_SIGNAL_AT_WRITE", "BRENNIK_TEST_SIGNAL_AT_TRUNCATE"}) {
+            for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+                const std::string trace = std::to_string(target) + " " + moment + " " + std::to_string(signal);
+                QFile::remove(dir.filePath("other-name.hex"));
+                Write("target.hex", old);
+                const QByteArray path = QFile::encodeName(dir.filePath("target.hex"));
+                extraEnv = {};
+                if (target == OtherName) {
+                    ASSERT_EQ(::link(path.constData(), QFile::encodeName(dir.filePath("other-name.hex")).constData()), 0);
+                }
+                if (target == CannotBeReplaced) extraEnv.insert("BRENNIK_TEST_RENAME_BUSY", "target.hex");
+                if (target == GroupMember) {
+                    ASSERT_EQ(::chown(path.constData(), kOwner, kGroup), 0);
+                    ASSERT_EQ(::chmod(path.constData(), 0664), 0);
+                }
+                Preload(target == GroupMember ? QFile::encodeName(lib).constData() : SAVE_FAULTS_LIB);
+                extraEnv.insert(moment, QString::number(signal));
+                const Outcome r = Start(program.constData(), {"-i", "-t67", "-lin.hex", "-starget.hex"});
+                EXPECT_EQ(r.status, -1) << trace << ": the signal did not end the run";
+                EXPECT_EQ(what(Read("target.hex")), "the new image") << trace;
+                if (target == OtherName) {
+                    EXPECT_EQ(what(Read("other-name.hex")), "the new image") << trace;
+                }
+                EXPECT_EQ(HiddenNames().join(' ').toStdString(), "") << trace;
+            }
+        }
+    }
+    extraEnv = {};
 }
 
 // A save keeps the file it replaces: its owner, group and permissions, and
@@ -1106,6 +1186,33 @@ TEST_F(Unattended, SettingsThatCannotBeStoredAreNamedWithTheReason)
         QFile::remove(dir.filePath("out.hex"));
     }
     childSetup = {};
+}
+
+// A file with an extended attribute that a new file cannot be given (a
+// label the user may not give; refused here by a preloaded fsetxattr) is
+// written in place, and keeps it.
+TEST_F(Unattended, AFileWhoseAttributesANewFileCannotTakeIsWrittenInPlace)
+{
+    Write("out.hex", ":0400000011223344AA\r\n:00000001FF\r\n");
+    const QByteArray path = QFile::encodeName(dir.filePath("out.hex"));
+    if (::setxattr(path.constData(), "user.note", "bench 3", 7, 0) != 0)
+        GTEST_SKIP() << "the file system of " << dir.path().toStdString()
+                     << " takes no user attribute: " << std::strerror(errno);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+    Preload(SAVE_FAULTS_LIB);
+    extraEnv.insert("BRENNIK_TEST_ATTRIBUTE_REFUSED", "user.note");
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lin.hex", "-sout.hex"});
+    extraEnv = {};
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("out.hex").startsWith(":1000000001020304FF3F"));
+    char note[16] = {};
+    EXPECT_EQ(::getxattr(path.constData(), "user.note", note, sizeof note), 7);
+    EXPECT_STREQ(note, "bench 3");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+    EXPECT_EQ(HiddenNames().join(' ').toStdString(), "");
 }
 
 // A run without the window writes the settings it changes once, at its end

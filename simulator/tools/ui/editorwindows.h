@@ -1,6 +1,6 @@
 // The assembler editor (Form17) and the BASIC editor (Form16).  Each window
-// keeps its own document's full path; saves go through a temporary file
-// renamed into place and a failure is reported with the file's name and the
+// keeps its own document's full path; saves replace the file whole (see
+// savetextfile) and a failure is reported with the file's name and the
 // system's reason.  The window's shortcuts win over the pane's own keys
 // (Ctrl+A is Assemble, not select-all).
 #pragma once

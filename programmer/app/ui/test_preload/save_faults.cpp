@@ -13,11 +13,30 @@
 // BRENNIK_TEST_RENAME_BUSY=name: a rename onto a file called `name` fails
 // with EBUSY, as it does where that file is a mount point of its own (a file
 // bound into a container).
+//
+// BRENNIK_TEST_ATTRIBUTE_REFUSED=name: giving a file the extended
+// attribute `name` fails with EPERM, as giving a new file a security label
+// the user may not give does.
+//
+// BRENNIK_TEST_SIGNAL_AT_WRITE=n: right after the program's first write to
+// a file whose name does not begin with "." (a file written in place, not
+// the temporary file of a save), signal n is sent to the program from
+// another of its threads, which takes it, as a thread of a program takes a
+// kill from outside that the writing thread holds back.
+//
+// BRENNIK_TEST_SIGNAL_AT_TRUNCATE=n: when the program cuts such a file to
+// its length, it first sends itself signal n (to the thread that cuts it).
 #undef _FORTIFY_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
 
 #include <cerrno>
 #include <climits>
@@ -61,6 +80,33 @@ bool PathOf(int fd, char (&path)[PATH_MAX])
     return true;
 }
 
+// Whether fd is a regular file whose name does not begin with ".".
+bool WrittenInPlace(int fd)
+{
+    struct stat st {};
+    char path[PATH_MAX];
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && PathOf(fd, path) && BaseName(path)[0] != '.';
+}
+
+void* SendToTheProgram(void* signal)
+{
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_UNBLOCK, &all, nullptr);
+    kill(getpid(), int(reinterpret_cast<std::intptr_t>(signal)));
+    return nullptr;
+}
+
+// The signal of `variable`, once, when fd is a file written in place.
+int SignalFor(const char* variable, int fd)
+{
+    static std::atomic<bool> sent{false};
+    const char* signal = std::getenv(variable);
+    if (!signal || !WrittenInPlace(fd) || sent.exchange(true))
+        return 0;
+    return std::atoi(signal);
+}
+
 void MadeFd(int fd)
 {
     char path[PATH_MAX];
@@ -95,6 +141,42 @@ int fsync(int fd)
             std::raise(std::atoi(signal));
     }
     return Next<int (*)(int)>("fsync")(fd);
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) noexcept
+{
+    if (const char* refused = std::getenv("BRENNIK_TEST_ATTRIBUTE_REFUSED"); refused && std::strcmp(name, refused) == 0) {
+        errno = EPERM;
+        return -1;
+    }
+    return Next<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr")(fd, name, value, size, flags);
+}
+
+ssize_t write(int fd, const void* bytes, size_t size)
+{
+    const ssize_t written = Next<ssize_t (*)(int, const void*, size_t)>("write")(fd, bytes, size);
+    const int error = errno;
+    if (const int signal = SignalFor("BRENNIK_TEST_SIGNAL_AT_WRITE", fd)) {
+        pthread_t sender;
+        if (pthread_create(&sender, nullptr, SendToTheProgram, reinterpret_cast<void*>(std::intptr_t(signal))) == 0)
+            pthread_join(sender, nullptr);
+    }
+    errno = error;
+    return written;
+}
+
+int ftruncate(int fd, off_t length) noexcept
+{
+    if (const int signal = SignalFor("BRENNIK_TEST_SIGNAL_AT_TRUNCATE", fd))
+        std::raise(signal);
+    return Next<int (*)(int, off_t)>("ftruncate")(fd, length);
+}
+
+int ftruncate64(int fd, off64_t length) noexcept
+{
+    if (const int signal = SignalFor("BRENNIK_TEST_SIGNAL_AT_TRUNCATE", fd))
+        std::raise(signal);
+    return Next<int (*)(int, off64_t)>("ftruncate64")(fd, length);
 }
 
 #define MODE_ARGUMENT(flags) \
