@@ -6,6 +6,7 @@
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/app/file_messages.h"
+#include "programmer/app/language_map.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
 #include "programmer/devices/selection.h"
@@ -128,7 +129,7 @@ void TProgrammerSession::Start()
             platform::setPortDevicePath(name, settings.ReadString("PortFile" + name, ""));
         }
 
-    SelectLanguage(o.Language);
+    UseLanguage(o.Language);
     SetSettingsTextSource(&LangText);
     // Nobody can open a dialog in a run without the window: its port
     // messages name the settings and switches instead.

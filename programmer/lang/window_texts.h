@@ -90,6 +90,15 @@ inline constexpr Phrase kDiscardButton{
     "&Discard", "&Descartar", "&Ne pas enregistrer", "&Descartar", "&Niet opslaan", "&Non salvare", "&Не сохранять",
 };
 
+// The buttons of every question box, beside "OK" (text 153) and "Cancel"
+// (text 195).
+inline constexpr Phrase kYesButton{
+    "&Yes", "&Sí", "&Oui", "&Sim", "&Ja", "&Sì", "&Да",
+};
+inline constexpr Phrase kNoButton{
+    "&No", "&No", "&Non", "&Não", "&Nee", "&No", "&Нет",
+};
+
 // The hint of the options' "Enable NT/2000 Driver" box: what it does on
 // this system.  %1 the caption of the interface "Windows API".
 inline constexpr Phrase kDriverOptionHint{
