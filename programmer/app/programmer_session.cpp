@@ -260,7 +260,7 @@ void TProgrammerSession::RunPending(bool& pending, const std::string& what, cons
     // mistyped a file name must not program a blank buffer, nor a failed read
     // be saved over a good file.
     if (RunFailed) {
-        CommandLineFailure(what + " not done after the failure above");
+        CommandLineFailure(Say(kNotDoneAfterFailure, {what}));
         return;
     }
     TActionWatch watch;
@@ -268,7 +268,7 @@ void TProgrammerSession::RunPending(bool& pending, const std::string& what, cons
     if (watch.Failed)
         RunFailed = true;
     else if (Hidden && !watch.Declined.empty())
-        CommandLineFailure(what + " " + DeclinedActionText(watch.Declined.front()));
+        CommandLineFailure(DeclinedActionText(what, watch.Declined.front()));
 }
 
 void TProgrammerSession::UseProgrammer(int kind, int portNumber)
@@ -297,9 +297,9 @@ void TProgrammerSession::ApplyCommandLine()
             // any device action or save.
             TActionWatch watch;
             if (!LoadFromCommandLine(s.Text, fileType))
-                CommandLineFailure("cannot read file " + QuotedFileName(s.Text));
+                CommandLineFailure(Say(kCannotReadFile, {QuotedFileName(s.Text)}));
             else if (watch.Failed)
-                CommandLineFailure("file " + QuotedFileName(s.Text) + " was not read cleanly");
+                CommandLineFailure(Say(kFileNotReadCleanly, {QuotedFileName(s.Text)}));
             else if (files_->LastLoadKept() == 0)
                 CommandLineFailure(Say(kNothingLoaded, {QuotedFileName(s.Text), CurrentDevice.Name}));
             else if (const size_t outside = files_->LastLoadOutside(); outside > 0 && CommandLine.Hidden())
@@ -309,7 +309,7 @@ void TProgrammerSession::ApplyCommandLine()
         case TCmdSwitch::Device:
             // Only an enabled device item's number selects.
             if (DeviceList.IndexOfNumber(s.Number) < 0)
-                CommandLineFailure("no device number " + std::to_string(s.Number));
+                CommandLineFailure(Say(kNoDeviceNumber, {std::to_string(s.Number)}));
             else
                 DispatchCommand(s.Number);
             break;
@@ -367,7 +367,8 @@ bool TProgrammerSession::LoadFromCommandLine(const std::string& name, int type)
 
 void TProgrammerSession::RunPendingSave()
 {
-    RunPending(CmdSave, "save " + QuotedFileName(SaveFileName(CmdSaveName)), [this] { SaveFromCommandLine(); });
+    RunPending(CmdSave, Say(kRunActionSave, {QuotedFileName(SaveFileName(CmdSaveName))}),
+               [this] { SaveFromCommandLine(); });
 }
 
 void TProgrammerSession::SaveFromCommandLine()

@@ -137,6 +137,17 @@ inline constexpr Phrase kEmptyValueField{
     "Поле пустое: ничего не записывается. Введите значение или нажмите «Отмена».",
 };
 
+// A decimal field whose text is no 32-bit integer.  %1 the text.
+inline constexpr Phrase kNotAValidInteger{
+    "'%1' is not a valid integer value",
+    "'%1' no es un valor entero válido",
+    "'%1' n'est pas une valeur entière valide",
+    "'%1' não é um valor inteiro válido",
+    "'%1' is geen geldige gehele waarde",
+    "'%1' non è un valore intero valido",
+    "'%1' — недопустимое целое значение",
+};
+
 // Help (F1) or an About link when no web browser opened the user guide:
 // %1 is the guide's file.
 inline constexpr Phrase kGuideNotOpened{
