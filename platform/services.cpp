@@ -64,6 +64,7 @@ std::atomic<MessageService*> currentMessages{&consoleMessages};
 std::atomic<RestartService*> currentRestart{&noRestart};
 std::atomic<DesktopService*> currentDesktop{&noDesktop};
 std::string title = "Brennik";
+ButtonCaptions captions;
 
 }  // namespace
 
@@ -75,6 +76,9 @@ DesktopService& desktop() { return *currentDesktop.load(); }
 void setDesktop(DesktopService* s) { currentDesktop.store(s ? s : &noDesktop); }
 
 MessageService& messagesInUse() { return messagesInUse_; }
+
+void setButtonCaptions(const ButtonCaptions& c) { captions = c; }
+const ButtonCaptions& buttonCaptions() { return captions; }
 
 void setMessageTitle(const std::string& t) { title = t; }
 const std::string& messageTitle() { return title; }

@@ -71,6 +71,14 @@ MessageAnswer showError(const std::string& text, MessageButtons buttons = Messag
 // A question answered Save, Discard or Cancel (also by Escape and the close
 // box), the buttons captioned in that order.
 MessageAnswer askSaveDiscardCancel(const std::string& text, const std::vector<std::string>& captions);
+// The captions of the standard buttons of every box, in the program's
+// language; a caption left empty keeps the toolkit's own.  Captions given to
+// showNamed win over these.  Set and read on the GUI thread.
+struct ButtonCaptions {
+    std::string ok, cancel, yes, no, save, discard;
+};
+void setButtonCaptions(const ButtonCaptions& captions);
+const ButtonCaptions& buttonCaptions();
 // Title of every box (the application's name).
 void setMessageTitle(const std::string& title);
 const std::string& messageTitle();

@@ -65,6 +65,22 @@ MessageAnswer AnswerOf(int button, MessageButtons buttons)
     }
 }
 
+// The program's caption of a standard button ("" keeps Qt's).
+const std::string& CaptionOf(QMessageBox::StandardButton button)
+{
+    const ButtonCaptions& c = buttonCaptions();
+    static const std::string none;
+    switch (button) {
+    case QMessageBox::Ok: return c.ok;
+    case QMessageBox::Cancel: return c.cancel;
+    case QMessageBox::Yes: return c.yes;
+    case QMessageBox::No: return c.no;
+    case QMessageBox::Save: return c.save;
+    case QMessageBox::Discard: return c.discard;
+    default: return none;
+    }
+}
+
 MessageAnswer ShowOnGuiThread(MessageKind kind, const std::string& title, const std::string& text,
                               MessageButtons buttons, const std::vector<std::string>& captions)
 {
@@ -76,8 +92,10 @@ MessageAnswer ShowOnGuiThread(MessageKind kind, const std::string& title, const 
         box.setEscapeButton(QMessageBox::Cancel);
     }
     const auto order = ButtonOrder(buttons);
-    for (size_t i = 0; i < captions.size() && i < order.size(); ++i)
-        if (!captions[i].empty()) box.button(order[i])->setText(QString::fromStdString(captions[i]));
+    for (size_t i = 0; i < order.size(); ++i) {
+        const std::string& caption = i < captions.size() && !captions[i].empty() ? captions[i] : CaptionOf(order[i]);
+        if (!caption.empty()) box.button(order[i])->setText(QString::fromStdString(caption));
+    }
     return AnswerOf(box.exec(), buttons);
 }
 

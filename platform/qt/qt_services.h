@@ -1,6 +1,7 @@
 // Qt implementations of the desktop services: modal message boxes (callable
 // from any thread: a call from another thread waits while the GUI thread
-// shows the box), restarting the program and opening a file or URL.
+// shows the box; their standard buttons carry the captions of
+// setButtonCaptions), restarting the program and opening a file or URL.
 #pragma once
 
 #include "platform/services.h"

@@ -33,6 +33,7 @@ struct BoxPresser {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QStringList captions;
+    QStringList shown;   // the captions of every button it had, OK, Yes, No, Save, Discard, Cancel in turn
     void arm()
     {
         QTimer::singleShot(0, [this] {
@@ -43,6 +44,9 @@ struct BoxPresser {
             buttons = box->standardButtons();
             for (auto b : {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel})
                 captions << (box->button(b) ? box->button(b)->text() : QString());
+            for (auto b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Save, QMessageBox::Discard,
+                           QMessageBox::Cancel})
+                if (box->button(b)) shown << box->button(b)->text();
             if (which == QMessageBox::NoButton) {
                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QApplication::sendEvent(box, &escape);
@@ -117,6 +121,38 @@ TEST(QtMessageService, SaveDiscardCancelCarriesTheCallersCaptions)
     EXPECT_EQ(askSaveDiscardCancel("Save?", captions), MessageAnswer::Discard);
     setMessages(nullptr);
     EXPECT_EQ(presser.captions.value(1), "&Не сохранять");
+}
+
+// Every standard button carries the caption the program gave it (its
+// language's); captions given with the box win, an empty one keeps Qt's.
+TEST(QtMessageService, StandardButtonsCarryTheProgramsCaptions)
+{
+    QtMessageService service;
+    setButtonCaptions({"OK", "&Annuler", "&Oui", "&Non", "&Enregistrer", "&Ne pas enregistrer"});
+    const struct {
+        MessageButtons buttons;
+        std::vector<std::string> named;
+        QStringList shown;
+    } cases[] = {
+        {MessageButtons::Ok, {}, {"OK"}},
+        {MessageButtons::YesNo, {}, {"&Oui", "&Non"}},
+        {MessageButtons::OkCancel, {}, {"OK", "&Annuler"}},
+        {MessageButtons::Cancel, {}, {"&Annuler"}},
+        {MessageButtons::SaveDiscardCancel, {}, {"&Enregistrer", "&Ne pas enregistrer", "&Annuler"}},
+        {MessageButtons::SaveDiscardCancel, {"&Garder", "", "&Retour"}, {"&Garder", "&Ne pas enregistrer", "&Retour"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.join(' ').toStdString());
+        BoxPresser presser(QMessageBox::NoButton);
+        presser.arm();
+        service.showNamed(MessageKind::Confirmation, "Brennik", "?", c.buttons, c.named);
+        EXPECT_EQ(presser.shown.join(' ').toStdString(), c.shown.join(' ').toStdString());
+    }
+    setButtonCaptions({});
+    BoxPresser presser(QMessageBox::NoButton);
+    presser.arm();
+    service.show(MessageKind::Confirmation, "Brennik", "?", MessageButtons::YesNo);
+    EXPECT_EQ(presser.shown.join(' ').toStdString(), "&Yes &No");   // Qt's own
 }
 
 TEST(QtMessageService, BoxAskedFromAWorkerShowsOnTheGuiThread)

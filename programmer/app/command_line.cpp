@@ -8,6 +8,7 @@
 #include "programmer/lang/file_texts.h"
 #include "programmer/lang/lang.h"
 #include "programmer/lang/run_texts.h"
+#include "programmer/lang/usage_texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -127,18 +128,18 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
         // A switch that takes a value: prefix (lower case) and what the value is.
         struct Valued {
             const char* prefix;
-            const char* needs;
+            const Phrase& needs;
         };
         static const Valued valued[] = {
-            {"-ft", "a file type 1 to 7"}, {"-s", "a file name"},      {"-l", "a file name"},
-            {"-t", "a device number"},     {"-g", "a programmer type 0 to 10 or 99"},
-            {"-o", "a port number 1 to 4"}, {"-f", "a hexadecimal configuration word"},
+            {"-ft", kValueFileType},      {"-s", kValueFileName},       {"-l", kValueFileName},
+            {"-t", kValueDeviceNumber},   {"-g", kValueProgrammerType}, {"-o", kValuePortNumber},
+            {"-f", kValueConfigWord},
         };
         const Valued* bare = nullptr;
         for (const Valued& v : valued)
             if (low == v.prefix) bare = &v;
         if (bare) {
-            line.Error = std::string(bare->prefix) + " needs " + bare->needs + " right after it (" + bare->prefix + "VALUE)";
+            line.Error = Say(kSwitchNeedsValue, {bare->prefix, Say(bare->needs)});
             break;
         }
         if (low == "--help") {
@@ -171,21 +172,21 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
         } else if (StartsWith(low, "-t")) {
             const int n = NumberValue(value(2));
             if (n <= 0 || TDeviceList().IndexOfNumber(n) < 0) {
-                line.Error = arg + ": no device number " + value(2);
+                line.Error = Say(kTextWithDetail, {arg, Say(kNoDeviceNumber, {value(2)})});
                 break;
             }
             add(TCmdSwitch::Device, {}, n);
         } else if (StartsWith(low, "-g")) {
             const int n = NumberValue(value(2));
             if (n < 0 || ValidProgrammerType(n) != n) {
-                line.Error = arg + ": no programmer type " + value(2) + " (0 to 10, or 99)";
+                line.Error = Say(kTextWithDetail, {arg, Say(kNoProgrammerType, {value(2)})});
                 break;
             }
             add(TCmdSwitch::Programmer, {}, n);
         } else if (StartsWith(low, "-o")) {
             const int n = NumberValue(value(2));
             if (n < 1 || n > 4) {
-                line.Error = arg + ": the port number is 1 to 4";
+                line.Error = Say(kTextWithDetail, {arg, Say(kPortNumberRange)});
                 break;
             }
             add(TCmdSwitch::Port, {}, n);
@@ -201,7 +202,7 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
             }
             add(TCmdSwitch::Config, {}, ReadHexField(word));
         } else if (StartsWith(low, "-")) {
-            line.Error = "unknown switch " + arg;
+            line.Error = Say(kUnknownSwitch, {arg});
             break;
         } else if (notASwitch.empty()) {
             // The window ignores it.
@@ -230,46 +231,7 @@ std::optional<int> AnswerHelpOrError(const TCmdLine& line, const std::string& gu
     return std::nullopt;
 }
 
-std::string UsageText(const std::string& guide)
-{
-    return "Usage: brennik [switches]\n"
-           "  -ftN    file type of -l: 1 Intel HEX 8, 2 Intel HEX 16, 3 binary, 4 object,\n"
-           "          5 Motorola, 6 EEPROM image, 7 any (detected); only the digit after\n"
-           "          -ft counts, and one other than 1..7 (or none) means 7\n"
-           "  -lFILE  load FILE (a name without folder is looked up in the current folder,\n"
-           "          the last open folder and the program's folder)\n"
-           "  -tN     select device number N\n"
-           "  -gN     programmer type N (0..10, or 99: the parallel type the hardware dialog\n"
-           "          does not list); a stored port of the other kind is refused, not moved\n"
-           "  -oN     port N (1..4) of the programmer's kind (-g's type, before or after)\n"
-           "  -fHHHH  configuration word (1 to 4 hexadecimal digits)\n"
-           "  -x      smartcard mode\n"
-           "  -p      program the device\n"
-           "  -v      verify the device\n"
-           "  -r      read the device\n"
-           "  -sFILE  save the buffer as Intel HEX (.hex added when FILE has no dot);\n"
-           "          one -s, naming a file, not a folder\n"
-           "  -q      end after the last of -p, -v, -r\n"
-           "  -i      run without the window (ends after the actions)\n"
-           "  --help  print this and end\n"
-           "Program, verify, read and save run in that order after the other switches.\n"
-           "With -i give -t first, then -ft, then -l, then -f: selecting a device empties\n"
-           "the buffers, a file type is the one of the -l after it and a load sets the\n"
-           "configuration word anew, so there any other order is a usage error; so is a\n"
-           "parameter that is not a switch (a file to load is given as -lFILE).\n"
-           "Settings: ~/.config/Brennik.ini ($XDG_CONFIG_HOME/Brennik.ini when that is\n"
-           "set), section [Settings]. A run with -i answers every question No, so -p\n"
-           "needs the programming confirmation off: Progging=0 there (or Settings,\n"
-           "Options, Confirmation in the window).\n"
-           "Exit status: 0 all actions succeeded, 1 an action failed or was declined\n"
-           "(no later action runs then), 2 a usage error (an unknown switch, a switch\n"
-           "without its value or with a value out of range, -s naming a folder, or\n"
-           "with -i a parameter that is not a switch or a switch out of that order),\n"
-           "127 the window program cannot be found or started (an incomplete installation).\n"
-           "Device numbers (-t), programmer types (-g) and more: the user guide\n"
-           "  " + guide + "\n"
-           "(in the window: Help, Contents or F1).\n";
-}
+std::string UsageText(const std::string& guide) { return Say(kUsage, {guide}); }
 
 bool IsRefusalText(const std::string& text)
 {
@@ -288,13 +250,13 @@ platform::MessageAnswer TActionWatch::show(platform::MessageKind kind, const std
     return answer;
 }
 
-std::string DeclinedActionText(const std::string& question)
+std::string DeclinedActionText(const std::string& action, const std::string& question)
 {
     std::string q = question;
     for (char& c : q)
         if (c == '\n' || c == '\r') c = ' ';
-    std::string line = "not done: \"" + q + "\" was answered No (a run without the window answers every question No)";
-    if (question == LangText(87)) line += "; switch the programming confirmation off (Options, or Progging=0 in Brennik.ini)";
+    std::string line = Say(kDeclinedAction, {action, "\"" + q + "\""});
+    if (question == LangText(87)) line += Say(kProgrammingConfirmationOff);
     return line;
 }
 

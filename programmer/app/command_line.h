@@ -37,7 +37,7 @@ struct TCmdSwitch {
 struct TCmdLine {
     std::vector<TCmdSwitch> Switches;
     bool Help = false;        // --help
-    std::string Error;        // a usage error (exit status 2)
+    std::string Error;        // a usage error (exit status 2), in the current language
     bool Hidden() const;      // -i given
 };
 
@@ -60,8 +60,9 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args);
 std::string SaveFileName(const std::string& name);
 
 // The usage text printed by --help and after a usage error; `guide` is the
-// path of the user guide the program opens (see user_guide.h).  English
-// always: it is printed before the settings (and so the language) are read.
+// path of the user guide the program opens (see user_guide.h).  In the
+// current language, as the parse's errors: the program selects the stored
+// language before it parses the line.
 std::string UsageText(const std::string& guide);
 
 // --help prints the usage (status 0); a usage error prints itself and the
@@ -95,9 +96,9 @@ private:
     platform::MessageService& shows_;
 };
 
-// The line on standard error for an action of a run without the window that
-// stopped at a question: why, and for the programming confirmation how to
-// switch it off.
-std::string DeclinedActionText(const std::string& question);
+// The line on standard error for an action of a run without the window
+// (`action`, as the run names it) that stopped at a question: why, and for
+// the programming confirmation how to switch it off.
+std::string DeclinedActionText(const std::string& action, const std::string& question);
 
 }  // namespace brennik

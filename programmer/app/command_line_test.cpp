@@ -190,9 +190,10 @@ TEST(CommandLine, ActionWatchSeesFailuresAndDeclinedQuestions)
         EXPECT_TRUE(failing.Failed) << text;
     }
     platform::setMessages(nullptr);
-    EXPECT_NE(DeclinedActionText(LangText(87)).find("Progging=0"), std::string::npos);
-    EXPECT_EQ(DeclinedActionText("Go on?\nReally?").find("Progging"), std::string::npos);
-    EXPECT_NE(DeclinedActionText("Go on?\nReally?").find("\"Go on? Really?\" was answered No"), std::string::npos);
+    EXPECT_NE(DeclinedActionText("program", LangText(87)).find("Progging=0"), std::string::npos);
+    EXPECT_EQ(DeclinedActionText("program", "Go on?\nReally?").find("Progging"), std::string::npos);
+    EXPECT_EQ(DeclinedActionText("program", "Go on?\nReally?").rfind("program not done: \"Go on? Really?\" was answered No", 0),
+              0u);
 }
 
 TEST(CommandLine, SaveNameLooksAtTheFileNameOnly)

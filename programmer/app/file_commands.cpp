@@ -12,6 +12,7 @@
 #include "programmer/app/file_messages.h"
 #include "programmer/app/image_formats.h"
 #include "programmer/devices/device.h"
+#include "programmer/lang/file_texts.h"
 #include "programmer/lang/image_texts.h"
 #include "programmer/lang/lang.h"
 
@@ -122,7 +123,7 @@ std::string TFileCommands::ReadImageFile(const std::string& fileName)
     // An empty file is no image of any format (read as binary it would be a
     // blank buffer, silently).
     if (file.empty())
-        throw std::runtime_error("Cannot open file " + QuotedFileName(fileName) + ": the file is empty");
+        throw std::runtime_error(Say(kCannotOpenFile, {QuotedFileName(fileName), Say(kFileIsEmpty)}));
     errorsName_ = options_.ErrorsNameTheFile ? QuotedFileName(fileName) : std::string();
     return file;
 }

@@ -1,7 +1,9 @@
 #include "programmer/app/file_messages.h"
 
 #include "platform/services.h"
+#include "programmer/lang/image_texts.h"
 #include "programmer/lang/lang.h"
+#include "programmer/lang/run_texts.h"
 
 #include <cstdint>
 
@@ -33,12 +35,10 @@ bool AskFileQuestion(platform::MessageService& messages, const std::string& text
 
 std::string RecordPlace(const std::string& fileName, int line, const std::string& reason)
 {
-    std::string place = " (" + fileName;
-    if (line > 0)
-        place += ", line " + std::to_string(line);
+    std::string place = line > 0 ? Say(kRecordPlaceLine, {fileName, std::to_string(line)}) : fileName;
     if (!reason.empty())
-        place += ": " + reason;
-    return place + ")";
+        place = Say(kTextWithDetail, {place, reason});
+    return " (" + place + ")";
 }
 
 void ShowHexFileError(platform::MessageService& messages, int kind, const std::string& where)

@@ -75,8 +75,7 @@ std::optional<int32_t> StrictDecimal(std::string_view text)
 
 std::string InvalidIntegerText(std::string_view text)
 {
-    std::string message = "'";
-    return message.append(text).append("' is not a valid integer value");
+    return Say(kNotAValidInteger, {text});
 }
 
 TFieldProblem CheckValueFields(std::string_view decimal, bool range, std::string_view from, std::string_view to)

@@ -1,5 +1,6 @@
 #include "programmer/app/fill_rules.h"
 
+#include "programmer/lang/lang.h"
 #include "programmer/lang/window_texts.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,9 @@ TEST(FillFields, LenientAndStrictReading)
     EXPECT_EQ(StrictDecimal("12a"), std::nullopt);
     EXPECT_EQ(StrictDecimal("-"), std::nullopt);
     EXPECT_EQ(InvalidIntegerText("99999999999"), "'99999999999' is not a valid integer value");
+    SelectLanguage(LangItalian);
+    EXPECT_EQ(InvalidIntegerText("99999999999"), "'99999999999' non è un valore intero valido");
+    SelectLanguage(LangEnglish);
 }
 
 TEST(FillFields, OkNeedsAValueInEveryFieldItWrites)

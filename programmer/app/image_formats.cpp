@@ -11,6 +11,7 @@
 #include "platform/user_file.h"
 #include "platform/utf8.h"
 #include "programmer/app/file_messages.h"
+#include "programmer/lang/file_texts.h"
 #include "programmer/lang/image_texts.h"
 
 namespace brennik {
@@ -701,7 +702,7 @@ std::string ReadFileBytes(const std::string& path)
 {
     platform::UserFile file = platform::ReadUserFile(path);
     if (!file.ok())
-        throw std::runtime_error("Cannot open file " + QuotedFileName(path) + ": " + file.reason);
+        throw std::runtime_error(Say(kCannotOpenFile, {QuotedFileName(path), file.reason}));
     return std::move(file.bytes);
 }
 
@@ -709,7 +710,7 @@ void WriteFileBytes(const std::string& path, std::string_view bytes)
 {
     platform::UserFile written = platform::WriteUserFile(path, bytes);
     if (!written.ok())
-        throw std::runtime_error("Cannot write file " + QuotedFileName(path) + ": " + written.reason);
+        throw std::runtime_error(Say(kCannotWriteFile, {QuotedFileName(path), written.reason}));
 }
 
 }  // namespace brennik

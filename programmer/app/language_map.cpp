@@ -1,6 +1,8 @@
 #include "programmer/app/language_map.h"
 
 #include "programmer/lang/lang.h"
+#include "programmer/lang/phrase.h"
+#include "programmer/lang/window_texts.h"
 
 #include <cctype>
 
@@ -157,6 +159,19 @@ std::string MappedText(const TextMapping& m, int language, bool takesMnemonic)
 {
     const std::string text(LanguageTable(ValidLanguage(language))[size_t(m.text)]);
     return ShownText(m.prefix + text + m.suffix, takesMnemonic);
+}
+
+platform::ButtonCaptions BoxButtonCaptions(int language)
+{
+    const TMultiLang& table = LanguageTable(ValidLanguage(language));
+    return {std::string(table[153]),         std::string(table[195]),           SayIn(language, kYesButton),
+            SayIn(language, kNoButton),      SayIn(language, kSaveButton),      SayIn(language, kDiscardButton)};
+}
+
+void UseLanguage(int language)
+{
+    SelectLanguage(language);
+    platform::setButtonCaptions(BoxButtonCaptions(CurrentLanguage()));
 }
 
 }  // namespace brennik

@@ -3,6 +3,8 @@
 // control's object names.  The widgets apply it (ui/language_apply.h).
 #pragma once
 
+#include "platform/services.h"
+
 #include <string>
 #include <vector>
 
@@ -33,5 +35,13 @@ std::string ShownText(const std::string& text, bool takesMnemonic);
 
 // The mapped text of language `language` (outside 0..6: English).
 std::string MappedText(const TextMapping& m, int language, bool takesMnemonic);
+
+// The captions of the message boxes' standard buttons in `language`
+// (outside 0..6: English).
+platform::ButtonCaptions BoxButtonCaptions(int language);
+
+// Makes `language` (outside 0..6: English) the current one: the texts of
+// the tables and the captions of the message boxes' buttons.
+void UseLanguage(int language);
 
 }  // namespace brennik

@@ -6,7 +6,10 @@
 #include "programmer/app/command_line.h"
 #include "programmer/app/file_messages.h"
 #include "programmer/app/programmer_session.h"
+#include "programmer/app/settings.h"
 #include "programmer/app/user_guide.h"
+#include "programmer/lang/display_phrases.h"
+#include "programmer/lang/lang.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +30,7 @@ constexpr int kNoWindowProgram = 127;
 
 int main(int argc, char** argv)
 {
+    brennik::SelectLanguage(brennik::StoredLanguage());
     const brennik::TCmdLine line = brennik::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     const std::string self = platform::ExecutableFolder();
     if (const std::optional<int> status = brennik::AnswerHelpOrError(line, brennik::GuideFile(self))) return *status;
@@ -36,11 +40,13 @@ int main(int argc, char** argv)
     const std::string folder =
         self.empty() ? std::string() : platform::CompanionFolder(self, "brennik-window", BRENNIK_WINDOW_FROM_BIN);
     if (folder.empty()) {
-        std::fprintf(stderr, "brennik: cannot find the window program brennik-window\n");
+        std::fprintf(stderr, "brennik: %s\n", brennik::Say(brennik::kNoWindowProgram).c_str());
         return kNoWindowProgram;
     }
     const std::string window = folder + "/brennik-window";
     execv(window.c_str(), argv);
-    std::fprintf(stderr, "brennik: cannot start %s: %s\n", brennik::QuotedFileName(window).c_str(), std::strerror(errno));
+    const std::string why = std::strerror(errno);
+    std::fprintf(stderr, "brennik: %s\n",
+                 brennik::Say(brennik::kWindowProgramNotStarted, {brennik::QuotedFileName(window), why}).c_str());
     return kNoWindowProgram;
 }

@@ -6,6 +6,7 @@
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "programmer/app/file_messages.h"
+#include "programmer/app/language_map.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
 #include "programmer/devices/selection.h"
@@ -128,7 +129,7 @@ void TProgrammerSession::Start()
             platform::setPortDevicePath(name, settings.ReadString("PortFile" + name, ""));
         }
 
-    SelectLanguage(o.Language);
+    UseLanguage(o.Language);
     SetSettingsTextSource(&LangText);
     // Nobody can open a dialog in a run without the window: its port
     // messages name the settings and switches instead.
@@ -259,7 +260,7 @@ void TProgrammerSession::RunPending(bool& pending, const std::string& what, cons
     // mistyped a file name must not program a blank buffer, nor a failed read
     // be saved over a good file.
     if (RunFailed) {
-        CommandLineFailure(what + " not done after the failure above");
+        CommandLineFailure(Say(kNotDoneAfterFailure, {what}));
         return;
     }
     TActionWatch watch;
@@ -267,7 +268,7 @@ void TProgrammerSession::RunPending(bool& pending, const std::string& what, cons
     if (watch.Failed)
         RunFailed = true;
     else if (Hidden && !watch.Declined.empty())
-        CommandLineFailure(what + " " + DeclinedActionText(watch.Declined.front()));
+        CommandLineFailure(DeclinedActionText(what, watch.Declined.front()));
 }
 
 void TProgrammerSession::UseProgrammer(int kind, int portNumber)
@@ -296,9 +297,9 @@ void TProgrammerSession::ApplyCommandLine()
             // any device action or save.
             TActionWatch watch;
             if (!LoadFromCommandLine(s.Text, fileType))
-                CommandLineFailure("cannot read file " + QuotedFileName(s.Text));
+                CommandLineFailure(Say(kCannotReadFile, {QuotedFileName(s.Text)}));
             else if (watch.Failed)
-                CommandLineFailure("file " + QuotedFileName(s.Text) + " was not read cleanly");
+                CommandLineFailure(Say(kFileNotReadCleanly, {QuotedFileName(s.Text)}));
             else if (files_->LastLoadKept() == 0)
                 CommandLineFailure(Say(kNothingLoaded, {QuotedFileName(s.Text), CurrentDevice.Name}));
             else if (const size_t outside = files_->LastLoadOutside(); outside > 0 && CommandLine.Hidden())
@@ -308,7 +309,7 @@ void TProgrammerSession::ApplyCommandLine()
         case TCmdSwitch::Device:
             // Only an enabled device item's number selects.
             if (DeviceList.IndexOfNumber(s.Number) < 0)
-                CommandLineFailure("no device number " + std::to_string(s.Number));
+                CommandLineFailure(Say(kNoDeviceNumber, {std::to_string(s.Number)}));
             else
                 DispatchCommand(s.Number);
             break;
@@ -366,7 +367,8 @@ bool TProgrammerSession::LoadFromCommandLine(const std::string& name, int type)
 
 void TProgrammerSession::RunPendingSave()
 {
-    RunPending(CmdSave, "save " + QuotedFileName(SaveFileName(CmdSaveName)), [this] { SaveFromCommandLine(); });
+    RunPending(CmdSave, Say(kRunActionSave, {QuotedFileName(SaveFileName(CmdSaveName))}),
+               [this] { SaveFromCommandLine(); });
 }
 
 void TProgrammerSession::SaveFromCommandLine()

@@ -3,6 +3,7 @@
 #include "platform/services.h"
 #include "platform/settings_store.h"
 #include "programmer/hardware/driver.h"
+#include "programmer/lang/lang.h"
 
 #include <charconv>
 #include <map>
@@ -189,6 +190,12 @@ bool IsFirstStart()
 {
     if (!platform::SettingsStore::keyExists(kSettingsKey)) return false;
     return !platform::SettingsStore(kSettingsKey).sectionExists(kSettingsSection);
+}
+
+int StoredLanguage()
+{
+    if (!platform::SettingsStore::keyExists(kSettingsKey)) return LangEnglish;
+    return ValidLanguage(Settings().Integer("Language"));
 }
 
 void Clearsettings1Click(const std::function<bool()>& restartMayGoOn)

@@ -79,6 +79,11 @@ std::optional<platform::SettingsStore::Failure> StoreDeferredSettings();
 // store at start-up creates the key, so nothing was ever written).
 bool IsFirstStart();
 
+// The stored Language value made valid (English while nothing is stored);
+// the store is read, nothing is created.  The command line's lines are in
+// this language from the first one on.
+int StoredLanguage();
+
 // Menu "Clear Settings": after a Yes to text 126, and a true from
 // `restartMayGoOn` when given (the window's question about work the restart
 // would lose: false leaves everything as it was), deletes the key with all

@@ -3,6 +3,7 @@
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/serial_bus.h"
+#include "programmer/lang/device_texts.h"
 
 #include <cstdio>
 
@@ -79,7 +80,7 @@ std::string WrongSignatureText(uint8_t b0, uint8_t b1, uint8_t b2)
 {
     char bytes[16];
     std::snprintf(bytes, sizeof bytes, "%02X-%02X-%02X", b0, b1, b2);
-    return std::string("Wrong Signature found! (") + bytes + ")\nDo you want to continue?";
+    return Say(kWrongSignature, {bytes});
 }
 
 uint8_t AvrRead(uint8_t opcode, uint16_t address)

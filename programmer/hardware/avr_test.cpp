@@ -5,6 +5,7 @@
 #include "programmer/hardware/serial_bus.h"
 #include "programmer/hardware/virtual/avr_serial_model.h"
 #include "programmer/hardware/virtual/micro_bench.h"
+#include "programmer/lang/lang.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,11 @@ TEST(AvrEntry, WrongSignatureQuestionDecides)
     AvrReset();
     EXPECT_FALSE(AvrEnterProgrammingQuiet(32, 0x1E9101, user.link()));
     EXPECT_TRUE(user.asked.empty());
+
+    // The question is the current language's.
+    SelectLanguage(LangRussian);
+    EXPECT_EQ(WrongSignatureText(0x1E, 0x91, 0x01), "Обнаружена неверная сигнатура! (1E-91-01)\nПродолжить?");
+    SelectLanguage(LangEnglish);
 }
 
 // From a worker the question runs on the owning thread, and the worker

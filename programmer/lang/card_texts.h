@@ -140,6 +140,50 @@ inline constexpr Phrase kCrdTooLong{
     "Строка %1: %2 байт, больше %3",
 };
 
+// The smartcard wizard's step that stopped: %1 the stage that failed (one
+// of the kWizardStage phrases), %2 the caption of the button that tries it
+// again.
+inline constexpr Phrase kWizardStepStopped{
+    "This step stopped: %1 failed.\rClick \"%2\" to try it again or close the window to cancel.",
+    "Este paso se detuvo por un fallo en: %1.\rPulse \"%2\" para intentarlo de nuevo o cierre la ventana para "
+    "cancelar.",
+    "Cette étape s'est arrêtée sur un échec : %1.\rCliquez sur « %2 » pour réessayer ou fermez la fenêtre pour "
+    "annuler.",
+    "Este passo parou com uma falha em: %1.\rClique em \"%2\" para tentar de novo ou feche a janela para "
+    "cancelar.",
+    "Deze stap is gestopt door een fout bij: %1.\rKlik op \"%2\" om het opnieuw te proberen of sluit het venster "
+    "om te annuleren.",
+    "Questo passo si è fermato per un errore in: %1.\rFare clic su \"%2\" per riprovare o chiudere la finestra "
+    "per annullare.",
+    "Этот шаг остановлен из-за ошибки: %1.\rНажмите «%2», чтобы повторить, или закройте окно для отмены.",
+};
+inline constexpr Phrase kWizardStageErase{
+    "erase", "borrado", "effacement", "apagamento", "wissen", "cancellazione", "стирание",
+};
+inline constexpr Phrase kWizardStageLoaderCode{
+    "loader code",          "código del cargador", "code du chargeur", "código do carregador",
+    "code van de lader",    "codice del caricatore", "код загрузчика",
+};
+inline constexpr Phrase kWizardStageLoaderConfig{
+    "loader configuration",          "configuración del cargador",   "configuration du chargeur",
+    "configuração do carregador",    "configuratie van de lader",    "configurazione del caricatore",
+    "конфигурация загрузчика",
+};
+inline constexpr Phrase kWizardStageUpload{
+    "EEPROM upload", "envío de la EEPROM", "envoi de l'EEPROM", "envio da EEPROM", "EEPROM-upload",
+    "invio della EEPROM", "загрузка EEPROM",
+};
+inline constexpr Phrase kWizardStageCode{
+    "code", "código", "code", "código", "code", "codice", "код",
+};
+inline constexpr Phrase kWizardStageData{
+    "data", "datos", "données", "dados", "data", "dati", "данные",
+};
+inline constexpr Phrase kWizardStageConfig{
+    "configuration", "configuración", "configuration", "configuração", "configuratie", "configurazione",
+    "конфигурация",
+};
+
 // The progress window's label while a CRD file goes to the card.
 inline constexpr Phrase kCrdProgramming{
     "Programming CRD Data",

@@ -56,4 +56,34 @@ inline constexpr Phrase kNoDisplayForPlatform{
     "brennik: QT_QPA_PLATFORM=%1 требует дисплей, но ни один не удаётся открыть (DISPLAY, WAYLAND_DISPLAY); "
     "brennik -i не требует дисплея, если QT_QPA_PLATFORM не задана"};
 
+// brennik cannot find or start the window program it hands a run to (an
+// incomplete installation).  %1 the program, %2 the system's reason.
+inline constexpr Phrase kNoWindowProgram{
+    "cannot find the window program brennik-window",
+    "no se encuentra el programa de la ventana brennik-window",
+    "le programme de la fenêtre brennik-window est introuvable",
+    "não é possível encontrar o programa da janela brennik-window",
+    "het vensterprogramma brennik-window is niet te vinden",
+    "impossibile trovare il programma della finestra brennik-window",
+    "не найдена программа окна brennik-window"};
+inline constexpr Phrase kWindowProgramNotStarted{
+    "cannot start %1: %2",
+    "no se puede iniciar %1: %2",
+    "impossible de démarrer %1 : %2",
+    "não é possível iniciar %1: %2",
+    "%1 kan niet worden gestart: %2",
+    "impossibile avviare %1: %2",
+    "не удаётся запустить %1: %2"};
+
+// The window library ended a run without the window (the platform it was
+// given cannot start, say).  %1 the library's own first line.
+inline constexpr Phrase kWindowLibraryStopped{
+    "the window library cannot go on: %1",
+    "la biblioteca de ventanas no puede continuar: %1",
+    "la bibliothèque de fenêtres ne peut pas continuer : %1",
+    "a biblioteca de janelas não pode continuar: %1",
+    "de vensterbibliotheek kan niet verder: %1",
+    "la libreria delle finestre non può continuare: %1",
+    "библиотека окон не может продолжать работу: %1"};
+
 }  // namespace brennik

@@ -8,6 +8,52 @@
 
 namespace brennik {
 
+// A file the -l of a run could not load, or loaded with errors or
+// warnings (the box before says which).  %1 the file as given.
+inline constexpr Phrase kCannotReadFile{
+    "cannot read file %1",
+    "no se puede leer el archivo %1",
+    "impossible de lire le fichier %1",
+    "não é possível ler o ficheiro %1",
+    "bestand %1 kan niet worden gelezen",
+    "impossibile leggere il file %1",
+    "не удаётся прочитать файл %1",
+};
+inline constexpr Phrase kFileNotReadCleanly{
+    "file %1 was not read cleanly",
+    "el archivo %1 no se leyó sin errores",
+    "le fichier %1 n'a pas été lu sans erreur",
+    "o ficheiro %1 não foi lido sem erros",
+    "bestand %1 is niet foutloos gelezen",
+    "il file %1 non è stato letto senza errori",
+    "файл %1 прочитан с ошибками",
+};
+
+// A file that cannot be opened or written.  %1 the file, %2 why (the
+// system's text, or kFileIsEmpty).
+inline constexpr Phrase kCannotOpenFile{
+    "Cannot open file %1: %2",
+    "No se puede abrir el archivo %1: %2",
+    "Impossible d'ouvrir le fichier %1 : %2",
+    "Não é possível abrir o ficheiro %1: %2",
+    "Bestand %1 kan niet worden geopend: %2",
+    "Impossibile aprire il file %1: %2",
+    "Не удаётся открыть файл %1: %2",
+};
+inline constexpr Phrase kCannotWriteFile{
+    "Cannot write file %1: %2",
+    "No se puede escribir el archivo %1: %2",
+    "Impossible d'écrire le fichier %1 : %2",
+    "Não é possível gravar o ficheiro %1: %2",
+    "Bestand %1 kan niet worden geschreven: %2",
+    "Impossibile scrivere il file %1: %2",
+    "Не удаётся записать файл %1: %2",
+};
+inline constexpr Phrase kFileIsEmpty{
+    "the file is empty", "el archivo está vacío", "le fichier est vide", "o ficheiro está vazio",
+    "het bestand is leeg", "il file è vuoto", "файл пуст",
+};
+
 // A bare name of -l found in another folder than the current one.
 // %1 the name as given, %2 the file loaded.
 inline constexpr Phrase kLoadedFromAnotherFolder{

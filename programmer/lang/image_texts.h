@@ -9,6 +9,12 @@
 
 namespace brennik {
 
+// Where a bad record lies, as a run names it after the error text (why
+// follows after kTextWithDetail).  %1 the file, %2 the line.
+inline constexpr Phrase kRecordPlaceLine{
+    "%1, line %2", "%1, línea %2", "%1, ligne %2", "%1, linha %2", "%1, regel %2", "%1, riga %2", "%1, строка %2",
+};
+
 // %1 the record type ("06", "S4").
 inline constexpr Phrase kRecordTypeUnknown{
     "record type %1 is unknown",

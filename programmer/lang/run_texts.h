@@ -1,7 +1,9 @@
 #pragma once
 
-// Texts of runs without the window: the order their switches must keep,
-// what a load leaves out and settings that could not be stored.
+// Texts of the command line and of runs without the window: usage errors
+// (the order the switches must keep among them), the actions a run left
+// out and why, what a load leaves out and settings that could not be
+// stored.
 
 #include "programmer/lang/phrase.h"
 
@@ -45,6 +47,159 @@ inline constexpr Phrase kNotASwitch{
     "%1 is geen schakelaar: een run zonder venster neemt alleen schakelaars (geef %2 om het bestand te laden)",
     "%1 non è un'opzione: un'esecuzione senza finestra accetta solo opzioni (per caricare il file indicare %2)",
     "%1 — не ключ: запуск без окна принимает только ключи (чтобы загрузить файл, укажите %2)",
+};
+
+// A text and its detail after a colon: a parameter and what is wrong with
+// it ("-t999: no device number 999"), a record's place and why it was
+// refused.
+inline constexpr Phrase kTextWithDetail{
+    "%1: %2", "%1: %2", "%1 : %2", "%1: %2", "%1: %2", "%1: %2", "%1: %2",
+};
+
+// A switch no run knows.  %1 the parameter.
+inline constexpr Phrase kUnknownSwitch{
+    "unknown switch %1",
+    "opción desconocida %1",
+    "option inconnue %1",
+    "opção desconhecida %1",
+    "onbekende schakelaar %1",
+    "opzione sconosciuta %1",
+    "неизвестный ключ %1",
+};
+
+// A switch given without its value.  %1 the switch (-s), %2 what its value
+// is (one of the kValue phrases below).
+inline constexpr Phrase kSwitchNeedsValue{
+    "%1 needs %2 right after it (%1VALUE)",
+    "%1 necesita %2 justo después (%1VALOR)",
+    "%1 attend %2 juste après (%1VALEUR)",
+    "%1 precisa de %2 logo a seguir (%1VALOR)",
+    "%1 heeft direct erna %2 nodig (%1WAARDE)",
+    "%1 richiede %2 subito dopo (%1VALORE)",
+    "после %1 сразу укажите %2 (%1ЗНАЧЕНИЕ)",
+};
+inline constexpr Phrase kValueFileType{
+    "a file type 1 to 7",
+    "un tipo de archivo del 1 al 7",
+    "un type de fichier de 1 à 7",
+    "um tipo de ficheiro de 1 a 7",
+    "een bestandstype 1 tot 7",
+    "un tipo di file da 1 a 7",
+    "тип файла от 1 до 7",
+};
+inline constexpr Phrase kValueFileName{
+    "a file name", "un nombre de archivo", "un nom de fichier", "um nome de ficheiro", "een bestandsnaam",
+    "un nome di file", "имя файла",
+};
+inline constexpr Phrase kValueDeviceNumber{
+    "a device number",      "un número de dispositivo", "un numéro de composant", "um número de dispositivo",
+    "een componentnummer", "un numero di dispositivo", "номер устройства",
+};
+inline constexpr Phrase kValueProgrammerType{
+    "a programmer type 0 to 10 or 99",
+    "un tipo de programador del 0 al 10 o 99",
+    "un type de programmateur de 0 à 10 ou 99",
+    "um tipo de programador de 0 a 10 ou 99",
+    "een programmertype 0 tot 10 of 99",
+    "un tipo di programmatore da 0 a 10 o 99",
+    "тип программатора от 0 до 10 или 99",
+};
+inline constexpr Phrase kValuePortNumber{
+    "a port number 1 to 4",
+    "un número de puerto del 1 al 4",
+    "un numéro de port de 1 à 4",
+    "um número de porta de 1 a 4",
+    "een poortnummer 1 tot 4",
+    "un numero di porta da 1 a 4",
+    "номер порта от 1 до 4",
+};
+inline constexpr Phrase kValueConfigWord{
+    "a hexadecimal configuration word",
+    "una palabra de configuración hexadecimal",
+    "un mot de configuration hexadécimal",
+    "uma palavra de configuração hexadecimal",
+    "een hexadecimaal configuratiewoord",
+    "una parola di configurazione esadecimale",
+    "шестнадцатеричное слово конфигурации",
+};
+
+// Values that name nothing (after kTextWithDetail's parameter).  %1 the
+// value as given.
+inline constexpr Phrase kNoDeviceNumber{
+    "no device number %1",
+    "no hay ningún dispositivo con el número %1",
+    "aucun composant ne porte le numéro %1",
+    "não há nenhum dispositivo com o número %1",
+    "er is geen component met nummer %1",
+    "nessun dispositivo ha il numero %1",
+    "нет устройства с номером %1",
+};
+inline constexpr Phrase kNoProgrammerType{
+    "no programmer type %1 (0 to 10, or 99)",
+    "no hay ningún tipo de programador %1 (de 0 a 10, o 99)",
+    "aucun type de programmateur %1 (de 0 à 10, ou 99)",
+    "não há nenhum tipo de programador %1 (de 0 a 10, ou 99)",
+    "er is geen programmertype %1 (0 tot 10, of 99)",
+    "nessun tipo di programmatore %1 (da 0 a 10, o 99)",
+    "нет типа программатора %1 (от 0 до 10 или 99)",
+};
+inline constexpr Phrase kPortNumberRange{
+    "the port number is 1 to 4",
+    "el número de puerto va del 1 al 4",
+    "le numéro de port va de 1 à 4",
+    "o número da porta vai de 1 a 4",
+    "het poortnummer is 1 tot 4",
+    "il numero di porta va da 1 a 4",
+    "номер порта — от 1 до 4",
+};
+
+// The actions of a run, as its lines name them.  %1 of kRunActionSave the
+// file.
+inline constexpr Phrase kRunActionProgram{
+    "program", "programar", "programmer", "programar", "programmeren", "programmare", "программирование",
+};
+inline constexpr Phrase kRunActionVerify{
+    "verify", "verificar", "vérifier", "verificar", "verifiëren", "verificare", "проверка",
+};
+inline constexpr Phrase kRunActionRead{
+    "read", "leer", "lire", "ler", "lezen", "leggere", "чтение",
+};
+inline constexpr Phrase kRunActionSave{
+    "save %1", "guardar %1", "enregistrer %1", "gravar %1", "%1 opslaan", "salvare %1", "сохранение %1",
+};
+
+// An action left out because a load or an earlier action failed.  %1 the
+// action.
+inline constexpr Phrase kNotDoneAfterFailure{
+    "%1 not done after the failure above",
+    "%1: no se hizo por el fallo anterior",
+    "%1 : non fait après l'échec ci-dessus",
+    "%1: não feito após a falha acima",
+    "%1: niet uitgevoerd na de fout hierboven",
+    "%1: non eseguito dopo l'errore precedente",
+    "%1: не выполнено после ошибки выше",
+};
+
+// An action that stopped at a question, which a run answers No.  %1 the
+// action, %2 the question in quotes.
+inline constexpr Phrase kDeclinedAction{
+    "%1 not done: %2 was answered No (a run without the window answers every question No)",
+    "%1: no se hizo: a %2 se respondió No (una ejecución sin ventana responde No a todas las preguntas)",
+    "%1 : non fait : %2 a reçu la réponse Non (une exécution sans fenêtre répond Non à toutes les questions)",
+    "%1: não feito: a %2 foi respondido Não (uma execução sem janela responde Não a todas as perguntas)",
+    "%1: niet uitgevoerd: %2 is met Nee beantwoord (een run zonder venster beantwoordt elke vraag met Nee)",
+    "%1: non eseguito: a %2 è stato risposto No (un'esecuzione senza finestra risponde No a ogni domanda)",
+    "%1: не выполнено: на вопрос %2 дан ответ «Нет» (запуск без окна отвечает «Нет» на все вопросы)",
+};
+// Added when the question was the programming confirmation.
+inline constexpr Phrase kProgrammingConfirmationOff{
+    "; switch the programming confirmation off (Options, or Progging=0 in Brennik.ini)",
+    "; desactive la confirmación de programación (Opciones, o Progging=0 en Brennik.ini)",
+    " ; désactivez la confirmation de programmation (Options, ou Progging=0 dans Brennik.ini)",
+    "; desative a confirmação de programação (Opções, ou Progging=0 em Brennik.ini)",
+    "; zet de bevestiging bij het programmeren uit (Opties, of Progging=0 in Brennik.ini)",
+    "; disattivare la conferma della programmazione (Opzioni, o Progging=0 in Brennik.ini)",
+    "; отключите подтверждение программирования (Параметры или Progging=0 в Brennik.ini)",
 };
 
 // A load that kept what fits the device: what it left out, counted in the

@@ -90,6 +90,15 @@ inline constexpr Phrase kDiscardButton{
     "&Discard", "&Descartar", "&Ne pas enregistrer", "&Descartar", "&Niet opslaan", "&Non salvare", "&Не сохранять",
 };
 
+// The buttons of every question box, beside "OK" (text 153) and "Cancel"
+// (text 195).
+inline constexpr Phrase kYesButton{
+    "&Yes", "&Sí", "&Oui", "&Sim", "&Ja", "&Sì", "&Да",
+};
+inline constexpr Phrase kNoButton{
+    "&No", "&No", "&Non", "&Não", "&Nee", "&No", "&Нет",
+};
+
 // The hint of the options' "Enable NT/2000 Driver" box: what it does on
 // this system.  %1 the caption of the interface "Windows API".
 inline constexpr Phrase kDriverOptionHint{
@@ -126,6 +135,17 @@ inline constexpr Phrase kEmptyValueField{
     "Het veld is leeg: er wordt niets geschreven. Typ een waarde of kies Annuleren.",
     "Il campo è vuoto: non viene scritto nulla. Digitare un valore o premere Annulla.",
     "Поле пустое: ничего не записывается. Введите значение или нажмите «Отмена».",
+};
+
+// A decimal field whose text is no 32-bit integer.  %1 the text.
+inline constexpr Phrase kNotAValidInteger{
+    "'%1' is not a valid integer value",
+    "'%1' no es un valor entero válido",
+    "'%1' n'est pas une valeur entière valide",
+    "'%1' não é um valor inteiro válido",
+    "'%1' is geen geldige gehele waarde",
+    "'%1' non è un valore intero valido",
+    "'%1' — недопустимое целое значение",
 };
 
 // Help (F1) or an About link when no web browser opened the user guide:

@@ -2,12 +2,14 @@
 
 #include "platform/services.h"
 #include "platform/user_file.h"
+#include "programmer/app/file_messages.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/language_apply.h"
 #include "programmer/app/ui/progress_adapter.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/hardware/commands/crd_upload.h"
+#include "programmer/lang/file_texts.h"
 #include "programmer/lang/lang.h"
 
 #include <QApplication>
@@ -93,7 +95,7 @@ bool CrdUploadWindow::LoadFile(const std::string& path)
 {
     const platform::UserFile file = platform::ReadUserFile(path);
     if (!file.ok()) {
-        platform::showError(LangText(86) + "Cannot open file \"" + path + "\": " + file.reason);
+        platform::showError(LangText(86) + Say(kCannotOpenFile, {QuotedFileName(path), file.reason}));
         return false;
     }
     lines_.clear();

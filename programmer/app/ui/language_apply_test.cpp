@@ -2,6 +2,7 @@
 // control shows its table text, and no control with text is left unmapped.
 #include "programmer/app/ui/language_apply.h"
 
+#include "platform/qt/qt_services.h"
 #include "platform/services.h"
 #include "platform/settings_store.h"
 #include "programmer/app/language_map.h"
@@ -9,12 +10,14 @@
 #include "programmer/app/ui/about_form.h"
 #include "programmer/app/ui/main_window.h"
 #include "programmer/app/ui/options_form.h"
+#include "programmer/app/ui/window_fixture.h"
 #include "programmer/devices/config_panel.h"
 #include "programmer/lang/lang.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,9 +26,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QRegularExpression>
 
 #include <set>
@@ -265,6 +271,76 @@ TEST_F(LanguageApplication, RussianShowsInCyrillic)
             EXPECT_TRUE(metrics.inFont(c)) << "no glyph for U+" << std::hex << int(c.unicode());
         }
     }
+}
+
+// Answers the next question box with Escape, as a user would, noting its
+// text and the captions of its Yes and No buttons.  Gone with the object.
+struct QuestionAnswerer {
+    QObject alive;
+    QString text;
+    QStringList captions;
+    void Arm()
+    {
+        QTimer::singleShot(0, &alive, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return Arm();   // not shown yet
+            text = box->text();
+            for (auto b : {QMessageBox::Yes, QMessageBox::No})
+                captions << (box->button(b) ? box->button(b)->text() : QString());
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+    }
+};
+
+// The program's boxes, shown by the real message service, carry their
+// buttons in the window's language: the one it starts in, and one chosen in
+// Options, which applies at once.  Settings > Clear Settings asks Yes/No;
+// Escape answers No and nothing is cleared.
+TEST_F(LanguageApplication, QuestionBoxesCarryTheLanguagesButtons)
+{
+    qputenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8());   // OK registers the file types
+    platform::QtMessageService boxes;
+    platform::setMessages(&boxes);
+    platform::RecordingRestart restart;
+    platform::setRestarter(&restart);
+    const struct {
+        int start;
+        int chosen;   // in Options first; -1: none
+        QChar menu, item;
+        QStringList captions;
+    } cases[] = {
+        {LangRussian, -1, QChar(u'Н'), QChar(u'н'), {"&Да", "&Нет"}},      // "&Настройки", "Сбросить &настройки"
+        {LangEnglish, LangFrench, 'P', 'E', {"&Oui", "&Non"}},             // "&Paramètres", "&Effacer les paramètres"
+        {LangEnglish, -1, 'S', 'E', {"&Yes", "&No"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.captions.join(' ').toStdString());
+        MainWindow& f = Start(std::to_string(c.start));
+        f.show();
+        QApplication::setActiveWindow(&f);
+        if (c.chosen >= 0) {
+            f.ExecDialog = [&c](QDialog& d) {
+                auto* options = qobject_cast<OptionsDialog*>(&d);
+                if (!options) return int(QDialog::Rejected);
+                options->ComboBox(7)->setCurrentIndex(c.chosen);
+                return int(QDialog::Accepted);
+            };
+            Type(&f, 'S', Qt::AltModifier);   // "&Settings", "&Options"
+            Type(&f, 'O');
+            ASSERT_EQ(CurrentLanguage(), c.chosen);
+        }
+        QuestionAnswerer answerer;
+        answerer.Arm();
+        Type(&f, c.menu, Qt::AltModifier);
+        Type(&f, c.item);
+        EXPECT_EQ(answerer.text.toStdString(), LangText(126));
+        EXPECT_EQ(answerer.captions.join(' ').toStdString(), c.captions.join(' ').toStdString());
+        EXPECT_EQ(restart.restarts, 0);
+        EXPECT_TRUE(platform::SettingsStore::keyExists(kSettingsKey));
+        form.reset();
+    }
+    platform::setRestarter(nullptr);
+    qunsetenv("XDG_DATA_HOME");
 }
 
 // A literal "&" on a tab and a label of a window built like the options

@@ -1,6 +1,5 @@
 #include "platform/qt/display_check.h"
 #include "platform/qt/start_notes.h"
-#include "platform/settings_store.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/run_program.h"
@@ -11,18 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace {
-
-// The language of the stored settings (English while none are stored); read
-// before the application exists, creating nothing.
-int StoredLanguage()
-{
-    if (!platform::SettingsStore::keyExists(brennik::kSettingsKey)) return brennik::LangEnglish;
-    return brennik::ValidLanguage(brennik::Settings().Integer("Language"));
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -36,7 +23,8 @@ int main(int argc, char** argv)
     if (line.Hidden()) {
         if (!environment.platform || environment.platform->empty()) return brennik::RunBrennik(argc, argv);
         if (platform::checkDisplay(environment).state != platform::DisplayState::Available) {
-            const std::string text = brennik::SayIn(StoredLanguage(), brennik::kNoDisplayForPlatform, {*environment.platform});
+            const std::string text =
+                brennik::SayIn(brennik::StoredLanguage(), brennik::kNoDisplayForPlatform, {*environment.platform});
             std::fputs((text + "\n").c_str(), stderr);
             return 1;
         }
@@ -46,11 +34,11 @@ int main(int argc, char** argv)
     // The stored language is read only for a line that is printed.
     const platform::DisplayCheck display = platform::checkDisplay(environment);
     const auto unreachable = [&display] {
-        return brennik::SayIn(StoredLanguage(), brennik::kDisplayUnreachable, {display.name}) + "\n";
+        return brennik::SayIn(brennik::StoredLanguage(), brennik::kDisplayUnreachable, {display.name}) + "\n";
     };
     if (display.state != platform::DisplayState::Available) {
         const std::string text = display.state == platform::DisplayState::NotSet
-                                     ? brennik::SayIn(StoredLanguage(), brennik::kNoDisplay) + "\n"
+                                     ? brennik::SayIn(brennik::StoredLanguage(), brennik::kNoDisplay) + "\n"
                                      : unreachable();
         std::fputs(text.c_str(), stderr);
         return 1;

@@ -27,6 +27,7 @@
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/lang/lang.h"
+#include "programmer/lang/run_texts.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -685,9 +686,9 @@ void MainWindow::FormActivate()
     if (!Hidden) SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
     // Each pending action's flag is cleared before it runs, so an activation
     // inside the running action cannot start it again.
-    RunPending(CmdProgram, "program", [this] { Write1Click(); });
-    RunPending(CmdVerify, "verify", [this] { Verify1Click(); });
-    RunPending(CmdRead, "read", [this] { Read1Click(); });
+    RunPending(CmdProgram, Say(kRunActionProgram), [this] { Write1Click(); });
+    RunPending(CmdVerify, Say(kRunActionVerify), [this] { Verify1Click(); });
+    RunPending(CmdRead, Say(kRunActionRead), [this] { Read1Click(); });
     RunPendingSave();
     if (!Hidden) {
         Panel.CreateConfig();

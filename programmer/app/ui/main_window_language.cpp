@@ -1,5 +1,6 @@
 // The main window's language switch: the table's captions and hints on this
 // window and its secondary windows, then the texts composed from them.
+#include "programmer/app/language_map.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/ui/main_window.h"
 #include "programmer/app/ui/language_apply.h"
@@ -10,7 +11,7 @@ namespace brennik {
 
 void MainWindow::InitLanguage(int language)
 {
-    SelectLanguage(ValidLanguage(language));
+    UseLanguage(ValidLanguage(language));
     ApplyLanguage(this, CurrentLanguage());
     UpdateForm("");
     SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));

@@ -110,7 +110,7 @@ TEST_F(NoDisplay, ARunWithoutTheWindowOnADisplayPlatformSaysSoWithoutAnAbort)
                           {"QT_QPA_PLATFORM=xcb", "DISPLAY=:" + QString::number(number)});
     ASSERT_TRUE(r.normally) << r.err;
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("brennik: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("brennik: " + SayIn(LangFrench, kWindowLibraryStopped, {""}), 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 

@@ -5,8 +5,11 @@
 #include "platform/qt/qt_services.h"
 #include "programmer/app/command_line.h"
 #include "programmer/app/programmer_session.h"
+#include "programmer/app/settings.h"
 #include "programmer/app/ui/main_window.h"
 #include "programmer/app/user_guide.h"
+#include "programmer/lang/display_phrases.h"
+#include "programmer/lang/lang.h"
 
 #include <QApplication>
 
@@ -38,7 +41,8 @@ void KeepStandardErrorForOurLines()
 {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type != QtFatalMsg) return;
-        std::fprintf(stderr, "brennik: %s\n", qPrintable(text.section('\n', 0, 0)));
+        const std::string first = text.section('\n', 0, 0).toStdString();
+        std::fprintf(stderr, "brennik: %s\n", Say(kWindowLibraryStopped, {first}).c_str());
         std::fflush(stderr);
         std::_Exit(1);
     });
@@ -48,6 +52,7 @@ void KeepStandardErrorForOurLines()
 
 int RunBrennik(int argc, char** argv, const std::function<void()>& beforeStart)
 {
+    SelectLanguage(StoredLanguage());
     std::vector<std::string> args(argv + 1, argv + argc);
     const brennik::TCmdLine line = brennik::ParseCommandLine(args);
     if (const std::optional<int> status = brennik::AnswerHelpOrError(line, GuideFile(BrennikFolder()))) return *status;

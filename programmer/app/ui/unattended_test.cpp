@@ -610,10 +610,69 @@ TEST_F(Unattended, ErrorLinesCarryTheirLanguagesLabelOnce)
         Seed(QByteArray("[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nLanguage=") + language + "\n");
         const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-lnothere.hex"});
         EXPECT_EQ(r.status, 1);
-        const QString label = QString::fromUtf8(language[0] == '0' ? "Brennik error: " : "Ошибка Brennik: ");
-        EXPECT_TRUE(r.err.startsWith(label + "Cannot open file")) << r.err.toStdString();
+        const QString label = QString::fromUtf8(language[0] == '0' ? "Brennik error: Cannot open file"
+                                                                   : "Ошибка Brennik: Не удаётся открыть файл");
+        EXPECT_TRUE(r.err.startsWith(label)) << r.err.toStdString();
         EXPECT_EQ(r.err.count("Brennik"), 1) << r.err.toStdString();
     }
+}
+
+// Every line of a run is in the stored language, the first one too: usage
+// errors (read before anything else) with the usage after them, a file that
+// cannot be read and the save it stops, a question the run answered No, a
+// bad record's place, and brennik without its window program.  The
+// program's own prefix, switches, files and settings keep their names.
+TEST_F(Unattended, RunLinesComeInTheStoredLanguage)
+{
+    QDir(dir.path()).mkpath("alone");
+    ASSERT_TRUE(QFile::copy(BRENNIK_EXE, dir.filePath("alone/brennik")));
+    const QByteArray alone = dir.filePath("alone/brennik").toLocal8Bit();
+    Write("bad.hex", ":0400000001020304F2\n:04001000010G0304F2\n:00000001FF\n");
+    const QString missing = "\"" + dir.filePath("missing.hex") + "\"";
+    const QString bad = "\"" + dir.filePath("bad.hex") + "\"";
+    const struct {
+        const char* language;
+        const char* program;
+        QStringList args;
+        int status;
+        QString err;   // standard error begins with it (the usage follows a usage error)
+        QString line;  // ... and holds this line
+    } cases[] = {
+        {"6", BRENNIK_EXE, {"-z"}, 2, "brennik: неизвестный ключ -z\nИспользование: brennik [ключи]\n", {}},
+        {"6", BRENNIK_EXE, {"-i", "-t999"}, 2, "brennik: -t999: нет устройства с номером 999\nИспользование:", {}},
+        {"6", BRENNIK_EXE, {"-i", "-lmissing.hex", "-sout"}, 1,
+         "Ошибка Brennik: Не удаётся открыть файл " + missing + ": No such file or directory\n"
+         "brennik: не удаётся прочитать файл \"missing.hex\"\n"
+         "brennik: сохранение \"out.hex\": не выполнено после ошибки выше\n", {}},
+        {"6", BENCHRUN_EXE, {"-i", "-t67", "-lin.hex", "-p"}, 1, "Brennik вопрос: ",
+         "brennik: программирование: не выполнено: на вопрос \"Вы действительно хотите запрограммировать "
+         "устройство?\" дан ответ «Нет» (запуск без окна отвечает «Нет» на все вопросы); отключите подтверждение "
+         "программирования (Параметры или Progging=0 в Brennik.ini)\n"},
+        {"6", alone.constData(), {"-i", "-t67", "-r"}, 127, "brennik: не найдена программа окна brennik-window\n", {}},
+        {"2", BRENNIK_EXE, {"-i", "-lin.hex", "-sa.hex", "-sb.hex"}, 2,
+         "brennik: \"-sb.hex\" : -s est donné deux fois (\"-sa.hex\" avant) ; une exécution enregistre un seul "
+         "fichier\nUsage : brennik [options]\n", {}},
+        {"2", BRENNIK_EXE, {"-i", "-l"}, 2, "brennik: -l attend un nom de fichier juste après (-lVALEUR)\nUsage :", {}},
+        {"2", BRENNIK_EXE, {"-i", "-t67", "-lbad.hex", "-sout"}, 1,
+         "Erreur Brennik : Erreur dans le fichier ! (" + bad + ", ligne 2)\n",
+         "brennik: le fichier \"bad.hex\" n'a pas été lu sans erreur\n"
+         "brennik: enregistrer \"out.hex\" : non fait après l'échec ci-dessus\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.args.join(' ').toStdString());
+        Seed(QByteArray("[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nProgging=1\nLanguage=") + c.language + "\n");
+        const Outcome r = Start(c.program, c.args, c.program == std::string(BENCHRUN_EXE));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.err.startsWith(c.err)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.line)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("out.hex")));
+    }
+    // The usage that --help prints.
+    Seed("[Settings]\nLanguage=6\n");
+    Outcome r = Start(BRENNIK_EXE, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.startsWith("Использование: brennik [ключи]\n  -ftN     тип файла для -l:")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("(в окне: Справка, Содержание или F1).\n")) << r.out.toStdString();
 }
 
 // A load that gives the device nothing has failed like any other: the run

@@ -51,28 +51,6 @@ using platform::MessageButtons;
 
 int Number(const char* name) { return FindDeviceByName(name)->Number; }
 
-// Keys typed at the window: they go to whatever has the focus there (an
-// open menu takes them first).
-void Type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* to = QApplication::activePopupWidget();
-    if (!to) to = QApplication::focusWidget();
-    ASSERT_TRUE(to && (to == QApplication::activePopupWidget() || to->window() == window))
-        << "the window has no focused control";
-    QTest::keyClick(to, key, modifiers);
-}
-
-// A letter typed at the window that has no key of its own on the test's
-// keyboard (a Cyrillic mnemonic).
-void Type(QWidget* window, QChar letter, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* to = QApplication::activePopupWidget();
-    if (!to) to = QApplication::focusWidget();
-    ASSERT_TRUE(to && (to == QApplication::activePopupWidget() || to->window() == window))
-        << "the window has no focused control";
-    QTest::sendKeyEvent(QTest::Click, to, Qt::Key(letter.toUpper().unicode()), QString(letter), modifiers);
-}
-
 void TypeText(QWidget* window, const char* text)
 {
     for (const char* c = text; *c; ++c) {

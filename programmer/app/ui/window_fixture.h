@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <atomic>
 #include <chrono>
@@ -64,6 +66,28 @@ protected:
         form->FormCreate();
     }
 };
+
+// Keys typed at the window: they go to whatever has the focus there (an
+// open menu takes them first).
+inline void Type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* to = QApplication::activePopupWidget();
+    if (!to) to = QApplication::focusWidget();
+    ASSERT_TRUE(to && (to == QApplication::activePopupWidget() || to->window() == window))
+        << "the window has no focused control";
+    QTest::keyClick(to, key, modifiers);
+}
+
+// A letter typed at the window that has no key of its own on the test's
+// keyboard (a Cyrillic mnemonic).
+inline void Type(QWidget* window, QChar letter, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* to = QApplication::activePopupWidget();
+    if (!to) to = QApplication::focusWidget();
+    ASSERT_TRUE(to && (to == QApplication::activePopupWidget() || to->window() == window))
+        << "the window has no focused control";
+    QTest::sendKeyEvent(QTest::Click, to, Qt::Key(letter.toUpper().unicode()), QString(letter), modifiers);
+}
 
 // Ends the test binary when the program under test has not ended in time: a
 // hang shows as a failure in seconds, not as a stuck run.

@@ -1,20 +1,21 @@
 #include "programmer/hardware/commands/smartcard_wizard.h"
 
+#include "programmer/lang/card_texts.h"
 #include "programmer/lang/lang.h"
 
 namespace brennik {
 
-const char* WizardStageName(WizardStage stage)
+std::string WizardStageName(WizardStage stage)
 {
     switch (stage) {
-    case WizardStage::None: return "none";
-    case WizardStage::Erase: return "erase";
-    case WizardStage::LoaderCode: return "loader code";
-    case WizardStage::LoaderConfig: return "loader configuration";
-    case WizardStage::Upload: return "EEPROM upload";
-    case WizardStage::Code: return "code";
-    case WizardStage::Data: return "data";
-    case WizardStage::Config: return "configuration";
+    case WizardStage::None: return "";
+    case WizardStage::Erase: return Say(kWizardStageErase);
+    case WizardStage::LoaderCode: return Say(kWizardStageLoaderCode);
+    case WizardStage::LoaderConfig: return Say(kWizardStageLoaderConfig);
+    case WizardStage::Upload: return Say(kWizardStageUpload);
+    case WizardStage::Code: return Say(kWizardStageCode);
+    case WizardStage::Data: return Say(kWizardStageData);
+    case WizardStage::Config: return Say(kWizardStageConfig);
     }
     return "";
 }
@@ -27,8 +28,7 @@ SmartcardWizard::SmartcardWizard(WizardActions& actions, bool pic16c84)
 std::string SmartcardWizard::FailureReport() const
 {
     if (failed_ == WizardStage::None) return "";
-    return std::string("This step stopped: ") + WizardStageName(failed_) + " failed.\rClick \"" + LangText(152) +
-           "\" to try it again or close the window to cancel.";
+    return Say(kWizardStepStopped, {WizardStageName(failed_), LangText(152)});
 }
 
 std::string SmartcardWizard::ButtonCaption() const { return LangText(step_ == 5 ? 153 : 152); }

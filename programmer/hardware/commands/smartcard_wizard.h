@@ -37,7 +37,9 @@ public:
 };
 
 enum class WizardStage { None, Erase, LoaderCode, LoaderConfig, Upload, Code, Data, Config };
-const char* WizardStageName(WizardStage stage);
+// A failed stage as the wizard names it, in the current language ("" for
+// None).
+std::string WizardStageName(WizardStage stage);
 
 class SmartcardWizard {
 public:

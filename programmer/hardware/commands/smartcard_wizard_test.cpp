@@ -124,6 +124,21 @@ TEST(SmartcardWizard, FirstFailedStageStopsTheStep)
     }
 }
 
+// The report speaks the current language, naming the stage and the button
+// in it.
+TEST(SmartcardWizard, FailureReportInTheCurrentLanguage)
+{
+    Actions a;
+    a.files = {"card.hex", "pic.hex"};
+    a.failing = "loader";
+    SelectLanguage(LangFrench);
+    SmartcardWizard w(a, false);
+    EXPECT_FALSE(w.Continue());
+    EXPECT_EQ(w.FailureReport(), "Cette étape s'est arrêtée sur un échec : code du chargeur.\rCliquez sur « Continuer » "
+                                 "pour réessayer ou fermez la fenêtre pour annuler.");
+    SelectLanguage(LangEnglish);
+}
+
 TEST(SmartcardWizard, CardPicChoiceAndStagesThePartNeeds)
 {
     Actions a;
