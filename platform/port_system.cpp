@@ -119,6 +119,9 @@ public:
                 io_.allow(base, span, &directPortIo());
                 io_.allow(uint16_t(base + kExtendedControlOffset), 1, &directPortIo());
                 watched_ = watchParallelPort(-1, base, directPortIo().in(base), directPortIo().in(uint16_t(base + 2)));
+                // As through ppdev: the programmer's idle control value
+                // straight after the port is taken.
+                if (idleControl >= 0) directPortIo().out(uint16_t(base + 2), uint8_t(idleControl));
             }
         } else {
             if (PortError error = checkSerialAddress(path, base); error.failed()) return error;
