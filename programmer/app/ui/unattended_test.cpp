@@ -1211,7 +1211,7 @@ TEST_F(Unattended, SettingsThatCannotBeStoredAreNamedWithTheReason)
         std::string why;
     } cases[] = {
         {"read-only file", 0755, 0444, 0, "Permission denied"},
-        {"read-only folder", 0555, 0644, 0, "\"" + dir.filePath("config").toStdString() + "\": Permission denied"},
+        {"read-only folder", 0555, 0644, 0, QString("\"%1\": Permission denied").arg(dir.filePath("config")).toStdString()},
         {"full disk", 0755, 0644, 2000, "File too large"},
     };
     QByteArray program = BRENNIK_EXE;
