@@ -293,37 +293,9 @@ private:
     std::lock_guard<std::mutex> lock_;
 };
 
-// A file's extended attributes, by name: what list (listxattr's
-// arguments after the file) gives, cut at its NULs.  0, or the reason.  A
-// file system without them gives none.
-template <typename List>
-int AttributeNames(List list, std::vector<std::string>& names)
-{
-    std::string all;
-    for (;;) {
-        const ssize_t size = list(nullptr, 0);
-        if (size < 0)
-            return errno == ENOTSUP ? 0 : errno;
-        all.resize(std::size_t(size));
-        const ssize_t got = size == 0 ? 0 : list(all.data(), all.size());
-        if (got >= 0) {
-            all.resize(std::size_t(got));
-            break;
-        }
-        if (errno != ERANGE)   // ERANGE: one was added meanwhile
-            return errno;
-    }
-    names.clear();
-    for (std::size_t at = 0; at < all.size();) {
-        const std::size_t end = std::min(all.find('\0', at), all.size());
-        names.emplace_back(all, at, end - at);
-        at = end + 1;
-    }
-    return 0;
-}
-
 // One attribute's value (get: getxattr's arguments after the file and the
-// name).  0, or the reason.
+// name), or the list of a file's attribute names (get: listxattr's).  0, or
+// the reason.
 template <typename Get>
 int AttributeValue(Get get, std::string& value)
 {
@@ -337,9 +309,27 @@ int AttributeValue(Get get, std::string& value)
             value.resize(std::size_t(got));
             return 0;
         }
-        if (errno != ERANGE)
+        if (errno != ERANGE)   // ERANGE: it grew meanwhile
             return errno;
     }
+}
+
+// A file's extended attributes, by name: what list (listxattr's
+// arguments after the file) gives, cut at its NULs.  0, or the reason.  A
+// file system without them gives none.
+template <typename List>
+int AttributeNames(List list, std::vector<std::string>& names)
+{
+    std::string all;
+    names.clear();
+    if (int error = AttributeValue(list, all))
+        return error == ENOTSUP ? 0 : error;
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = std::min(all.find('\0', at), all.size());
+        names.emplace_back(all, at, end - at);
+        at = end + 1;
+    }
+    return 0;
 }
 
 // Gives the new file (fd) the old file's extended attributes: its access
