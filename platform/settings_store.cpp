@@ -201,7 +201,11 @@ bool SettingsStore::change(const std::function<bool(IniDocument&)>& edit)
     stamp_ = stamp;
     if (!changed) return true;
     if (const UserFile written = WriteUserFile(file_, doc_.text(), InPlaceWrite::OnlyToKeepTheFile); !written.ok()) {
-        failure_ = {file_, written.reason};
+        // The new file is made beside the old one: a file the user may write
+        // whose write is refused was refused by its folder.
+        const bool byFolder =
+            written.error == EACCES && ::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) == 0;
+        failure_ = {byFolder ? folder : file_, written.reason};
         return false;
     }
     stamp_ = stampOf(file_);  // still under the lock: this is the file just written

@@ -569,10 +569,11 @@ TEST_F(Store, AWriteTheSystemRefusesFailsAndLeavesTheFile)
     const struct {
         mode_t folder, file;
         const char* what;
+        bool byFolder;   // the failure names the folder, not the file
     } cases[] = {
-        {0555, 0644, "read-only folder"},
-        {0755, 0444, "read-only file"},
-        {0755, 0200, "file the user may not read"},
+        {0555, 0644, "read-only folder", true},
+        {0755, 0444, "read-only file", false},
+        {0755, 0200, "file the user may not read", false},
     };
     const std::string before = "[Settings]\nDevice=58\n; kept\n";
     ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
@@ -598,8 +599,8 @@ TEST_F(Store, AWriteTheSystemRefusesFailsAndLeavesTheFile)
             SettingsStore s("Brennik");
             const bool one = s.write("Settings", "Device", "67");
             const bool several = s.write("Settings", {{"Port", "Com1"}, {"Device", "68"}});
-            // Each says why: the file and the system's reason.
-            const bool named = s.failure() == SettingsStore::Failure{file, "Permission denied"};
+            // Each says why: the file or folder and the system's reason.
+            const bool named = s.failure() == SettingsStore::Failure{c.byFolder ? folder : file, "Permission denied"};
             const bool removed = s.removeSection("Settings");
             ::_exit(one || several || removed ? 1 : named ? 0 : 2);
         }

@@ -1208,18 +1208,26 @@ TEST_F(Unattended, SettingsThatCannotBeStoredAreNamedWithTheReason)
         const char* what;
         mode_t folder, file;
         rlim_t sizeLimit;   // 0: none
+        bool lockLeft;      // an earlier write left its lock file beside the settings
         std::string why;
     } cases[] = {
-        {"read-only file", 0755, 0444, 0, "Permission denied"},
-        {"read-only folder", 0555, 0644, 0, QString("\"%1\": Permission denied").arg(dir.filePath("config")).toStdString()},
-        {"full disk", 0755, 0644, 2000, "File too large"},
+        {"read-only file", 0755, 0444, 0, false, "Permission denied"},
+        {"read-only folder", 0555, 0644, 0, false, QString("\"%1\": Permission denied").arg(dir.filePath("config")).toStdString()},
+        {"read-only folder after a write", 0555, 0644, 0, true,
+         QString("\"%1\": Permission denied").arg(dir.filePath("config")).toStdString()},
+        {"full disk", 0755, 0644, 2000, false, "File too large"},
     };
     QByteArray program = BRENNIK_EXE;
     if (root) program = ProgramOthersCanRun();
     for (const auto& c : cases) {
         Seed(seed);
         QFile::remove(dir.filePath("config/.Brennik.ini.lock"));
-        for (const QString& name : {QString(""), QString("config"), QString("in.hex"), QString("config/Brennik.ini")}) {
+        QStringList names = {"", "config", "in.hex", "config/Brennik.ini"};
+        if (c.lockLeft) {
+            Write("config/.Brennik.ini.lock", "");
+            names << "config/.Brennik.ini.lock";
+        }
+        for (const QString& name : names) {
             if (root) {
                 ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(name)).constData(), kNobody, kNobody), 0);
             }
