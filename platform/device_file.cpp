@@ -76,14 +76,19 @@ FileNature fileNature(const std::string& path)
     if (S_ISSOCK(st.st_mode)) return FileNature::Socket;
     if (S_ISFIFO(st.st_mode)) return FileNature::Fifo;
     if (S_ISREG(st.st_mode)) return FileNature::Regular;
-    // /dev/tty is 5:0 on every Linux system.
-    if (S_ISCHR(st.st_mode) && major(st.st_rdev) == 5 && minor(st.st_rdev) == 0) return FileNature::Terminal;
     if (!S_ISCHR(st.st_mode)) return FileNature::Device;
-    if (isConsoleDevice(st.st_rdev, ttyClassFolder())) return FileNature::Console;
-    const unsigned kind = major(st.st_rdev);
+    return characterDeviceNature(st.st_rdev, ttyClassFolder());
+}
+
+FileNature characterDeviceNature(dev_t device, const std::string& ttyClass)
+{
+    const unsigned kind = major(device);
+    // /dev/tty is 5:0 on every Linux system.
+    if (kind == TTYAUX_MAJOR && minor(device) == 0) return FileNature::Terminal;
+    if (isConsoleDevice(device, ttyClass)) return FileNature::Console;
     // The slave sides of Unix 98 pseudo-terminals take eight majors; /dev/ptmx is 5:2.
     if ((kind >= UNIX98_PTY_SLAVE_MAJOR && kind < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT) ||
-        (kind == TTYAUX_MAJOR && minor(st.st_rdev) == 2))
+        (kind == TTYAUX_MAJOR && minor(device) == 2))
         return FileNature::PseudoTerminal;
     if (kind == PP_MAJOR) return FileNature::ParallelPort;
     return FileNature::Device;

@@ -35,6 +35,10 @@ enum class FileNature {
     ThroughFile,    // a path that goes on through a file that is no folder
 };
 FileNature fileNature(const std::string& path);
+// The kind of the character device numbered device, by its number (and for
+// a console ttyClass, as isConsoleDevice): Terminal, Console,
+// PseudoTerminal, ParallelPort or Device.
+FileNature characterDeviceNature(dev_t device, const std::string& ttyClass);
 
 // Whether the character device numbered device is a console, which no
 // programmer may be driven through (a break there reaches the kernel's

@@ -111,6 +111,38 @@ TEST(Consoles, AreKnownByTheirNumbersAndTheKernelsList)
     }
 }
 
+// A character device's kind by its number, on every machine whatever its
+// /dev holds (a parallel port's node takes root to make; a container's
+// /dev/console may be a pseudo-terminal's node).
+TEST(Consoles, CharacterDevicesAreKnownByTheirNumbers)
+{
+    TtyClass sys;
+    ASSERT_FALSE(sys.folder.empty());
+    sys.consoles("ttyUSB3");
+    sys.tty("ttyUSB3", makedev(188, 3));
+    const struct {
+        dev_t device;
+        FileNature nature;
+    } cases[] = {
+        {makedev(5, 0), FileNature::Terminal},          // /dev/tty
+        {makedev(5, 1), FileNature::Console},           // /dev/console
+        {makedev(4, 7), FileNature::Console},           // /dev/tty7
+        {makedev(188, 3), FileNature::Console},         // in the kernel's list
+        {makedev(5, 2), FileNature::PseudoTerminal},    // /dev/ptmx
+        {makedev(136, 0), FileNature::PseudoTerminal},  // /dev/pts/0
+        {makedev(143, 255), FileNature::PseudoTerminal},
+        {makedev(144, 0), FileNature::Device},
+        {makedev(99, 0), FileNature::ParallelPort},     // /dev/parport0
+        {makedev(99, 3), FileNature::ParallelPort},
+        {makedev(4, 64), FileNature::Device},           // /dev/ttyS0
+        {makedev(188, 0), FileNature::Device},          // /dev/ttyUSB0
+        {makedev(1, 3), FileNature::Device},            // /dev/null
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(int(characterDeviceNature(c.device, sys.folder)), int(c.nature))
+            << major(c.device) << ":" << minor(c.device);
+}
+
 // What a port's device file is, looked at without opening it.
 TEST_F(ConsoleStandIn, FileNaturesNameTheKindsOfFileNoPortCanBe)
 {
@@ -135,7 +167,8 @@ TEST_F(ConsoleStandIn, FileNaturesNameTheKindsOfFileNoPortCanBe)
     };
     for (const auto& c : cases) EXPECT_EQ(int(fileNature(c.path)), int(c.nature)) << c.path;
     struct stat st {};
-    if (::stat("/dev/console", &st) == 0) {
+    // The kernel's console node (in a container /dev/console may be a pty's).
+    if (::stat("/dev/console", &st) == 0 && st.st_rdev == makedev(5, 1)) {
         EXPECT_EQ(int(fileNature("/dev/console")), int(FileNature::Console));
     }
     if (madeParport) {

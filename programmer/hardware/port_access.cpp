@@ -200,9 +200,11 @@ std::string NotAPortReason(const PortError& error, const std::string& path, bool
         if (!parallel) what = &kFileParallelPort;
         break;
     case N::Device:
-        // A device the driver said is no port of the kind (/dev/null); any
-        // other trouble with a device has a reason of its own.
+        // A device the driver said is no port of the kind (/dev/null), or a
+        // tty without modem lines that a setting names (a USB gadget's
+        // ttyGS0); any other trouble with a device has a reason of its own.
         if (kind == K::NotSerial || kind == K::NotParallel) what = &kFileOtherDevice;
+        if (kind == K::NoModemLines && !usual) what = &kFileWithoutModemLines;
         break;
     case N::Missing:
     case N::DanglingLink:

@@ -326,6 +326,16 @@ TEST_F(OpenPortTest, MessagesSayWhatToDo)
     EXPECT_NE(OpenPort("LPT3").message().find("group lp"), std::string::npos) << OpenPort("LPT3").message();
     platform::setPortDevicePath("LPT3", "");
     ProgrammerType = 0;
+    // A tty without modem lines that a setting names (a USB gadget's
+    // ttyGS0; /dev/null stands in for it): the setting is named with it.
+    platform::setPortDevicePath("Com2", "/dev/null");
+    ports.refuse("Com2", platform::portError(K::NoModemLines, ENOTTY, "/dev/null"));
+    EXPECT_EQ(OpenPort("Com2").message(),
+              "Cannot open port Com2 (/dev/null): the setting PortFileCom2 names /dev/null, which is a terminal "
+              "without modem control lines, not a serial port: give a serial port's device file: a name under /dev "
+              "(ttyUSB0), a full path (/dev/ttyUSB0) or one in the home folder (~/...)");
+    ports.refuse("Com2", platform::PortError{});
+    platform::setPortDevicePath("Com2", "");
 
     platform::setPortDevicePath("Com1", "/nonexistent/ttyS0");
     ports.refuse("Com1", EACCES);

@@ -444,6 +444,15 @@ inline constexpr Phrase kFileOtherDevice{
     "un dispositivo di altro tipo",
     "устройство другого типа",
 };
+inline constexpr Phrase kFileWithoutModemLines{
+    "a terminal without modem control lines",
+    "un terminal sin líneas de control de módem",
+    "un terminal sans lignes de contrôle modem",
+    "um terminal sem linhas de controle de modem",
+    "een terminal zonder modemstuurlijnen",
+    "un terminale senza linee di controllo modem",
+    "терминал без линий управления модемом",
+};
 inline constexpr Phrase kFileThroughFile{
     "a path through a file that is no folder",
     "una ruta que pasa por un archivo que no es una carpeta",
