@@ -10,6 +10,7 @@
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/lang/port_texts.h"
+#include "programmer/lang/run_texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -350,7 +351,7 @@ std::string UnusablePortsText(const std::array<PortProbe, 4>& probes)
     std::string text;
     for (const auto& [reason, ports] : lines) {
         if (!text.empty()) text += '\n';  // not "\n" + Say(...): GCC 12 at -O3 warns wrongly (-Wrestrict)
-        text += Say(kUnusablePortsLine, {ports, reason});
+        text += Say(kTextWithDetail, {ports, reason});
     }
     return text;
 }

@@ -624,16 +624,4 @@ inline constexpr Phrase kNoUsablePortBecause{
     "У %1 нет доступного порта: %2 нельзя использовать: %3. Затем выберите порт в меню %4.",
 };
 
-// The hardware dialog's line for ports that cannot be used: %1 the ports
-// ("Com 1, Com 2"), %2 why.
-inline constexpr Phrase kUnusablePortsLine{
-    "%1: %2",
-    "%1: %2",
-    "%1 : %2",
-    "%1: %2",
-    "%1: %2",
-    "%1: %2",
-    "%1: %2",
-};
-
 }  // namespace brennik

@@ -51,7 +51,8 @@ inline constexpr Phrase kNotASwitch{
 
 // A text and its detail after a colon: a parameter and what is wrong with
 // it ("-t999: no device number 999"), a record's place and why it was
-// refused.
+// refused, the hardware dialog's ports that cannot be used and why
+// ("Com 2, Com 3: there is no such port").
 inline constexpr Phrase kTextWithDetail{
     "%1: %2", "%1: %2", "%1 : %2", "%1: %2", "%1: %2", "%1: %2", "%1: %2",
 };
