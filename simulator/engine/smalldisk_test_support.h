@@ -1,54 +1,67 @@
 // A disk that has some room, but not enough for a save: a file system of a
-// few kilobytes mounted on a folder, in a child process with a mount
-// namespace of its own, so nothing outside the child sees it.
+// few kilobytes mounted on a folder, in a child process with mounts of its
+// own (platform::testing::InChildWithMountsOfItsOwn), so nothing outside
+// the child sees it.
 #pragma once
 
-#include <fcntl.h>
-#include <sched.h>
+#include "platform/user_file_test_support.h"
+
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace lurvex::test {
 
+struct SmallDisk {
+    std::string folder;   // the folder the small disk was mounted on
+    std::string result;   // what the function returned there
+    std::string skipped;  // why no such disk can be made here, or ""
+};
+
 // Runs `f` in a child that sees a file system of `bytes` bytes (whole pages)
-// on `folder` and returns what `f` returned; nothing when no such mount can
-// be made here (no CAP_SYS_ADMIN).  A child that ends otherwise gives a text
-// that says so, which no test expects.
-inline std::optional<std::string> onsmalldisk(const std::string& folder, size_t bytes,
-                                              const std::function<std::string()>& f)
+// on `folder`, or on the folder of its own the child works in where
+// `folder` cannot be reached (in a chroot); `f` is given the folder and
+// returns a short text (at most 4 KiB), which comes back with the folder.
+// A child that ends otherwise gives a result that says so, which no test
+// expects.
+inline SmallDisk onsmalldisk(const std::string& folder, size_t bytes,
+                             const std::function<std::string(const std::string& folder)>& f)
 {
     int pipefd[2];
-    if (::pipe(pipefd) != 0) return std::nullopt;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipefd[0]);
-        const std::string size = "size=" + std::to_string(bytes);
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
-            ::_exit(3);
-        const std::string result = f();
-        for (size_t done = 0; done < result.size();) {
-            const ssize_t n = ::write(pipefd[1], result.data() + done, result.size() - done);
-            if (n <= 0) ::_exit(4);
-            done += static_cast<size_t>(n);
-        }
-        ::_exit(0);
-    }
+    if (::pipe(pipefd) != 0) return {"", "", std::string("no pipe: ") + std::strerror(errno)};
+    // The child's words: the folder and the result, or why no disk was made.
+    const platform::testing::ChildWithMounts child =
+        platform::testing::InChildWithMountsOfItsOwn(folder, [&](const std::string& there) {
+            ::close(pipefd[0]);
+            const std::string size = "size=" + std::to_string(bytes);
+            int status = 0;
+            std::string words;
+            if (::mount("tmpfs", there.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+                status = 3;
+                words = "no file system of " + std::to_string(bytes) + " bytes can be mounted on " + there + ": " +
+                        std::strerror(errno);
+            } else {
+                words = there + '\0' + f(there);
+            }
+            // Within the pipe's room: the parent reads it only after the end.
+            if (words.size() > 4096) return 4;
+            return ::write(pipefd[1], words.data(), words.size()) == static_cast<ssize_t>(words.size()) ? status : 5;
+        });
     ::close(pipefd[1]);
-    std::string result;
+    std::string words;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipefd[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(pipefd[0], buffer, sizeof buffer)) > 0;) words.append(buffer, static_cast<size_t>(n));
     ::close(pipefd[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) return "<no child>";
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return std::nullopt;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<the child ended with status " + std::to_string(status) + ">";
-    return result;
+    if (!child.skipped.empty()) return {"", "", child.skipped};
+    if (child.status == 3) return {"", "", words};
+    const size_t end = words.find('\0');
+    if (child.status != 0 || end == std::string::npos)
+        return {"", "<the child ended with status " + std::to_string(child.status) + ">", ""};
+    return {words.substr(0, end), words.substr(end + 1), ""};
 }
 
 }  // namespace lurvex::test

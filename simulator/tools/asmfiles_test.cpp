@@ -205,11 +205,11 @@ TEST(AsmFiles, FileErrorsAreReportedAndLeaveNoOutput)
 TEST(AsmFiles, ADiskThatFillsUpGivesTheSystemsReason)
 {
     QTemporaryDir dir;
-    const fs::path folder = dir.path().toStdString();
     std::string source;
     for (int i = 0; i < 80; ++i) source += "\tNOP\t; one of many lines that make a long listing\r\n";
     ASSERT_LT(source.size(), 4096u);  // one page of the two
-    const std::optional<std::string> result = test::onsmalldisk(folder.string(), 8192, [&] {
+    const test::SmallDisk disk = test::onsmalldisk(dir.path().toStdString(), 8192, [&](const std::string& there) {
+        const fs::path folder = there;
         writetext(folder / "p.asm", source);
         const AsmFileRun run = assemblefile(folder, "p.asm", symbols(), 0x3FF1);
         std::string files;
@@ -218,9 +218,9 @@ TEST(AsmFiles, ADiskThatFillsUpGivesTheSystemsReason)
         const bool toobig = run.result.listing.size() > 4096;
         return run.message + "|" + files + (toobig ? "" : "(the listing fits)");
     });
-    if (!result) GTEST_SKIP() << "no file system can be mounted here (no CAP_SYS_ADMIN)";
-    EXPECT_EQ(*result, "The file '" + (folder / "p.lst").string() + "' could not be written: " +
-                           std::strerror(ENOSPC) + ".|p.asm ");
+    if (!disk.skipped.empty()) GTEST_SKIP() << disk.skipped;
+    EXPECT_EQ(disk.result, "The file '" + (fs::path(disk.folder) / "p.lst").string() + "' could not be written: " +
+                               std::strerror(ENOSPC) + ".|p.asm ");
 }
 
 // A FIFO, a device or an oversized file as the source is refused at once

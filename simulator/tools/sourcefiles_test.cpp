@@ -69,16 +69,16 @@ TEST(SourceFiles, SaveReplacesAtomicallyAndReportsFailures)
 TEST(SourceFiles, ASaveOntoADiskThatFillsUpGivesTheSystemsReason)
 {
     QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString() + "/";
-    const std::optional<std::string> result = test::onsmalldisk(folder, 8192, [&] {
+    const test::SmallDisk disk = test::onsmalldisk(dir.path().toStdString(), 8192, [](const std::string& there) {
+        const std::string folder = there + "/";
         write(folder + "prog.asm", "old source");
         const std::string error = savetextfile(folder + "prog.asm", std::string(20000, ';'));
         const QStringList files = QDir(QString::fromStdString(folder)).entryList(QDir::Files);
         return error + "|" + read(folder + "prog.asm") + "|" + files.join(',').toStdString();
     });
-    if (!result) GTEST_SKIP() << "no file system can be mounted here (no CAP_SYS_ADMIN)";
-    EXPECT_EQ(*result, "The file " + folder + "prog.asm could not be written: " + std::strerror(ENOSPC) +
-                           ".|old source|prog.asm");
+    if (!disk.skipped.empty()) GTEST_SKIP() << disk.skipped;
+    EXPECT_EQ(disk.result, "The file " + disk.folder + "/prog.asm could not be written: " + std::strerror(ENOSPC) +
+                               ".|old source|prog.asm");
 }
 
 TEST(SourceFiles, Names)
