@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -812,6 +813,30 @@ TEST_F(UnsavedBuffers, ASaveThatLeavesChangesBehindTakesNothing)
         EXPECT_EQ(f.Buffers.DataBuffer(0)[0], 0x12);
         EXPECT_EQ(f.UnsavedBuffers(), std::vector<int>{0});
     }
+}
+
+// OK in Settings > Options, which the paths above take, writes or removes
+// the desktop's file-type entries (here: removes them, the shell option
+// being off).  A window test's OK reaches the entries in its own folder,
+// never the user's.
+TEST_F(UnsavedBuffers, OptionsOkKeepsToTheTestsOwnDesktopFolder)
+{
+    const QString data = dir.filePath("data");
+    const QString entry = data + "/applications/brennik-hex.desktop";
+    const QString package = data + "/mime/packages/brennik.xml";
+    ASSERT_TRUE(QDir().mkpath(data + "/applications") && QDir().mkpath(data + "/mime/packages"));
+    for (const auto& [path, text] : {std::pair{entry, "[Desktop Entry]\nX-Brennik-FileType=1\n"},
+                                     std::pair{package, "<mime-info><!-- written by brennik --></mime-info>\n"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    MainWindow& f = Open();
+    dialogs = [](QDialog& d) { return int(qobject_cast<OptionsDialog*>(&d) ? QDialog::Accepted : QDialog::Rejected); };
+    Type(&f, Qt::Key_S, Qt::AltModifier);
+    Type(&f, Qt::Key_O);
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(QFile::exists(package));
 }
 
 // A run without the window and the command line's quit end the program

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,12 +26,17 @@
 namespace brennik {
 
 // A settings folder of its own, message and desktop doubles, English texts;
-// the window itself is left to the test.
+// the window itself is left to the test.  OK in Settings > Options writes or
+// removes the desktop's file-type entries: a test's go to a data folder of
+// its own, never to the user's.
 class WindowTestEnvironment : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        userDataHome_ = qgetenv("XDG_DATA_HOME");
+        hadDataHome_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
         platform::SettingsStore::setLocation(dir.path().toStdString());
         platform::setMessages(&messages);
         platform::setDesktop(&desktop);
@@ -43,12 +49,20 @@ protected:
         platform::setDesktop(nullptr);
         platform::SettingsStore::setLocation("");
         SelectLanguage(LangEnglish);
+        if (hadDataHome_)
+            qputenv("XDG_DATA_HOME", userDataHome_);
+        else
+            qunsetenv("XDG_DATA_HOME");
     }
 
     QTemporaryDir dir;
     platform::RecordingMessages messages;
     platform::RecordingDesktop desktop;
     std::unique_ptr<MainWindow> form;
+
+private:
+    QByteArray userDataHome_;
+    bool hadDataHome_ = false;
 };
 
 // The environment with the window started on the JDM programmer, every port
