@@ -736,7 +736,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
     }
     // The user's close (the close box, Alt+F4, Exit) asks before buffers
     // with unsaved changes go; the program's own end does not.
-    if (!quitting_ && !Hidden && !KeepOrSaveBuffers(TBufferLoss::Close)) {
+    if (!quitting_ && !KeepOrSaveBuffers(TBufferLoss::Close)) {
         e->ignore();
         return;
     }
