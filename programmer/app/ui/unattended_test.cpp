@@ -79,7 +79,9 @@ protected:
         if (childSetup) p.setChildProcessModifier(childSetup);
         p.start(exe, args);
         Outcome r;
-        if (!p.waitForFinished(30000)) {
+        // A run on the bench programs and verifies a whole chip: under the
+        // sanitizers, beside the other tests, that takes tens of seconds.
+        if (!p.waitForFinished(bench ? 120000 : 30000)) {
             p.kill();
             p.waitForFinished();
             ADD_FAILURE() << "did not end in time: " << args.join(' ').toStdString();
