@@ -1,5 +1,6 @@
 #include "programmer/app/fill_rules.h"
 
+#include "platform/utf8.h"
 #include "programmer/lang/window_texts.h"
 
 #include <algorithm>
@@ -56,56 +57,49 @@ int32_t ReadHexField(std::string_view text)
     return int32_t(value);
 }
 
-std::optional<int32_t> StrictDecimal(std::string_view text)
+namespace {
+
+// A field's digits in a base up to 32 bits.
+TFieldValue NumberFieldValue(std::string_view text, int base, const char* largest)
 {
-    size_t i = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    if (i == text.size()) return std::nullopt;
-    int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-        if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1) return std::nullopt;
+    if (text.empty()) return {0, Say(kEmptyValueField)};
+    uint64_t value = 0;
+    for (char c : text) {
+        const int d = base == 16 ? HexValue(c) : c >= '0' && c <= '9' ? c - '0' : -1;
+        if (d < 0) return {0, Say(kNotAValidInteger, {text})};
+        value = value * uint64_t(base) + uint64_t(d);
+        if (value > std::numeric_limits<uint32_t>::max()) return {0, Say(kValueBeyond32Bits, {text, largest})};
     }
-    if (text[0] == '-') value = -value;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
-    return int32_t(value);
+    return {uint32_t(value), {}};
 }
 
-std::string InvalidIntegerText(std::string_view text)
+}  // namespace
+
+TFieldValue DecimalFieldValue(std::string_view text) { return NumberFieldValue(text, 10, "4294967295"); }
+
+TFieldValue HexFieldValue(std::string_view text) { return NumberFieldValue(text, 16, "FFFFFFFF"); }
+
+TFieldValue CharFieldValue(std::u32string_view text, const std::function<int(char32_t)>& byteOf)
 {
-    return Say(kNotAValidInteger, {text});
+    if (text.empty()) return {0, Say(kEmptyValueField)};
+    std::string utf8;
+    for (char32_t c : text) platform::AppendUtf8(utf8, c);
+    if (text.size() > 1) return {0, Say(kMoreThanOneCharacter, {utf8})};
+    const int byte = byteOf(text[0]);
+    if (byte < 0 || byte > 0xFF) return {0, Say(kNoByteForCharacter, {utf8})};
+    return {uint32_t(byte), {}};
 }
 
-TFieldProblem CheckValueFields(std::string_view decimal, bool range, std::string_view from, std::string_view to)
+TFieldProblem FirstFieldProblem(std::span<const TFieldValue> fields)
 {
-    if (decimal.empty()) return {1, Say(kEmptyValueField)};
-    if (!StrictDecimal(decimal)) return {1, InvalidIntegerText(decimal)};
-    if (range && from.empty()) return {4, Say(kEmptyValueField)};
-    if (range && to.empty()) return {5, Say(kEmptyValueField)};
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (!fields[i].Holds()) return {int(i) + 1, fields[i].Problem};
     return {};
 }
 
-TValueFields FieldsFor(int32_t v) { return {std::to_string(v), Hex4(uint32_t(v)), CharOf(uint32_t(v) & 0xFF)}; }
+TValueFields FieldsFor(uint32_t v) { return {std::to_string(v), Hex4(v), CharOf(v & 0xFF)}; }
 
-TValueFields AfterDecimal(int32_t decimal, const TValueFields& now, uint16_t blank)
-{
-    const uint32_t masked = uint32_t(decimal) & blank;
-    return {now.Decimal, Hex4(masked), CharOf(masked & 0xFF)};
-}
-
-TValueFields AfterHex(std::string_view hex, const TValueFields& now, uint16_t blank)
-{
-    const int32_t v = ReadHexField(hex);
-    return {std::to_string(v), now.Hex, CharOf(uint32_t(v) & blank & 0xFF)};
-}
-
-TValueFields AfterChar(std::string_view text, const TValueFields& now)
-{
-    const uint8_t c = text.empty() ? 0 : uint8_t(text[0]);
-    return {std::to_string(c), Hex4(c), now.Char};
-}
+TValueFields FieldsWritten(uint32_t typed, uint16_t mask) { return FieldsFor(typed & mask); }
 
 char DecimalFieldKey(char key)
 {
@@ -135,12 +129,10 @@ std::u16string FieldText(std::u16string_view text, bool hex, int& cursor)
     return kept;
 }
 
-TFillRange ClampFillRange(int32_t first, int32_t last, int size)
+TFillRange ClampFillRange(uint32_t first, uint32_t last, int size)
 {
-    TFillRange r;
-    r.First = std::max<int32_t>(first, 0);
-    r.Last = std::min<int64_t>(last, int64_t(size) - 1);
-    return r;
+    if (size <= 0 || first > uint32_t(size - 1)) return {};
+    return {int(first), int(std::min(last, uint32_t(size - 1)))};
 }
 
 void FillRegion(std::span<uint16_t> region, TFillRange range, uint16_t value)

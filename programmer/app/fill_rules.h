@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,38 +19,47 @@ int32_t ReadDecimalField(std::string_view text);
 // Hexadecimal, no blank or sign in front (such a text is 0), at most 8
 // digits, as a 32-bit signed value ("80000000" and up are negative).
 int32_t ReadHexField(std::string_view text);
-// Strict reading of the decimal field on key release: an optional sign and
-// digits only, within 32 bits; nothing otherwise.
-std::optional<int32_t> StrictDecimal(std::string_view text);
-// The message of a failed strict reading.
-std::string InvalidIntegerText(std::string_view text);
+// What a value field of the dialog holds: a value of 0..FFFFFFFF, or the
+// message that says why the text holds none (empty, or beyond 32 bits, or a
+// character the window's code page has no byte for).
+struct TFieldValue {
+    uint32_t Value = 0;
+    std::string Problem;
+    bool Holds() const { return Problem.empty(); }
+    bool operator==(const TFieldValue&) const = default;
+};
+// The decimal field: digits up to 4294967295 (leading zeros allowed).
+TFieldValue DecimalFieldValue(std::string_view text);
+// A hexadecimal field (the value, From, To): digits up to FFFFFFFF.
+TFieldValue HexFieldValue(std::string_view text);
+// The character field: exactly one character, whose byte in the window's
+// code page byteOf gives (-1 when the page has none).
+TFieldValue CharFieldValue(std::u32string_view text, const std::function<int(char32_t)>& byteOf);
 
-// What keeps OK from writing the dialog's fields: the first field that
-// holds no value (1 the decimal value, 4 From, 5 To) and the message that
-// says why; Field 0 when OK may write them.  An empty field holds none, and
-// neither does a decimal field that is no 32-bit integer (it would write
-// another value than the one it shows).
+// What keeps OK from writing the dialog's fields: the first of them (1 the
+// decimal value, 2 hexadecimal, 3 character, 4 From, 5 To; in that order)
+// that holds no value, and its message; Field 0 when OK may write them.
 struct TFieldProblem {
     int Field = 0;
     std::string Message;
     bool operator==(const TFieldProblem&) const = default;
 };
-TFieldProblem CheckValueFields(std::string_view decimal, bool range, std::string_view from, std::string_view to);
+TFieldProblem FirstFieldProblem(std::span<const TFieldValue> fields);
 
-// The three value fields: decimal, hexadecimal (at least 4 digits), one
-// character (Latin-1 code).
+// The three value fields: decimal, hexadecimal (at least 4 digits), the byte
+// of the character field (in the window's code page).
 struct TValueFields {
     std::string Decimal;
     std::string Hex;
     std::string Char;
     bool operator==(const TValueFields&) const = default;
 };
-// The fields for an initial value v.
-TValueFields FieldsFor(int32_t v);
-// Key release in each field (the field not empty): the others follow.
-TValueFields AfterDecimal(int32_t decimal, const TValueFields& now, uint16_t blank);
-TValueFields AfterHex(std::string_view hex, const TValueFields& now, uint16_t blank);
-TValueFields AfterChar(std::string_view text, const TValueFields& now);
+// The fields showing v.
+TValueFields FieldsFor(uint32_t v);
+// What the fields show of a typed value: the value as it is written, masked
+// to the word (mask: the device's blank value for code words, FFh for data
+// bytes).
+TValueFields FieldsWritten(uint32_t typed, uint16_t mask);
 
 // Key filters: the key, or 0 when it is discarded.
 char DecimalFieldKey(char key);
@@ -61,15 +71,15 @@ char HexFieldKey(char key);
 // comes back as the same place in the result.
 std::u16string FieldText(std::u16string_view text, bool hex, int& cursor);
 
-// The locations a fill may write: first..last kept inside 0..size-1; a
-// first that reads as negative is taken as 0.  Empty when first > last.
+// The locations a fill may write: first..last with last lowered to size-1.
+// Empty when first > last, and so when first lies past the region.
 struct TFillRange {
     int First = 0;
     int Last = -1;
     bool Empty() const { return First > Last; }
     bool operator==(const TFillRange&) const = default;
 };
-TFillRange ClampFillRange(int32_t first, int32_t last, int size);
+TFillRange ClampFillRange(uint32_t first, uint32_t last, int size);
 // Writes value into words first..last of a region.
 void FillRegion(std::span<uint16_t> region, TFillRange range, uint16_t value);
 

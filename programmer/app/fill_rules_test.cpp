@@ -10,7 +10,7 @@
 namespace brennik {
 namespace {
 
-TEST(FillFields, LenientAndStrictReading)
+TEST(FillFields, LenientReadingOfTheCommandLine)
 {
     const struct {
         const char* text;
@@ -25,54 +25,86 @@ TEST(FillFields, LenientAndStrictReading)
     } hex[] = {{"", 0},          {"01FF", 0x1FF},       {"ffff", 0xFFFF},  {" 10", 0}, {"-10", 0},
                {"12G4", 0x12},   {"7FFFFFFF", INT32_MAX}, {"80000000", INT32_MIN}, {"123456789", 0x12345678}};
     for (const auto& c : hex) EXPECT_EQ(ReadHexField(c.text), c.value) << c.text;
-    EXPECT_EQ(StrictDecimal("70000"), 70000);
-    EXPECT_EQ(StrictDecimal("-1"), -1);
-    EXPECT_EQ(StrictDecimal("2147483648"), std::nullopt);
-    EXPECT_EQ(StrictDecimal("12a"), std::nullopt);
-    EXPECT_EQ(StrictDecimal("-"), std::nullopt);
-    EXPECT_EQ(InvalidIntegerText("99999999999"), "'99999999999' is not a valid integer value");
-    SelectLanguage(LangItalian);
-    EXPECT_EQ(InvalidIntegerText("99999999999"), "'99999999999' non è un valore intero valido");
+}
+
+// Every field takes 0..FFFFFFFF as unsigned, and says why a text holds no
+// value: one digit too many, a second character, a character without a byte.
+TEST(FillFields, EachFieldHoldsAnUnsigned32BitValueOrSaysWhy)
+{
+    const std::string empty = Say(kEmptyValueField);
+    const auto beyond = [](const char* text, const char* largest) { return Say(kValueBeyond32Bits, {text, largest}); };
+    const struct {
+        const char* text;
+        bool hex;
+        TFieldValue value;
+    } numbers[] = {
+        {"0", false, {0, {}}},
+        {"2147483647", false, {0x7FFFFFFF, {}}},
+        {"2147483648", false, {0x80000000, {}}},   // the sign bit
+        {"4294967295", false, {0xFFFFFFFF, {}}},
+        {"00000000004294967295", false, {0xFFFFFFFF, {}}},
+        {"4294967296", false, {0, beyond("4294967296", "4294967295")}},
+        {"42949672950", false, {0, beyond("42949672950", "4294967295")}},
+        {"", false, {0, empty}},
+        {"0", true, {0, {}}},
+        {"7FFFFFFF", true, {0x7FFFFFFF, {}}},
+        {"80000000", true, {0x80000000, {}}},
+        {"FFFFFFFF", true, {0xFFFFFFFF, {}}},
+        {"fffffffe", true, {0xFFFFFFFE, {}}},
+        {"000000001", true, {1, {}}},
+        {"123456789", true, {0, beyond("123456789", "FFFFFFFF")}},
+        {"100000000", true, {0, beyond("100000000", "FFFFFFFF")}},
+        {"", true, {0, empty}},
+    };
+    for (const auto& c : numbers)
+        EXPECT_EQ(c.hex ? HexFieldValue(c.text) : DecimalFieldValue(c.text), c.value) << c.text << " " << c.hex;
+    EXPECT_EQ(DecimalFieldValue("4294967296").Problem,
+              "'4294967296' is more than 4294967295, the largest value: nothing is written. Type a smaller value, or "
+              "press Cancel.");
+
+    // The character field: one character with a byte of the page.
+    const auto latin1 = [](char32_t c) { return c < 0x100 ? int(c) : -1; };
+    EXPECT_EQ(CharFieldValue(U"A", latin1), (TFieldValue{0x41, {}}));
+    EXPECT_EQ(CharFieldValue(U"\u00FF", latin1), (TFieldValue{0xFF, {}}));
+    EXPECT_EQ(CharFieldValue(U"", latin1), (TFieldValue{0, empty}));
+    EXPECT_EQ(CharFieldValue(U"AB", latin1), (TFieldValue{0, Say(kMoreThanOneCharacter, {"AB"})}));
+    EXPECT_EQ(CharFieldValue(U"\u0416", latin1), (TFieldValue{0, Say(kNoByteForCharacter, {"\u0416"})}));
+    SelectLanguage(LangRussian);
+    EXPECT_EQ(CharFieldValue(U"\u0416", latin1).Problem,
+              "Для '\u0416' нет байта в кодировке этого языка: ничего не записывается. Введите другой символ или нажмите «Отмена».");
     SelectLanguage(LangEnglish);
 }
 
 TEST(FillFields, OkNeedsAValueInEveryFieldItWrites)
 {
-    const std::string empty = Say(kEmptyValueField);
-    const struct {
-        const char* decimal;
-        bool range;
-        const char* from;
-        const char* to;
-        TFieldProblem problem;
-    } cases[] = {
-        {"4660", false, "", "", {}},   // From and To count only for a range
-        {"-1", false, "", "", {}},
-        {"", false, "", "", {1, empty}},
-        {"2147483648", false, "", "", {1, "'2147483648' is not a valid integer value"}},
-        {"4660", true, "0000", "03FF", {}},
-        {"", true, "", "", {1, empty}},   // the value first
-        {"4660", true, "", "03FF", {4, empty}},
-        {"4660", true, "0000", "", {5, empty}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CheckValueFields(c.decimal, c.range, c.from, c.to), c.problem)
-            << c.decimal << " " << c.range << " " << c.from << " " << c.to;
+    const TFieldValue ok{5, {}}, empty{0, "empty"}, large{0, "large"};
+    EXPECT_EQ(FirstFieldProblem(std::vector<TFieldValue>{ok, ok, ok}), (TFieldProblem{}));
+    EXPECT_EQ(FirstFieldProblem(std::vector<TFieldValue>{ok, large, empty}), (TFieldProblem{2, "large"}));
+    EXPECT_EQ(FirstFieldProblem(std::vector<TFieldValue>{empty, large}), (TFieldProblem{1, "empty"}));
 }
 
 TEST(FillFields, TheThreeFieldsFollowOneAnother)
 {
-    const TValueFields start = FieldsFor(0x3FFF);
-    EXPECT_EQ(start, (TValueFields{"16383", "3FFF", "\xFF"}));
+    EXPECT_EQ(FieldsFor(0x3FFF), (TValueFields{"16383", "3FFF", "\xFF"}));
     EXPECT_EQ(FieldsFor(255), (TValueFields{"255", "00FF", "\xFF"}));
-    // 14-bit: FFFF in the hexadecimal field shows 65535 and the character 255.
-    EXPECT_EQ(AfterHex("FFFF", start, 0x3FFF), (TValueFields{"65535", "3FFF", "\xFF"}));
-    // 12-bit: 255 shows 00FF; 70000 shows 0170.
-    EXPECT_EQ(AfterDecimal(255, start, 0x0FFF).Hex, "00FF");
-    EXPECT_EQ(AfterDecimal(70000, start, 0x0FFF).Hex, "0170");
-    EXPECT_EQ(AfterDecimal(70000, start, 0x0FFF).Char, "p");
-    // The letter A: 65 and 0041, not masked.
-    EXPECT_EQ(AfterChar("A", start), (TValueFields{"65", "0041", "\xFF"}));
+    EXPECT_EQ(FieldsFor(0xFFFFFFFF), (TValueFields{"4294967295", "FFFFFFFF", "\xFF"}));
+    // A typed value shows as it is written: masked to the word.
+    const struct {
+        uint32_t typed;
+        uint16_t mask;
+        TValueFields shown;
+    } cases[] = {
+        {0xFFFF, 0x3FFF, {"16383", "3FFF", "\xFF"}},
+        {0xFFFFFFFF, 0x3FFF, {"16383", "3FFF", "\xFF"}},
+        {0xFFFFFFFF, 0xFFFF, {"65535", "FFFF", "\xFF"}},
+        {0xFFFFFFFF, 0xFF, {"255", "00FF", "\xFF"}},
+        {0xFFFFFFFE, 0x3FFF, {"16382", "3FFE", "\xFE"}},
+        {0x80000000, 0x3FFF, {"0", "0000", std::string(1, '\0')}},
+        {255, 0x0FFF, {"255", "00FF", "\xFF"}},
+        {70000, 0x0FFF, {"368", "0170", "p"}},
+        {65, 0x3FFF, {"65", "0041", "A"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FieldsWritten(c.typed, c.mask), c.shown) << c.typed << " " << c.mask;
 }
 
 TEST(FillFields, KeyFilters)
@@ -120,25 +152,29 @@ TEST(FillFields, TextPutIntoAFieldKeepsWhatTheKeysLetThrough)
 TEST(FillRange, StaysInsideTheRegion)
 {
     const struct {
-        int32_t first, last;
+        uint32_t first, last;
         int size;
         TFillRange expected;
     } cases[] = {
         {0, 0x1FF, 0x204, {0, 0x1FF}},
-        {0, 0xFFFF, 0x204, {0, 0x203}},        // lowered to the region's end, ID words included
-        {0x10, 0x0F, 64, {0x10, 0x0F}},        // first above last: nothing
-        {INT32_MIN, 5, 64, {0, 5}},            // "80000000": taken as 0
-        {-1, -1, 64, {0, -1}},
-        {0, INT32_MAX, 65536, {0, 65535}},
+        {0, 0xFFFF, 0x204, {0, 0x203}},             // lowered to the region's end, ID words included
+        {0, 0xFFFFFFFF, 64, {0, 63}},               // the largest To too
+        {0, 0x80000000, 64, {0, 63}},
+        {0x10, 0x0F, 64, {0x10, 0x0F}},             // first above last: nothing
+        {0x80000000, 5, 64, {0, -1}},               // past the region: nothing
+        {0x80000000, 0xFFFFFFFF, 64, {0, -1}},
+        {0xFFFFFFFF, 0xFFFFFFFF, 64, {0, -1}},
+        {64, 0xFFFFFFFF, 64, {0, -1}},
+        {63, 0xFFFFFFFF, 64, {63, 63}},
+        {0, 0x7FFFFFFF, 65536, {0, 65535}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ClampFillRange(c.first, c.last, c.size), c.expected) << c.first;
+    for (const auto& c : cases) EXPECT_EQ(ClampFillRange(c.first, c.last, c.size), c.expected) << c.first << " " << c.last;
     std::vector<uint16_t> region(16, 0xFFFF);
-    FillRegion(region, ClampFillRange(INT32_MIN, 3, 16), 0x1234);
-    FillRegion(region, ClampFillRange(14, 1000, 16), 0x5678);
+    FillRegion(region, ClampFillRange(0, 3, 16), 0x1234);
+    FillRegion(region, ClampFillRange(14, 0xFFFFFFFF, 16), 0x5678);
+    FillRegion(region, ClampFillRange(0x80000000, 0xFFFFFFFF, 16), 0);
     EXPECT_EQ(region, (std::vector<uint16_t>{0x1234, 0x1234, 0x1234, 0x1234, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
                                              0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x5678, 0x5678}));
-    FillRegion(region, ClampFillRange(0x10, 0x0F, 16), 0);
-    EXPECT_EQ(region[0], 0x1234);
     EXPECT_EQ(DefaultCodeRangeEnd(0x204, true), 0x1FF);
     EXPECT_EQ(DefaultCodeRangeEnd(1024, false), 1023);
 }

@@ -137,6 +137,42 @@ inline constexpr Phrase kEmptyValueField{
     "Поле пустое: ничего не записывается. Введите значение или нажмите «Отмена».",
 };
 
+// A value field of the value dialog whose number is beyond 32 bits: %1 the
+// text, %2 the largest value in the field's notation (4294967295, FFFFFFFF).
+inline constexpr Phrase kValueBeyond32Bits{
+    "'%1' is more than %2, the largest value: nothing is written. Type a smaller value, or press Cancel.",
+    "'%1' es mayor que %2, el valor máximo: no se escribe nada. Escriba un valor menor o pulse Cancelar.",
+    "'%1' dépasse %2, la valeur maximale : rien n'est écrit. Tapez une valeur plus petite ou appuyez sur Annuler.",
+    "'%1' é maior que %2, o valor máximo: nada é gravado. Digite um valor menor ou pressione Cancelar.",
+    "'%1' is groter dan %2, de grootste waarde: er wordt niets geschreven. Typ een kleinere waarde of kies Annuleren.",
+    "'%1' supera %2, il valore massimo: non viene scritto nulla. Digitare un valore minore o premere Annulla.",
+    "'%1' больше %2, наибольшего значения: ничего не записывается. Введите меньшее значение или нажмите «Отмена».",
+};
+
+// The value dialog's character field holding more than one character: %1
+// its text.
+inline constexpr Phrase kMoreThanOneCharacter{
+    "'%1' is more than one character: the field takes one. Delete the others, or press Cancel.",
+    "'%1' tiene más de un carácter: el campo admite uno. Borre los demás o pulse Cancelar.",
+    "'%1' compte plus d'un caractère : le champ n'en prend qu'un. Effacez les autres ou appuyez sur Annuler.",
+    "'%1' tem mais de um caractere: o campo aceita um. Apague os outros ou pressione Cancelar.",
+    "'%1' is meer dan één teken: het veld neemt er één. Wis de andere of kies Annuleren.",
+    "'%1' contiene più di un carattere: il campo ne accetta uno. Cancellare gli altri o premere Annulla.",
+    "'%1' — больше одного символа: поле принимает один. Удалите лишние или нажмите «Отмена».",
+};
+
+// The value dialog's character field holding a character that the code page
+// of the language's windows has no byte for: %1 the character.
+inline constexpr Phrase kNoByteForCharacter{
+    "'%1' has no byte in the character set of this language: nothing is written. Type another character, or press Cancel.",
+    "'%1' no tiene byte en el juego de caracteres de este idioma: no se escribe nada. Escriba otro carácter o pulse Cancelar.",
+    "'%1' n'a pas d'octet dans le jeu de caractères de cette langue : rien n'est écrit. Tapez un autre caractère ou appuyez sur Annuler.",
+    "'%1' não tem byte no conjunto de caracteres deste idioma: nada é gravado. Digite outro caractere ou pressione Cancelar.",
+    "'%1' heeft geen byte in de tekenset van deze taal: er wordt niets geschreven. Typ een ander teken of kies Annuleren.",
+    "'%1' non ha un byte nel set di caratteri di questa lingua: non viene scritto nulla. Digitare un altro carattere o premere Annulla.",
+    "Для '%1' нет байта в кодировке этого языка: ничего не записывается. Введите другой символ или нажмите «Отмена».",
+};
+
 // A decimal field whose text is no 32-bit integer.  %1 the text.
 inline constexpr Phrase kNotAValidInteger{
     "'%1' is not a valid integer value",

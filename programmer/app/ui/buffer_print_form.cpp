@@ -2,6 +2,7 @@
 
 #include "programmer/app/buffer_print.h"
 #include "programmer/app/main_form_rules.h"
+#include "programmer/app/ui/language_apply.h"
 #include "programmer/app/ui/main_window.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/editor/ui/qt_code_page.h"
@@ -99,7 +100,7 @@ TBufferPrinter::Printout TBufferPrinter::MakePrintout(bool selection) const
     const MainWindow& f = form_;
     // The print font's character set is the window's: Cyrillic under the
     // Russian texts, else Western.  Every text goes to paper in it.
-    const TzqCodePage page = CurrentLanguage() == LangRussian ? TzqCodePage::Cyrillic : TzqCodePage::Western;
+    const TzqCodePage page = WindowCodePage();
     const auto S = [page](const QString& s) { return CodePageBytes(s, page); };
     const auto T = [page](int n) { return Utf8ToCodePage(LangText(n), page); };
     const TDevice& device = f.CurrentDevice;

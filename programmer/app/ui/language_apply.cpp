@@ -1,6 +1,7 @@
 #include "programmer/app/ui/language_apply.h"
 
 #include "programmer/app/language_map.h"
+#include "programmer/lang/lang.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -89,6 +90,11 @@ void ApplyLanguage(QWidget* root, int language)
         const auto [first, last] = index.equal_range(Key{LanguageWindowOf(o), o->objectName()});
         for (auto it = first; it != last; ++it) Apply(o, *it->second, language);
     }
+}
+
+TzqCodePage WindowCodePage()
+{
+    return CurrentLanguage() == LangRussian ? TzqCodePage::Cyrillic : TzqCodePage::Western;
 }
 
 }  // namespace brennik

@@ -1284,22 +1284,15 @@ void MainWindow::FillCommand(bool code, bool range)
     if (size <= 0) return;
     const uint16_t blank = CurrentDevice.BlankValue;
     ValueDialog& d = *ValueEntry;
-    d.BlankValue = blank;
+    d.Mask = code ? blank : 0xFF;
     const int caption = code ? (range ? 109 : 108) : (range ? 121 : 111);
-    const int32_t initial = code || range ? blank : 255;
+    const uint32_t initial = code || range ? blank : 255;
     const int defaultTo = code ? DefaultCodeRangeEnd(size, CurrentDevice.IdInCode) : size - 1;
     d.Prepare(LangText(caption), initial, range, defaultTo);
     if (ExecDialog(d) != QDialog::Accepted) return;
-    const int32_t value = ReadDecimalField(d.Edit1->text().toStdString());
-    const TFillRange where = range ? ClampFillRange(ReadHexField(d.Edit4->text().toStdString()),
-                                                    ReadHexField(d.Edit5->text().toStdString()), size)
-                                   : TFillRange{0, size - 1};
+    const TFillRange where = range ? ClampFillRange(d.From(), d.To(), size) : TFillRange{0, size - 1};
     const int set = Buffers.ActiveBuffer;
-    if (code) {
-        FillRegion(Buffers.CodeBuffer(set), where, uint16_t(uint32_t(value) & blank));
-    } else {
-        FillRegion(Buffers.DataBuffer(set), where, uint16_t(uint32_t(value) & 0xFF));
-    }
+    FillRegion(code ? Buffers.CodeBuffer(set) : Buffers.DataBuffer(set), where, uint16_t(d.Value()));
     // The caret stays where the user left it: the next digits typed go
     // where they would have gone before the fill.
     ShowKeepingPlace(code, Caret(code ? RichEdit1 : Data1));
@@ -1343,13 +1336,12 @@ void MainWindow::EditLocation(bool code)
         const int set = Buffers.ActiveBuffer;
         auto region = code ? Buffers.CodeBuffer(set) : Buffers.DataBuffer(set);
         ValueDialog& d = *ValueEntry;
-        d.BlankValue = blank;
+        d.Mask = code ? blank : 0xFF;
         char address[16];
         std::snprintf(address, sizeof address, "%04Xh", unsigned(location));
         d.Prepare(LangText(110) + address, code ? region[size_t(location)] : region[size_t(location)] & 0xFF, false);
         if (ExecDialog(d) == QDialog::Accepted) {
-            const uint32_t value = uint32_t(ReadDecimalField(d.Edit1->text().toStdString()));
-            region[size_t(location)] = uint16_t(code ? value & blank : value & 0xFF);
+            region[size_t(location)] = uint16_t(d.Value());
             changed = true;
         }
     }

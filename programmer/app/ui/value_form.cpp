@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "programmer/app/fill_rules.h"
+#include "programmer/app/ui/language_apply.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/window_buttons.h"
 #include "programmer/editor/ui/qt_code_page.h"
@@ -13,11 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace brennik {
 
@@ -39,6 +43,28 @@ public:
 private:
     bool hex_;
 };
+
+constexpr QStringView kDecimalDigits = u"0123456789";
+constexpr QStringView kHexDigits = u"0123456789ABCDEF";
+
+// The width a field needs to show `count` of the widest of `chars` whole,
+// with the frame and margins its style draws around the text.
+int FieldWidth(const QLineEdit* e, QStringView chars, int count)
+{
+    const QFontMetrics metrics = e->fontMetrics();
+    int widest = 0;
+    for (QChar c : chars) widest = std::max(widest, metrics.horizontalAdvance(c));
+    const QMargins margins = e->textMargins();
+    // The line edit keeps 2 pixels either side of its text, and the cursor
+    // after the last character takes one more.
+    const int text = count * widest + margins.left() + margins.right() + 2 * 2 + 1;
+    QStyleOptionFrame frame;
+    frame.initFrom(e);
+    frame.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, e) : 0;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    return e->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text, e->height()), e).width();
+}
 
 }  // namespace
 
@@ -70,7 +96,6 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
         e = new QLineEdit(GroupBox2);
         e->setObjectName(edit);
         e->setGeometry(8, y + 16, 88, 21);
-        e->setMaxLength(8);
         e->installEventFilter(this);
     };
     range("Label4", "Edit4", 20, Label4, Edit4);   // below the group's title
@@ -83,9 +108,16 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     connect(Button1, &QPushButton::clicked, this, &ValueDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->installEventFilter(this);
-    connect(Edit1, &QLineEdit::textEdited, this, &ValueDialog::Edit1Changed);
-    connect(Edit2, &QLineEdit::textEdited, this, &ValueDialog::Edit2Changed);
-    connect(Edit3, &QLineEdit::textEdited, this, &ValueDialog::Edit3Changed);
+    connect(Edit1, &QLineEdit::textEdited, this, [this] { Follow(1); });
+    connect(Edit2, &QLineEdit::textEdited, this, [this] { Follow(2); });
+    connect(Edit3, &QLineEdit::textEdited, this, [this] { Follow(3); });
+    // An address beyond 32 bits is said as it is typed, as a value is.
+    for (int field : {4, 5}) {
+        connect(field == 4 ? Edit4 : Edit5, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+            const TFieldValue v = FieldValue(field);
+            if (!text.isEmpty() && !v.Holds()) platform::showError(v.Problem);
+        });
+    }
     Edit1->setValidator(new FieldFilter(false, Edit1));
     for (QLineEdit* e : {Edit2, Edit4, Edit5}) e->setValidator(new FieldFilter(true, e));
     ApplyTexts();
@@ -105,13 +137,14 @@ void ValueDialog::ApplyTexts()
     Button2->setText(Q(LangText(195)));
 }
 
-void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range, int defaultTo)
+void ValueDialog::Prepare(const std::string& caption, uint32_t value, bool range, int defaultTo)
 {
     setWindowTitle(Q(caption));
     const TValueFields f = FieldsFor(value);
     Edit1->setText(Q(f.Decimal));
     Edit2->setText(Q(f.Hex));
-    Edit3->setText(CodePageText(f.Char));
+    Edit3->setText(CodePageText(f.Char, WindowCodePage()));
+    edited_ = 1;
     range_ = range;
     GroupBox2->setVisible(range);
     // The value fields stand right of the longest label, with a gap; the
@@ -119,12 +152,19 @@ void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range,
     int labels = 108;
     for (QLabel* l : {Label1, Label2, Label3})
         labels = std::max(labels, l->fontMetrics().horizontalAdvance(l->text()) + 6);
+    // Each field shows its largest value whole in the dialog's font.
+    const int values = std::max({60, FieldWidth(Edit1, kDecimalDigits, 10), FieldWidth(Edit2, kHexDigits, 8)});
     for (auto [l, e] : {std::pair{Label1, Edit1}, std::pair{Label2, Edit2}, std::pair{Label3, Edit3}}) {
         l->resize(labels, l->height());
-        e->move(8 + labels, e->y());
+        e->setGeometry(8 + labels, e->y(), values, e->height());
     }
-    GroupBox1->resize(8 + labels + 60 + 8, GroupBox1->height());
-    GroupBox2->move(GroupBox1->x() + GroupBox1->width() + 8, GroupBox2->y());
+    GroupBox1->resize(8 + labels + values + 8, GroupBox1->height());
+    const int addresses = std::max(88, FieldWidth(Edit4, kHexDigits, 8));
+    for (QWidget* w : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(Edit4), static_cast<QWidget*>(Label5),
+                       static_cast<QWidget*>(Edit5)})
+        w->resize(addresses, w->height());
+    GroupBox2->setGeometry(GroupBox1->x() + GroupBox1->width() + 8, GroupBox2->y(), 8 + addresses + 8,
+                           GroupBox2->height());
     const QWidget* last = range ? GroupBox2 : GroupBox1;
     const int width = std::max({range ? 312 : 200, last->x() + last->width() + 8, TitleBarWidth(windowTitle())});
     setFixedSize(width, 160);
@@ -138,63 +178,56 @@ void ValueDialog::Prepare(const std::string& caption, int32_t value, bool range,
     }
 }
 
-void ValueDialog::Edit1Changed()
+TFieldValue ValueDialog::FieldValue(int field) const
 {
-    const std::string text = Edit1->text().toStdString();
-    if (text.empty()) {
-        Edit2->clear();
-        Edit3->clear();
-        return;
+    switch (field) {
+    case 1: return DecimalFieldValue(Edit1->text().toStdString());
+    case 2: return HexFieldValue(Edit2->text().toStdString());
+    case 3: {
+        const TzqCodePage page = WindowCodePage();
+        return CharFieldValue(Edit3->text().toStdU32String(), [page](char32_t c) { return CodePageByte(c, page); });
     }
-    const std::optional<int32_t> v = StrictDecimal(text);
-    if (!v) {
-        platform::showError(InvalidIntegerText(text));
-        return;
+    case 4: return HexFieldValue(Edit4->text().toStdString());
+    default: return HexFieldValue(Edit5->text().toStdString());
     }
-    const TValueFields f = AfterDecimal(*v, {}, BlankValue);
-    Edit2->setText(Q(f.Hex));
-    Edit3->setText(CodePageText(f.Char));
 }
 
-void ValueDialog::Edit2Changed()
+void ValueDialog::Follow(int field)
 {
-    const std::string text = Edit2->text().toStdString();
-    if (text.empty()) {
-        Edit1->clear();
-        Edit3->clear();
+    edited_ = field;
+    QLineEdit* const fields[] = {Edit1, Edit2, Edit3};
+    if (fields[field - 1]->text().isEmpty()) {
+        for (QLineEdit* e : fields) e->clear();
         return;
     }
-    const TValueFields f = AfterHex(text, {}, BlankValue);
-    Edit1->setText(Q(f.Decimal));
-    Edit3->setText(CodePageText(f.Char));
-}
-
-void ValueDialog::Edit3Changed()
-{
-    // The character in the code page the views show (a character the page
-    // lacks reads as "?", as on the clipboard).
-    const std::string bytes = CodePageBytes(Edit3->text());
-    if (bytes.empty()) {
-        Edit1->clear();
-        Edit2->clear();
+    const TFieldValue v = FieldValue(field);
+    if (!v.Holds()) {
+        platform::showError(v.Problem);
         return;
     }
-    const TValueFields f = AfterChar(bytes, {});
-    Edit1->setText(Q(f.Decimal));
-    Edit2->setText(Q(f.Hex));
+    const TValueFields f = FieldsWritten(v.Value, Mask);
+    if (field != 1) Edit1->setText(Q(f.Decimal));
+    if (field != 2) Edit2->setText(Q(f.Hex));
+    if (field != 3) Edit3->setText(CodePageText(f.Char, WindowCodePage()));
 }
 
 void ValueDialog::accept()
 {
-    const TFieldProblem problem = CheckValueFields(Edit1->text().toStdString(), range_, Edit4->text().toStdString(),
-                                                   Edit5->text().toStdString());
+    // The decimal field is what is written; the field it follows, From and
+    // To must hold values too.
+    std::vector<int> checked = {1};
+    if (edited_ != 1) checked.push_back(edited_);
+    if (range_) checked.insert(checked.end(), {4, 5});
+    std::vector<TFieldValue> values;
+    for (int field : checked) values.push_back(FieldValue(field));
+    const TFieldProblem problem = FirstFieldProblem(values);
     if (problem.Field == 0) {
         QDialog::accept();
         return;
     }
     platform::showError(problem.Message);
-    QLineEdit* field = problem.Field == 4 ? Edit4 : problem.Field == 5 ? Edit5 : Edit1;
-    field->setFocus(Qt::OtherFocusReason);
+    QLineEdit* const fields[] = {Edit1, Edit2, Edit3, Edit4, Edit5};
+    fields[checked[size_t(problem.Field - 1)] - 1]->setFocus(Qt::OtherFocusReason);
 }
 
 bool ValueDialog::eventFilter(QObject* watched, QEvent* e)

@@ -3,6 +3,8 @@
 // for the range commands, a From/To range in hexadecimal.
 #pragma once
 
+#include "programmer/app/fill_rules.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -35,26 +37,28 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 
-    // The blank value of the selected device (the fields' mask).
-    uint16_t BlankValue = 0xFFFF;
+    // The mask of the location written: the device's blank value for a code
+    // word, FFh for a data byte.  The fields show a typed value masked by it.
+    uint16_t Mask = 0xFFFF;
     // The value field entered last: 0 none, 1 decimal, 2 hexadecimal, 3 character.
     int FocusedEdit = 0;
 
     // Caption, value fields and layout for one command; range: From "0000"
     // and To the given last address.
-    void Prepare(const std::string& caption, int32_t value, bool range, int defaultTo = 0);
+    void Prepare(const std::string& caption, uint32_t value, bool range, int defaultTo = 0);
     void ApplyTexts();
 
-    // The user changed a field's text (typed, deleted, pasted, dropped or
-    // composed): the other two follow it, and follow an emptied field by
-    // emptying too.
-    void Edit1Changed();
-    void Edit2Changed();
-    void Edit3Changed();
+    // What a field holds now: 1 decimal, 2 hexadecimal, 3 character (in
+    // the code page of the language's windows), 4 From, 5 To.
+    TFieldValue FieldValue(int field) const;
+    // After OK: the value to write (masked) and the range typed.
+    uint32_t Value() const { return FieldValue(1).Value & Mask; }
+    uint32_t From() const { return FieldValue(4).Value; }
+    uint32_t To() const { return FieldValue(5).Value; }
 
-    // OK: closes only when the fields hold what is to be written; an empty
-    // field or a decimal that is no 32-bit integer is said and gets the
-    // focus, and the dialog stays open.
+    // OK: closes only when the fields hold what is to be written; a field
+    // that holds no value (empty, beyond 32 bits, a character without a
+    // byte) is said and gets the focus, and the dialog stays open.
     void accept() override;
 
 protected:
@@ -62,7 +66,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The user changed a value field's text (typed, deleted, pasted, dropped
+    // or composed): the other two show the value it holds as it is written,
+    // and follow an emptied field by emptying too; a text that holds no
+    // value is said and the others are left as they were.
+    void Follow(int field);
+
     bool range_ = false;   // From and To are shown
+    int edited_ = 1;       // the value field the others follow
 };
 
 }  // namespace brennik

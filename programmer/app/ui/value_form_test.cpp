@@ -4,6 +4,8 @@
 // the Tab moved to).
 #include "programmer/app/ui/value_form.h"
 
+#include "programmer/app/image_formats.h"
+#include "programmer/app/ui/language_apply.h"
 #include "programmer/app/ui/window_fixture.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/editor/ui/edit_widget.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -22,7 +25,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace brennik {
@@ -32,11 +37,11 @@ class ValueDialogTyping : public WindowTestEnvironment {
 protected:
     // The window on a 16F84 in the given language; the value dialog is
     // shown and handed to `use`, which ends it by keys.
-    MainWindow& Start(int language)
+    MainWindow& Start(int language, const char* device = "PIC 16F84")
     {
         Settings s;
         s.WriteString("Programmer", "0");
-        s.WriteString("Device", std::to_string(FindDeviceByName("PIC 16F84")->Number));
+        s.WriteString("Device", std::to_string(FindDeviceByName(device)->Number));
         s.WriteString("Language", std::to_string(language));
         form = std::make_unique<MainWindow>();
         form->ProbePort = [](const std::string&) { return true; };
@@ -84,6 +89,34 @@ protected:
     {
         QWidget* w = QApplication::focusWidget();
         return w ? w->objectName() : QString("nothing");
+    }
+
+    // The active buffer saved by Save As as Intel HEX: its bytes by address.
+    std::map<uint32_t, uint8_t> Saved(MainWindow& f)
+    {
+        const QString path = dir.filePath("saved.hex");
+        QFile::remove(path);
+        f.FileDialog = [path](bool save, int& type) {
+            EXPECT_TRUE(save);
+            type = 1;
+            return path.toStdString();
+        };
+        f.Action("SaveAs1")->trigger();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        std::map<uint32_t, uint8_t> bytes;
+        uint32_t base = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const std::string text = line.trimmed().toStdString();
+            if (text.empty()) continue;
+            ImageRecord r;
+            ParseIntelRecord(text, false, r);
+            EXPECT_TRUE(r.checksumOk && r.problem == RecordProblem::None) << text;
+            if (r.kind == RecordKind::Base) base = r.base;
+            if (r.kind == RecordKind::Data)
+                for (int i = 0; i < r.length; ++i) bytes[base + r.address + uint32_t(i)] = r.data[size_t(i)];
+        }
+        return bytes;
     }
 
     std::function<void(ValueDialog&)> use;
@@ -155,6 +188,303 @@ TEST_F(ValueDialogTyping, MovingThroughTheFieldsKeepsTheTypedValueInEveryLanguag
     }
 }
 
+// Values over the whole unsigned 32-bit range typed into Decimal or
+// Hexadecimal, on a 14-bit code word, a data byte, a 16-bit and an 8-bit
+// serial EEPROM: the fields show the value as it is written (masked to the
+// location) and the saved file holds it, by Fill and by Edit Location.
+TEST_F(ValueDialogTyping, EveryValueOf32BitsIsWrittenMaskedAsTheFieldsShowIt)
+{
+    const struct {
+        const char* device;
+        bool code;   // the code view, or the data view
+    } places[] = {{"PIC 16F84", true}, {"PIC 16F84", false}, {"93C46", true}, {"24C256", true}};
+    const struct {
+        bool hex;   // typed into Hexadecimal, or Decimal
+        const char* typed;
+        uint16_t words[4];   // written, in the order of places
+    } rows[] = {
+        {true, "FFFFFFFF", {0x3FFF, 0xFF, 0xFFFF, 0xFF}},
+        {true, "FFFFFFFE", {0x3FFE, 0xFE, 0xFFFE, 0xFE}},
+        {true, "80000000", {0x0000, 0x00, 0x0000, 0x00}},
+        {true, "7FFFFFFF", {0x3FFF, 0xFF, 0xFFFF, 0xFF}},
+        {true, "8000ABCD", {0x2BCD, 0xCD, 0xABCD, 0xCD}},
+        {true, "0", {0x0000, 0x00, 0x0000, 0x00}},
+        {false, "4294967295", {0x3FFF, 0xFF, 0xFFFF, 0xFF}},
+        {false, "4294967294", {0x3FFE, 0xFE, 0xFFFE, 0xFE}},
+        {false, "2147483648", {0x0000, 0x00, 0x0000, 0x00}},
+        {false, "2147483647", {0x3FFF, 0xFF, 0xFFFF, 0xFF}},
+        {false, "4660", {0x1234, 0x34, 0x1234, 0x34}},
+    };
+    for (size_t p = 0; p < std::size(places); ++p) {
+        const auto& place = places[p];
+        MainWindow& f = Start(LangEnglish, place.device);
+        const TDevice& device = f.CurrentDevice;
+        const int size = place.code ? device.CodeSize : device.DataSize;
+        auto region = place.code ? f.Buffers.CodeBuffer(0) : f.Buffers.DataBuffer(0);
+        // A word of the saved file: code words low byte first (one byte on a
+        // byte-wide device), data bytes as the low bytes of words.
+        const auto word = [&](const std::map<uint32_t, uint8_t>& bytes, int i) {
+            const auto at = [&](uint32_t a) { return bytes.count(a) ? int(bytes.at(a)) : -1; };
+            if (!place.code) return at(2 * uint32_t(device.DataAddress) + 2 * uint32_t(i));
+            if (device.BlankValue == 0xFF) return at(uint32_t(i));
+            return at(2 * uint32_t(i)) | at(2 * uint32_t(i) + 1) << 8;
+        };
+        for (const auto& row : rows) {
+            for (bool fill : {true, false}) {
+                SCOPED_TRACE(std::string(place.device) + (place.code ? " code " : " data ") + row.typed +
+                             (fill ? " Fill" : " Edit Location"));
+                const int expected = row.words[p];
+                const uint16_t other = place.code ? 0x0A5A & device.BlankValue : 0x5A;
+                std::fill(region.begin(), region.begin() + size, other);
+                f.Action("Refresh1")->trigger();
+                use = [&](ValueDialog& d) {
+                    TabTo(&d, row.hex ? d.Edit2 : d.Edit1, !row.hex);
+                    Key(&d, Qt::Key_A, Qt::ControlModifier);
+                    Type(&d, row.typed);
+                    char hex[16];
+                    std::snprintf(hex, sizeof hex, "%04X", unsigned(expected));
+                    EXPECT_EQ((row.hex ? d.Edit1 : d.Edit2)->text().toStdString(),
+                              row.hex ? std::to_string(expected) : std::string(hex));
+                    EXPECT_EQ(d.Edit3->text(), QString(QChar(expected & 0xFF)));
+                    Key(&d, Qt::Key_Return);
+                    EXPECT_FALSE(d.isVisible());
+                };
+                if (fill) {
+                    f.Action(place.code ? "Settings1" : "FillDataBuffer1")->trigger();
+                } else {
+                    // Location 9: line 2, the second value.
+                    f.SetCaret(place.code ? f.RichEdit1 : f.Data1, {2, place.code ? 12 : 10});
+                    f.Action(place.code ? "FillBuffer1" : "FillBuffer2")->trigger();
+                }
+                EXPECT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
+                const auto bytes = Saved(f);
+                if (fill) {
+                    EXPECT_EQ(word(bytes, 0), expected);
+                    EXPECT_EQ(word(bytes, size - 1), expected);
+                } else {
+                    EXPECT_EQ(word(bytes, 8), other);
+                    EXPECT_EQ(word(bytes, 9), expected);
+                    EXPECT_EQ(word(bytes, 10), other);
+                }
+            }
+        }
+        form.reset();
+    }
+}
+
+// Fill Buffer From takes From and To over the whole unsigned range: a To
+// past the region is lowered to its end, a From past it writes nothing; a
+// ninth digit is refused with a message and OK stays open on the field.
+TEST_F(ValueDialogTyping, FromAndToAreUnsigned)
+{
+    MainWindow& f = Start(LangEnglish);
+    auto code = f.Buffers.CodeBuffer(0);
+    const struct {
+        const char* from;
+        const char* to;
+        int first, last;   // written; first > last: nothing
+    } cases[] = {
+        {"0010", "FFFFFFFF", 0x10, 0x3FF}, {"0", "80000000", 0, 0x3FF},       {"80000000", "FFFFFFFF", 1, 0},
+        {"FFFFFFFF", "FFFFFFFF", 1, 0},    {"000003FF", "7FFFFFFF", 0x3FF, 0x3FF}, {"0400", "FFFFFFFF", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ".." + c.to);
+        std::fill(code.begin(), code.begin() + 1024, 0);
+        use = [&](ValueDialog& d) {
+            TabTo(&d, d.Edit4);
+            Key(&d, Qt::Key_A, Qt::ControlModifier);
+            Type(&d, c.from);
+            Key(&d, Qt::Key_Tab);
+            Key(&d, Qt::Key_A, Qt::ControlModifier);
+            Type(&d, c.to);
+            Key(&d, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible());
+        };
+        f.Action("mclroff1")->trigger();
+        EXPECT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
+        for (int i = 0; i < 1024; ++i)
+            ASSERT_EQ(code[size_t(i)], i >= c.first && i <= c.last ? 0x3FFF : 0) << i;
+    }
+    // One digit too many in To: said when typed and at OK, which stays open
+    // on To; eight digits again write.
+    std::fill(code.begin(), code.begin() + 1024, 0);
+    bool refused = false;
+    use = [&](ValueDialog& d) {
+        TabTo(&d, d.Edit5);
+        Key(&d, Qt::Key_A, Qt::ControlModifier);
+        Type(&d, "100000000");
+        EXPECT_EQ(d.Edit5->text(), "100000000");
+        ASSERT_FALSE(messages.boxes.empty());
+        EXPECT_EQ(messages.boxes.back().text, Say(kValueBeyond32Bits, {"100000000", "FFFFFFFF"}));
+        messages.boxes.clear();
+        Key(&d, Qt::Key_Return);
+        refused = d.isVisible();
+        ASSERT_FALSE(messages.boxes.empty());
+        EXPECT_EQ(messages.boxes.back().text, Say(kValueBeyond32Bits, {"100000000", "FFFFFFFF"}));
+        EXPECT_EQ(QApplication::focusWidget(), d.Edit5);
+        Key(&d, Qt::Key_Backspace);
+        Key(&d, Qt::Key_Return);
+    };
+    f.Action("mclroff1")->trigger();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(std::count(code.begin(), code.begin() + 1024, 0x3FFF), 1024);
+}
+
+// One digit or character too many in a value field: said when typed, the
+// other fields keep the value they showed, and OK says it again and stays
+// open on that field; nothing is written.
+TEST_F(ValueDialogTyping, OneDigitTooManyIsRefusedWithAMessage)
+{
+    MainWindow& f = Start(LangEnglish);
+    auto code = f.Buffers.CodeBuffer(0);
+    const struct {
+        int field;   // 1 Decimal, 2 Hexadecimal, 3 Ascii
+        const char* good;
+        const char* tooMany;
+        std::string message;
+    } cases[] = {
+        {1, "4294967295", "42949672950", Say(kValueBeyond32Bits, {"42949672950", "4294967295"})},
+        {1, "429496729", "4294967296", Say(kValueBeyond32Bits, {"4294967296", "4294967295"})},
+        {2, "12345678", "123456789", Say(kValueBeyond32Bits, {"123456789", "FFFFFFFF"})},
+        {2, "FFFFFFFF", "FFFFFFFF0", Say(kValueBeyond32Bits, {"FFFFFFFF0", "FFFFFFFF"})},
+        {3, "A", "AB", Say(kMoreThanOneCharacter, {"AB"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tooMany);
+        std::fill(code.begin(), code.begin() + 1024, 0);
+        use = [&](ValueDialog& d) {
+            QLineEdit* fields[] = {d.Edit1, d.Edit2, d.Edit3};
+            QLineEdit* field = fields[c.field - 1];
+            TabTo(&d, field, c.field == 1);
+            Key(&d, Qt::Key_A, Qt::ControlModifier);
+            Type(&d, c.good);
+            QStringList shown;
+            for (QLineEdit* e : fields) shown << e->text();
+            messages.boxes.clear();
+            Type(&d, QString(c.tooMany).mid(int(std::strlen(c.good))));
+            EXPECT_EQ(field->text(), c.tooMany);
+            ASSERT_EQ(messages.boxes.size(), 1u);
+            EXPECT_EQ(messages.boxes.back().text, c.message);
+            for (int i = 0; i < 3; ++i) {
+                if (i != c.field - 1) EXPECT_EQ(fields[i]->text(), shown[i]);
+            }
+            messages.boxes.clear();
+            Key(&d, Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible());
+            ASSERT_EQ(messages.boxes.size(), 1u);
+            EXPECT_EQ(messages.boxes.back().text, c.message);
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            Key(&d, Qt::Key_Escape);
+        };
+        f.Action("Settings1")->trigger();
+        EXPECT_EQ(std::count(code.begin(), code.begin() + 1024, 0), 1024);
+    }
+}
+
+// The Ascii field stands in the code page of the language's windows: in
+// Russian Cyrillic (Windows-1251), in the others Western (Windows-1252).  A
+// character the page has writes its byte; one it lacks is refused with a
+// message and writes nothing.
+TEST_F(ValueDialogTyping, AsciiIsTheLanguagesCodePage)
+{
+    const struct {
+        int language;
+        QString typed;
+        int byte;   // -1: refused
+    } cases[] = {
+        {LangRussian, QStringLiteral("\u0416"), 0xC6},   // Ж
+        {LangRussian, QStringLiteral("\u044F"), 0xFF},   // я
+        {LangRussian, QStringLiteral("\u0401"), 0xA8},   // Ё
+        {LangRussian, QStringLiteral("\u2116"), 0xB9},   // №
+        {LangRussian, "A", 0x41},
+        {LangRussian, QStringLiteral("\u00E9"), -1},     // é: not in 1251
+        {LangEnglish, QStringLiteral("\u00E9"), 0xE9},
+        {LangEnglish, QStringLiteral("\u20AC"), 0x80},
+        {LangEnglish, QStringLiteral("\u0416"), -1},
+        {LangSpanish, QStringLiteral("\u00F1"), 0xF1},
+        {LangFrench, QStringLiteral("\u0153"), 0x9C},
+        {LangPortuguese, QStringLiteral("\u00E3"), 0xE3},
+        {LangDutch, QStringLiteral("\u0133"), -1},       // ĳ: not in 1252
+        {LangItalian, QStringLiteral("\u00E0"), 0xE0},
+    };
+    int language = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + " " + c.typed.toStdString());
+        if (c.language != language) {
+            form.reset();
+            Start(c.language);
+            language = c.language;
+        }
+        MainWindow& f = *form;
+        auto data = f.Buffers.DataBuffer(0);
+        std::fill(data.begin(), data.begin() + 64, 0x11);
+        messages.boxes.clear();
+        use = [&](ValueDialog& d) {
+            TabTo(&d, d.Edit3);
+            Key(&d, Qt::Key_A, Qt::ControlModifier);
+            Type(&d, c.typed);
+            if (c.byte < 0) {
+                ASSERT_EQ(messages.boxes.size(), 1u);
+                EXPECT_EQ(messages.boxes.back().text, Say(kNoByteForCharacter, {c.typed.toStdString()}));
+                Key(&d, Qt::Key_Return);
+                EXPECT_TRUE(d.isVisible());
+                Key(&d, Qt::Key_Escape);
+                return;
+            }
+            EXPECT_TRUE(messages.boxes.empty());
+            EXPECT_EQ(d.Edit1->text(), QString::number(c.byte));
+            EXPECT_EQ(d.Edit3->text(), c.typed);
+            Key(&d, Qt::Key_Return);
+        };
+        f.Action("FillDataBuffer1")->trigger();
+        EXPECT_EQ(std::count(data.begin(), data.begin() + 64, c.byte < 0 ? 0x11 : c.byte), 64);
+        if (c.byte < 0) continue;
+        // Opened on the byte, the field shows the same character back.
+        use = [&](ValueDialog& d) {
+            EXPECT_EQ(d.Edit3->text(), c.typed);
+            Key(&d, Qt::Key_Escape);
+        };
+        f.SetCaret(f.Data1, {1, 7});
+        f.Action("FillBuffer2")->trigger();
+    }
+}
+
+// Whether a field shows the text whole: put in with the cursor after it and
+// painted, the field has not scrolled it (the cursor stands the text's
+// advance right of where it stands in the empty field).
+bool ShowsWhole(QLineEdit* e, const QString& text)
+{
+    e->clear();
+    e->grab();
+    const int start = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    e->setText(text);
+    e->setCursorPosition(int(text.size()));
+    e->grab();
+    const int end = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    return end - start == e->fontMetrics().horizontalAdvance(text) && end < e->width();
+}
+
+// Every value and address field shows its largest value whole, in the
+// dialog's own font, in English and in Russian.
+TEST_F(ValueDialogTyping, EveryFieldShowsItsLargestValueWhole)
+{
+    for (int language : {LangEnglish, LangRussian}) {
+        SCOPED_TRACE(language);
+        MainWindow& f = Start(language);
+        use = [](ValueDialog& d) {
+            EXPECT_TRUE(ShowsWhole(d.Edit1, "4294967295"));
+            for (char c : std::string("0123456789ABCDEF"))
+                for (QLineEdit* e : {d.Edit2, d.Edit4, d.Edit5})
+                    EXPECT_TRUE(ShowsWhole(e, QString(8, QChar(c)))) << e->objectName().toStdString() << " " << c;
+            for (QLineEdit* e : {d.Edit1, d.Edit2, d.Edit3}) EXPECT_TRUE(d.GroupBox1->rect().contains(e->geometry()));
+            for (QLineEdit* e : {d.Edit4, d.Edit5}) EXPECT_TRUE(d.GroupBox2->rect().contains(e->geometry()));
+            EXPECT_TRUE(d.rect().contains(d.GroupBox2->geometry()));
+        };
+        f.Action("mclroff1")->trigger();
+        form.reset();
+    }
+}
+
 TEST_F(ValueDialogTyping, AsciiIsTheViewsCodePageBothWays)
 {
     MainWindow& f = Start(LangEnglish);
@@ -184,10 +514,6 @@ TEST_F(ValueDialogTyping, AsciiIsTheViewsCodePageBothWays)
             Key(&d, Qt::Key_Tab, Qt::ShiftModifier);
         }
         Key(&d, Qt::Key_Tab);
-        // A character the code page lacks is "?", as on the clipboard.
-        Key(&d, Qt::Key_A, Qt::ControlModifier);
-        Type(&d, QStringLiteral("\u0416"));
-        EXPECT_EQ(d.Edit1->text(), "63");
         Key(&d, Qt::Key_A, Qt::ControlModifier);
         Type(&d, QStringLiteral("\u20AC"));
         Key(&d, Qt::Key_Return);
@@ -282,7 +608,7 @@ TEST_F(ValueDialogTyping, OkWritesNothingUnlessTheFieldsHoldTheValue)
         {"Hexadecimal deleted", "Settings1", 2, [](QWidget* d) { Key(d, Qt::Key_Delete); }, empty, 1, 0, 0x3FF},
         {"Ascii deleted", "Settings1", 3, [](QWidget* d) { Key(d, Qt::Key_Backspace); }, empty, 1, 0, 0x3FF},
         {"Decimal beyond 32 bits", "Settings1", 1, [](QWidget* d) { Type(d, "99999999999"); },
-         "'99999999999' is not a valid integer value", 1, 0, 0x3FF},
+         Say(kValueBeyond32Bits, {"99999999999", "4294967295"}), 1, 0, 0x3FF},
         {"From deleted", "mclroff1", 4, [](QWidget* d) { Key(d, Qt::Key_Backspace); }, empty, 4, 0x10, 0x3FF},
         {"To deleted", "mclroff1", 5, [](QWidget* d) { Key(d, Qt::Key_Backspace); }, empty, 5, 0, 0x1F},
     };
