@@ -12,13 +12,15 @@
 
 namespace brennik {
 
-// Lenient reading: leading blanks, an optional sign, then the digits up to
+// Lenient reading (the command line's numbers and configuration word):
+// leading blanks, an optional sign, then the digits up to
 // the first other character; an empty field is 0.  Digits past 32 bits are
 // not taken (the value read before the overflow stands).
 int32_t ReadDecimalField(std::string_view text);
 // Hexadecimal, no blank or sign in front (such a text is 0), at most 8
 // digits, as a 32-bit signed value ("80000000" and up are negative).
 int32_t ReadHexField(std::string_view text);
+
 // What a value field of the dialog holds: a value of 0..FFFFFFFF, or the
 // message that says why the text holds none (empty, or beyond 32 bits, or a
 // character the window's code page has no byte for).
@@ -36,9 +38,9 @@ TFieldValue HexFieldValue(std::string_view text);
 // code page byteOf gives (-1 when the page has none).
 TFieldValue CharFieldValue(std::u32string_view text, const std::function<int(char32_t)>& byteOf);
 
-// What keeps OK from writing the dialog's fields: the first of them (1 the
-// decimal value, 2 hexadecimal, 3 character, 4 From, 5 To; in that order)
-// that holds no value, and its message; Field 0 when OK may write them.
+// What keeps OK from writing the dialog's fields: the first of the fields
+// given that holds no value (Field counted from 1 in the order given) and
+// its message; Field 0 when OK may write them.
 struct TFieldProblem {
     int Field = 0;
     std::string Message;

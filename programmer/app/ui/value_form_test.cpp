@@ -366,7 +366,9 @@ TEST_F(ValueDialogTyping, OneDigitTooManyIsRefusedWithAMessage)
             ASSERT_EQ(messages.boxes.size(), 1u);
             EXPECT_EQ(messages.boxes.back().text, c.message);
             for (int i = 0; i < 3; ++i) {
-                if (i != c.field - 1) EXPECT_EQ(fields[i]->text(), shown[i]);
+                if (i != c.field - 1) {
+                    EXPECT_EQ(fields[i]->text(), shown[i]);
+                }
             }
             messages.boxes.clear();
             Key(&d, Qt::Key_Return);
