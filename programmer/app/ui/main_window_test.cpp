@@ -1193,19 +1193,22 @@ TEST_F(MainWindowTest, FillAndEditRoundTripsOnA16F84)
     EXPECT_EQ(code[0x1F], 0x1234);
     EXPECT_EQ(code[0x20], 0x3FFF);
     EXPECT_EQ(f.CodeViewText().substr(2 * 56, 10), "0010: 1234");
-    // A From that reads as negative starts at 0; a To beyond the region stops at its end.
+    // From and To are unsigned: a From past the region writes nothing; a To
+    // beyond it, up to FFFFFFFF, stops at its end.
     dialogs = Answer("0", "80000000", "0001");
     f.Action("mclroff1")->trigger();
-    EXPECT_EQ(code[0], 0);
-    EXPECT_EQ(code[1], 0);
-    EXPECT_EQ(code[2], 0x3FFF);
+    EXPECT_EQ(code[0], 0x3FFF);
+    EXPECT_EQ(code[1], 0x3FFF);
     dialogs = Answer("1", "3FE", "FFFF");
     f.Action("mclroff1")->trigger();
     EXPECT_EQ(code[0x3FF], 1);
     EXPECT_EQ(code[0x400], 0x3FFF);   // beyond the device: untouched
-    dialogs = Answer("2", "3FE", "FFFFFFFF");   // a To that reads as negative: nothing
+    dialogs = Answer("2", "3FE", "FFFFFFFF");
     f.Action("mclroff1")->trigger();
-    EXPECT_EQ(code[0x3FE], 1);
+    EXPECT_EQ(code[0x3FD], 0x3FFF);
+    EXPECT_EQ(code[0x3FE], 2);
+    EXPECT_EQ(code[0x3FF], 2);
+    EXPECT_EQ(code[0x400], 0x3FFF);
     // Data: From above To writes nothing; Cancel changes nothing.
     dialogs = Answer("17", "0010", "000F");
     f.Action("FillDataBufferFrom1")->trigger();
