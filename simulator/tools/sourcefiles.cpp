@@ -145,17 +145,17 @@ std::string diskchangedquestion(std::string_view caption)
 
 std::string disktakennote(std::string_view name)
 {
-    return "The file " + std::string(name) + " changed on disk; the window shows its new text.";
+    return std::string(name) + " changed on disk and was reloaded.";
 }
 
 std::string diskgonenote(std::string_view name)
 {
-    return "The file " + std::string(name) + " is no longer on disk; Save writes the window's text again.";
+    return std::string(name) + " is no longer on disk; Save writes it again.";
 }
 
 std::string diskkeptnote(std::string_view name)
 {
-    return "The window keeps its own text; the file " + std::string(name) + " on disk differs.";
+    return "The window keeps its text; " + std::string(name) + " on disk differs.";
 }
 
 }  // namespace lurvex

@@ -929,7 +929,7 @@ TEST_F(EditorTest, TheAssemblerWindowFollowsTheCompiler)
     std::vector<uint16_t> words = hexwords(folder + "prog.hex");
     EXPECT_TRUE(holds(words, 0x3007));
     EXPECT_FALSE(holds(words, 0x3005));
-    EXPECT_EQ(as->statusline()->text().toStdString(), "The file prog.asm changed on disk; the window shows its new text.");
+    EXPECT_EQ(as->statusline()->text().toStdString(), "prog.asm changed on disk and was reloaded.");
 
     // Compile again, with the Assembler window in the background: it shows
     // the new output without being touched.
@@ -976,14 +976,14 @@ TEST_F(EditorTest, AnUnchangedWindowTakesTheFilesNewText)
         const std::string other = isbasic ? "Dim b As Word\r\n" : "\tsleep\r\n\tend\r\n";
         std::ofstream(folder + name, std::ios::binary) << other;
         EXPECT_TRUE(QTest::qWaitFor([&] { return e->pane()->sourcetext() == other; }, 5000));
-        EXPECT_EQ(e->statusline()->text().toStdString(), "The file " + name + " changed on disk; the window shows its new text.");
+        EXPECT_EQ(e->statusline()->text().toStdString(), name + " changed on disk and was reloaded.");
         EXPECT_FALSE(e->changed());
 
         // Gone: the text stays, and the next save writes it again.
         ASSERT_TRUE(QFile::rename(QString::fromStdString(folder + name), QString::fromStdString(folder + "moved")));
         EXPECT_TRUE(QTest::qWaitFor([&] { return e->statusline()->text().contains("no longer"); }, 5000));
         EXPECT_EQ(e->statusline()->text().toStdString(),
-                  "The file " + name + " is no longer on disk; Save writes the window's text again.");
+                  name + " is no longer on disk; Save writes it again.");
         EXPECT_EQ(e->pane()->sourcetext(), other);
         ASSERT_TRUE(e->menusave());
         EXPECT_EQ(read(folder + name), other);
