@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 namespace lurvex {
 
@@ -99,6 +102,60 @@ std::string unsavedquestion(std::string_view caption, Discarding why)
                                                    : "closing";
     return "The text in the window \"" + std::string(caption) + "\" has changed.\r\nSave the changes before " +
            before + "?";
+}
+
+DiskLook lookatdisk(const std::string& path, const DiskFile& known)
+{
+    DiskLook look;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const bool gone = errno == ENOENT || errno == ENOTDIR;
+        look.now = {known.exists && !gone, known.bytes};
+        look.change = known.exists && gone ? DiskChange::Gone : DiskChange::None;
+        return look;
+    }
+    std::optional<std::string> bytes = readwholefile(path);
+    if (!bytes) {
+        look.now = known;
+        return look;
+    }
+    look.now = {true, std::move(*bytes)};
+    // A file back with the bytes it had (renamed away and back) is no change.
+    if (look.now.bytes != known.bytes) look.change = DiskChange::Changed;
+    return look;
+}
+
+DiskAction diskaction(DiskChange change, bool windowchanged)
+{
+    switch (change) {
+    case DiskChange::None: return DiskAction::Nothing;
+    case DiskChange::Changed: return windowchanged ? DiskAction::Ask : DiskAction::Take;
+    case DiskChange::Gone: return DiskAction::NoteGone;
+    }
+    return DiskAction::Nothing;
+}
+
+std::string diskchangedquestion(std::string_view caption)
+{
+    return "The file of the window \"" + std::string(caption) +
+           "\" has been changed by another program, and the window's text has changed too.\r\n"
+           "Keep the window's text (a save writes it over the file), or take the file's text (the window's "
+           "changes are lost)?";
+}
+
+std::string disktakennote(std::string_view name)
+{
+    return std::string(name) + " changed on disk and was reloaded.";
+}
+
+std::string diskgonenote(std::string_view name)
+{
+    return std::string(name) + " is no longer on disk; Save writes it again.";
+}
+
+std::string diskkeptnote(std::string_view name)
+{
+    return "The window keeps its text; " + std::string(name) + " on disk differs.";
 }
 
 }  // namespace lurvex

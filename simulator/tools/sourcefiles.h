@@ -70,4 +70,40 @@ struct BasicFileRun {
 BasicFileRun compilebasicfile(std::string_view folder, std::string_view basname, std::string_view text,
                               const BasicModel& model, double clockmhz);
 
+// An editor's file as the window last read or wrote it: whether it was
+// there, and its bytes.  Compared with the file on disk it tells whether
+// something else has written it since.  The bytes themselves are compared:
+// a file's time and size can stay the same across two quick writes.
+struct DiskFile {
+    bool exists = false;
+    std::string bytes;
+};
+
+// What became of the file since `known`: unchanged (also when it was
+// touched or written again with the same bytes), written with other bytes,
+// or gone (deleted, renamed away).  A file that cannot be read counts as
+// unchanged: the next save reports why.
+enum class DiskChange { None, Changed, Gone };
+struct DiskLook {
+    DiskChange change = DiskChange::None;
+    DiskFile now;  // the file as it is now, its bytes read when they changed
+};
+DiskLook lookatdisk(const std::string& path, const DiskFile& known);
+
+// What the window does about it: nothing; takes the file's text (its own
+// text is as last read or saved, so nothing is lost) and says so; asks
+// whether to keep its own text or take the file's (both would be lost
+// otherwise); or says the file is gone (its text stays, a save writes it
+// again).
+enum class DiskAction { Nothing, Take, Ask, NoteGone };
+DiskAction diskaction(DiskChange change, bool windowchanged);
+
+// The answers to the question of DiskAction::Ask.
+enum class DiskAnswer { KeepMine, TakeFile, Cancel };
+std::string diskchangedquestion(std::string_view caption);
+// The window's notes in its status line.
+std::string disktakennote(std::string_view name);
+std::string diskgonenote(std::string_view name);
+std::string diskkeptnote(std::string_view name);
+
 }  // namespace lurvex

@@ -4,6 +4,7 @@
 #include "simulator/tools/basic_testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,57 @@ TEST(SourceFiles, CompilerOutputLandsBesideTheBasFile)
     const BasicFileRun bad = compilebasicfile(folder, "bad.bas", "Dim a As\r\n", basictest::model(1), 4);
     EXPECT_FALSE(bad.compiled.ok);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "bad.asm")));
+}
+
+// What a look at an editor's file finds, from the state the window knows.
+TEST(SourceFiles, LookAtTheDisk)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/prog.asm";
+    write(path, "\tnop\r\n");
+    const DiskFile known{true, "\tnop\r\n"};
+
+    EXPECT_EQ(lookatdisk(path, known).change, DiskChange::None);
+    // Written again with the same bytes (a later time, a new file): no change.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+    write(path, "\tnop\r\n");
+    EXPECT_EQ(lookatdisk(path, known).change, DiskChange::None);
+    // The same size, other bytes, written at once.
+    write(path, "\tclr\r\n");
+    DiskLook look = lookatdisk(path, known);
+    EXPECT_EQ(look.change, DiskChange::Changed);
+    EXPECT_EQ(look.now.bytes, "\tclr\r\n");
+    EXPECT_TRUE(look.now.exists);
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+    look = lookatdisk(path, known);
+    EXPECT_EQ(look.change, DiskChange::Gone);
+    EXPECT_FALSE(look.now.exists);
+    EXPECT_EQ(lookatdisk(path, look.now).change, DiskChange::None);  // noted once
+    // Back with the bytes the window knows, or with others.
+    write(path, "\tnop\r\n");
+    EXPECT_EQ(lookatdisk(path, look.now).change, DiskChange::None);
+    write(path, "\tsleep\r\n");
+    EXPECT_EQ(lookatdisk(path, look.now).change, DiskChange::Changed);
+    // A file that appears where the window knew none.
+    EXPECT_EQ(lookatdisk(path, DiskFile{}).change, DiskChange::Changed);
+    EXPECT_EQ(lookatdisk(path + ".none", DiskFile{}).change, DiskChange::None);
+}
+
+TEST(SourceFiles, WhatTheWindowDoesAboutTheDisk)
+{
+    const struct {
+        DiskChange change;
+        bool windowchanged;
+        DiskAction action;
+    } cases[] = {
+        {DiskChange::None, false, DiskAction::Nothing},    {DiskChange::None, true, DiskAction::Nothing},
+        {DiskChange::Changed, false, DiskAction::Take},    {DiskChange::Changed, true, DiskAction::Ask},
+        {DiskChange::Gone, false, DiskAction::NoteGone},   {DiskChange::Gone, true, DiskAction::NoteGone},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(diskaction(c.change, c.windowchanged), c.action)
+            << static_cast<int>(c.change) << " " << c.windowchanged;
 }
 
 }  // namespace

@@ -5,10 +5,46 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextDocumentFragment>
 
 namespace lurvex {
+
+namespace {
+
+constexpr QChar wordjoiner(0x2060);
+
+// A copy of the text carries the paths as they are written.
+class HelpTextBox final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        auto* data = new QMimeData;
+        data->setText(shownpathtext(textCursor().selection().toPlainText()));
+        return data;
+    }
+};
+
+}  // namespace
+
+QString keeppathswhole(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text[i];
+        // Within a word only: a "/" that ends its word may break as before.
+        if (text[i] == '/' && i + 1 < text.size() && !text[i + 1].isSpace()) out += wordjoiner;
+    }
+    return out;
+}
+
+QString shownpathtext(QString text) { return text.remove(wordjoiner); }
 
 const char* helpcaption(HelpText t)
 {
@@ -37,7 +73,7 @@ HelpWindow::HelpWindow(HelpText t) : QWidget(nullptr, Qt::Dialog | Qt::WindowClo
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(helpcaption(t));
     setFixedSize(twips(0, 0, 5535, 3855).size());
-    text1_ = new QPlainTextEdit(this);
+    text1_ = new HelpTextBox(this);
     text1_->setGeometry(twips(60, 60, 5415, 3735));
     text1_->setReadOnly(true);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -45,14 +81,14 @@ HelpWindow::HelpWindow(HelpText t) : QWidget(nullptr, Qt::Dialog | Qt::WindowClo
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
     text1_->setPalette(p);
-    settextlines(*text1_, helptext(t));
+    settextlines(*text1_, keeppathswhole(QString::fromUtf8(helptext(t))).toStdString());
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
 }
 
-QString HelpWindow::text() const { return text1_->toPlainText(); }
+QString HelpWindow::text() const { return shownpathtext(text1_->toPlainText()); }
 
 // Another window of this program became the active one: close.  When the
 // user switches to another program no window of ours is active.

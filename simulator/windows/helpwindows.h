@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class QString;
 
 namespace lurvex {
 
@@ -14,6 +15,13 @@ enum class HelpText { GettingStarted, Topics, Basic, About };
 
 const char* helpcaption(HelpText t);
 const char* helptext(HelpText t);
+
+// The text as the window lays it out: a file path (a word with a "/" in it,
+// such as /usr/local/share/lurvex/examples or ~/lurvex) is never broken at
+// the end of a line, as a word joiner (U+2060, no width) follows each of its
+// "/".  shownpathtext takes the joiners out again, for a copy or a reader.
+QString keeppathswhole(const QString& text);
+QString shownpathtext(QString text);
 
 class HelpWindow final : public QWidget {
 public:

@@ -2,13 +2,16 @@
 
 #include "simulator/tools/basiccompiler.h"
 
-#include <gtest/gtest.h>
-
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -96,6 +99,39 @@ TEST(HelpTexts, IndentedLinesStayWhole)
             EXPECT_EQ(b.layout()->lineCount(), 1) << helpcaption(t) << ": " << b.text().toStdString();
         }
     }
+}
+
+// A path in a help text ("/usr/local/share/lurvex/examples") stays on one
+// line at any width of the box, and a copy of the text carries it as written.
+TEST(HelpTexts, PathsAreNeverBrokenAcrossLines)
+{
+    HelpWindow w(HelpText::GettingStarted);
+    w.show();
+    auto* box = w.findChild<QPlainTextEdit*>();
+    ASSERT_NE(box, nullptr);
+    const QRegularExpression path(QString::fromUtf8("[^\\s]*/[^\\s]+"));
+    int paths = 0;
+    // A path wider than a whole line has to break somewhere: the box is
+    // tried from widths where every path fits on a line.
+    for (int width = 300; width <= 700; width += 5) {
+        box->resize(width, box->height());
+        QTextDocument* doc = box->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            doc->documentLayout()->blockBoundingRect(b);
+            for (auto m = path.globalMatch(b.text()); m.hasNext();) {
+                const auto match = m.next();
+                ++paths;
+                const int first = b.layout()->lineForTextPosition(static_cast<int>(match.capturedStart())).lineNumber();
+                const int last = b.layout()->lineForTextPosition(static_cast<int>(match.capturedEnd() - 1)).lineNumber();
+                EXPECT_EQ(first, last) << "width " << width << ": " << shownpathtext(match.captured()).toStdString();
+            }
+        }
+    }
+    EXPECT_GT(paths, 0);
+    box->selectAll();
+    box->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString(helptext(HelpText::GettingStarted)).replace("\r\n", "\n"));
+    EXPECT_TRUE(w.text().contains("/usr/local/share/lurvex/examples"));
 }
 
 }  // namespace

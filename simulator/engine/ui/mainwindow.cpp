@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -37,6 +38,10 @@ MainWindow::MainWindow(Simulator& s, UiDialogs& dialogs, QWidget* parent)
     platform::setProgramIcon(":/lurvex.svg");   // on this window and every other of the program
     panel_ = new RegisterPanel(view_, qprogram_, qprocessor_, this);
     setCentralWidget(panel_);
+    // The window is its fixed panel under the menu bar, neither more nor
+    // less: not resizable, so the window manager draws no resize handle
+    // along its bottom edge.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     auto makebar = [this](const QRect& frame) {
         auto* bar = new QScrollBar(Qt::Vertical, panel_);
         bar->setGeometry(frame);

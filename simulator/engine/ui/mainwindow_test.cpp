@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QFile>
 #include <QLockFile>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QApplication>
 
 #include <cstdio>
@@ -75,6 +77,21 @@ TEST_F(FormTest, StateAfterStartUp)
     EXPECT_EQ(v.sfr[3].name, "003h  STATUS");
     EXPECT_EQ(v.sfr[3].value, "18");
     EXPECT_TRUE(messages.boxes.empty());
+}
+
+// The window is exactly its menu bar over the whole panel, and keeps that
+// size: nothing below the counters is cut, and there is no resize handle.
+TEST_F(FormTest, TheWindowShowsThePanelWholeAndKeepsItsSize)
+{
+    MainWindow& w = openactive();
+    auto* panel = w.findChild<RegisterPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.size(), w.minimumSize());
+    EXPECT_EQ(panel->geometry().bottom(), w.height() - 1);
+    EXPECT_EQ(panel->height(), panel->minimumHeight());
+    w.resize(w.width() + 100, w.height() + 100);
+    EXPECT_EQ(w.size(), w.minimumSize());
 }
 
 TEST_F(FormTest, StoredValuesAreTakenOver)
@@ -681,6 +698,42 @@ TEST(QtDialogsTest, OpenFileStartsInTheGivenFolderAfterACancelledNavigation)
         EXPECT_EQ(dialogs.openfile("Select Program File", "All files (*)", last.toStdString()), std::nullopt);
     }
     EXPECT_EQ(opened, (std::vector<QString>{last, last}));
+}
+
+// The Load Program dialog opens wide enough for its columns: the size,
+// type and date of a file are shown whole, not cut ("149…tes").
+TEST(QtDialogsTest, OpenFileShowsItsColumnsWhole)
+{
+    QTemporaryDir folder;
+    std::ofstream(folder.path().toStdString() + "/timer0.hex") << std::string(149, '0');
+    std::ofstream(folder.path().toStdString() + "/a program with a rather longer name.hex") << ":00000001FF\n";
+    QtUiDialogs dialogs;
+    bool looked = false;
+    QTimer::singleShot(0, [&looked] {
+        auto* d = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto* view = d->findChild<QTreeView*>("treeView");
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 2; }, 5000));
+        QTest::qWait(100);
+        QHeaderView* header = view->header();
+        int shown = 0, columns = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            ++columns;
+            EXPECT_GE(header->sectionSize(c), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c)) << "column " << c;
+            shown += header->sectionSize(c);
+        }
+        EXPECT_EQ(columns, 4);
+        EXPECT_LE(shown, view->viewport()->width());
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+        looked = true;
+        d->reject();
+    });
+    EXPECT_EQ(dialogs.openfile("Select Program File", "Intel HEX files (*.hex);;All files (*)",
+                               folder.path().toStdString() + "/"),
+              std::nullopt);
+    EXPECT_TRUE(looked);
 }
 
 }  // namespace

@@ -6,7 +6,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace lurvex {
 
@@ -21,6 +28,30 @@ std::optional<T> take(std::deque<std::optional<T>>& queue)
 }
 }  // namespace
 
+void fitfilecolumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!view || !model) return;  // the desktop's own dialog sizes itself
+    const auto fit = [&dialog, view] {
+        QHeaderView* header = view->header();
+        int need = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            const int w = std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c), header->sectionSizeHint(c));
+            if (header->sectionSize(c) < w) header->resizeSection(c, w);
+            need += header->sectionSize(c);
+        }
+        const int grow = need - view->viewport()->width();
+        if (grow <= 0) return;
+        const int most = dialog.screen() ? dialog.screen()->availableGeometry().width() : dialog.width() + grow;
+        dialog.resize(std::min(dialog.width() + grow, most), dialog.height());
+    };
+    // Once the folder's entries are in, and once the dialog is on the screen.
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, [&dialog, fit] { QTimer::singleShot(0, &dialog, fit); });
+    QTimer::singleShot(0, &dialog, fit);
+}
+
 QWidget* QtUiDialogs::parent() const { return parent_ ? parent_ : QApplication::activeWindow(); }
 
 std::optional<std::string> QtUiDialogs::openfile(const std::string& title, const std::string& filter,
@@ -32,6 +63,7 @@ std::optional<std::string> QtUiDialogs::openfile(const std::string& title, const
     // The dialog restores the folder an earlier one was left in; it starts
     // in the folder given all the same.
     dialog.setDirectory(QString::fromStdString(folder));
+    fitfilecolumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
 }

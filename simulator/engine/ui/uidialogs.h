@@ -11,9 +11,15 @@
 #include <string>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 namespace lurvex {
+
+// Widens a file dialog of Qt's own, once it shows its folder, so that its
+// detail columns (name, size, type, date) show their texts whole, as far as
+// the screen allows.  The desktop's own dialog is left as it is.
+void fitfilecolumns(QFileDialog& dialog);
 
 class UiDialogs {
 public:

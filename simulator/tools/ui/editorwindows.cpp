@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemWatcher>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,6 +58,7 @@ public:
     }
     bool configdialog(QDialog& d) override { return d.exec() == QDialog::Accepted; }
     SaveAnswer asksave(const std::string& text) override { return savequestionbox(text); }
+    DiskAnswer askdisk(const std::string& text) override { return diskquestionbox(text); }
 };
 
 QtEditorDialogs qtdialogs;
@@ -96,6 +99,24 @@ SaveAnswer scriptedanswer(const std::string& question, std::vector<std::string>&
 SaveAnswer ScriptedEditorDialogs::asksave(const std::string& text)
 {
     return scriptedanswer(text, savequestions, saveanswers, SaveAnswer::Discard);
+}
+
+DiskAnswer ScriptedEditorDialogs::askdisk(const std::string& text)
+{
+    diskquestions.push_back(text);
+    if (diskanswers.empty()) return DiskAnswer::Cancel;
+    const DiskAnswer a = diskanswers.front();
+    diskanswers.pop_front();
+    return a;
+}
+
+DiskAnswer diskquestionbox(const std::string& text)
+{
+    switch (platform::askSaveDiscardCancel(text, {"Keep Mine", "Take the File's", "Cancel"})) {
+    case platform::MessageAnswer::Save: return DiskAnswer::KeepMine;
+    case platform::MessageAnswer::Discard: return DiskAnswer::TakeFile;
+    default: return DiskAnswer::Cancel;
+    }
 }
 
 SaveAnswer savequestionbox(const std::string& text)
@@ -181,6 +202,18 @@ SourceEditor::SourceEditor(Simulator& s, const Kind& kind, SourcePane::Rewrite r
     folder_ = sim_.lastpath;
     setWindowTitle(QString::fromStdString(caption()));
 
+    status_ = new QLabel(this);
+    status_->setObjectName("statusline");
+    status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // a long note never widens the window
+    watcher_ = new QFileSystemWatcher(this);
+    disktimer_ = new QTimer(this);
+    disktimer_->setSingleShot(true);
+    disktimer_->setInterval(50);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, disktimer_, qOverload<>(&QTimer::start));
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, disktimer_, qOverload<>(&QTimer::start));
+    connect(disktimer_, &QTimer::timeout, this, [this] { diskevent(); });
+
     QMenu* file = menubar_->addMenu("&File");
     addaction(file, "menunew", "&New", Qt::CTRL | Qt::Key_N, [this] { menunew(); });
     addaction(file, "menuopen", "&Open", Qt::CTRL | Qt::Key_O, [this] { menuopen(); });
@@ -199,6 +232,12 @@ QAction* SourceEditor::addaction(QMenu* menu, const char* name, const char* text
     connect(a, &QAction::triggered, this, [f = std::move(f)] { f(); });
     actions_.push_back(a);
     return a;
+}
+
+void SourceEditor::addstatusline()
+{
+    status_->setMinimumHeight(status_->sizeHint().height());
+    layout()->addWidget(status_);
 }
 
 void SourceEditor::setcommandsenabled(bool on)
@@ -305,6 +344,9 @@ void SourceEditor::menunew()
     cleared();
     pane_->clearpane();
     unchanged_ = pane_->sourcetext();
+    disk_ = {};
+    note("");
+    watch();
 }
 
 void SourceEditor::menuopen()
@@ -313,7 +355,7 @@ void SourceEditor::menuopen()
     const auto chosen = editordialogs().openfile(kind_.opentitle, kind_.filter, sim_.lastpath);
     if (!chosen) return;
     std::string problem;
-    const SourceText text = decodesource(opentextfile(*chosen, &problem));
+    std::string bytes = opentextfile(*chosen, &problem);
     if (!problem.empty()) {
         error(problem);
         return;
@@ -322,31 +364,120 @@ void SourceEditor::menuopen()
     folder_ = sim_.lastpath = fn.folder;
     writesetting("Last Path", sim_.lastpath);
     name_ = fn.name;
-    latin1_ = text.latin1;
     setWindowTitle(QString::fromStdString(caption()));
+    showfile({true, std::move(bytes)});
+    note("");
+    watch();
+}
+
+void SourceEditor::showfile(const DiskFile& file)
+{
+    const SourceText text = decodesource(file.bytes);
+    latin1_ = text.latin1;
     cleared();
     pane_->clearpane();
     pane_->colortext(text.text);
     unchanged_ = pane_->sourcetext();
+    disk_ = file;
+    declined_.reset();
+}
+
+void SourceEditor::note(const std::string& text)
+{
+    status_->setText(QString::fromStdString(text));
+    status_->setToolTip(status_->text());
+}
+
+void SourceEditor::watch()
+{
+    for (const QStringList& watched : {watcher_->files(), watcher_->directories()})
+        if (!watched.isEmpty()) watcher_->removePaths(watched);
+    if (name_.empty()) return;
+    // The folder too: a file replaced by renaming another over it, or
+    // deleted and made again, leaves the file's own watch.
+    watcher_->addPath(QString::fromStdString(folder_));
+    if (disk_.exists) watcher_->addPath(QString::fromStdString(path()));
+}
+
+void SourceEditor::diskevent()
+{
+    const QString file = QString::fromStdString(path());
+    if (!name_.empty() && !watcher_->files().contains(file) && QFile::exists(file)) watcher_->addPath(file);
+    // While the window assembles or compiles it looks when it is done; a
+    // changed window asks only when the user is at it.
+    if (!pane_->isEnabled() || (changed() && !isActiveWindow())) return;
+    followdisk(false);
+}
+
+bool SourceEditor::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, [this] {
+            if (pane_->isEnabled() && isActiveWindow()) followdisk(false);
+        });
+    return ViewerFrame::event(event);
+}
+
+bool SourceEditor::followdisk(bool saving)
+{
+    if (name_.empty() || following_) return true;
+    following_ = true;  // the question's own event loop may bring another look
+    const DiskLook look = lookatdisk(path(), disk_);
+    bool go = true;
+    switch (diskaction(look.change, changed())) {
+    case DiskAction::Nothing: disk_ = look.now; break;
+    case DiskAction::Take:
+        showfile(look.now);
+        note(disktakennote(name_));
+        break;
+    case DiskAction::NoteGone:
+        disk_ = look.now;
+        note(diskgonenote(name_));
+        break;
+    case DiskAction::Ask:
+        // A question cancelled is not asked again for the same file until a save.
+        if (!saving && declined_ == look.now.bytes) break;
+        switch (editordialogs().askdisk(diskchangedquestion(caption()))) {
+        case DiskAnswer::KeepMine:
+            disk_ = look.now;
+            note(diskkeptnote(name_));
+            break;
+        case DiskAnswer::TakeFile:
+            showfile(look.now);
+            note(disktakennote(name_));
+            break;
+        case DiskAnswer::Cancel:
+            declined_ = look.now.bytes;
+            go = false;
+            break;
+        }
+        break;
+    }
+    following_ = false;
+    return go;
 }
 
 bool SourceEditor::writedocument()
 {
     pane_->colortext();
     const std::string text = pane_->sourcetext();
-    const std::string problem = savetextfile(path(), encodesource(text, latin1_));
+    std::string bytes = encodesource(text, latin1_);
+    const std::string problem = savetextfile(path(), bytes);
     if (!problem.empty()) {
         error(problem);
         return false;
     }
     unchanged_ = text;
+    disk_ = {true, std::move(bytes)};
+    declined_.reset();
+    watch();
     return true;
 }
 
 bool SourceEditor::menusave()
 {
     if (name_.empty()) return menusaveas();
-    return writedocument();
+    return followdisk(true) && writedocument();
 }
 
 bool SourceEditor::menusaveas()
@@ -370,6 +501,7 @@ bool SourceEditor::menusaveas()
         return false;
     }
     setWindowTitle(QString::fromStdString(caption()));
+    note("");
     return true;
 }
 
@@ -402,6 +534,7 @@ AsmEditor::AsmEditor(Simulator& s)
     client_->setMinimumSize(asmclientwidth, asmclientheight);
     client_->installEventFilter(this);
     layout()->addWidget(client_);
+    addstatusline();
     pane_->setParent(client_);
     output_ = new QPlainTextEdit(client_);
     output_->setObjectName("RichTextBox2");
@@ -500,6 +633,7 @@ void AsmEditor::menuconfig()
 void AsmEditor::menuassemble()
 {
     if (refused(pane_->toPlainText().isEmpty())) return;
+    if (!followdisk(true)) return;
     output_->clear();
     if (!writedocument()) return;
 
@@ -572,6 +706,7 @@ BasicEditor::BasicEditor(Simulator& s)
     // The window keeps its design size.
     pane_->setFixedSize(basicclientwidth, basicclientheight);
     layout()->addWidget(pane_);
+    addstatusline();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     QMenu* tools = menubar_->addMenu("&Tools");
     addaction(tools, "menucompile", "&Compile", Qt::Key_F7, [this] { menucompile(); });
@@ -589,7 +724,7 @@ void BasicEditor::setup()
 
 void BasicEditor::menucompile()
 {
-    if (refused(pane_->toPlainText().isEmpty())) return;
+    if (refused(pane_->toPlainText().isEmpty()) || !followdisk(true)) return;
     setcommandsenabled(false);
     const bool saved = writedocument();
     pane_->setEnabled(false);

@@ -21,11 +21,13 @@
 #include <vector>
 
 class QAction;
+class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QMenuBar;
 class QRadioButton;
 class QScrollBar;
+class QTimer;
 
 namespace lurvex {
 
@@ -41,6 +43,8 @@ public:
     virtual bool configdialog(QDialog& d) = 0;
     // The question before changed text is discarded.
     virtual SaveAnswer asksave(const std::string& text) = 0;
+    // The question when both the window's text and its file have changed.
+    virtual DiskAnswer askdisk(const std::string& text) = 0;
 };
 
 // The program's shared question box before changed text is discarded, its
@@ -60,11 +64,19 @@ public:
     // Unscripted questions answer Discard, as for a window of scratch text.
     std::deque<SaveAnswer> saveanswers;
     std::vector<std::string> savequestions;
+    // Unscripted, the question about a changed file answers Cancel.
+    std::deque<DiskAnswer> diskanswers;
+    std::vector<std::string> diskquestions;
     std::optional<std::string> openfile(const std::string&, const std::string&, const std::string&) override;
     std::optional<std::string> savefile(const std::string&, const std::string&, const std::string&) override;
     bool configdialog(QDialog& d) override { return config ? config(d) : false; }
     SaveAnswer asksave(const std::string& text) override;
+    DiskAnswer askdisk(const std::string& text) override;
 };
+
+// The program's question box about a file changed under a changed window:
+// Keep Mine, Take the File's, Cancel (also Escape and the close box).
+DiskAnswer diskquestionbox(const std::string& text);
 
 EditorDialogs& editordialogs();
 void seteditordialogs(EditorDialogs* d);  // nullptr: the Qt dialogs
@@ -110,6 +122,19 @@ public:
     void closeasked();
     std::string path() const { return folder_ + name_; }  // "" when untitled
     QAction* action(const char* name) const;
+    // The line below the text where the window says what it did on its own.
+    QLabel* statusline() const { return status_; }
+
+    // The window follows its file on disk.  It compares the file with what
+    // it last read or wrote there when the file or its folder changes (a
+    // watcher), when the window becomes active and before every save to the
+    // file (Save, Assemble, Compile).  A file written by something else (the
+    // BASIC compiler, another program) is taken into an unchanged window,
+    // with a note in the status line; a changed window asks (keep its text,
+    // take the file's, or cancel, which also stops the save that asked).  A
+    // file that is gone is noted; the window keeps its text.  Returns false
+    // when a save must not go on.
+    bool followdisk(bool saving);
 
     void menunew();
     void menuopen();
@@ -127,6 +152,9 @@ protected:
     void message(const std::string& text);
     void error(const std::string& text);
     QAction* addaction(QMenu* menu, const char* name, const char* text, QKeySequence key, std::function<void()> f);
+    bool event(QEvent* event) override;
+    // Puts the status line at the bottom of the window, below its panes.
+    void addstatusline();
     // The menus and their keys, off while the assembler or compiler runs.
     void setcommandsenabled(bool on);
     // Prints `body` (CR LF lines) under `title` in `font`; a cancelled
@@ -143,6 +171,20 @@ protected:
     std::string unchanged_;  // the text as opened, saved or cleared
     std::vector<QAction*> actions_;
     bool asked_ = false;  // the close's question was asked by the caller
+
+private:
+    // Shows a file's bytes as the document's text, as opened or saved.
+    void showfile(const DiskFile& file);
+    void watch();  // the watcher on the document's file and its folder
+    void diskevent();
+    void note(const std::string& text);
+
+    QLabel* status_;
+    QFileSystemWatcher* watcher_;
+    QTimer* disktimer_;  // gathers the watcher's signals of one write
+    DiskFile disk_;      // the file as this window last read or wrote it
+    std::optional<std::string> declined_;  // file bytes whose question was cancelled
+    bool following_ = false;
 };
 
 // The source pane above the output pane, split by a scroll bar at the right

@@ -890,5 +890,174 @@ TEST_F(EditorTest, BasicWindowKeepsItsSize)
     b->close();
 }
 
+// The program words of a HEX file beside the sources.
+std::vector<uint16_t> hexwords(const std::string& path)
+{
+    std::vector<uint16_t> progmem(1024, 0x3FFF);
+    EXPECT_TRUE(readhexrecords(read(path), progmem, 1024).ok()) << path;
+    return progmem;
+}
+bool holds(const std::vector<uint16_t>& words, uint16_t w) { return std::find(words.begin(), words.end(), w) != words.end(); }
+
+// The loop of the examples: edit the BASIC, Compile (F7), Assemble, Load.
+// The Assembler window showing the compiler's output takes every new
+// output: at once, when it follows the file (the watcher), and in any case
+// before Assemble saves, so Assemble assembles the new program.
+TEST_F(EditorTest, TheAssemblerWindowFollowsTheCompiler)
+{
+    const std::string movlw5 = "Dim a As Byte\r\na = 5\r\n", movlw7 = "Dim a As Byte\r\na = 7\r\n";
+    std::ofstream(folder + "prog.bas", std::ios::binary) << movlw5;
+    BasicEditor* basic = open<BasicEditor>();
+    dialogs.opens = {folder + "prog.bas"};
+    basic->menuopen();
+    basic->menucompile();
+    ASSERT_TRUE(exists("prog.asm"));
+    AsmEditor* as = open<AsmEditor>();
+    dialogs.opens = {folder + "prog.asm"};
+    as->menuopen();
+    as->menuassemble();
+    ASSERT_TRUE(holds(hexwords(folder + "prog.hex"), 0x3005));  // MOVLW 5
+    const std::string first = as->pane()->sourcetext();
+
+    // Compile again and Assemble at once, before any event reaches the window.
+    basic->pane()->setsource(movlw7);
+    basic->menucompile();
+    const std::string compiled = read(folder + "prog.asm");
+    ASSERT_NE(compiled.find("7"), std::string::npos);
+    as->menuassemble();
+    EXPECT_NE(as->pane()->sourcetext(), first);
+    std::vector<uint16_t> words = hexwords(folder + "prog.hex");
+    EXPECT_TRUE(holds(words, 0x3007));
+    EXPECT_FALSE(holds(words, 0x3005));
+    EXPECT_EQ(as->statusline()->text().toStdString(), "prog.asm changed on disk and was reloaded.");
+
+    // Compile again, with the Assembler window in the background: it shows
+    // the new output without being touched.
+    as->statusline()->clear();
+    basic->pane()->setsource(movlw5);
+    QApplication::setActiveWindow(basic);
+    basic->menucompile();
+    const std::string again = read(folder + "prog.asm");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !as->statusline()->text().isEmpty(); }, 5000));
+    EXPECT_EQ(as->pane()->sourcetext(), QString::fromStdString(again).replace(QRegularExpression(" +\r\n"), "\r\n").toStdString());
+    EXPECT_TRUE(as->output()->toPlainText().isEmpty());  // the listing was of the old program
+    EXPECT_FALSE(as->changed());
+    EXPECT_EQ(dialogs.diskquestions, std::vector<std::string>{});
+    basic->close();
+    as->close();
+}
+
+// Another program writes, deletes or renames the file of an unchanged
+// window; the window's own saves (Save, Assemble, Compile) are not taken
+// for another program's.
+TEST_F(EditorTest, AnUnchangedWindowTakesTheFilesNewText)
+{
+    for (const bool isbasic : {false, true}) {
+        SCOPED_TRACE(isbasic ? "BASIC" : "Assembler");
+        const std::string name = isbasic ? "prog.bas" : "prog.asm";
+        std::ofstream(folder + name, std::ios::binary) << (isbasic ? "Dim a As Byte\r\n" : "\tnop\r\n\tend\r\n");
+        const QPointer<SourceEditor> e =
+            isbasic ? static_cast<SourceEditor*>(open<BasicEditor>()) : open<AsmEditor>();
+        dialogs.opens = {folder + name};
+        e->menuopen();
+        messages.boxes.clear();
+        for (int i = 0; i < 3; ++i) {  // its own saves of new texts, of every kind
+            const std::string n = std::to_string(i);
+            e->pane()->setsource(isbasic ? "Dim a" + n + " As Byte\r\n" : "\tmovlw " + n + "\r\n\tend\r\n");
+            ASSERT_TRUE(e->menusave());
+            QTest::qWait(100);
+            e->pane()->setsource(isbasic ? "Dim b" + n + " As Byte\r\n" : "\tmovlw 1" + n + "\r\n\tend\r\n");
+            if (isbasic) static_cast<BasicEditor*>(e.data())->menucompile();
+            else static_cast<AsmEditor*>(e.data())->menuassemble();
+            QTest::qWait(100);
+        }
+        EXPECT_EQ(e->statusline()->text(), "");
+
+        const std::string other = isbasic ? "Dim b As Word\r\n" : "\tsleep\r\n\tend\r\n";
+        std::ofstream(folder + name, std::ios::binary) << other;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e->pane()->sourcetext() == other; }, 5000));
+        EXPECT_EQ(e->statusline()->text().toStdString(), name + " changed on disk and was reloaded.");
+        EXPECT_FALSE(e->changed());
+
+        // Gone: the text stays, and the next save writes it again.
+        ASSERT_TRUE(QFile::rename(QString::fromStdString(folder + name), QString::fromStdString(folder + "moved")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e->statusline()->text().contains("no longer"); }, 5000));
+        EXPECT_EQ(e->statusline()->text().toStdString(),
+                  name + " is no longer on disk; Save writes it again.");
+        EXPECT_EQ(e->pane()->sourcetext(), other);
+        ASSERT_TRUE(e->menusave());
+        EXPECT_EQ(read(folder + name), other);
+        EXPECT_EQ(dialogs.diskquestions, std::vector<std::string>{});
+        EXPECT_EQ(boxes().size(), isbasic ? 3u : 0u) ;  // the compiler's own messages only
+        e->closeasked();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(QString::fromStdString(folder + "moved"));
+    }
+}
+
+// A window whose text has changed asks before either text is lost: when it
+// becomes active, and before a save (Save, Assemble).  Keep Mine keeps the
+// window's text, which the save then writes; Take the File's shows the
+// file's; Cancel leaves both and stops the save.
+TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
+{
+    enum class When { Activated, Save, Assemble };
+    const char* whens[] = {"activated", "Save", "Assemble"};
+    const char* answers[] = {"Keep Mine", "Take the File's", "Cancel"};
+    const std::string mine = "\tnop\r\n\tclrw\r\n\tend\r\n", theirs = "\tsleep\r\n\tend\r\n";
+    for (const When when : {When::Activated, When::Save, When::Assemble})
+        for (const DiskAnswer answer : {DiskAnswer::KeepMine, DiskAnswer::TakeFile, DiskAnswer::Cancel}) {
+            SCOPED_TRACE(std::string(whens[static_cast<int>(when)]) + ", " + answers[static_cast<int>(answer)]);
+            std::ofstream(folder + "prog.asm", std::ios::binary) << "\tnop\r\n\tend\r\n";
+            QFile::remove(QString::fromStdString(folder + "prog.hex"));
+            dialogs.diskquestions.clear();
+            AsmEditor* e = open<AsmEditor>();
+            dialogs.opens = {folder + "prog.asm"};
+            e->menuopen();
+            e->pane()->setsource(mine);
+            const QPointer<BasicEditor> other = open<BasicEditor>();  // the user is elsewhere
+            std::ofstream(folder + "prog.asm", std::ios::binary) << theirs;
+            QTest::qWait(200);
+            EXPECT_EQ(dialogs.diskquestions.size(), 0u);  // not while the user is at another window
+            dialogs.diskanswers = {answer};
+            switch (when) {
+            case When::Activated:
+                other->close();
+                ASSERT_TRUE(test::clickwindow(*e));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.diskquestions.empty(); }, 2000));
+                break;
+            case When::Save: e->menusave(); break;
+            case When::Assemble: e->menuassemble(); break;
+            }
+            ASSERT_EQ(dialogs.diskquestions.size(), 1u);
+            EXPECT_EQ(dialogs.diskquestions[0],
+                      "The file of the window \"Assembler - prog.asm\" has been changed by another program, and the "
+                      "window's text has changed too.\r\nKeep the window's text (a save writes it over the file), or "
+                      "take the file's text (the window's changes are lost)?");
+            const bool saved = when != When::Activated && answer != DiskAnswer::Cancel;
+            const std::string shown = answer == DiskAnswer::TakeFile ? theirs : mine;
+            EXPECT_EQ(e->pane()->sourcetext(), shown);
+            EXPECT_EQ(read(folder + "prog.asm"), saved ? shown : theirs);
+            EXPECT_EQ(exists("prog.hex"), saved && when == When::Assemble);
+            if (saved && when == When::Assemble) {
+                EXPECT_EQ(holds(hexwords(folder + "prog.hex"), 0x0063), answer == DiskAnswer::TakeFile);  // SLEEP
+            }
+            // Asked once: neither a later activation nor the own save asks again.
+            QApplication::setActiveWindow(nullptr);
+            ASSERT_TRUE(test::clickwindow(*e));
+            QTest::qWait(200);
+            EXPECT_EQ(dialogs.diskquestions.size(), 1u);
+            if (answer == DiskAnswer::Cancel) {  // a save asks again, with the same answers
+                dialogs.diskanswers = {DiskAnswer::Cancel};
+                EXPECT_FALSE(e->menusave());
+                EXPECT_EQ(dialogs.diskquestions.size(), 2u);
+                EXPECT_EQ(read(folder + "prog.asm"), theirs);
+            }
+            if (other) other->close();
+            e->closeasked();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
 }  // namespace
 }  // namespace lurvex
