@@ -111,7 +111,7 @@ private:
     bool IsByteWide() const;
     // The file's form, type set to the type it is read as (types 0, 7 and
     // 6 by its kind); throws when a file read as text holds records of both
-    // kinds.
+    // kinds, and when types 0 and 7 meet a text without records.
     HexFileForm ScanFile(std::string_view file, const std::string& fileName, int& type) const;
     // The type a load reads the file as (Intel HEX types by its width).
     int ResolveType(std::string_view file, const std::string& fileName, int type) const;

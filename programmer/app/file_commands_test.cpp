@@ -493,6 +493,11 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         return "\"" + dir_ + "/" + name + "\" holds Intel HEX records (from line 1) and S-records (from line 2): "
                "a file of one kind is needed, so nothing was loaded";
     };
+    const auto noRecords = [&](const std::string& name) {
+        return "\"" + dir_ + "/" + name + "\" is text without Intel HEX records or S-records, so nothing was loaded; "
+               "to load its characters as a binary image, open it with the file type \"Binary files\"";
+    };
+    const std::string note = "Remember to program board 2.\n";
     const uint16_t kept = 0xAA;   // what the buffer held before: a refused file leaves it
     const struct {
         const char* name;
@@ -515,6 +520,12 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         {"mixed", mixed, ftDetect, 0, {kept, kept}, {"E:" + refused("mixed")}},
         {"mixed.bin", mixed, ftBinary, 0, {':', '0', '4', '0'}, {}},   // chosen as binary: its bytes
         {"records.e2p", "S107000001020304EE\r\nS9030000FC\r\n", ftEeprom, 0, {1, 2, 3, 4, 0xFF}, {}},
+        {"cut.s19", "S107000001020304EE\r\n", ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {"W:" + cut}},
+        {"cut.mot", "S107000001020304EE\r\n", ftMotorola, 0, {1, 2, 3, 4, 0xFF}, {"W:" + cut}},
+        {"latin1.hex", "; caf\xE9 config\r\n:0400000001020304F2\r\n:00000001FF\r\n", ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {}},
+        {"note.txt", note, ftAnyFile, 0, {kept, kept}, {"E:" + noRecords("note.txt")}},
+        {"recent.txt", note, ftDetect, 0, {kept, kept}, {"E:" + noRecords("recent.txt")}},
+        {"note.bin", note, ftBinary, 0, {'R', 'e', 'm'}, {}},   // chosen as binary: its characters
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -532,6 +543,11 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
     EXPECT_FALSE(commands_.OpenDataFile(Write("mixed.dat", mixed), ftAnyFile));
     EXPECT_EQ(Data()[0], kept);
     EXPECT_EQ(messages_.Shown(), std::vector<std::string>{"E:Brennik error: " + refused("mixed.dat")});
+    // And so is a data file of text without records, unless chosen as binary.
+    messages_.Clear();
+    EXPECT_FALSE(commands_.OpenDataFile(Write("note.dat", note), ftAnyFile));
+    EXPECT_EQ(Data()[0], kept);
+    EXPECT_EQ(messages_.Shown(), std::vector<std::string>{"E:Brennik error: " + noRecords("note.dat")});
 
     // UTF-16 text without a byte order mark is text: a PIC gets its words,
     // and no byte-swap question is asked.
@@ -626,7 +642,7 @@ TEST_F(FileCommandsTest, RecentFilesNewestFirstAtMostEight)
     Select("24C02");
     std::vector<std::string> paths;
     for (int i = 0; i < 10; ++i) {
-        paths.push_back(Write(std::string("f").append(std::to_string(i)).append(".bin"), "x"));
+        paths.push_back(Write(std::string("f").append(std::to_string(i)).append(".bin"), "\xFF"));
         ASSERT_TRUE(commands_.OpenAndRemember(paths.back(), ftBinary));
     }
     ASSERT_EQ(recent_.Entries().size(), 8u);
@@ -676,7 +692,7 @@ TEST_F(FileCommandsTest, DataFilesStartAtAddressZero)
     // An EEPROM file that is Intel HEX is read as such; a detected S-record file too.
     ASSERT_TRUE(commands_.OpenDataFile(Write("d.eep", Rec(0, 0, {0x77}) + kEnd), ftEeprom));
     EXPECT_EQ(Data()[0], 0x77);
-    ASSERT_TRUE(commands_.OpenDataFile(Write("d.s19", "S104000011EA\n"), ftAnyFile));
+    ASSERT_TRUE(commands_.OpenDataFile(Write("d.s19", "S104000011EA\nS9030000FC\n"), ftAnyFile));
     EXPECT_EQ(Data()[0], 0x11);
     ASSERT_TRUE(commands_.OpenDataFile(Write("d.e2p", std::string(152, '\0') + "\x42"), ftEeprom));
     EXPECT_EQ(Data()[0], 0x42);

@@ -71,7 +71,12 @@ const Difference kDifferences[] = {
      {{0, -1}}, SrecCat::PlacesElsewhere},
     {"S-record checksum: report and stop", "S104000011EB\nS104000122D8\n", TextFormat::Motorola, {kBadSum},
      {{0, 0x11}, {1, -1}}, SrecCat::Fails},
-    {"S-record without an end record", "S104000011EA\n", TextFormat::Motorola, {}, {{0, 0x11}}, SrecCat::Warns},
+    {"S-record without an end record: the data is kept, with a warning as srec_cat gives", "S104000011EA\n",
+     TextFormat::Motorola, {"W:No end record: the file may be cut; what it holds was read"}, {{0, 0x11}}, SrecCat::Warns},
+    {"digits after the checksum: refused, as srec_cat refuses them", ":020000001122CB00\n:00000001FF\n",
+     TextFormat::IntelHex8, {kBadPair}, {{0, -1}}, SrecCat::Fails},
+    {"a comment in Latin-1 before the records is skipped", "; caf\xE9\n:020000001122CB\n:00000001FF\n",
+     TextFormat::IntelHex8, {}, {{0, 0x11}, {1, 0x22}}, SrecCat::Warns},
 };
 
 class ErrorHandlingTest : public ::testing::TestWithParam<Difference> {};

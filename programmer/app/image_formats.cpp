@@ -48,25 +48,30 @@ public:
     {
         int hi = pos_ < line_.size() ? DigitValue(line_[pos_]) : kNotHex;
         int lo = pos_ + 1 < line_.size() ? DigitValue(line_[pos_ + 1]) : kNotHex;
-        pos_ = std::min(pos_ + 2, line_.size());
         uint8_t value;
         if (hi >= 0 && lo >= 0) {
             value = uint8_t(hi << 4 | lo);
         } else {
-            ++bad_;
+            if (bad_++ == 0)
+                firstBad_ = hi >= 0 ? pos_ + 1 : pos_;
             value = uint8_t(hi >= 0 ? hi : 0);
         }
+        pos_ = std::min(pos_ + 2, line_.size());
         sum_ = uint8_t(sum_ + value);
         return value;
     }
 
     int bad() const { return bad_; }
     uint8_t sum() const { return sum_; }
+    // Where the first character that is no hex digit stands (the line's
+    // size when the line ended first).
+    size_t firstBad() const { return firstBad_; }
 
 private:
     std::string_view line_;
     size_t pos_;
     int bad_ = 0;
+    size_t firstBad_ = 0;
     uint8_t sum_ = 0;
 };
 
@@ -276,15 +281,15 @@ bool IntelRecordFits(std::string_view record, bool words)
     return RecordDigits(record) >= 2 * size_t(pairs) && ChecksumFits(record, pairs);
 }
 
-// Whether a record's digits hold more data bytes than its length field
-// gives, as a record that counts words does.  Length (2), address (4), type
-// (2) and checksum (2) around the data digits.
+// Whether a record's digits are those of a record that counts words: twice
+// the data bytes its length field gives, with length (2), address (4), type
+// (2) and checksum (2) around them.  A line with other digits (a record
+// cut short, or one that goes on after its checksum) is no word record:
+// read with byte counts, it is reported as the broken record it is.
 bool DigitsHoldWords(std::string_view record)
 {
     const int length = PairReader(record, 1).Next();
-    const size_t digits = RecordDigits(record) >= 2 ? RecordDigits(record) - 2 : 0;
-    const int dataBytes = digits > 8 ? int((digits - 8) / 2) : 0;
-    return length < dataBytes;
+    return length > 0 && RecordDigits(record) == 10 + 4 * size_t(length);
 }
 
 // An Intel HEX data record (type 00) with data.
@@ -297,25 +302,37 @@ bool IsDataRecord(std::string_view record)
     return reader.Next() == 0 && length > 0;
 }
 
-// Whether every character is one a text holds: printable characters, in
-// UTF-8 (a byte order mark is one), blanks and line ends; not the other
-// control characters, nor a byte that is no part of UTF-8 text.
+// Whether every byte is one a text holds, in UTF-8 or in any 8-bit code
+// page (Latin-1, cp1252, ...): printable characters, every byte from 80h to
+// FEh, tabs, line ends, form feeds and the end-of-text mark (Ctrl+Z); not
+// NUL, the other control characters nor FFh, which text in no code page
+// holds and erased memory is full of.
 bool IsText(std::string_view text)
 {
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const size_t n = PrintableUtf8Length(text, i);
-            if (n == 0)
-                return false;
-            i += n;
-            continue;
-        }
-        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') || c == 0x7F)
-            return false;
-        ++i;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20)
+            return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == 0x1A;
+        return c != 0x7F && c != 0xFF;
+    });
+}
+
+// How a record's digits stand on its line, once its last pair is read:
+// `first` is where its first digit stands, `pairs` the pairs its length or
+// count gives it.  Hex digits that go on after the checksum make the record
+// too long for its length.
+void NoteRecordShape(std::string_view line, size_t first, const PairReader& reader, int pairs, ImageRecord& record)
+{
+    size_t digits = 0;
+    while (first + digits < line.size() && IsHexDigit(line[first + digits]))
+        ++digits;
+    record.lineDigits = digits;
+    record.recordDigits = 2 * size_t(pairs);
+    record.badPairs = reader.bad();
+    record.badColumn = reader.bad() > 0 ? reader.firstBad() + 1 : 0;
+    record.cutShort = reader.bad() > 0 && reader.firstBad() >= line.size();
+    if (reader.bad() == 0 && digits > record.recordDigits)
+        record.problem = RecordProblem::TooLong;
 }
 
 }  // namespace
@@ -324,17 +341,16 @@ HexFileForm GetHexFileForm(std::string_view file)
 {
     // A file is text when it begins as text: everything before its first
     // record (a line that, after blanks, starts ":" and two hex digits, or
-    // "S" or "s", a digit and two hex digits) is text, in UTF-8 or UTF-16
-    // (with or without its byte order mark): comment lines (# or ;), blank
-    // lines, any line of words.  The first record gives the kind, and what
-    // follows it does not change it: a file that starts as records is text
-    // (a bad record in it is reported when it is read), and a file with a
-    // byte no text holds before its first record (FFh, NUL, a byte that is no
-    // part of UTF-8) is a binary image, whatever it holds later.  A text
-    // without records is a text image without data when it holds nothing but
-    // blank and comment lines (its load gives the device nothing); any other
-    // file without records is a binary image, also one of text characters
-    // (an EEPROM holding a message).
+    // "S" or "s", a digit and two hex digits) is text, in UTF-8, in an 8-bit
+    // code page or in UTF-16 (with or without its byte order mark): comment
+    // lines (# or ;), blank lines, any line of words.  The first record gives
+    // the kind, and what follows it does not change it: a file that starts as
+    // records is text (a bad record in it is reported when it is read), and
+    // a file with a byte no text holds before its first record (NUL, a
+    // control byte, FFh) is a binary image, whatever it holds later.  A file
+    // without records is a binary image too; when all of it is text, it is
+    // noted as such (textWithoutRecords), so that the automatic reading can
+    // refuse it rather than take a note for an image.
     HexFileForm form;
     if (file.empty())
         return form;
@@ -344,7 +360,7 @@ HexFileForm GetHexFileForm(std::string_view file)
     std::string_view text = decoded.text;
     while (!text.empty() && text.back() == '\x1A')
         text.remove_suffix(1);
-    int other = 0, lineNumber = 0;
+    int lineNumber = 0;
     size_t firstRecord = std::string_view::npos;   // where in text the first record starts
     // INHX16 or not: the reading under which the Intel records' checksums
     // hold decides, with lengths that count bytes or words.  One record may
@@ -360,10 +376,8 @@ HexFileForm GetHexFileForm(std::string_view file)
         if (line.find_first_not_of("\v\f") == std::string_view::npos || line[0] == '#' || line[0] == ';')
             return true;
         const bool intel = IsIntelRecordStart(line);
-        if (!intel && !IsMotorolaRecordStart(line)) {
-            other += firstRecord == std::string_view::npos;
+        if (!intel && !IsMotorolaRecordStart(line))
             return true;
-        }
         if (firstRecord == std::string_view::npos) {
             firstRecord = size_t(line.data() - text.data());
             form.kind = intel ? kIntelHexKind : kMotorolaKind;
@@ -387,10 +401,10 @@ HexFileForm GetHexFileForm(std::string_view file)
         if (!IsText(text.substr(0, firstRecord)) || decoded.badAt < firstRecord)
             form.kind = kBinaryKind;
     } else {
-        // Blank and comment lines only: a text image without data.  A UTF-16
-        // file needs records to be taken for text: two bytes FF FE and a few
-        // more may well be a binary image.
-        form.kind = other == 0 && !decoded.utf16 && IsText(text) ? kIntelHexKind : kBinaryKind;
+        // Its bytes as they stand: a UTF-16 file (NUL or FFh bytes) without
+        // records is no text: two bytes FF FE and a few more may well be a
+        // binary image.
+        form.textWithoutRecords = IsText(file);
     }
     if (form.kind == kIntelHexKind)
         form.intelHex16 = byteFits != wordFits ? wordFits > byteFits : firstDataDigits.value_or(firstDigits.value_or(false));
@@ -430,7 +444,7 @@ void ParseIntelRecord(std::string_view line, bool wordRecords, ImageRecord& reco
         record.base = uint32_t(record.data[0] << 8 | record.data[1]) << (type == 2 ? 4 : 16);
     }
     record.length = record.kind == RecordKind::Data ? bytes : 0;
-    record.badPairs = reader.bad();
+    NoteRecordShape(line, 1, reader, 5 + bytes, record);
     record.checksumOk = reader.sum() == 0;
 }
 
@@ -469,7 +483,7 @@ void ParseMotorolaRecord(std::string_view line, ImageRecord& record)
     if (type == '4')
         record.problem = RecordProblem::UnknownType;
     record.length = record.kind == RecordKind::Data && record.problem == RecordProblem::None ? dataBytes : 0;
-    record.badPairs = reader.bad();
+    NoteRecordShape(line, 2, reader, 1 + count, record);
     record.checksumOk = uint8_t(reader.sum()) == 0xFF;
 }
 
@@ -499,10 +513,28 @@ std::string RecordProblemText(const ImageRecord& record, TextFormat format, int 
         return Say(kRecordLengthWrong, {type, std::to_string(record.expected), std::to_string(record.rawLength)});
     case RecordProblem::CountTooSmall:
         return Say(kRecordCountTooSmall, {type, std::to_string(record.rawLength), std::to_string(record.expected)});
+    case RecordProblem::TooLong:
+        return Say(kRecordLongerThanItsLength, {std::to_string(record.recordDigits), std::to_string(record.lineDigits)});
     case RecordProblem::None:
         break;
     }
     return Say(kRecordCountWrong, {type, std::to_string(record.address), std::to_string(dataRecords)});
+}
+
+// Why a record has bad digit pairs: its line ends before the record does, or
+// a character that is no hex digit stands where a digit belongs (its column
+// counted on the line as it stands, indent included).
+std::string BadPairsText(const ImageRecord& record, size_t indent)
+{
+    if (record.cutShort)
+        return Say(kRecordCutShort, {std::to_string(record.lineDigits), std::to_string(record.recordDigits)});
+    return Say(kRecordNotHex, {std::to_string(indent + record.badColumn)});
+}
+
+// A line that, after blanks, starts a record of the format.
+bool LooksLikeRecord(std::string_view line, TextFormat format)
+{
+    return format == TextFormat::Motorola ? IsMotorolaRecordStart(line) : IsIntelRecordStart(line);
 }
 
 }  // namespace
@@ -517,23 +549,21 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
     int dataRecords = 0;   // S1, S2 and S3 records so far (what S5 and S6 count)
     int records = 0;
     bool stopped = false;  // by an error or the end record
+    bool counted = false;  // an S5 or S6 record vouched for every data record before it
     auto where = [&](const std::string& reason = {}) {
         return nameInErrors.empty() ? std::string() : RecordPlace(nameInErrors, lineNumber, reason);
     };
-    std::string storage;
-    ForEachLine(TextOf(file, storage).text, [&](std::string_view line) {
-        ++lineNumber;
-        line = Unindented(line);
+    // One line of the text (up to an end-of-text mark); false ends the reading.
+    auto readLine = [&](std::string_view whole) {
+        const std::string_view line = Unindented(whole);
         if (!IsRecordStart(line, format)) {
             // Among the records, a line of bytes no text holds (the NULs of a
             // copy cut short by a crash, a binary block written over a part of
             // the file) stands where records were: what they gave is lost, so
             // the reading stops there as at a bad record.  Other lines
-            // (comments, words) are passed over, as before the first record.
-            std::string_view content = line;
-            while (!content.empty() && content.back() == '\x1A')
-                content.remove_suffix(1);
-            if (records == 0 || IsText(content))
+            // (comments and words, in any code page) are passed over, as
+            // before the first record.
+            if (records == 0 || IsText(line))
                 return true;
             ShowHexFileError(messages, 1, where(Say(kLineNotText)));
             stopped = true;
@@ -547,8 +577,12 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         // One box for a record however many of its pairs are bad (a record
         // cut short would otherwise give one per missing pair).
         if (record->badPairs > 0)
-            ShowHexFileError(messages, 1, where());
-        if (!record->checksumOk) {
+            ShowHexFileError(messages, 1, where(BadPairsText(*record, whole.size() - line.size())));
+        // Digits that go on after the checksum: the length is not the line's
+        // (a line run together, a length field that lost a digit), and the
+        // checksum it picked out means nothing.
+        const bool tooLong = record->problem == RecordProblem::TooLong;
+        if (!record->checksumOk && !tooLong) {
             PlaceRecord(*record, format, base, lineNumber, image);
             ShowHexFileError(messages, 2, where());
             stopped = true;
@@ -567,14 +601,40 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
             base = record->base;
         if (record->kind == RecordKind::Data)
             ++dataRecords;
+        if (record->kind == RecordKind::Data || record->kind == RecordKind::Count)
+            counted = record->kind == RecordKind::Count;
         PlaceRecord(*record, format, base, lineNumber, image);
         stopped = record->kind == RecordKind::End;
         return !stopped;
+    };
+    // An end-of-text mark (Ctrl+Z) ends the text: a record after it is not
+    // read, and as it was surely meant to be, the reading stops there with
+    // the line.  Anything else after it (more marks, padding) is passed over.
+    bool textEnded = false;
+    std::string storage;
+    ForEachLine(TextOf(file, storage).text, [&](std::string_view line) {
+        ++lineNumber;
+        if (!textEnded) {
+            const size_t mark = line.find('\x1A');
+            if (!readLine(line.substr(0, mark)))
+                return false;
+            if (mark == std::string_view::npos)
+                return true;
+            textEnded = true;
+            line = line.substr(mark + 1);
+        }
+        const size_t start = line.find_first_not_of(" \t\x1A");
+        if (start == std::string_view::npos || !LooksLikeRecord(line.substr(start), format))
+            return true;
+        ShowHexFileError(messages, 1, where(Say(kRecordAfterEndOfText)));
+        stopped = true;
+        return false;
     });
-    // Intel HEX records that end without the end record: the file may be cut
-    // short (copied in part, or still being written).  What it holds stays
-    // read, and the reader is told.
-    if (!stopped && records > 0 && format != TextFormat::Motorola)
+    // Records that end without an end record (nor, in S-records, a count
+    // record after the last data record): the file may be cut short (copied
+    // in part, or still being written).  What it holds stays read, and the
+    // reader is told.
+    if (!stopped && !counted && records > 0)
         ShowFileWarning(messages, Say(kNoEndRecord) + (nameInErrors.empty() ? std::string() : RecordPlace(nameInErrors, 0)));
     return image;
 }

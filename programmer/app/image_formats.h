@@ -37,14 +37,14 @@ inline constexpr int kBinaryKind = 99;
 // What the file is: 0 Intel HEX, 1 Motorola S-records, 99 a binary image.
 // A file is text when everything before its first record (a line that,
 // after blanks, starts ":" and two hex digits, or "S" or "s", a digit and two
-// hex digits) is text: printable characters, blanks and line ends, in UTF-8
-// or in UTF-16 (told by its byte order mark, or by the NUL bytes of its first
-// character).  The first record gives the kind; what follows it, bad
-// records and bytes no text holds included, does not change it.  A file with
-// a byte no text holds before its first record (FFh, NUL, a byte that is no
-// part of UTF-8) is a binary image whatever it holds later; so is a file
-// without records, unless it holds only blank and comment lines (# or ;), a
-// text image without data, read as Intel HEX.
+// hex digits) is text: printable characters, blanks, form feeds, line ends
+// and the end-of-text mark (Ctrl+Z), in UTF-8 or any 8-bit code page (every
+// byte from 80h to FEh) or in UTF-16 (told by its byte order mark, or by the
+// NUL bytes of its first character).  The first record gives the kind; what
+// follows it, bad records and bytes no text holds included, does not change
+// it.  A file with a byte no text holds before its first record (NUL,
+// another control byte, FFh) is a binary image whatever it holds later; so
+// is a file without records (HexFileForm tells whether it is all text).
 int GetHexFileKind(std::string_view file);
 
 // 1 when the file's records count data words (INHX16): the reading with
@@ -64,6 +64,10 @@ struct HexFileForm {
     // image of one format.
     int intelLine = 0;
     int motorolaLine = 0;
+    // A file without records whose every byte is text (a note, a source, a
+    // listing of bytes without the record marks): kind is 99, but taking its
+    // characters for an image is seldom what was meant.
+    bool textWithoutRecords = false;
 };
 HexFileForm GetHexFileForm(std::string_view file);
 
@@ -77,6 +81,7 @@ enum class RecordProblem {
     UnknownType,    // Intel type 06 and above, S4
     WrongLength,    // an Intel record of a type with a fixed length (01: none, 02 and 04: 2, 03 and 05: 4)
     CountTooSmall,  // an S-record's count below its address and checksum
+    TooLong,        // hex digits go on after the checksum: the length does not fit the line
 };
 
 struct ImageRecord {
@@ -90,6 +95,15 @@ struct ImageRecord {
     int rawLength = 0;     // Intel: the data bytes the length field gives; S-records: the count
     RecordProblem problem = RecordProblem::None;
     int expected = 0;      // WrongLength: the data bytes the type holds; CountTooSmall: the least count
+    // The hex digits after the record's start (":", or "S" and the type) up
+    // to the first other character, and the digits its length or count
+    // gives it (checksum included).
+    size_t lineDigits = 0;
+    size_t recordDigits = 0;
+    // Where the first character that is no hex digit stands (counted from
+    // 1), when badPairs > 0; cutShort: the line ended before the record did.
+    size_t badColumn = 0;
+    bool cutShort = false;
     std::array<uint8_t, 512> data{};
 };
 
@@ -99,14 +113,16 @@ struct ImageRecord {
 // base = value * 16) and 04 (extended linear address, base = value * 65536)
 // with their two data bytes are Base records, in the unit of the record
 // addresses (words in INHX16); 03 and 05 (start addresses) are ignored.  A
-// type above 05, or a length its type cannot have, is the record's problem.
+// type above 05, a length its type cannot have, or more hex digits after
+// the checksum, is the record's problem.
 void ParseIntelRecord(std::string_view line, bool wordRecords, ImageRecord& record);
 
 // One S-record from a line that starts with 'S' (or 's') and a type digit.
 // S1, S2 and S3 are data with 16-, 24- and 32-bit addresses; S7, S8 and S9
 // end the file; S5 and S6 give the number of data records before them; S0
-// (header) is read and ignored.  S4, or a count too small for the type's
-// address and checksum, is the record's problem.
+// (header) is read and ignored.  S4, a count too small for the type's
+// address and checksum, or more hex digits after the checksum, is the
+// record's problem.
 void ParseMotorolaRecord(std::string_view line, ImageRecord& record);
 
 // ---------------------------------------------------------------- images

@@ -72,7 +72,7 @@ TEST(TextImage, FullAddressesAndNothingWraps)
 {
     using test::Rec;
     using test::SRec;
-    const std::string end = ":00000001FF\n";
+    const std::string end = ":00000001FF\n", sEnd = "S9030000FC\n";
     const struct Case {
         const char* what;
         std::string file;
@@ -101,12 +101,13 @@ TEST(TextImage, FullAddressesAndNothingWraps)
          TextFormat::IntelHex16, {{2, -1}}},
         {"INHX16: record crossing 0xFFFF", Rec(0xFFFF, 0, {0x12, 0x34, 0x56, 0x78}, 2) + end, TextFormat::IntelHex16,
          {{0xFFFF, 0x1234}, {0, -1}}},
-        {"S1 crossing 0xFFFF", SRec('1', 2, 0xFFFE, {0x11, 0x22, 0x33}), TextFormat::Motorola,
+        {"S1 crossing 0xFFFF", SRec('1', 2, 0xFFFE, {0x11, 0x22, 0x33}) + sEnd, TextFormat::Motorola,
          {{0xFFFE, 0x11}, {0xFFFF, 0x22}, {0, -1}}},
-        {"S2 at 0x010000", SRec('2', 3, 0x10000, {0x11}), TextFormat::Motorola, {{0, -1}}},
-        {"S3 at the top of 32 bits does not wrap to 0", SRec('3', 4, 0xFFFFFFFF, {0x11, 0x22}),
+        {"S2 at 0x010000", SRec('2', 3, 0x10000, {0x11}) + sEnd, TextFormat::Motorola, {{0, -1}}},
+        {"S3 at the top of 32 bits does not wrap to 0", SRec('3', 4, 0xFFFFFFFF, {0x11, 0x22}) + sEnd,
          TextFormat::Motorola, {{0, -1}, {0xFFFF, -1}}},
-        {"S3 below 64 K", SRec('3', 4, 0x0000FFFF, {0x11, 0x22}), TextFormat::Motorola, {{0xFFFF, 0x11}, {0, -1}}},
+        {"S3 below 64 K", SRec('3', 4, 0x0000FFFF, {0x11, 0x22}) + sEnd, TextFormat::Motorola,
+         {{0xFFFF, 0x11}, {0, -1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,11 +210,12 @@ std::string NoiseWithLine(std::string_view line)
     return file.replace(0x100, line.size(), line);
 }
 
-// A file is text when everything before its first record is text (UTF-8 or
-// UTF-16, with or without a byte order mark); the first record gives the
-// kind and what follows does not change it.  A file with a byte no text
-// holds before its first record is binary whatever it holds later; a text
-// without records is text only when it holds blank and comment lines alone.
+// A file is text when everything before its first record is text (UTF-8,
+// any 8-bit code page, or UTF-16 with or without a byte order mark); the
+// first record gives the kind and what follows does not change it.  A file
+// with a byte no text holds (NUL, a control byte other than tab, line ends,
+// form feed and Ctrl+Z, FFh) before its first record is binary whatever it
+// holds later; so is a file without records.
 TEST(HexKind, WhatBeginsAsTextIsText)
 {
     const std::string records = ":0400000001020304F2\r\n:00000001FF\r\n";
@@ -238,6 +240,9 @@ TEST(HexKind, WhatBeginsAsTextIsText)
         {"a ; comment first", "; image of the board\r\n" + records, 0},
         {"a line of text first", "built by make\n" + records, 0},
         {"a UTF-8 comment first", "; Prüfsumme ✓ Плата\n" + records, 0},
+        {"a Latin-1 comment first", "; caf\xE9 config\r\n" + records, 0},
+        {"a cp1252 comment first", "; \x93quoted\x94 \xA9 2009\r\n" + records, 0},
+        {"a form feed and an end-of-file mark before the first record", "\f\n\x1A\n" + records, 0},
         {"UTF-16, little endian", Utf16(records, true), 0},
         {"UTF-16, big endian", Utf16("S107000001020304EE\n", false), 1},
         {"UTF-16 LE without a byte order mark", Utf16NoBom(records, true), 0},
@@ -248,17 +253,17 @@ TEST(HexKind, WhatBeginsAsTextIsText)
         {"records with bad checksums, a line end, then NULs", badRecord + "\r\n" + std::string(64, '\0'), 0},
         {"a record with a bad checksum in a text", "S1050010ABCD73\n", 1},
         {"a record start followed by bytes no text holds", ":04\x01\x02\n", 0},
-        {"one newline: text without records", "\n", 0},
-        {"blanks and comments only", "  \n# nothing yet\r\n; nothing\n", 0},
-        {"blanks and comments only, an end-of-file mark", "# nothing yet\r\n\x1A", 0},
+        {"one newline: text without records", "\n", 99},
+        {"blanks and comments only", "  \n# nothing yet\r\n; nothing\n", 99},
         {"a binary image that starts with a blank", " \x3F\x01", 99},
         {"an image of text without records", "HELLO WORLD\n", 99},
         {"FFh, then a text line and a record", ffImage, 99},
         {"random bytes with a record line inside", NoiseWithLine("\r\n:0400000001020304F2\r\n"), 99},
         {"a NUL before the first record", std::string("\0\n", 2) + records, 99},
-        {"a byte above 7Fh that is no UTF-8 before the first record", "; f\xFCr board 2\n" + records, 99},
-        {"a C1 control before the first record", "; \xC2\x85\n" + records, 99},
-        {"an end-of-file mark before the first record", "\x1A" + records, 99},
+        {"FFh in a comment before the first record", "; f\xFFr board 2\n" + records, 99},
+        {"a control byte before the first record", "; \x01\n" + records, 99},
+        {"a vertical tab before the first record", "\v\n" + records, 99},
+        {"DEL before the first record", "; \x7F\n" + records, 99},
         {"UTF-16 without records", "\xFF\xFE\x0A\x00", 99},
         {"a binary image that starts like UTF-16", "\xFF\xFE\x3A\x00\x07\x00", 99},
         {"UTF-16 with a lone surrogate before the first record",
@@ -267,6 +272,39 @@ TEST(HexKind, WhatBeginsAsTextIsText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetHexFileKind(c.file), c.kind) << c.what;
+}
+
+// A file without records whose every byte is text is noted as such (the
+// automatic reading refuses it); a file with records, or with a byte no text
+// holds, is not.
+TEST(HexKind, TextWithoutRecordsIsNoted)
+{
+    const struct {
+        const char* what;
+        std::string file;
+        bool noted;
+    } cases[] = {
+        {"a note", "Remember to program board 2.\n", true},
+        {"a note in Latin-1", "Pr\xFC""fen vor dem Brennen\r\n", true},
+        {"a TI-TXT file", "@0000\n01 02 03 04\nq\n", true},
+        {"Intel HEX without its colons", "0400000001020304F2\n00000001FF\n", true},
+        {"an assembler source", "\tlist p=16f84\n\torg 0\nstart\tmovlw 0x55\n\tgoto start\n\tend\n", true},
+        {"comments only", "# nothing yet\r\n; nothing\n\x1A", true},
+        {"a record start without its digits", ":\n", true},
+        {"records", ":00000001FF\n", false},
+        {"a binary image of printable bytes and a NUL", std::string("AB\0", 3), false},
+        {"a binary image with FFh", "AB\xFF", false},
+        {"UTF-16 without records", Utf16("a note\n", true), false},
+        {"UTF-16 without records nor a byte order mark", Utf16NoBom("a note\n", true), false},
+        {"nothing", "", false},
+    };
+    for (const auto& c : cases) {
+        const HexFileForm form = GetHexFileForm(c.file);
+        EXPECT_EQ(form.textWithoutRecords, c.noted) << c.what;
+        if (c.noted) {
+            EXPECT_EQ(form.kind, kBinaryKind) << c.what;
+        }
+    }
 }
 
 // The first line of each kind of record, so that a file holding both can be
@@ -321,34 +359,51 @@ TEST(TextImage, RecordsOfTextFilesOfEveryKind)
     }
 }
 
-// Intel HEX records that end without the end record are read, and a warning
-// says the file may be cut (naming it where the texts name the file); a file
-// with its end record, one whose reading an error stopped, S-records (whose
-// end record many writers leave out) and a text without records get none.
-TEST(TextImage, IntelHexWithoutItsEndRecordIsReadWithAWarning)
+// A text file, the format it is read in, and the boxes its reading shows.
+struct ShownCase {
+    const char* what;
+    std::string file;
+    TextFormat format;
+    std::vector<std::string> shown;
+};
+
+// Records that end without an end record are read, and a warning says the
+// file may be cut (naming it where the texts name the file), in every text
+// format: Intel HEX and INHX16 without type 01, S-records without S7, S8 or
+// S9 and without a count record after the last data record.  A file with
+// its end record, one whose reading an error stopped and a text without
+// records get none.
+TEST(TextImage, RecordsWithoutAnEndRecordAreReadWithAWarning)
 {
     const std::string warning = "W:No end record: the file may be cut; what it holds was read";
-    const struct {
-        const char* what;
-        std::string file;
-        TextFormat format;
-        std::vector<std::string> shown;
-    } cases[] = {
+    const ShownCase cases[] = {
         {"cut at a line end", ":0400000001020304F2\r\n", TextFormat::IntelHex8, {warning + " (f.hex)"}},
         {"cut within a record", ":0400000001020304F2\r\n:00000001", TextFormat::IntelHex8,
-         {kErrorInFile + " (f.hex, line 2)", kChecksumError + " (f.hex, line 2)"}},
+         {kErrorInFile + " (f.hex, line 2: the line ends after 8 of the record's 10 hex digits)",
+          kChecksumError + " (f.hex, line 2)"}},
         {"INHX16, cut at a line end", ":0200000001020304F4\n", TextFormat::IntelHex16, {warning + " (f.hex)"}},
         {"with its end record", ":0400000001020304F2\r\n:00000001FF\r\n", TextFormat::IntelHex8, {}},
         {"the end record, then more lines", ":0400000001020304F2\n:00000001FF\n# x\n", TextFormat::IntelHex8, {}},
         {"stopped by a bad checksum", ":0400000001020304F3\n", TextFormat::IntelHex8, {kChecksumError + " (f.hex, line 1)"}},
-        {"S-records without S9", "S107000001020304EE\n", TextFormat::Motorola, {}},
+        {"S19 without S9", "S00600004844521B\nS107000001020304EE\n", TextFormat::Motorola, {warning + " (f.hex)"}},
+        {"S28 without S8", "S20800000001020304ED\n", TextFormat::Motorola, {warning + " (f.hex)"}},
+        {"S37 without S7", "S3090000000001020304EC\n", TextFormat::Motorola, {warning + " (f.hex)"}},
+        {"a header record alone", "S00600004844521B\n", TextFormat::Motorola, {warning + " (f.hex)"}},
+        {"a data record after the count record", "S107000001020304EE\nS5030001FB\nS107000401020304EA\n",
+         TextFormat::Motorola, {warning + " (f.hex)"}},
+        {"S19 with S9", "S107000001020304EE\nS9030000FC\n", TextFormat::Motorola, {}},
+        {"S28 with S8", "S20800000001020304ED\nS804000000FB\n", TextFormat::Motorola, {}},
+        {"S37 with S7", "S3090000000001020304EC\nS70500000000FA\n", TextFormat::Motorola, {}},
+        {"S19 ending with its count record", "S107000001020304EE\nS5030001FB\n", TextFormat::Motorola, {}},
+        {"S28 ending with its 24-bit count record", "S20800000001020304ED\nS604000001FA\n", TextFormat::Motorola, {}},
         {"no records", "# nothing yet\n", TextFormat::IntelHex8, {}},
+        {"no S-records", "# nothing yet\n", TextFormat::Motorola, {}},
     };
     for (const auto& c : cases) {
         RecordingMessages m;
         const FileImage image = LoadTextImage(c.file, c.format, m, "f.hex");
         EXPECT_EQ(m.Shown(), c.shown) << c.what;
-        if (c.format == TextFormat::IntelHex8 && c.file.starts_with(":04")) {
+        if (c.format != TextFormat::IntelHex16 && c.file.find("01020304") != std::string::npos) {
             EXPECT_EQ(image.At(3), 4) << c.what;   // what the records hold stays read
         }
     }
@@ -377,8 +432,11 @@ TEST(TextImage, ALineOfBytesNoTextHoldsAmongTheRecordsStopsTheReading)
         {"a control byte in a line between records", first + "; x\x01y\n" + second + end, {bad}, false},
         {"a comment between records", first + "; checked\n" + second + end, {}, true},
         {"words in UTF-8 between records", first + "; Überprüft\n" + second + end, {}, true},
+        {"words in Latin-1 between records", first + "; \xDC""berpr\xFC""ft\n" + second + end, {}, true},
+        {"words in cp1252 after the records", first + second + end + "; \x93ok\x94\n", {}, true},
         {"NULs after the end record", first + second + end + std::string(64, '\0'), {}, true},
         {"an end-of-file mark after the last record", first + second + "\x1A", {noEnd}, true},
+        {"a vertical tab between records", first + "\v\n" + second + end, {bad}, false},
         {"bytes before the first record (a format the user chose)", "\xFF\x01\0\n"s + first + second + end, {}, true},
     };
     for (const auto& c : cases) {
@@ -390,6 +448,94 @@ TEST(TextImage, ALineOfBytesNoTextHoldsAmongTheRecordsStopsTheReading)
     }
 }
 
+// An end-of-text mark (Ctrl+Z) ends the text: a record after it (on the
+// next lines or on the mark's own line) is not read and stops the reading
+// with its line; marks and other text after it are passed over, and at the
+// end of a file the mark ends it.
+TEST(TextImage, AnEndOfTextMarkEndsTheText)
+{
+    const std::string after = kErrorInFile + " (f.hex, line %: a record follows the end-of-text mark (Ctrl+Z), which ends the file)";
+    const auto afterAt = [&](int line) {
+        std::string text = after;
+        return text.replace(text.find('%'), 1, std::to_string(line));
+    };
+    const std::string noEnd = "W:No end record: the file may be cut; what it holds was read (f.hex)";
+    const std::string first = ":020000001122CB\r\n", second = ":02000200334485\r\n", end = ":00000001FF\r\n";
+    const std::string sFirst = "S10500001122C7\n", sSecond = "S1050002334481\n", sEnd = "S9030000FC\n";
+    const struct {
+        const char* what;
+        std::string file;
+        TextFormat format;
+        std::vector<std::string> shown;
+        bool secondRead;
+    } cases[] = {
+        {"a line holding only the mark between records", first + "\x1A\r\n" + second + end, TextFormat::IntelHex8,
+         {afterAt(3)}, false},
+        {"the mark before a record on its line", first + "\x1A" + second + end, TextFormat::IntelHex8, {afterAt(2)}, false},
+        {"the mark after a record on its line", first + ":02000200334485\x1A\r\n" + end, TextFormat::IntelHex8,
+         {afterAt(3)}, true},
+        {"blanks and marks, then a record", first + "\x1A \x1A\r\n \x1A" + second, TextFormat::IntelHex8,
+         {afterAt(3)}, false},
+        {"S-records after the mark", sFirst + "\x1A\n" + sSecond + sEnd, TextFormat::Motorola, {afterAt(3)}, false},
+        {"a mark ending the file", first + second + end + "\x1A", TextFormat::IntelHex8, {}, true},
+        {"marks padding the file", first + second + end + std::string(100, '\x1A'), TextFormat::IntelHex8, {}, true},
+        {"records after the end record and a mark", first + second + end + "\x1A\r\n" + first, TextFormat::IntelHex8, {},
+         true},
+        {"text after the mark", first + second + "\x1A\r\n; written by hand\r\n", TextFormat::IntelHex8, {noEnd}, true},
+        {"the mark within a record", first + ":020002\x1A" + "00334485\r\n" + end, TextFormat::IntelHex8,
+         {kErrorInFile + " (f.hex, line 2: the line ends after 6 of the record's 14 hex digits)",
+          kChecksumError + " (f.hex, line 2)"},
+         true},   // the cut record's bytes stay, as a bad record's do
+    };
+    for (const auto& c : cases) {
+        RecordingMessages m;
+        const FileImage image = LoadTextImage(c.file, c.format, m, "f.hex");
+        EXPECT_EQ(m.Shown(), c.shown) << c.what;
+        EXPECT_EQ(image.At(1), 0x22) << c.what;
+        EXPECT_EQ(image.Has(2), c.secondRead) << c.what;
+    }
+}
+
+// A broken first record (or any other) is named with its line and why,
+// whatever the format: digits that go on after its checksum, a line that
+// ends before the record does, a character that is no hex digit.  A line
+// of digits is no word record unless its digits are a word record's, so a
+// run-on line is not taken for INHX16.
+TEST(TextImage, BrokenRecordsAreNamedWithTheirReason)
+{
+    const std::string zeros = ":" + std::string(1 << 20, '0');
+    EXPECT_EQ(GetHexFileKind(zeros), kIntelHexKind);
+    EXPECT_EQ(IsIntelHex16(zeros), 0);
+    const ShownCase cases[] = {
+        {"a colon and a megabyte of zeros", zeros, TextFormat::IntelHex8,
+         {kErrorInFile + " (f.hex, line 1: the record's length gives it 10 hex digits, but its line holds 1048576)"}},
+        {"digits after the checksum", ":0400000001020304F200\n:00000001FF\n", TextFormat::IntelHex8,
+         {kErrorInFile + " (f.hex, line 1: the record's length gives it 18 hex digits, but its line holds 20)"}},
+        {"an INHX16 record with digits after the checksum", ":0200000001020304F4FF\n", TextFormat::IntelHex16,
+         {kErrorInFile + " (f.hex, line 1: the record's length gives it 18 hex digits, but its line holds 20)"}},
+        {"an S-record with digits after the checksum", "S107000001020304EE0\nS9030000FC\n", TextFormat::Motorola,
+         {kErrorInFile + " (f.hex, line 1: the record's length gives it 16 hex digits, but its line holds 17)"}},
+        {"an S-record cut short", "S1070000010203\n", TextFormat::Motorola,
+         {kErrorInFile + " (f.hex, line 1: the line ends after 12 of the record's 16 hex digits)",
+          kChecksumError + " (f.hex, line 1)"}},
+        {"a colon alone", ":\n", TextFormat::IntelHex8,
+         {kErrorInFile + " (f.hex, line 1: the line ends after 0 of the record's 10 hex digits)",
+          "W:No end record: the file may be cut; what it holds was read (f.hex)"}},
+        {"an indented record with a letter that is no digit", "  :04000000010G0304F2\n", TextFormat::IntelHex8,
+         {kErrorInFile + " (f.hex, line 1: column 15 holds a character that is not a hex digit)",
+          kChecksumError + " (f.hex, line 1)"}},
+        {"text after the checksum", ":0400000001020304F2 ; board 2\n:00000001FF\n", TextFormat::IntelHex8, {}},
+    };
+    for (const auto& c : cases) {
+        RecordingMessages m;
+        const FileImage image = LoadTextImage(c.file, c.format, m, "f.hex");
+        EXPECT_EQ(m.Shown(), c.shown) << c.what;
+        if (c.shown.size() == 1 && c.shown[0].find("but its line holds") != std::string::npos) {
+            EXPECT_EQ(image.CountIn(0, FileImage::kCells), 0) << c.what;   // nothing of it is stored
+        }
+    }
+}
+
 TEST(IntelHexRead, EveryLineEndEndsARecordAndCountsOneLine)
 {
     for (const std::string end : {"\n", "\r\n", "\r"}) {
@@ -398,7 +544,9 @@ TEST(IntelHexRead, EveryLineEndEndsARecordAndCountsOneLine)
         const FileImage image = LoadTextImage(file, TextFormat::IntelHex8, m, "f.hex");
         EXPECT_EQ(image.At(2), 3) << int(end.size());
         EXPECT_EQ(image.At(3), 4) << int(end.size());
-        EXPECT_EQ(m.Shown(), (std::vector<std::string>{kErrorInFile + " (f.hex, line 3)", kChecksumError + " (f.hex, line 3)"}));
+        EXPECT_EQ(m.Shown(), (std::vector<std::string>{
+                                 kErrorInFile + " (f.hex, line 3: column 13 holds a character that is not a hex digit)",
+                                 kChecksumError + " (f.hex, line 3)"}));
     }
 }
 

@@ -284,6 +284,67 @@ TEST_F(SrecCatTest, ExtendedAddressesAgreeBelow64K)
     }
 }
 
+// Every text format both programs read, cut before its end (its first half
+// of lines), is read as far as it goes with the warning that the file may be
+// cut, as srec_cat warns.  Whole, with a comment in an 8-bit code page before
+// its records, it is text: read to the bytes srec_cat reads, also when the
+// file commands detect its kind.
+TEST_F(SrecCatTest, CutFilesAndEightBitCommentsInEveryFormat)
+{
+    std::mt19937 rng(69);
+    std::string bytes(600, '\0');
+    for (char& b : bytes)
+        b = char(rng());
+    WriteFileBytes(Path("r.bin"), bytes);
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const bool words = f.format == TextFormat::IntelHex16;
+        const std::string written = Path(std::string("whole.") + f.name);
+        SrecCat(Path("r.bin") + " -binary -o " + written + " " + f.srecCatOut);
+        const std::string whole = ReadFileBytes(written);
+
+        size_t cutAt = 0;
+        for (long lines = std::count(whole.begin(), whole.end(), '\n') / 2; lines > 0; --lines)
+            cutAt = whole.find('\n', cutAt) + 1;
+        const std::string cut = whole.substr(0, cutAt);
+        WriteFileBytes(Path("cut"), cut);
+        const std::string command = "srec_cat " + Path("cut") + " " + f.srecCatIn + " -o " + Path("out") + " -binary 2>"
+                                  + Path("err");
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_NE(ReadFileBytes(Path("err")).find("warning"), std::string::npos) << ReadFileBytes(Path("err"));
+        test::RecordingMessages cutMessages;
+        const FileImage cutImage = LoadTextImage(cut, f.format, cutMessages);
+        EXPECT_EQ(cutMessages.Shown(), std::vector<std::string>{"W:No end record: the file may be cut; what it holds was read"});
+        EXPECT_GT(cutImage.CountIn(0, FileImage::kCells), 0);
+
+        for (const std::string comment : {"; caf\xE9 config\r\n", "; \x93quoted\x94 \xA9 2009\n"}) {
+            const std::string text = comment + whole;
+            const std::string file = Path(std::string("commented.") + f.name);
+            WriteFileBytes(file, text);
+            EXPECT_EQ(GetHexFileKind(text), f.format == TextFormat::Motorola ? kMotorolaKind : kIntelHexKind);
+            const std::string expected = SrecCatBinary(file, f.srecCatIn, (words ? 2 : 1) * FileImage::kCells);
+            test::RecordingMessages messages;
+            const FileImage image = LoadTextImage(text, f.format, messages);
+            EXPECT_TRUE(messages.Shown().empty());
+            int mismatches = 0;
+            for (uint32_t c = 0; c < FileImage::kCells; ++c) {
+                const uint16_t theirs = words ? uint16_t(uint8_t(expected[2 * c]) | uint8_t(expected[2 * c + 1]) << 8)
+                                              : uint8_t(expected[c]);
+                mismatches += image.At(c) != theirs;
+            }
+            EXPECT_EQ(mismatches, 0);
+            if (!words) {
+                DeviceFiles files(k24C512);
+                ASSERT_TRUE(files.commands.OpenFile(file, ftAnyFile));
+                EXPECT_TRUE(files.messages.Shown().empty());
+                auto code = files.buffers.Active().Code;
+                EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), code.begin(),
+                                       [](char b, uint16_t w) { return w == uint8_t(b); }));
+            }
+        }
+    }
+}
+
 // Records the formats do not allow are refused, as srec_cat refuses them:
 // reading stops at the record (nothing of it or after it is stored) with
 // "Error in file!", the file, the line and why.

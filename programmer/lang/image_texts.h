@@ -74,8 +74,80 @@ inline constexpr Phrase kLineNotText{
     "строка содержит байты, не являющиеся текстом: файл может быть повреждён",
 };
 
-// An Intel HEX file whose records end without the end record: it may be cut
-// short (copied in part, or still being written).  What it holds was read.
+// A record whose line holds more hex digits than its length or count
+// gives.  %1 the digits the record has by its length, %2 the digits on the
+// line.
+inline constexpr Phrase kRecordLongerThanItsLength{
+    "the record's length gives it %1 hex digits, but its line holds %2",
+    "la longitud del registro le da %1 dígitos hexadecimales, pero su línea contiene %2",
+    "la longueur de l'enregistrement lui donne %1 chiffres hexadécimaux, mais sa ligne en contient %2",
+    "o comprimento do registo dá-lhe %1 dígitos hexadecimais, mas a sua linha contém %2",
+    "de lengte van het record geeft het %1 hexadecimale cijfers, maar de regel bevat er %2",
+    "la lunghezza del record gli dà %1 cifre esadecimali, ma la sua riga ne contiene %2",
+    "по длине в записи %1 шестнадцатеричных цифр, а в её строке %2",
+};
+
+// A record whose line ends before its checksum.  %1 the hex digits the line
+// holds, %2 the digits the record has by its length.
+inline constexpr Phrase kRecordCutShort{
+    "the line ends after %1 of the record's %2 hex digits",
+    "la línea termina tras %1 de los %2 dígitos hexadecimales del registro",
+    "la ligne s'arrête après %1 des %2 chiffres hexadécimaux de l'enregistrement",
+    "a linha termina após %1 dos %2 dígitos hexadecimais do registo",
+    "de regel houdt op na %1 van de %2 hexadecimale cijfers van het record",
+    "la riga finisce dopo %1 delle %2 cifre esadecimali del record",
+    "строка обрывается после %1 из %2 шестнадцатеричных цифр записи",
+};
+
+// A record with a character that is no hex digit where a digit belongs.
+// %1 the column (counted from 1).
+inline constexpr Phrase kRecordNotHex{
+    "column %1 holds a character that is not a hex digit",
+    "la columna %1 contiene un carácter que no es un dígito hexadecimal",
+    "la colonne %1 contient un caractère qui n'est pas un chiffre hexadécimal",
+    "a coluna %1 contém um carácter que não é um dígito hexadecimal",
+    "kolom %1 bevat een teken dat geen hexadecimaal cijfer is",
+    "la colonna %1 contiene un carattere che non è una cifra esadecimale",
+    "в столбце %1 стоит символ, не являющийся шестнадцатеричной цифрой",
+};
+
+// A record after the end-of-text mark (Ctrl+Z), which ends a text file: it
+// is not read, and neither is anything after it.
+inline constexpr Phrase kRecordAfterEndOfText{
+    "a record follows the end-of-text mark (Ctrl+Z), which ends the file",
+    "un registro sigue a la marca de fin de texto (Ctrl+Z), que termina el archivo",
+    "un enregistrement suit la marque de fin de texte (Ctrl+Z), qui termine le fichier",
+    "um registo segue a marca de fim de texto (Ctrl+Z), que termina o ficheiro",
+    "er volgt een record na het einde-van-tekstteken (Ctrl+Z), dat het bestand beëindigt",
+    "un record segue il segno di fine testo (Ctrl+Z), che termina il file",
+    "после метки конца текста (Ctrl+Z), завершающей файл, идёт запись",
+};
+
+// A file of text that holds no record, in the automatic reading: it is not
+// loaded.  %1 the file.  In a run, -ft3 takes its bytes; in the window, the
+// Open dialog's binary file type.
+inline constexpr Phrase kTextWithoutRecordsRun{
+    "%1 is text without Intel HEX records or S-records, so nothing was loaded; to load its characters as a binary image, give -ft3",
+    "%1 es texto sin registros Intel HEX ni registros S, así que no se cargó nada; para cargar sus caracteres como imagen binaria, indique -ft3",
+    "%1 est du texte sans enregistrements Intel HEX ni enregistrements S, rien n'a donc été chargé ; pour charger ses caractères comme image binaire, donnez -ft3",
+    "%1 é texto sem registos Intel HEX nem registos S, por isso nada foi carregado; para carregar os seus caracteres como imagem binária, indique -ft3",
+    "%1 is tekst zonder Intel HEX-records of S-records, dus er is niets geladen; geef -ft3 om de tekens als binair beeld te laden",
+    "%1 è testo senza record Intel HEX né record S, quindi non è stato caricato nulla; per caricarne i caratteri come immagine binaria, indicare -ft3",
+    "%1 — текст без записей Intel HEX и S-записей, поэтому ничего не загружено; чтобы загрузить его символы как двоичный образ, укажите -ft3",
+};
+inline constexpr Phrase kTextWithoutRecordsWindow{
+    "%1 is text without Intel HEX records or S-records, so nothing was loaded; to load its characters as a binary image, open it with the file type \"Binary files\"",
+    "%1 es texto sin registros Intel HEX ni registros S, así que no se cargó nada; para cargar sus caracteres como imagen binaria, ábralo con el tipo de archivo \"Binary files\"",
+    "%1 est du texte sans enregistrements Intel HEX ni enregistrements S, rien n'a donc été chargé ; pour charger ses caractères comme image binaire, ouvrez-le avec le type de fichier « Binary files »",
+    "%1 é texto sem registos Intel HEX nem registos S, por isso nada foi carregado; para carregar os seus caracteres como imagem binária, abra-o com o tipo de ficheiro \"Binary files\"",
+    "%1 is tekst zonder Intel HEX-records of S-records, dus er is niets geladen; open het met het bestandstype \"Binary files\" om de tekens als binair beeld te laden",
+    "%1 è testo senza record Intel HEX né record S, quindi non è stato caricato nulla; per caricarne i caratteri come immagine binaria, aprirlo con il tipo di file \"Binary files\"",
+    "%1 — текст без записей Intel HEX и S-записей, поэтому ничего не загружено; чтобы загрузить его символы как двоичный образ, откройте его с типом файла «Binary files»",
+};
+
+// A text file whose records end without an end record (Intel HEX type 01;
+// S7, S8 or S9, or the count record S5 or S6): it may be cut short (copied
+// in part, or still being written).  What it holds was read.
 inline constexpr Phrase kNoEndRecord{
     "No end record: the file may be cut; what it holds was read",
     "Falta el registro final: el archivo puede estar cortado; se leyó lo que contiene",

@@ -227,7 +227,7 @@ TEST_F(Unattended, AFailedLoadStopsTheRunBeforeTheChipAndTheSave)
         {"folder.hex", "Is a directory"},
         {"/dev/null", "Not a regular file"},
         {"empty.hex", "the file is empty"},
-        {"bad.hex", "Error in file! (\"" + dir.filePath("bad.hex") + "\", line 2)"},
+        {"bad.hex", "Error in file! (\"" + dir.filePath("bad.hex") + "\", line 2: column 13 holds a character that is not a hex digit)"},
     };
     for (const auto& c : cases) {
         const Outcome r = Start(BENCHRUN_EXE, {"-i", "-t67", "-l" + c.file, "-p", "-v", "-sout", "-q"}, true);
@@ -450,9 +450,10 @@ TEST_F(Unattended, LinesNameTheirFilesQuotedAndEscaped)
     Write(odd, ":0400000001020304F2\n:04001000010G0304F2\n:00000001FF\n");
     Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-l" + odd, "-sout\tput"});
     EXPECT_EQ(r.status, 1);
-    const std::string where = " (\"" + dir.path().toStdString() + "/" + shown + "\", line 2)\n";
+    const std::string where = " (\"" + dir.path().toStdString() + "/" + shown + "\", line 2";
     EXPECT_EQ(r.err.toStdString(),
-              "Brennik error: Error in file!" + where + "Brennik error: Checksum error!" + where +
+              "Brennik error: Error in file!" + where + ": column 13 holds a character that is not a hex digit)\n"
+              "Brennik error: Checksum error!" + where + ")\n" +
               "brennik: file \"" + shown + "\" was not read cleanly\n"
               "brennik: save \"out\\tput.hex\" not done after the failure above\n");
 
@@ -656,7 +657,8 @@ TEST_F(Unattended, RunLinesComeInTheStoredLanguage)
          "fichier\nUsage : brennik [options]\n", {}},
         {"2", BRENNIK_EXE, {"-i", "-l"}, 2, "brennik: -l attend un nom de fichier juste après (-lVALEUR)\nUsage :", {}},
         {"2", BRENNIK_EXE, {"-i", "-t67", "-lbad.hex", "-sout"}, 1,
-         "Erreur Brennik : Erreur dans le fichier ! (" + bad + ", ligne 2)\n",
+         "Erreur Brennik : Erreur dans le fichier ! (" + bad +
+             ", ligne 2 : la colonne 13 contient un caractère qui n'est pas un chiffre hexadécimal)\n",
          "brennik: le fichier \"bad.hex\" n'a pas été lu sans erreur\n"
          "brennik: enregistrer \"out.hex\" : non fait après l'échec ci-dessus\n"},
     };
@@ -689,6 +691,7 @@ TEST_F(Unattended, ALoadThatGivesTheDeviceNothingFailsTheRun)
     Write("outside.hex", ":01800000552A\n:00000001FF\n");             // beyond a 24C256
     Write("end.hex", ":00000001FF\n");
     Write("digits.hex", ":0400000001020304F20011223344556677\n:00000001FF\n");
+    Write("zeros.hex", ":" + QByteArray(1 << 20, '0'));
     const struct {
         const char* device;
         QString file;
@@ -697,7 +700,18 @@ TEST_F(Unattended, ALoadThatGivesTheDeviceNothingFailsTheRun)
         {"-t48", "w16.hex", "brennik: nothing was loaded from \"w16.hex\": it holds no data for the 24C256\n"},
         {"-t48", "outside.hex", "brennik: nothing was loaded from \"outside.hex\": it holds no data for the 24C256\n"},
         {"-t67", "end.hex", "brennik: nothing was loaded from \"end.hex\": it holds no data for the PIC 16F84\n"},
-        {"-t48", "digits.hex", ""},
+        {"-t48", "digits.hex",
+         "Brennik error: Error in file! (\"" + dir.filePath("digits.hex") +
+             "\", line 1: the record's length gives it 18 hex digits, but its line holds 34)\n"},
+        // A broken first record is named, not taken for a word-wide file.
+        {"-t48", "zeros.hex",
+         "Brennik error: Error in file! (\"" + dir.filePath("zeros.hex") +
+             "\", line 1: the record's length gives it 10 hex digits, but its line holds 1048576)\n"
+             "brennik: file \"zeros.hex\" was not read cleanly\n"},
+        {"-t67", "zeros.hex",
+         "Brennik error: Error in file! (\"" + dir.filePath("zeros.hex") +
+             "\", line 1: the record's length gives it 10 hex digits, but its line holds 1048576)\n"
+             "brennik: file \"zeros.hex\" was not read cleanly\n"},
     };
     for (const auto& c : cases) {
         Write("keep.hex", keep);
@@ -737,7 +751,7 @@ TEST_F(Unattended, TextFilesAreReadAsTextWhateverTheirStartAndLineEnds)
         {"bom.hex", "\xEF\xBB\xBF:020000000102FB\r\n:020002000304F5\r\n:00000001FF\r\n", "0201\n0403\n3FFF\n"},
         {"blanks.hex", " \t :020000000102FB\n  :020002000304F5\n:00000001FF\n", "0201\n0403\n3FFF\n"},
         {"cr.hex", ":020000000102FB\r:020002000304F5\r:00000001FF\r", "0201\n0403\n3FFF\n"},
-        {"blank.bin", " \x3F", "3F20\n3FFF\n"},
+        {"blank.bin", " \x3F\x01", "3F20\n3F01\n3FFF\n"},
     };
     for (const auto& c : cases) {
         Write(c.name, c.bytes);
@@ -759,9 +773,9 @@ QByteArray Utf16(const QByteArray& text, bool little)
 }
 
 // A text image is read as text however it begins and however it is saved
-// (comment lines, UTF-16, S-records in lower case); a text without data loads
-// nothing, which fails the run; only a file that is no image text is a
-// binary image, also one of text characters.  A word-wide file whose first
+// (comment lines, UTF-16, S-records in lower case); a text without records
+// is refused, with the way to take its characters; only a file that is no
+// text is a binary image.  A word-wide file whose first
 // record also adds up as a byte record is read as words.  (Conversions: the
 // saved file shows what was loaded.)
 TEST_F(Unattended, TextImagesAreReadAsTextAndOtherFilesAsBinary)
@@ -781,7 +795,8 @@ TEST_F(Unattended, TextImagesAreReadAsTextAndOtherFilesAsBinary)
         {"lower.s19", "s107000001020304EE\ns9030000fc\n", "-t48", loaded},
         {"newline.hex", "\n", "-t48", ""},
         {"comments.hex", "# nothing here yet\n", "-t48", ""},
-        {"message.bin", "HELLO WORLD\n", "-t48", ":1000000048454C4C4F20574F524C440AFFFFFFFF"},
+        {"message.bin", "HELLO WORLD\n", "-t48", ""},
+        {"message.bin", QByteArray("HELLO WORLD\n\0", 13), "-t48", ":1000000048454C4C4F20574F524C440A00FFFFFF"},
         {"words.hex",
          ":010000040000FB\n:100000000B53196313053C242AEC09632CA928FA2558356C3D4A21172AA007090ABE21CABB\n:00000001FF\n",
          "-t67", ":10000000530B63190513243CEC2A6309A92CFA28"},
@@ -792,7 +807,9 @@ TEST_F(Unattended, TextImagesAreReadAsTextAndOtherFilesAsBinary)
         const Outcome r = Start(BRENNIK_EXE, {"-i", c.device, QString("-l") + c.name, "-sout.hex"});
         if (c.saved.isEmpty()) {
             EXPECT_EQ(r.status, 1) << c.name;
-            EXPECT_TRUE(r.err.startsWith(QString("brennik: nothing was loaded from \"") + c.name + "\": it holds no data for the 24C256\n"))
+            EXPECT_TRUE(r.err.startsWith("Brennik error: \"" + dir.filePath(c.name) +
+                                         "\" is text without Intel HEX records or S-records, so nothing was loaded; "
+                                         "to load its characters as a binary image, give -ft3\n"))
                 << c.name << ": " << r.err.toStdString();
             EXPECT_EQ(Read("out.hex"), "old") << c.name;
             continue;
@@ -843,10 +860,13 @@ TEST_F(Unattended, RecordsTheFormatDoesNotAllowFailTheRun)
 
 // A run reads a file by how it begins (the bench's 24C256 and 16F84): a
 // binary image is programmed as its bytes whatever text it holds later; a
-// file that starts as records is text, and a bad record fails the run; UTF-16
-// text without a byte order mark is text; records that end without the end
-// record, and a file of both kinds of records, fail the run with the reason
-// before the chip is touched.
+// file that starts as records is text (also after a comment in an 8-bit code
+// page), and a bad record fails the run; UTF-16 text without a byte order
+// mark is text; records that end without an end record in every text format
+// (nor, in S-records, a count record), a record after an end-of-text mark, a
+// file of both kinds of records and a text without records (unless -ft3
+// asks for its characters) fail the run with the reason before the chip is
+// touched.
 TEST_F(Unattended, AFileIsReadByHowItBegins)
 {
     QByteArray ff(0x8000, '\xFF');
@@ -860,6 +880,15 @@ TEST_F(Unattended, AFileIsReadByHowItBegins)
     const QString cut = "Brennik warning: No end record: the file may be cut; what it holds was read (\"%1\")\n";
     const QString mixed = "Brennik error: \"%1\" holds Intel HEX records (from line 1) and S-records (from line 2): "
                           "a file of one kind is needed, so nothing was loaded\n";
+    const QString text = "Brennik error: \"%1\" is text without Intel HEX records or S-records, so nothing was loaded; "
+                         "to load its characters as a binary image, give -ft3\n";
+    const QString afterMark = "Brennik error: Error in file! (\"%1\", line 3: a record follows the end-of-text mark "
+                              "(Ctrl+Z), which ends the file)\n";
+    const QByteArray s19 = "S00600004844521B\nS107000001020304EE\nS107000405060708DA\n";
+    const QByteArray s28 = "S20800000001020304ED\nS20800000405060708D9\n";
+    const QByteArray s37 = "S3090000000001020304EC\nS3090000000405060708D8\n";
+    const QByteArray hex = ":0400000001020304F2\r\n:0400040005060708DE\r\n";
+    const QStringList blank{"FF", "FF", "FF", "FF"}, data{"01", "02", "03", "04"};
     const struct {
         const char* bench;
         const char* device;
@@ -868,6 +897,7 @@ TEST_F(Unattended, AFileIsReadByHowItBegins)
         int at;              // the chip's first location checked
         QStringList chip;    // its values from there
         QString line;        // on standard error; empty: the run succeeds
+        const char* type = nullptr;   // -ft before -l
     } cases[] = {
         {"jdm-24c256", "-t48", "ff.bin", ff, 0xFF, {"FF", "63", "66", "67", "20"}, ""},
         {"jdm-24c256", "-t48", "noise.bin", noise, 0xFF,
@@ -881,11 +911,33 @@ TEST_F(Unattended, AFileIsReadByHowItBegins)
         {"jdm-24c256", "-t48", "damaged.hex",
          ":0400000001020304F2\r\n" + QByteArray(16, '\0') + "\r\n:0400040005060708DE\r\n:00000001FF\r\n", 0, {"FF", "FF"},
          "Brennik error: Error in file! (\"%1\", line 2: the line holds bytes that are not text: the file may be damaged)\n"},
+        {"jdm-24c256", "-t48", "cut.s19", s19, 0, blank, cut},
+        {"jdm-24c256", "-t48", "cut.s28", s28, 0, blank, cut},
+        {"jdm-24c256", "-t48", "cut.s37", s37, 0, blank, cut},
+        {"jdm-24c256", "-t48", "whole.s19", s19 + "S9030000FC\n", 0, data, ""},
+        {"jdm-24c256", "-t48", "counted.s19", s19 + "S5030002FA\n", 0, data, ""},
+        {"jdm-24c256", "-t48", "whole.s28", s28 + "S804000000FB\n", 0, data, ""},
+        {"jdm-24c256", "-t48", "whole.s37", s37 + "S70500000000FA\n", 0, data, ""},
+        {"jdm-24c256", "-t48", "latin1.hex", "; caf\xE9 config\r\n" + hex + ":00000001FF\r\n", 0, data, ""},
+        {"jdm-24c256", "-t48", "cp1252.hex", "; \x93quoted\x94 \xA9 2009\r\n" + hex + ":00000001FF\r\n", 0, data, ""},
+        {"jdm-24c256", "-t48", "cp1252.s19", "; \x93quoted\x94 \xA9 2009\r\n" + s19 + "S9030000FC\n", 0, data, ""},
+        {"jdm-24c256", "-t48", "note.txt", "Remember to program board 2 before Friday.\n", 0, blank, text},
+        {"jdm-24c256", "-t48", "ti.txt", "@0000\n01 02 03 04\nq\n", 0, blank, text},
+        {"jdm-24c256", "-t48", "nocolon.hex", "0400000001020304F2\n00000001FF\n", 0, blank, text},
+        {"jdm-24c256", "-t48", "ti.txt", "@0000\n01 02 03 04\nq\n", 0, {"40", "30", "30", "30"}, "", "-ft3"},
+        {"jdm-16f84", "-t67", "source.asm", "\tlist p=16f84\n\torg 0\nstart\tmovlw 0x55\n\tgoto start\n\tend\n", 0,
+         {"3FFF", "3FFF"}, text},
+        {"jdm-24c256", "-t48", "mark.hex", ":0400000001020304F2\r\n\x1A\r\n:0400040005060708DE\r\n:00000001FF\r\n", 0, blank,
+         afterMark},
+        {"jdm-24c256", "-t48", "endmark.hex", hex + ":00000001FF\r\n\x1A", 0, data, ""},
     };
     for (const auto& c : cases) {
         benchName = c.bench;
         Write(c.name, c.bytes);
-        const Outcome r = Start(BENCHRUN_EXE, {"-i", c.device, QString("-l") + c.name, "-p", "-q"}, true);
+        QStringList args{"-i", c.device};
+        if (c.type) args << c.type;
+        args << QString("-l") + c.name << "-p" << "-q";
+        const Outcome r = Start(BENCHRUN_EXE, args, true);
         const QStringList chip = QString::fromLatin1(Read("chip.txt")).split('\n');
         EXPECT_EQ(chip.mid(c.at, c.chip.size()).join(' ').toStdString(), c.chip.join(' ').toStdString()) << c.name;
         if (c.line.isEmpty()) {
