@@ -367,6 +367,9 @@ std::optional<std::string> DecodeIniValue(std::string_view t)
 IniDocument IniDocument::parse(std::string_view text)
 {
     IniDocument doc;
+    // NUL bytes at the end are no text: the room a write in place took
+    // before it was killed.  They are left out, and so gone at the next write.
+    text = text.substr(0, text.find_last_not_of('\0') + 1);
     doc.finalNewline_ = text.empty() || text.back() == '\n';
     // The file's line end: the one its first line ends with.
     const size_t firstEnd = text.find('\n');

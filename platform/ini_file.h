@@ -19,7 +19,8 @@
 // Lines are kept as they were read: a change rewrites only the lines of the
 // values it sets or removes; comments, unknown sections and keys stay, to
 // the letter.  A rewritten line keeps its line end (CR LF or LF); a new line
-// takes the one the file's first line has.
+// takes the one the file's first line has.  NUL bytes that end the file (the
+// room of a write in place that was killed) are left out.
 #pragma once
 
 #include <optional>

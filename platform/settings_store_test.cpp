@@ -464,6 +464,14 @@ TEST_F(Store, WrittenLinesEndAsTheFilesLinesDo)
         {"mixed: each line keeps its own", "[Settings]\r\nDevice=58\nPort=Com1\r\n",
          [](SettingsStore& s) { return s.write("Settings", {{"Device", "67"}, {"Port", "Com2"}, {"New", "1"}}); },
          "[Settings]\r\nDevice=67\nPort=Com2\r\nNew=1\r\n"},
+        // The room of a write in place that was killed: NULs after the text,
+        // which the next write leaves out.
+        {"a NUL tail after the last line end", "[Settings]\r\nDevice=58\r\n" + std::string(277, '\0'),
+         [](SettingsStore& s) { return s.write("Settings", "Port", "Com1"); },
+         "[Settings]\r\nDevice=58\r\nPort=Com1\r\n"},
+        {"a NUL tail after a last line without its end", "[Settings]\nDevice=58" + std::string(200, '\0'),
+         [](SettingsStore& s) { return s.read("Settings", "Device") == "58" && s.write("Settings", "Port", "Com1"); },
+         "[Settings]\nDevice=58\nPort=Com1\n"},
     };
     for (const auto& c : cases) {
         Spill(file, c.before);

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -361,6 +362,26 @@ int CopyAttributes(const std::string& from, int to)
     return 0;
 }
 
+// Takes the disk room for `size` bytes of the file fd without changing its
+// size, so that a kill that cannot be caught before the write leaves the old
+// contents as they were, not followed by the zeros of the room taken (the
+// next read would take them for the file's).  The size limit of the process
+// is checked here too, as the room taken this way does not count against
+// it.  A file system that cannot take room without changing the size gets
+// none: a write that fails then puts the old contents back.  0, or the
+// reason.
+int ReserveRoom(int fd, std::size_t size)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur)
+        return EFBIG;
+    int error;
+    do
+        error = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) == 0 ? 0 : errno;
+    while (error == EINTR);
+    return error == EOPNOTSUPP || error == ENOSYS ? 0 : error;
+}
+
 // Writing the file itself, when a new file cannot take its place as it is
 // (see WriteUserFile).  Room for the new bytes is taken first, so that a
 // full disk or a size limit fails before the old contents are touched; when
@@ -392,10 +413,7 @@ int WriteInPlace(const std::string& target, std::string_view bytes, const SaveGu
     }
     const SaveGuard::SignalsHeld held(guard);
     if (bytes.size() > std::size_t(st.st_size)) {
-        int error;
-        while ((error = ::posix_fallocate(fd, 0, off_t(bytes.size()))) == EINTR) {
-        }
-        if (error != 0) {
+        if (int error = ReserveRoom(fd, bytes.size())) {
             ::ftruncate(fd, st.st_size);
             return error;
         }

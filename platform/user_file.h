@@ -59,7 +59,9 @@ UserFile ReadUserFile(const std::string& path, std::size_t maxBytes = kMaxUserFi
 // into a container: the rename fails with EBUSY), and, with
 // InPlaceWrite::Allowed, a file in a folder where no new file can be made
 // (a folder the user may not write).  Room for the new bytes is taken
-// first, so a full disk still leaves the file as it was, and a signal that
+// first, without changing the file's size (a kill that cannot be caught
+// before the write leaves the old contents, no zeros after them), so a full
+// disk or a size limit still leaves the file as it was, and a signal that
 // would end the process waits until the file is whole, old or new, then
 // ends it (only a kill that cannot be caught, or a crash, can cut such a
 // file).  The result's bytes stay empty; error and reason say why the

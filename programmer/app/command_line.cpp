@@ -4,6 +4,8 @@
 #include "programmer/app/file_messages.h"
 #include "programmer/app/fill_rules.h"
 #include "programmer/app/main_form_rules.h"
+#include "programmer/app/settings.h"
+#include "programmer/devices/catalogue.h"
 #include "programmer/devices/device_list.h"
 #include "programmer/lang/file_texts.h"
 #include "programmer/lang/lang.h"
@@ -28,14 +30,13 @@ std::string Lower(std::string s)
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// A number's value as ReadDecimalField reads it, or -1 when it has no digit
-// (a value without digits names no device, programmer or port).
-int NumberValue(const std::string& value)
+// A number's value: the whole value, after leading blanks, is a decimal
+// number with an optional sign; anything after its digits ("48x") makes it
+// no number, as a value without digits is.
+std::optional<int> NumberValue(const std::string& value)
 {
-    size_t i = value.find_first_not_of(' ');
-    if (i != std::string::npos && (value[i] == '-' || value[i] == '+')) ++i;
-    if (i == std::string::npos || i >= value.size() || !std::isdigit(static_cast<unsigned char>(value[i]))) return -1;
-    return ReadDecimalField(value);
+    const size_t start = std::min(value.find_first_not_of(' '), value.size());
+    return StrictDecimal(std::string_view(value).substr(start));
 }
 
 // The -s given before, as given, or "".
@@ -101,6 +102,42 @@ std::string OrderError(const std::vector<OrderedSwitch>& given)
     return {};
 }
 
+// Whether smartcard mode changes what the actions do on devices of the
+// family: the card reader stands in for the programmer for I2C EEPROMs only.
+bool UsesCardReader(int family) { return family == dfI2C; }
+
+// The usage error of the first -f or -x of a run without the window that
+// does not apply to the device the run uses there, or "": -f sets the word
+// of the device selected before it, -x changes the actions, which use the
+// device selected last.  Without a -t that is the device the run starts
+// with.  `shown` holds each switch as given.
+std::string DeviceError(const TCmdLine& line, const std::vector<std::string>& shown,
+                        const std::function<int()>& startDevice)
+{
+    std::optional<int> start;
+    const auto deviceOf = [&](int selected) -> const TCatalogueEntry* {
+        if (selected == 0 && !start) start = startDevice();
+        return FindDevice(selected != 0 ? selected : *start);
+    };
+    int last = 0;
+    for (const TCmdSwitch& s : line.Switches)
+        if (s.Switch == TCmdSwitch::Device) last = s.Number;
+    int current = 0;
+    for (size_t k = 0; k < line.Switches.size(); ++k) {
+        const TCmdSwitch& s = line.Switches[k];
+        if (s.Switch == TCmdSwitch::Device) current = s.Number;
+        if (s.Switch != TCmdSwitch::Config && s.Switch != TCmdSwitch::Smartcard) continue;
+        const TCatalogueEntry* entry = deviceOf(s.Switch == TCmdSwitch::Config ? current : last);
+        if (!entry) continue;
+        const TDevice& device = entry->Device;
+        if (s.Switch == TCmdSwitch::Config && !TakesConfigWord(device.Family))
+            return Say(kTextWithDetail, {shown[k], Say(kDeviceHasNoConfigWord, {device.Name})});
+        if (s.Switch == TCmdSwitch::Smartcard && !UsesCardReader(device.Family))
+            return Say(kTextWithDetail, {shown[k], Say(kSmartcardNotForDevice, {device.Name})});
+    }
+    return {};
+}
+
 }  // namespace
 
 bool TCmdLine::Hidden() const
@@ -108,9 +145,10 @@ bool TCmdLine::Hidden() const
     return std::any_of(Switches.begin(), Switches.end(), [](const TCmdSwitch& s) { return s.Switch == TCmdSwitch::Hidden; });
 }
 
-TCmdLine ParseCommandLine(const std::vector<std::string>& args)
+TCmdLine ParseCommandLine(const std::vector<std::string>& args, const std::function<int()>& startDevice)
 {
     TCmdLine line;
+    std::vector<std::string> shown;   // each switch of line.Switches as given
     // What a run without the window refuses (a usage error once -i is
     // known, wherever it stands): the switches of the fill order out of it,
     // and a parameter that is no switch (a file name without -l would be
@@ -122,6 +160,7 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
         auto value = [&](size_t at) { return arg.substr(at); };   // values are taken whole
         auto add = [&](TCmdSwitch::Kind kind, std::string text = {}, int number = 0) {
             line.Switches.push_back({kind, std::move(text), number});
+            shown.push_back(arg);
             if (const int place = FillOrder(kind); place >= 0)
                 ordered.push_back({place, kind == TCmdSwitch::Load ? QuotedFileName(arg) : arg});
         };
@@ -165,31 +204,37 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
             }
             add(TCmdSwitch::Save, value(2));
         } else if (StartsWith(low, "-ft")) {
+            // One character, as the file associations pass it: any but 1..7
+            // means 7 (detect the format); more would be read as its first.
+            if (low.size() > 4) {
+                line.Error = Say(kTextWithDetail, {arg, Say(kFileTypeOneDigit)});
+                break;
+            }
             const char d = low[3];
             add(TCmdSwitch::FileType, {}, d >= '1' && d <= '7' ? d - '0' : 7);
         } else if (StartsWith(low, "-l")) {
             add(TCmdSwitch::Load, value(2));
         } else if (StartsWith(low, "-t")) {
-            const int n = NumberValue(value(2));
-            if (n <= 0 || TDeviceList().IndexOfNumber(n) < 0) {
+            const std::optional<int> n = NumberValue(value(2));
+            if (!n || *n <= 0 || TDeviceList().IndexOfNumber(*n) < 0) {
                 line.Error = Say(kTextWithDetail, {arg, Say(kNoDeviceNumber, {value(2)})});
                 break;
             }
-            add(TCmdSwitch::Device, {}, n);
+            add(TCmdSwitch::Device, {}, *n);
         } else if (StartsWith(low, "-g")) {
-            const int n = NumberValue(value(2));
-            if (n < 0 || ValidProgrammerType(n) != n) {
+            const std::optional<int> n = NumberValue(value(2));
+            if (!n || *n < 0 || ValidProgrammerType(*n) != *n) {
                 line.Error = Say(kTextWithDetail, {arg, Say(kNoProgrammerType, {value(2)})});
                 break;
             }
-            add(TCmdSwitch::Programmer, {}, n);
+            add(TCmdSwitch::Programmer, {}, *n);
         } else if (StartsWith(low, "-o")) {
-            const int n = NumberValue(value(2));
-            if (n < 1 || n > 4) {
+            const std::optional<int> n = NumberValue(value(2));
+            if (!n || *n < 1 || *n > 4) {
                 line.Error = Say(kTextWithDetail, {arg, Say(kPortNumberRange)});
                 break;
             }
-            add(TCmdSwitch::Port, {}, n);
+            add(TCmdSwitch::Port, {}, *n);
         } else if (low == "-i") {
             add(TCmdSwitch::Hidden);
         } else if (low == "-q") {
@@ -212,6 +257,7 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
     if (line.Error.empty() && line.Hidden()) {
         line.Error = notASwitch;
         if (line.Error.empty()) line.Error = OrderError(ordered);
+        if (line.Error.empty()) line.Error = DeviceError(line, shown, startDevice);
     }
     return line;
 }
@@ -225,7 +271,8 @@ std::optional<int> AnswerHelpOrError(const TCmdLine& line, const std::string& gu
         return 0;
     }
     if (!line.Error.empty()) {
-        std::fprintf(stderr, "brennik: %s\n%s", line.Error.c_str(), UsageText(guide).c_str());
+        // The reason stays in sight: the usage would scroll it away.
+        std::fprintf(stderr, "brennik: %s\n%s\n", line.Error.c_str(), Say(kUsageSeeHelp).c_str());
         return 2;
     }
     return std::nullopt;

@@ -4,11 +4,13 @@
 // and save are noted and run at its activation.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/services.h"
+#include "programmer/app/settings.h"
 
 namespace brennik {
 
@@ -46,27 +48,33 @@ struct TCmdLine {
 // errors, one rule for all: an unknown switch, a known switch without its
 // value, and a value no device, programmer type or port has (-t with a
 // number the device list lacks, -g outside 0..10 and 99, -o outside 1..4,
-// -s naming a folder).  Numbers are read from the value's leading digits;
-// -ft takes its fourth character, and anything but 1..7 there means 7
-// (detect the format), no error.  With -i (anywhere) two more: a parameter
-// without a leading "-" (the window ignores it), and the switches that fill
-// the buffer out of their order -t, -ft, -l, -f (a selection would empty
-// what a load or a configuration word put there, a file type would miss the
-// load it was given for).
-TCmdLine ParseCommandLine(const std::vector<std::string>& args);
+// -s naming a folder).  A number is the whole value (leading blanks and a
+// sign allowed): "-t48x" names no device.  -ft takes one character, and
+// anything but 1..7 there means 7 (detect the format), no error; more
+// characters are an error.  With -i (anywhere) more: a parameter without a
+// leading "-" (the window ignores it), the switches that fill the buffer
+// out of their order -t, -ft, -l, -f (a selection would empty what a load
+// or a configuration word put there, a file type would miss the load it
+// was given for), and a switch that does not apply to the run's device: -f
+// on a device without a configuration word, -x (smartcard mode) on one the
+// card reader does not read.  Without a -t the run's device is
+// `startDevice()`, asked for only then.
+TCmdLine ParseCommandLine(const std::vector<std::string>& args,
+                          const std::function<int()>& startDevice = StoredStartDevice);
 
 // The name a save writes: ".hex" appended when the file name (not a folder
 // of its path) has no dot.
 std::string SaveFileName(const std::string& name);
 
-// The usage text printed by --help and after a usage error; `guide` is the
+// The usage text printed by --help; `guide` is the
 // path of the user guide the program opens (see user_guide.h).  In the
 // current language, as the parse's errors: the program selects the stored
 // language before it parses the line.
 std::string UsageText(const std::string& guide);
 
 // --help prints the usage (status 0); a usage error prints itself and the
-// usage on standard error (status 2).  Nothing for a line that runs.
+// line that points to --help on standard error (status 2).  Nothing for a
+// line that runs.
 std::optional<int> AnswerHelpOrError(const TCmdLine& line, const std::string& guide);
 
 // The refusal of a programmer that cannot drive the device (an information

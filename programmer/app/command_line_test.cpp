@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace brennik {
@@ -22,16 +23,17 @@ TEST(CommandLine, EverySwitchWithItsEdgeCases)
         {{"-sOut.Hex"}, {{K::Save, "Out.Hex"}}},
         {{"-ft6", "-lFile.eep"}, {{K::FileType, "", 6}, {K::Load, "File.eep"}}},
         {{"-lfile.eep", "-ft6"}, {{K::Load, "file.eep"}, {K::FileType, "", 6}}},   // order kept
-        {{"-ft0", "-ft9", "-ft12", "-ftx"}, {{K::FileType, "", 7}, {K::FileType, "", 7}, {K::FileType, "", 1}, {K::FileType, "", 7}}},
-        {{"-t67", "-t 67x"}, {{K::Device, "", 67}, {K::Device, "", 67}}},
-        {{"-g5", "-g99", "-g0", "-g7z"}, {{K::Programmer, "", 5}, {K::Programmer, "", 99}, {K::Programmer, "", 0}, {K::Programmer, "", 7}}},
-        {{"-o4", "-o1", "-o3", "-o2x"}, {{K::Port, "", 4}, {K::Port, "", 1}, {K::Port, "", 3}, {K::Port, "", 2}}},
+        {{"-ft0", "-ft9", "-ftx"}, {{K::FileType, "", 7}, {K::FileType, "", 7}, {K::FileType, "", 7}}},
+        {{"-t67", "-t 67", "-t+67"}, {{K::Device, "", 67}, {K::Device, "", 67}, {K::Device, "", 67}}},
+        {{"-g5", "-g99", "-g0"}, {{K::Programmer, "", 5}, {K::Programmer, "", 99}, {K::Programmer, "", 0}}},
+        {{"-o4", "-o1", "-o3"}, {{K::Port, "", 4}, {K::Port, "", 1}, {K::Port, "", 3}}},
         {{"-ffff", "-F3ff1", "-f0"}, {{K::Config, "", 0xFFF}, {K::Config, "", 0x3FF1}, {K::Config, "", 0}}},
         {{"-l" + longName, "-s" + longName}, {{K::Load, longName}, {K::Save, longName}}},   // taken whole
         {{"file.hex", "plain"}, {}},   // no switch: ignored
     };
     for (const auto& c : cases) {
-        const TCmdLine line = ParseCommandLine(c.args);
+        // -x with -i: the run starts with an I2C EEPROM, which the card reader reads.
+        const TCmdLine line = ParseCommandLine(c.args, [] { return 48; });
         EXPECT_EQ(line.Error, "") << c.args[0];
         EXPECT_EQ(line.Switches, c.expected) << c.args[0];
     }
@@ -69,6 +71,18 @@ TEST(CommandLine, UsageErrors)
         {{"-o0"}, "-o0: the port number is 1 to 4"},
         {{"-o-1"}, "-o-1: the port number is 1 to 4"},
         {{"-ox"}, "-ox: the port number is 1 to 4"},
+        // A value is read whole: nothing may follow a number, nor the digit
+        // of -ft; a number too large for any counts as none.
+        {{"-t48x"}, "-t48x: no device number 48x"},
+        {{"-t 67x"}, "-t 67x: no device number  67x"},
+        {{"-t67 "}, "-t67 : no device number 67 "},
+        {{"-t4294967363"}, "-t4294967363: no device number 4294967363"},
+        {{"-g7z"}, "-g7z: no programmer type 7z (0 to 10, or 99)"},
+        {{"-g0.5"}, "-g0.5: no programmer type 0.5 (0 to 10, or 99)"},
+        {{"-o2x"}, "-o2x: the port number is 1 to 4"},
+        {{"-ft12"}, "-ft12: the file type is the one digit after -ft"},
+        {{"-ft3x"}, "-ft3x: the file type is the one digit after -ft"},
+        {{"-ftbin"}, "-ftbin: the file type is the one digit after -ft"},
         // The configuration word is 1 to 4 hexadecimal digits, nothing else.
         {{"-fzz"}, "-fzz: the configuration word is 1 to 4 hexadecimal digits"},
         {{"-f3G00"}, "-f3G00: the configuration word is 1 to 4 hexadecimal digits"},
@@ -144,6 +158,54 @@ TEST(CommandLine, ARunWithoutTheWindowRefusesASwitchOutOfOrderAndAParameterThatI
     // An error of its own comes first.
     EXPECT_EQ(ParseCommandLine({"-lfw.hex", "-t67", "-o9", "-i"}).Error, "-o9: the port number is 1 to 4");
     EXPECT_EQ(ParseCommandLine({"a.hex", "-z", "-i"}).Error, "unknown switch -z");
+}
+
+// A run without the window refuses a switch that does not apply to its
+// device: -f where the device selected before it (or the one the run starts
+// with) has no configuration word, -x (smartcard mode) where the device the
+// actions use is not one the card reader reads.  The window, where the user
+// may select another device, takes them.  The device the run starts with is
+// asked for only when no -t names one.
+TEST(CommandLine, ARunWithoutTheWindowRefusesASwitchForAnotherDevice)
+{
+    const std::string noConfig = ": the 24C256 has no configuration word";
+    const std::string noCard = ": smartcard mode reads and programs I2C EEPROMs only, not the ";
+    const struct {
+        std::vector<std::string> args;
+        int start;           // the device the run starts with
+        std::string error;
+    } cases[] = {
+        {{"-t48", "-lfw.hex", "-f1234"}, 67, "-f1234" + noConfig},
+        {{"-lfw.hex", "-f1234"}, 48, "-f1234" + noConfig},
+        // An order error comes first.
+        {{"-t67", "-lfw.hex", "-f3FF1", "-x", "-t48"}, 67,
+         "-t48 after \"-lfw.hex\" would empty what \"-lfw.hex\" put in the buffer; in a run without the window give -t "
+         "first, then -ft, then -l, then -f"},
+        {{"-t114", "-f0"}, 67, "-f0: the 93C46 has no configuration word"},
+        {{"-t67", "-f3FF1"}, 48, ""},
+        {{"-t126", "-f8C"}, 48, ""},      // an SPI EEPROM's status register
+        {{"-t132", "-f1F"}, 48, ""},      // an AVR's lock and fuse bits
+        {{"-t52", "-fFF"}, 48, ""},       // an 89C1051's lock bits
+        {{"-x", "-t67", "-r"}, 48, "-x" + noCard + "PIC 16F84"},
+        {{"-t48", "-x", "-t67", "-r"}, 48, "-x" + noCard + "PIC 16F84"},
+        {{"-x", "-r"}, 126, "-x" + noCard + "25080"},
+        {{"-t67", "-x", "-t48", "-r"}, 67, ""},
+        {{"-x", "-r"}, 48, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> hidden = c.args;
+        hidden.insert(hidden.begin(), "-i");
+        int asked = 0;
+        const auto start = [&] {
+            ++asked;
+            return c.start;
+        };
+        const std::string what = hidden[1] + " " + hidden[2];
+        EXPECT_EQ(ParseCommandLine(hidden, start).Error, c.error) << what;
+        const bool named = std::any_of(c.args.begin(), c.args.end(), [](const std::string& a) { return a.rfind("-t", 0) == 0; });
+        EXPECT_EQ(asked, named ? 0 : 1) << what;
+        EXPECT_EQ(ParseCommandLine(c.args, start).Error, "") << "with the window: " << what;
+    }
 }
 
 // The usage names every type -g takes, every exit status and the guide the

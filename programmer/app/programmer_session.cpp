@@ -293,8 +293,10 @@ void TProgrammerSession::ApplyCommandLine()
         case TCmdSwitch::FileType: fileType = s.Number; break;
         case TCmdSwitch::Load:
         {
-            // A file that cannot be read, or holds errors, ends the run before
-            // any device action or save.
+            // A file that cannot be read, holds errors or holds data the
+            // device has no room for ends the run before any device action
+            // or save: the window loads what fits, a run would program or
+            // save a part of the image as if it were the whole.
             TActionWatch watch;
             if (!LoadFromCommandLine(s.Text, fileType))
                 CommandLineFailure(Say(kCannotReadFile, {QuotedFileName(s.Text)}));
@@ -303,7 +305,7 @@ void TProgrammerSession::ApplyCommandLine()
             else if (files_->LastLoadKept() == 0)
                 CommandLineFailure(Say(kNothingLoaded, {QuotedFileName(s.Text), CurrentDevice.Name}));
             else if (const size_t outside = files_->LastLoadOutside(); outside > 0 && CommandLine.Hidden())
-                CommandLineNote(LeftOutText(QuotedFileName(s.Text), outside, CurrentDevice));
+                CommandLineFailure(LeftOutText(QuotedFileName(s.Text), outside, CurrentDevice));
             break;
         }
         case TCmdSwitch::Device:

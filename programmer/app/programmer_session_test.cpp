@@ -22,13 +22,13 @@ TEST(ProgrammerSession, ConversionsAreHiddenRunsWithoutDeviceActions)
     } cases[] = {
         {{"-i", "-t67", "-lin.hex", "-sout"}, true},
         {{"-i"}, true},
-        {{"-i", "-g2", "-o2", "-ft3", "-lin.bin", "-f3FF1", "-q", "-sout"}, true},
+        {{"-i", "-t67", "-g2", "-o2", "-ft3", "-lin.bin", "-f3FF1", "-q", "-sout"}, true},
         {{"-t67", "-lin.hex", "-sout"}, false},   // the window is shown
         {{}, false},
         {{"-i", "-p"}, false},
         {{"-i", "-lin.hex", "-v"}, false},
         {{"-r", "-i", "-sout"}, false},
-        {{"-i", "-x", "-sout"}, false},
+        {{"-i", "-t48", "-x", "-sout"}, false},
     };
     for (const auto& c : cases) {
         const TCmdLine line = ParseCommandLine(c.args);

@@ -2,6 +2,8 @@
 
 #include "platform/services.h"
 #include "platform/settings_store.h"
+#include "programmer/app/main_form_rules.h"
+#include "programmer/devices/device_list.h"
 #include "programmer/hardware/driver.h"
 #include "programmer/lang/lang.h"
 
@@ -196,6 +198,12 @@ int StoredLanguage()
 {
     if (!platform::SettingsStore::keyExists(kSettingsKey)) return LangEnglish;
     return ValidLanguage(Settings().Integer("Language"));
+}
+
+int StoredStartDevice()
+{
+    const int stored = platform::SettingsStore::keyExists(kSettingsKey) ? Settings().Integer("Device") : 0;
+    return StartDevice(stored, TDeviceList());
 }
 
 void Clearsettings1Click(const std::function<bool()>& restartMayGoOn)

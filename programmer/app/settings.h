@@ -84,6 +84,11 @@ bool IsFirstStart();
 // this language from the first one on.
 int StoredLanguage();
 
+// The device a start selects: the stored Device when an enabled device item
+// bears it, else the first device of the list; the store is read, nothing
+// is created.
+int StoredStartDevice();
+
 // Menu "Clear Settings": after a Yes to text 126, and a true from
 // `restartMayGoOn` when given (the window's question about work the restart
 // would lose: false leaves everything as it was), deletes the key with all

@@ -460,8 +460,7 @@ void TConfigPanel::Retranslate()
 void TConfigPanel::Shape()
 {
     const int family = device_.Family;
-    const bool noPanel = family == dfI2C || family == dfMicroWire || family == dfFourWire || family == dfIMBus;
-    if (noPanel) {
+    if (!TakesConfigWord(family)) {
         ProgramConfigEnabled = false;
         ConfigLabel.Visible = IdVisible = IdCaption.Visible = false;
         for (TPanelBox& box : Boxes) {

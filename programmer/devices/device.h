@@ -60,4 +60,12 @@ struct TDevice {
     bool operator==(const TDevice&) const = default;
 };
 
+// Whether devices of the family keep a configuration word (fuses, lock bits,
+// an SPI EEPROM's status register): all but the I2C, MicroWire, 4-wire and
+// IM-Bus EEPROMs.
+inline bool TakesConfigWord(int family)
+{
+    return family != dfI2C && family != dfMicroWire && family != dfFourWire && family != dfIMBus;
+}
+
 }  // namespace brennik

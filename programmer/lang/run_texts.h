@@ -154,6 +154,39 @@ inline constexpr Phrase kPortNumberRange{
     "номер порта — от 1 до 4",
 };
 
+// -ft with more than one character after it (after kTextWithDetail's
+// parameter).
+inline constexpr Phrase kFileTypeOneDigit{
+    "the file type is the one digit after -ft",
+    "el tipo de archivo es la única cifra tras -ft",
+    "le type de fichier est le seul chiffre après -ft",
+    "o tipo de ficheiro é o único algarismo após -ft",
+    "het bestandstype is het ene cijfer na -ft",
+    "il tipo di file è l'unica cifra dopo -ft",
+    "тип файла — одна цифра после -ft",
+};
+
+// Switches that do not apply to the device of a run without the window
+// (after kTextWithDetail's parameter).  %1 the device's name.
+inline constexpr Phrase kDeviceHasNoConfigWord{
+    "the %1 has no configuration word",
+    "el %1 no tiene palabra de configuración",
+    "le %1 n'a pas de mot de configuration",
+    "o %1 não tem palavra de configuração",
+    "de %1 heeft geen configuratiewoord",
+    "il %1 non ha una parola di configurazione",
+    "у %1 нет слова конфигурации",
+};
+inline constexpr Phrase kSmartcardNotForDevice{
+    "smartcard mode reads and programs I2C EEPROMs only, not the %1",
+    "el modo tarjeta inteligente solo lee y programa EEPROM I2C, no el %1",
+    "le mode carte à puce ne lit et ne programme que des EEPROM I2C, pas le %1",
+    "o modo cartão inteligente só lê e programa EEPROM I2C, não o %1",
+    "de smartcardmodus leest en programmeert alleen I2C-EEPROM's, niet de %1",
+    "la modalità smartcard legge e programma solo EEPROM I2C, non il %1",
+    "режим смарт-карты читает и программирует только EEPROM I2C, а не %1",
+};
+
 // The actions of a run, as its lines name them.  %1 of kRunActionSave the
 // file.
 inline constexpr Phrase kRunActionProgram{

@@ -1,6 +1,6 @@
 #pragma once
 
-// The usage text that --help prints, and a usage error after its line.
+// The usage text that --help prints, and the line after a usage error.
 
 #include "programmer/lang/phrase.h"
 
@@ -33,10 +33,10 @@ inline constexpr Phrase kUsage{
     "the buffers, a file type is the one of the -l after it and a load sets the\n"
     "configuration word anew, so there any other order is a usage error; so is a\n"
     "parameter that is not a switch (a file to load is given as -lFILE).\n"
-    "Settings: ~/.config/Brennik.ini ($XDG_CONFIG_HOME/Brennik.ini when that is\n"
-    "set), section [Settings]. A run with -i answers every question No, so -p\n"
-    "needs the programming confirmation off: Progging=0 there (or Settings,\n"
-    "Options, Confirmation in the window).\n"
+    "Settings: ~/.config/Brennik.ini ($XDG_CONFIG_HOME/Brennik.ini when that is set\n"
+    "to an absolute folder), section [Settings]. A run with -i answers every\n"
+    "question No, so -p needs the programming confirmation off: Progging=0 there (or\n"
+    "Settings, Options, Confirmation in the window).\n"
     "Exit status: 0 all actions succeeded, 1 an action failed or was declined\n"
     "(no later action runs then), 2 a usage error (an unknown switch, a switch\n"
     "without its value or with a value out of range, -s naming a folder, or\n"
@@ -75,9 +75,10 @@ inline constexpr Phrase kUsage{
     "ahí cualquier otro orden es un error de uso; también lo es un parámetro que no\n"
     "sea una opción (un archivo que cargar se indica como -lARCHIVO).\n"
     "Configuración: ~/.config/Brennik.ini ($XDG_CONFIG_HOME/Brennik.ini si está\n"
-    "definida), sección [Settings]. Una ejecución con -i responde No a todas las\n"
-    "preguntas, así que -p necesita desactivada la confirmación de programación:\n"
-    "Progging=0 allí (o Preferencias, Opciones, Confirmación en la ventana).\n"
+    "definida como una carpeta absoluta), sección [Settings]. Una ejecución con -i\n"
+    "responde No a todas las preguntas, así que -p necesita desactivada la\n"
+    "confirmación de programación: Progging=0 allí (o Preferencias, Opciones,\n"
+    "Confirmación en la ventana).\n"
     "Estado de salida: 0 todas las acciones tuvieron éxito, 1 una acción falló o\n"
     "fue rechazada (entonces no se ejecuta ninguna acción posterior), 2 un error de\n"
     "uso (una opción desconocida, una opción sin su valor o con un valor fuera de\n"
@@ -117,10 +118,10 @@ inline constexpr Phrase kUsage{
     "ordre y est donc une erreur d'utilisation, de même qu'un paramètre qui n'est\n"
     "pas une option (un fichier à charger se donne sous la forme -lFICHIER).\n"
     "Réglages : ~/.config/Brennik.ini ($XDG_CONFIG_HOME/Brennik.ini si elle est\n"
-    "définie), section [Settings]. Une exécution avec -i répond Non à toutes les\n"
-    "questions, donc -p demande que la confirmation de programmation soit\n"
-    "désactivée : Progging=0 à cet endroit (ou Paramètres, Options, Confirmation\n"
-    "dans la fenêtre).\n"
+    "définie comme un dossier absolu), section [Settings]. Une exécution avec -i\n"
+    "répond Non à toutes les questions, donc -p demande que la confirmation de\n"
+    "programmation soit désactivée : Progging=0 à cet endroit (ou Paramètres,\n"
+    "Options, Confirmation dans la fenêtre).\n"
     "Code de sortie : 0 toutes les actions ont réussi, 1 une action a échoué ou a\n"
     "été refusée (aucune action suivante ne s'exécute alors), 2 une erreur\n"
     "d'utilisation (une option inconnue, une option sans sa valeur ou avec une\n"
@@ -160,9 +161,10 @@ inline constexpr Phrase kUsage{
     "isso aí qualquer outra ordem é um erro de uso; também o é um parâmetro que não\n"
     "seja uma opção (um ficheiro a carregar indica-se como -lFICHEIRO).\n"
     "Configurações: ~/.config/Brennik.ini ($XDG_CONFIG_HOME/Brennik.ini quando\n"
-    "definida), secção [Settings]. Uma execução com -i responde Não a todas as\n"
-    "perguntas, por isso -p precisa da confirmação de programação desligada:\n"
-    "Progging=0 aí (ou Preferências, Opções, Confirmação na janela).\n"
+    "definida como uma pasta absoluta), secção [Settings]. Uma execução com -i\n"
+    "responde Não a todas as perguntas, por isso -p precisa da confirmação de\n"
+    "programação desligada: Progging=0 aí (ou Preferências, Opções, Confirmação na\n"
+    "janela).\n"
     "Estado de saída: 0 todas as ações tiveram êxito, 1 uma ação falhou ou foi\n"
     "recusada (então nenhuma ação seguinte é executada), 2 um erro de uso (uma\n"
     "opção desconhecida, uma opção sem o seu valor ou com um valor fora do\n"
@@ -202,9 +204,9 @@ inline constexpr Phrase kUsage{
     "volgorde een gebruiksfout; dat is ook een parameter die geen schakelaar is\n"
     "(een te laden bestand geeft u als -lBESTAND).\n"
     "Instellingen: ~/.config/Brennik.ini ($XDG_CONFIG_HOME/Brennik.ini als die is\n"
-    "ingesteld), sectie [Settings]. Een run met -i beantwoordt elke vraag met Nee,\n"
-    "dus -p heeft de bevestiging bij het programmeren uit nodig: daar Progging=0\n"
-    "(of Instellingen, Opties, Bevestiging in het venster).\n"
+    "ingesteld op een absolute map), sectie [Settings]. Een run met -i beantwoordt\n"
+    "elke vraag met Nee, dus -p heeft de bevestiging bij het programmeren uit nodig:\n"
+    "daar Progging=0 (of Instellingen, Opties, Bevestiging in het venster).\n"
     "Afsluitstatus: 0 alle acties gelukt, 1 een actie mislukt of geweigerd (daarna\n"
     "draait geen latere actie), 2 een gebruiksfout (een onbekende schakelaar, een\n"
     "schakelaar zonder waarde of met een waarde buiten het bereik, -s met een map,\n"
@@ -244,9 +246,9 @@ inline constexpr Phrase kUsage{
     "lì ogni altro ordine è un errore d'uso; lo è anche un parametro che non sia\n"
     "un'opzione (un file da caricare si indica come -lFILE).\n"
     "Impostazioni: ~/.config/Brennik.ini ($XDG_CONFIG_HOME/Brennik.ini se è\n"
-    "impostata), sezione [Settings]. Un'esecuzione con -i risponde No a ogni\n"
-    "domanda, quindi -p richiede la conferma della programmazione disattivata:\n"
-    "lì Progging=0 (o Impostazioni, Opzioni, Conferma nella finestra).\n"
+    "impostata su una cartella assoluta), sezione [Settings]. Un'esecuzione con -i\n"
+    "risponde No a ogni domanda, quindi -p richiede la conferma della programmazione\n"
+    "disattivata: lì Progging=0 (o Impostazioni, Opzioni, Conferma nella finestra).\n"
     "Stato di uscita: 0 tutte le azioni riuscite, 1 un'azione fallita o rifiutata\n"
     "(allora nessuna azione successiva viene eseguita), 2 un errore d'uso\n"
     "(un'opzione sconosciuta, un'opzione senza il suo valore o con un valore fuori\n"
@@ -286,10 +288,10 @@ inline constexpr Phrase kUsage{
     "-l, а загрузка заново задаёт слово конфигурации, поэтому любой другой порядок\n"
     "там — ошибка использования; как и параметр, который не является ключом (файл\n"
     "для загрузки указывается как -lФАЙЛ).\n"
-    "Настройки: ~/.config/Brennik.ini ($XDG_CONFIG_HOME/Brennik.ini, если она\n"
-    "задана), раздел [Settings]. Запуск с -i отвечает «Нет» на все вопросы, поэтому\n"
-    "для -p нужно отключить подтверждение программирования: там Progging=0 (или\n"
-    "Настройки, Параметры, Подтверждение в окне).\n"
+    "Настройки: ~/.config/Brennik.ini ($XDG_CONFIG_HOME/Brennik.ini, если она задана\n"
+    "как абсолютный путь к папке), раздел [Settings]. Запуск с -i отвечает «Нет» на\n"
+    "все вопросы, поэтому для -p нужно отключить подтверждение программирования: там\n"
+    "Progging=0 (или Настройки, Параметры, Подтверждение в окне).\n"
     "Код завершения: 0 все действия выполнены, 1 действие не удалось или отклонено\n"
     "(тогда последующие действия не выполняются), 2 ошибка использования\n"
     "(неизвестный ключ, ключ без значения или со значением вне диапазона, -s с\n"
@@ -300,6 +302,17 @@ inline constexpr Phrase kUsage{
     "пользователя\n"
     "  %1\n"
     "(в окне: Справка, Содержание или F1).\n",
+};
+
+// The line after a usage error's reason: where the switches are listed.
+inline constexpr Phrase kUsageSeeHelp{
+    "The switches: brennik --help",
+    "Las opciones: brennik --help",
+    "Les options : brennik --help",
+    "As opções: brennik --help",
+    "De schakelaars: brennik --help",
+    "Le opzioni: brennik --help",
+    "Ключи: brennik --help",
 };
 
 }  // namespace brennik

@@ -137,9 +137,26 @@ TEST_F(Unattended, HelpUsageErrorsAndAHiddenRunThatDoesNothing)
     EXPECT_TRUE(QFileInfo::exists(guide));
     EXPECT_TRUE(usage.contains("\n  " + guide + "\n")) << usage.toStdString();
 
-    Outcome r = Start(BRENNIK_EXE, {"-z"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.err.startsWith("brennik: unknown switch -z\nUsage:")) << r.err.toStdString();
+    // A usage error says why in one line and where the switches are listed;
+    // the usage itself would scroll the reason away.
+    const struct {
+        QStringList args;
+        QString reason;
+    } usageErrors[] = {
+        {{"-z"}, "unknown switch -z"},
+        {{"-i", "-t48", "a.hex", "-p"},
+         "\"a.hex\" is not a switch: a run without the window takes switches only (to load the file give \"-la.hex\")"},
+        {{"-i", "-lee.bin", "-t48"},
+         "-t48 after \"-lee.bin\" would empty what \"-lee.bin\" put in the buffer; in a run without the window give -t "
+         "first, then -ft, then -l, then -f"},
+        {{"-t999"}, "-t999: no device number 999"},
+    };
+    Outcome r;
+    for (const auto& c : usageErrors) {
+        r = Start(BRENNIK_EXE, c.args);
+        EXPECT_EQ(r.status, 2) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.err.toStdString(), ("brennik: " + c.reason + "\nThe switches: brennik --help\n").toStdString());
+    }
     // A wrong value or a missing one is a usage error too, and nothing runs.
     for (const char* bad : {"-o-1", "-o5", "-g11", "-t999", "-fzz", "-f3G00", "-f12345"}) {
         r = Start(BRENNIK_EXE, {"-i", "-lin.hex", bad, "-sout"});
@@ -403,7 +420,8 @@ TEST_F(Unattended, ASwitchOutOfOrderOrAParameterThatIsNoSwitchIsRefused)
     QByteArray before;
     for (int i = 0; i < 1024; ++i) before += QByteArray::number((i * 5 + 0x200) & 0x3FFF, 16).toUpper().rightJustified(4, '0') + "\n";
     Write("img.bin", QByteArray(64, '\x5A'));
-    const QString order = "; in a run without the window give -t first, then -ft, then -l, then -f\nUsage: brennik";
+    const QString order = "; in a run without the window give -t first, then -ft, then -l, then -f\n"
+                          "The switches: brennik --help\n";
     const QString empties = " in the buffer" + order;
     const QString outOfOrder = " is out of order (a file type applies to the -l after it)" + order;
     const QString notASwitch = " is not a switch: a run without the window takes switches only (to load the file give ";
@@ -441,6 +459,62 @@ TEST_F(Unattended, ASwitchOutOfOrderOrAParameterThatIsNoSwitchIsRefused)
     EXPECT_TRUE(Read("o.hex").startsWith(":100000005A5A5A5A")) << Read("o.hex").left(30).data();
 }
 
+// Every value is read whole: characters after a number, or after the one
+// digit of -ft, are a usage error that names the switch; so, in a run
+// without the window, is a switch that does not apply to the run's device:
+// -f on a device without a configuration word (the one of -t, or the stored
+// one), -x on a device the card reader does not read.  Nothing runs: no
+// save, and the chip on the bench keeps what it held.
+TEST_F(Unattended, AValueWithTrailingCharactersOrForAnotherDeviceIsAUsageError)
+{
+    QByteArray pic;
+    for (int i = 0; i < 1024; ++i) pic += QByteArray::number((i * 5 + 0x200) & 0x3FFF, 16).toUpper().rightJustified(4, '0') + "\n";
+    const QByteArray eeprom = QByteArray("5A\n").repeated(32768);
+    const QString noConfig = "the 24C256 has no configuration word";
+    const struct {
+        const char* bench;   // "": a conversion
+        const char* storedDevice;
+        QStringList args;
+        QString reason;      // empty: the run succeeds
+    } cases[] = {
+        {"", "67", {"-i", "-t48x", "-lin.hex", "-sout"}, "-t48x: no device number 48x"},
+        {"", "67", {"-i", "-t67", "-g0x", "-lin.hex", "-sout"}, "-g0x: no programmer type 0x (0 to 10, or 99)"},
+        {"", "67", {"-i", "-t67", "-o1x", "-lin.hex", "-sout"}, "-o1x: the port number is 1 to 4"},
+        {"", "67", {"-i", "-t67", "-ft12", "-lin.hex", "-sout"}, "-ft12: the file type is the one digit after -ft"},
+        {"", "67", {"-i", "-t48", "-lin.hex", "-f1234", "-sout"}, "-f1234: " + noConfig},
+        {"", "48", {"-i", "-lin.hex", "-f1234", "-sout"}, "-f1234: " + noConfig},
+        {"", "67", {"-i", "-t67", "-lin.hex", "-f3FF1", "-sout"}, ""},
+        {"jdm-16f84", "67", {"-i", "-t67x", "-lin.hex", "-p", "-q"}, "-t67x: no device number 67x"},
+        {"jdm-24c256", "67", {"-i", "-t48", "-lin.hex", "-f1234", "-p", "-q"}, "-f1234: " + noConfig},
+        {"jdm-24c256", "48", {"-i", "-ft31", "-lin.hex", "-p", "-q"}, "-ft31: the file type is the one digit after -ft"},
+        {"jdm-16f84", "67", {"-i", "-x", "-t67", "-lin.hex", "-p", "-q"},
+         "-x: smartcard mode reads and programs I2C EEPROMs only, not the PIC 16F84"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.args.join(' ').toStdString();
+        Seed(QByteArray("[Settings]\nProgrammer=0\nPort=Com1\nProgging=0\nDevice=") + c.storedDevice + "\n");
+        QFile::remove(dir.filePath("out.hex"));
+        QFile::remove(dir.filePath("chip.txt"));
+        const bool bench = *c.bench != 0;
+        if (bench) {
+            benchName = c.bench;
+            Write("chip-before.txt", benchName == "jdm-16f84" ? pic : eeprom);
+        }
+        const Outcome r = Start(bench ? BENCHRUN_EXE : BRENNIK_EXE, c.args, bench);
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
+            EXPECT_TRUE(Read("out.hex").startsWith(":1000000001020304FF3F")) << what;
+            continue;
+        }
+        EXPECT_EQ(r.status, 2) << what;
+        EXPECT_EQ(r.err.toStdString(), ("brennik: " + c.reason + "\nThe switches: brennik --help\n").toStdString()) << what;
+        EXPECT_FALSE(QFile::exists(dir.filePath("out.hex"))) << what;
+        if (bench) {
+            EXPECT_EQ(Read("chip.txt"), Read("chip-before.txt")) << what;
+        }
+    }
+}
+
 // Every line of a run that names a file gives it quoted, with a newline, a
 // quote or a control character escaped: a name cannot split a line.
 TEST_F(Unattended, LinesNameTheirFilesQuotedAndEscaped)
@@ -475,10 +549,11 @@ TEST_F(Unattended, LinesNameTheirFilesQuotedAndEscaped)
                                        "none\\n.hex\": it holds no data for the PIC 16F84\n");
 }
 
-// A file with data outside the device loads what fits (as the window
-// does); a run without the window says on standard error how much it left
-// out, in the device's locations: bytes of an EEPROM, words of a PIC.
-TEST_F(Unattended, WhatLiesOutsideTheDeviceIsCountedOnStandardError)
+// A file with data outside the device stops the run before the chip and the
+// save, with a line that says how much lies outside, in the device's
+// locations: bytes of an EEPROM, words of a PIC.  (The window loads what
+// fits.)  A file that fits runs.
+TEST_F(Unattended, DataOutsideTheDeviceStopsTheRun)
 {
     QByteArray image(512 * 1024, 0);
     for (int i = 0; i < image.size(); ++i) image[i] = char(i * 3 + (i >> 16));
@@ -502,26 +577,61 @@ TEST_F(Unattended, WhatLiesOutsideTheDeviceIsCountedOnStandardError)
     // three: one of them given by its high byte only (word 0x401).
     Write("pic.hex", ":0400000001020304F2\n:02080000AB004B\n:00000001FF\n");
     Write("pic3.hex", ":0400000001020304F2\n:01080300AB49\n:0408080001020304E2\n:00000001FF\n");
+    const QByteArray keep = ":0400000011223344AA\r\n:00000001FF\r\n";
+    // Conversions: the saved file.
     const struct {
         QStringList args;
-        QString line;      // on standard error; empty: none
-        QByteArray saved;  // the start of the saved file
-    } cases[] = {
-        {{"-t49", "-ft3", "-lbig.bin"}, "\"big.bin\": 458752 bytes lie outside the 24C512 and were", ":10000000000306090C0F"},
-        {{"-t49", "-ft3", "-lfits.bin"}, "", ":10000000000306090C0F"},
-        {{"-t48", "-l64k.hex"}, "\"64k.hex\": 32768 bytes lie outside the 24C256 and were", ":10000000000306090C0F"},
-        {{"-t49", "-l128k.hex"}, "\"128k.hex\": 65536 bytes lie outside the 24C512 and were", ":10000000000306090C0F"},
-        {{"-t41", "-ft6", "-limg.eep"}, "\"img.eep\": 44 bytes lie outside the 24C02 and were", ":10000000000306090C0F"},
-        {{"-t67", "-lpic.hex"}, "\"pic.hex\": 1 word lies outside the PIC 16F84 and was", ":1000000001020304FF3F"},
-        {{"-t67", "-lpic3.hex"}, "\"pic3.hex\": 3 words lie outside the PIC 16F84 and were", ":1000000001020304FF3F"},
+        QString line;      // on standard error; empty: the run succeeds
+    } conversions[] = {
+        {{"-t49", "-ft3", "-lbig.bin"}, "\"big.bin\": 458752 bytes lie outside the 24C512 and were"},
+        {{"-t49", "-ft3", "-lfits.bin"}, ""},
+        {{"-t48", "-l64k.hex"}, "\"64k.hex\": 32768 bytes lie outside the 24C256 and were"},
+        {{"-t49", "-l128k.hex"}, "\"128k.hex\": 65536 bytes lie outside the 24C512 and were"},
+        {{"-t41", "-ft6", "-limg.eep"}, "\"img.eep\": 44 bytes lie outside the 24C02 and were"},
+        {{"-t67", "-lpic.hex"}, "\"pic.hex\": 1 word lies outside the PIC 16F84 and was"},
+        {{"-t67", "-lpic3.hex"}, "\"pic3.hex\": 3 words lie outside the PIC 16F84 and were"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : conversions) {
         const std::string what = c.args.join(' ').toStdString();
+        Write("out.hex", keep);
         const Outcome r = Start(BRENNIK_EXE, QStringList{"-i"} + c.args + QStringList{"-sout"});
-        EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
-        EXPECT_EQ(r.err.toStdString(), c.line.isEmpty() ? "" : ("brennik: " + c.line + " not loaded\n").toStdString())
+        if (c.line.isEmpty()) {
+            EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
+            EXPECT_EQ(r.err.toStdString(), "") << what;
+            EXPECT_TRUE(Read("out.hex").startsWith(":10000000000306090C0F")) << what;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << what << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), ("brennik: " + c.line + " not loaded\n"
+                                        "brennik: save \"out.hex\" not done after the failure above\n").toStdString())
             << what;
-        EXPECT_TRUE(Read("out.hex").startsWith(c.saved)) << what << ": " << Read("out.hex").left(30).data();
+        EXPECT_EQ(Read("out.hex"), keep) << what;
+    }
+    // On the bench: the chip is not touched.
+    const struct {
+        const char* bench;
+        QStringList args;
+        QString line;
+        QStringList chip;   // its first locations
+    } runs[] = {
+        {"jdm-24c256", {"-t48", "-l64k.hex"}, "\"64k.hex\": 32768 bytes lie outside the 24C256 and were",
+         {"FF", "FF", "FF"}},
+        {"jdm-24c256", {"-t48", "-ft3", "-lfits.bin"}, "\"fits.bin\": 32768 bytes lie outside the 24C256 and were",
+         {"FF", "FF", "FF"}},
+        {"jdm-16f84", {"-t67", "-lpic.hex"}, "\"pic.hex\": 1 word lies outside the PIC 16F84 and was",
+         {"3FFF", "3FFF", "3FFF"}},
+    };
+    for (const auto& c : runs) {
+        const std::string what = c.args.join(' ').toStdString();
+        benchName = c.bench;
+        QFile::remove(dir.filePath("chip.txt"));
+        const Outcome r = Start(BENCHRUN_EXE, QStringList{"-i"} + c.args + QStringList{"-p", "-q"}, true);
+        EXPECT_EQ(r.status, 1) << what << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), ("brennik: " + c.line + " not loaded\n"
+                                        "brennik: program not done after the failure above\n").toStdString())
+            << what;
+        const QStringList chip = QString::fromLatin1(Read("chip.txt")).split('\n');
+        EXPECT_EQ(chip.mid(0, c.chip.size()).join(' ').toStdString(), c.chip.join(' ').toStdString()) << what;
     }
 }
 
@@ -638,11 +748,13 @@ TEST_F(Unattended, RunLinesComeInTheStoredLanguage)
         const char* program;
         QStringList args;
         int status;
-        QString err;   // standard error begins with it (the usage follows a usage error)
+        QString err;   // standard error begins with it
         QString line;  // ... and holds this line
     } cases[] = {
-        {"6", BRENNIK_EXE, {"-z"}, 2, "brennik: неизвестный ключ -z\nИспользование: brennik [ключи]\n", {}},
-        {"6", BRENNIK_EXE, {"-i", "-t999"}, 2, "brennik: -t999: нет устройства с номером 999\nИспользование:", {}},
+        {"6", BRENNIK_EXE, {"-z"}, 2, "brennik: неизвестный ключ -z\nКлючи: brennik --help\n", {}},
+        {"6", BRENNIK_EXE, {"-i", "-t999"}, 2, "brennik: -t999: нет устройства с номером 999\nКлючи: brennik --help\n", {}},
+        {"6", BRENNIK_EXE, {"-i", "-t48", "-lin.hex", "-f1234"}, 2,
+         "brennik: -f1234: у 24C256 нет слова конфигурации\nКлючи: brennik --help\n", {}},
         {"6", BRENNIK_EXE, {"-i", "-lmissing.hex", "-sout"}, 1,
          "Ошибка Brennik: Не удаётся открыть файл " + missing + ": No such file or directory\n"
          "brennik: не удаётся прочитать файл \"missing.hex\"\n"
@@ -654,8 +766,11 @@ TEST_F(Unattended, RunLinesComeInTheStoredLanguage)
         {"6", alone.constData(), {"-i", "-t67", "-r"}, 127, "brennik: не найдена программа окна brennik-window\n", {}},
         {"2", BRENNIK_EXE, {"-i", "-lin.hex", "-sa.hex", "-sb.hex"}, 2,
          "brennik: \"-sb.hex\" : -s est donné deux fois (\"-sa.hex\" avant) ; une exécution enregistre un seul "
-         "fichier\nUsage : brennik [options]\n", {}},
-        {"2", BRENNIK_EXE, {"-i", "-l"}, 2, "brennik: -l attend un nom de fichier juste après (-lVALEUR)\nUsage :", {}},
+         "fichier\nLes options : brennik --help\n", {}},
+        {"2", BRENNIK_EXE, {"-i", "-l"}, 2,
+         "brennik: -l attend un nom de fichier juste après (-lVALEUR)\nLes options : brennik --help\n", {}},
+        {"2", BRENNIK_EXE, {"-i", "-ft12"}, 2,
+         "brennik: -ft12 : le type de fichier est le seul chiffre après -ft\nLes options : brennik --help\n", {}},
         {"2", BRENNIK_EXE, {"-i", "-t67", "-lbad.hex", "-sout"}, 1,
          "Erreur Brennik : Erreur dans le fichier ! (" + bad +
              ", ligne 2 : la colonne 13 contient un caractère qui n'est pas un chiffre hexadécimal)\n",
@@ -1245,6 +1360,43 @@ TEST_F(Unattended, AFileThatCannotBeReplacedIsWrittenInPlace)
         EXPECT_EQ(HiddenNames().join(' ').toStdString(), "") << busy;
     }
     extraEnv = {};
+}
+
+// A file written in place (it has another name) whose write is ended by a
+// kill no program can catch, after the room for the new bytes was taken and
+// before they are written, keeps its old contents, with no zeros after
+// them: the settings file and an image of -s.  The next run leaves out the
+// NUL tail such a kill left in the settings file before.
+TEST_F(Unattended, AKilledWriteInPlaceLeavesTheOldContentsWithoutZeros)
+{
+    const QByteArray seed = "[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\nProgging=0\n";
+    const QByteArray old = ":0400000011223344AA\r\n:00000001FF\r\n";
+    const auto linkTo = [&](const QString& name) {
+        QFile::remove(dir.filePath("other-name"));
+        return ::link(QFile::encodeName(dir.filePath(name)).constData(),
+                      QFile::encodeName(dir.filePath("other-name")).constData());
+    };
+    for (const QString& name : {QString("config/Brennik.ini"), QString("out.hex")}) {
+        Seed(seed);
+        Write("out.hex", old);
+        ASSERT_EQ(linkTo(name), 0);
+        extraEnv = {};
+        Preload(SAVE_FAULTS_LIB);
+        extraEnv.insert("BRENNIK_TEST_SIGNAL_BEFORE_WRITE", QString::number(SIGKILL));
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t40", "-lin.hex", "-sout"});
+        EXPECT_EQ(r.status, -1) << name.toStdString() << ": not killed";
+        const QByteArray now = Read(name);
+        EXPECT_EQ(now, name == "out.hex" ? old : seed) << name.toStdString() << ": " << now.size() << " bytes, "
+                                                       << now.count('\0') << " of them NUL";
+    }
+    extraEnv = {};
+    Seed(seed + QByteArray(277, '\0'));
+    ASSERT_EQ(linkTo("config/Brennik.ini"), 0);
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t40", "-lin.hex", "-sout"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QByteArray settings = Read("config/Brennik.ini");
+    EXPECT_EQ(settings.count('\0'), 0) << settings.size() << " bytes";
+    EXPECT_TRUE(settings.startsWith("[Settings]\nProgrammer=0\nPort=Com1\nDevice=40\nProgging=0\n")) << settings.data();
 }
 
 // Settings a run cannot store at its end (a settings file or folder the user

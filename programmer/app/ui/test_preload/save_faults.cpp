@@ -24,6 +24,10 @@
 // another of its threads, which takes it, as a thread of a program takes a
 // kill from outside that the writing thread holds back.
 //
+// BRENNIK_TEST_SIGNAL_BEFORE_WRITE=n: right before the program's first write
+// to such a file, it sends itself signal n (SIGKILL: a kill that comes after
+// the room for the new bytes was taken, before any of them is written).
+//
 // BRENNIK_TEST_SIGNAL_AT_TRUNCATE=n: when the program cuts such a file to
 // its length, it first sends itself signal n (to the thread that cuts it).
 #undef _FORTIFY_SOURCE
@@ -154,6 +158,8 @@ int fsetxattr(int fd, const char* name, const void* value, size_t size, int flag
 
 ssize_t write(int fd, const void* bytes, size_t size)
 {
+    if (const int signal = SignalFor("BRENNIK_TEST_SIGNAL_BEFORE_WRITE", fd))
+        std::raise(signal);
     const ssize_t written = Next<ssize_t (*)(int, const void*, size_t)>("write")(fd, bytes, size);
     const int error = errno;
     if (const int signal = SignalFor("BRENNIK_TEST_SIGNAL_AT_WRITE", fd)) {
