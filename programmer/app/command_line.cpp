@@ -14,8 +14,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <system_error>
 
 namespace brennik {
@@ -36,7 +39,20 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 std::optional<int> NumberValue(const std::string& value)
 {
     const size_t start = std::min(value.find_first_not_of(' '), value.size());
-    return StrictDecimal(std::string_view(value).substr(start));
+    const std::string_view text = std::string_view(value).substr(start);
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i == text.size()) return std::nullopt;
+    int64_t number = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        number = number * 10 + (text[i] - '0');
+        if (number > int64_t(std::numeric_limits<int>::max()) + 1) return std::nullopt;
+    }
+    if (text[0] == '-') number = -number;
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(number);
 }
 
 // The -s given before, as given, or "".
