@@ -135,6 +135,7 @@ JdmBoard::JdmBoard(platform::VirtualClock& clock, BoardVariant variant)
 TargetPins JdmBoard::hostPins() const
 {
     TargetPins p;
+    if (!pluggedIn_) return p;   // nothing reaches the socket
     p.vdd = true;   // the circuit draws the chip's supply from the port
     p.vpp = break_ != variant_.vpp;
     p.clock = rts_ != variant_.clock;
