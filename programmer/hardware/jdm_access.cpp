@@ -2,7 +2,9 @@
 
 #include "platform/clock.h"
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
+#include "programmer/lang/answer_texts.h"
 
 namespace brennik {
 
@@ -53,6 +55,24 @@ void JdmSendByte(uint8_t value)
         if (clock.nowNs() - start >= kJdmSendTimeoutUs * 1000) break;
         DelayMicroseconds(1);
     }
+}
+
+bool JdmAnswers()
+{
+    if (ProgrammerType != 0) return true;
+    const int before = LineState & 1;
+    SetData(1);
+    const int high = DataIn;
+    SetData(0);
+    const int low = DataIn;
+    SetData(before);
+    return high == 1 && low == 0;
+}
+
+std::string JdmNoAnswerText(const std::string& portName)
+{
+    return Say(kProgrammerDoesNotAnswer, {ProgrammerTypeCaption(0), PortError{portName, {}}.where(),
+                                          WhereToChoose(HardwareMenuPath(), "Port=", "-o")});
 }
 
 }  // namespace brennik
