@@ -283,6 +283,14 @@ TEST_F(Unattended, AJdmThatDoesNotAnswerFailsTheRunAndSavesNothing)
             EXPECT_FALSE(QFile::exists(dir.filePath("backup.hex"))) << c.bench;
         }
     }
+    // A serial memory on the same JDM: the same error, nothing saved.
+    benchName = "jdm-unplugged";
+    QFile::remove(dir.filePath("backup.hex"));
+    const Outcome r = Start(BENCHRUN_EXE, {"-i", "-t48", "-r", "-sbackup"}, true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) does not answer"))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("backup.hex")));
 }
 
 // The device file setting of a port: a bare name is one under /dev; a value

@@ -607,7 +607,7 @@ TEST(Failure, I2CEepromReadWithoutAcknowledgeLeavesTheBufferAlone)
 // names the port and what to check, and the buffer stays as it was.
 TEST(Failure, SerialMemoriesOnAJdmThatDoesNotAnswer)
 {
-    const std::string silent = "Brennik error: " + JdmNoAnswerText("Com1");
+    const std::string silent = std::string("Brennik error: ") + JdmNoAnswerText("Com1");
     for (const char* name : {"24C02", "93C46", "59C11", "25040", "MDA 2062"}) {
         SCOPED_TRACE(name);
         std::unique_ptr<bench::TargetDevice> chip;

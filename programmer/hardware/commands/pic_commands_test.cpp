@@ -638,7 +638,7 @@ TEST(Frame, PortThatCannotBeOpenedIsReportedAndNothingElseHappens)
 // answers, and reads the blank image.
 TEST(Frame, JdmThatDoesNotAnswerIsReportedByEveryPicCommand)
 {
-    const std::string silent = "Brennik error: " + JdmNoAnswerText("Com1");
+    const std::string silent = std::string("Brennik error: ") + JdmNoAnswerText("Com1");
     const struct {
         const char* what;
         bool (DeviceCommands::*command)();
