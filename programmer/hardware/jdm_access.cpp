@@ -60,13 +60,17 @@ void JdmSendByte(uint8_t value)
 bool JdmAnswers()
 {
     if (ProgrammerType != 0) return true;
+    // An echo that is late gets the line refreshed JdmRetries times, as
+    // every bit of the PIC protocol does.
+    auto echoes = [](int level) {
+        SetData(level);
+        for (int i = 0; i < JdmRetries && DataIn != level; ++i) SetData(level);
+        return DataIn == level;
+    };
     const int before = LineState & 1;
-    SetData(1);
-    const int high = DataIn;
-    SetData(0);
-    const int low = DataIn;
+    const bool answers = echoes(1) && echoes(0);
     SetData(before);
-    return high == 1 && low == 0;
+    return answers;
 }
 
 std::string JdmNoAnswerText(const std::string& portName)

@@ -26,7 +26,8 @@ inline constexpr int64_t kJdmSendTimeoutUs = 100'000;
 
 // Whether the JDM on the open port answers, tried while no chip drives its
 // data line (a serial memory not selected, a bus at rest): the data line
-// loops back to data in, so data out 1 must read 1 and data out 0 read 0.
+// loops back to data in, so data out 1 must read 1 and data out 0 read 0
+// (each within JdmRetries refreshes).
 // With nothing on the port data in stays where it is.  Data out is left as
 // it was; every other programmer type counts as answering.
 bool JdmAnswers();

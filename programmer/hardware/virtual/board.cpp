@@ -143,6 +143,20 @@ TargetPins JdmBoard::hostPins() const
     return p;
 }
 
+bool JdmBoard::cts() const
+{
+    const bool level = pluggedIn_ && dataInLevel();
+    if (level != ctsLevel_) {
+        ctsLevel_ = level;
+        staleReads_ = ctsLagReads;
+    }
+    if (staleReads_ > 0) {
+        --staleReads_;
+        return !level;
+    }
+    return level;
+}
+
 uint8_t UartJdmBoard::read(uint16_t offset)
 {
     const int64_t now = clock_.nowNs();

@@ -138,7 +138,11 @@ public:
     void setModemLines(bool dtr, bool rts) { dtr_ = dtr; rts_ = rts; update(); }
     // Plugs the circuit into the port or pulls it out (it starts plugged in).
     void setPluggedIn(bool in) { pluggedIn_ = in; update(); }
-    bool cts() const { return pluggedIn_ && dataInLevel(); }
+    // Fault: a port whose modem status lags (a USB adapter reports its inputs
+    // in packets): after CTS changes, this many reads still give the old
+    // level.
+    int ctsLagReads = 0;
+    bool cts() const;
     bool dtr() const { return dtr_; }
     bool rts() const { return rts_; }
     bool breakOn() const { return break_; }
@@ -147,6 +151,8 @@ private:
     TargetPins hostPins() const override;
     bool dtr_ = false, rts_ = false, break_ = false;
     bool pluggedIn_ = true;
+    mutable bool ctsLevel_ = false;   // the level the lag counts from
+    mutable int staleReads_ = 0;
 };
 
 // The JDM board behind a UART's registers (transmit + 0, line control + 3,
