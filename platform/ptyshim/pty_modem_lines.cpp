@@ -121,9 +121,11 @@ PtyLines* linesOf(dev_t device)
     return nullptr;
 }
 
+// A JDM programmer with an empty socket on the port: its data line, driven
+// by DTR, comes back on CTS (and DSR).
 int looped(int out)
 {
-    return out | ((out & TIOCM_RTS) ? TIOCM_CTS : 0) | ((out & TIOCM_DTR) ? TIOCM_DSR : 0);
+    return out | ((out & TIOCM_DTR) ? TIOCM_CTS | TIOCM_DSR : 0);
 }
 
 // ---- the race (port_record.h) ----------------------------------------------------------

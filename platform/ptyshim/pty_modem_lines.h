@@ -4,8 +4,9 @@
 // without modem lines.  With this ioctl in front of the C library's (linked
 // into a test program, or preloaded: LD_PRELOAD=.../libbrk_pty_modem_lines.so)
 // the slave side of every pty answers those three calls as a port with a
-// loop-back plug would: RTS comes back on CTS, DTR on DSR; break (TIOCSBRK,
-// TIOCCBRK, which a pty takes without effect) is kept too.  A pty that has
+// JDM programmer (socket empty) would: DTR, its data line, comes back on CTS
+// and DSR; break (TIOCSBRK, TIOCCBRK, which a pty takes without effect) is
+// kept too.  A pty that has
 // hung up still fails them with EIO, as an unplugged adapter does.  Every
 // other call goes to the C library unchanged.
 //

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/jdm_access.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/serial_bus.h"
@@ -43,6 +44,16 @@ bool writeI2CByteAcked(uint8_t value, const HardwareContext& hw)
 {
     SpiWriteByte(value);
     return I2CWaitAck(kAckTries, &hw);
+}
+
+// A JDM that does not answer holds no memory: the job stops with the
+// reason once the lines are powered, before the device is addressed (no
+// device drives the data line then).
+bool stoppedSilent(JobStatus& job, const std::string& portName)
+{
+    if (JdmAnswers()) return false;
+    job.PortError = JdmNoAnswerText(portName);
+    return true;
 }
 
 void powerUpI2C(bool enableMclr, bool clockLow)
@@ -308,6 +319,7 @@ void ReadI2CEeprom(I2CReadJob& job, const HardwareContext& hw, ProgressSink& pro
     job.NoAck = false;
     RunFramed(job.PortName, job.Count, job, progress, [&] {
         powerUpI2C(job.EnableMCLR, true);
+        if (stoppedSilent(job, job.PortName)) return;
         // Set the address counter to 0 with a write that carries no data.
         I2CStart();
         writeI2CByteAcked(i2cControl(job.ChipAddress, false), hw);
@@ -335,6 +347,7 @@ void WriteI2CEeprom(I2CWriteJob& job, const HardwareContext& hw, ProgressSink& p
     job.NoAck = false;
     RunFramed(job.PortName, job.Count, job, progress, [&] {
         powerUpI2C(job.EnableMCLR, false);
+        if (stoppedSilent(job, job.PortName)) return;
         I2CWriter(job, hw, progress).run();
         SleepMs(500);
     });
@@ -344,6 +357,7 @@ void ReadMicroWire(MicroWireReadJob& job, const HardwareContext& hw, ProgressSin
 {
     RunFramed(job.PortName, job.Count, job, progress, [&] {
         powerUpSelected(true);
+        if (stoppedSilent(job, job.PortName)) return;
         const int n = SerialAddressBits(job.Count, job.Variant);
         ForEachItem(job.Count, job, progress, hw, [&](int i) {
             job.Buffer[size_t(i)] = readSelectedWord(6, 3, i, n);   // start bit and READ: 1 10
@@ -359,6 +373,7 @@ void WriteMicroWire(MicroWireWriteJob& job, const HardwareContext& hw, ProgressS
     job.TimedOut = false;
     RunFramed(job.PortName, job.Count, job, progress, [&] {
         powerUpSelected(true);
+        if (stoppedSilent(job, job.PortName)) return;
         const int n = SerialAddressBits(job.Count, job.Variant);
         WriteBits(4, 3);   // start bit and EWEN: 1 00 11...
         WriteBits(uint16_t((1u << n) - 1), n);
@@ -391,6 +406,7 @@ void ReadFourWire(FourWireReadJob& job, const HardwareContext& hw, ProgressSink&
 {
     RunFramed(job.PortName, job.Count, job, progress, [&] {
         powerUpSelected(true);
+        if (stoppedSilent(job, job.PortName)) return;
         const int n = SerialAddressBits(job.Count);
         ForEachItem(job.Count, job, progress, hw, [&](int i) {
             job.Buffer[size_t(i)] = readSelectedWord(0x18, 5, i, n);   // start bit and READ: 1 1000
@@ -403,6 +419,7 @@ void WriteFourWire(FourWireWriteJob& job, const HardwareContext& hw, ProgressSin
 {
     RunFramed(job.PortName, job.Count, job, progress, [&] {
         powerUpSelected(false);
+        if (stoppedSilent(job, job.PortName)) return;
         const int n = SerialAddressBits(job.Count);
         MclrOn();
         SleepMs(100);
@@ -430,6 +447,7 @@ void ReadSpiEeprom(SpiReadJob& job, const HardwareContext& hw, ProgressSink& pro
 {
     RunFramed(job.PortName, job.Count, job, progress, [&] {
         spiPowerUp();
+        if (stoppedSilent(job, job.PortName)) return;
         MclrOn();
         SleepMs(1);
         SpiWriteByte(spi::ReadStatus);
@@ -472,6 +490,7 @@ void ReadIMBus(IMBusReadJob& job, const HardwareContext& hw, ProgressSink& progr
 {
     RunFramed(job.PortName, job.Count, job, progress, [&] {
         imBusPowerUp();
+        if (stoppedSilent(job, job.PortName)) return;
         const int start = job.Variant == 1 ? imbus::HighStart : 0;
         ForEachItem(job.Count, job, progress, hw, [&](int k) {
             imBusSend(imbus::SetAddress, uint16_t(start + k));
@@ -499,6 +518,7 @@ void WriteSpiEeprom(SpiWriteJob& job, const HardwareContext& hw, ProgressSink& p
         const bool small = job.Count <= kOneAddressByteLimit;
         const int selectMs = small ? 10 : 5;
         spiPowerUp();
+        if (stoppedSilent(job, job.PortName)) return;
         auto writeEnable = [&](int waitMs) {
             MclrOn();
             SleepMs(waitMs);
@@ -558,6 +578,7 @@ void WriteIMBus(IMBusWriteJob& job, const HardwareContext& hw, ProgressSink& pro
     RunFramed(job.PortName, job.Count, job, progress, [&] {
         ProPicSetLine(1);
         imBusPowerUp();
+        if (stoppedSilent(job, job.PortName)) return;
         const int start = job.Variant == 1 ? imbus::HighStart : 0;
         auto addressWord = [&](uint16_t a, bool waitBeforePulse) {
             imBusSend(imbus::SetAddress, a);

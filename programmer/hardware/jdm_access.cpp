@@ -2,7 +2,9 @@
 
 #include "platform/clock.h"
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
+#include "programmer/lang/answer_texts.h"
 
 namespace brennik {
 
@@ -53,6 +55,28 @@ void JdmSendByte(uint8_t value)
         if (clock.nowNs() - start >= kJdmSendTimeoutUs * 1000) break;
         DelayMicroseconds(1);
     }
+}
+
+bool JdmAnswers()
+{
+    if (ProgrammerType != 0) return true;
+    // An echo that is late gets the line refreshed JdmRetries times, as
+    // every bit of the PIC protocol does.
+    auto echoes = [](int level) {
+        SetData(level);
+        for (int i = 0; i < JdmRetries && DataIn != level; ++i) SetData(level);
+        return DataIn == level;
+    };
+    const int before = LineState & 1;
+    const bool answers = echoes(1) && echoes(0);
+    SetData(before);
+    return answers;
+}
+
+std::string JdmNoAnswerText(const std::string& portName)
+{
+    return Say(kProgrammerDoesNotAnswer, {ProgrammerTypeCaption(0), PortError{portName, {}}.where(),
+                                          WhereToChoose(HardwareMenuPath(), "Port=", "-o")});
 }
 
 }  // namespace brennik

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace brennik {
 
@@ -22,5 +23,18 @@ void JdmSetBreak(bool on);
 void JdmSendByte(uint8_t value);
 
 inline constexpr int64_t kJdmSendTimeoutUs = 100'000;
+
+// Whether the JDM on the open port answers, tried while no chip drives its
+// data line (a serial memory not selected, a bus at rest): the data line
+// loops back to data in, so data out 1 must read 1 and data out 0 read 0
+// (each within JdmRetries refreshes).
+// With nothing on the port data in stays where it is.  Data out is left as
+// it was; every other programmer type counts as answering.
+bool JdmAnswers();
+
+// What the user is told when the JDM on portName does not answer (its data
+// line never follows data out): the port, and what to check (the programmer
+// plugged in, on the chosen port, with its supply), in the current language.
+std::string JdmNoAnswerText(const std::string& portName);
 
 }  // namespace brennik

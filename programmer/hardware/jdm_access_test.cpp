@@ -4,7 +4,9 @@
 #include "platform/serial_port.h"
 #include "platform/virtual_port_bus.h"
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
+#include "programmer/hardware/virtual/bench.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,35 @@ TEST(JdmApi, SerialFunctionsClockFirstThenData)
     EXPECT_FALSE(JdmReadCts());
     EXPECT_EQ(port.records().size(), 5u);
     Api = false;
+}
+
+// The loop-back probe on the bench's JDM: the empty socket answers, also
+// when the port reports its CTS late (within the refreshes), and data out is
+// left as it was; nothing on the port, or a lag past the refreshes, does not
+// answer; other programmer types are not judged.
+TEST(JdmProbe, DataLineLoopsBackWhenTheProgrammerIsThere)
+{
+    const struct {
+        int type;
+        bool pluggedIn;
+        int lagReads;
+        bool answers;
+    } cases[] = {
+        {0, true, 0, true},  {0, true, 4, true},   {0, false, 0, false},
+        {0, true, 40, false}, {1, false, 0, true},
+    };
+    for (const auto& c : cases) {
+        bench::VirtualBench b(bench::BenchSetup{c.type});
+        if (b.jdm()) {
+            b.jdm()->setPluggedIn(c.pluggedIn);
+            b.jdm()->ctsLagReads = c.lagReads;
+        } else {
+            b.board().dataStuck = false;
+        }
+        SetData(1);
+        EXPECT_EQ(JdmAnswers(), c.answers) << c.type << " " << c.pluggedIn << " " << c.lagReads;
+        EXPECT_EQ(LineState & 1, 1);
+    }
 }
 
 }  // namespace

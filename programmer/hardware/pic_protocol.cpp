@@ -15,6 +15,30 @@ bool isRead(uint16_t commandWord)
            commandWord == pic::ReadProgramParity;
 }
 
+// The echo of the bits the host drives since the watch began.
+struct AnswerWatch {
+    bool watching = false;
+    int sent[2] = {0, 0};       // by bit value
+    int followed[2] = {0, 0};   // of those, echoed as sent
+    ProgrammerAnswer verdict = ProgrammerAnswer::Unknown;
+};
+AnswerWatch answer;
+
+void noteEcho(int bit, int echo)
+{
+    if (!answer.watching) return;
+    ++answer.sent[bit];
+    if (echo == bit) ++answer.followed[bit];
+    auto never = [](int b) { return answer.sent[b] >= kSilentBits && answer.followed[b] == 0; };
+    if (answer.followed[0] > 0 && answer.followed[1] > 0)
+        answer.verdict = ProgrammerAnswer::Answers;
+    else if (never(0) || never(1))
+        answer.verdict = ProgrammerAnswer::Silent;
+    else
+        return;
+    answer.watching = false;
+}
+
 int parityOfBits(uint16_t w, int first)
 {
     int p = 0;
@@ -60,11 +84,21 @@ void ClockOutBit(int bit)
         CommHandle->setDtr(InvertDataOut);
         CommHandle->setRts(InvertSCK);
     }
+    // The chip drives the line only in the data part of a read.
+    if (!ReadPhase) noteEcho(bit, DataIn);
     if (DataIn != bit)
         for (int i = 0; i < JdmRetries; ++i) SetLines(0);
 }
 
-void ErasePicDevice()
+void StartAnswerWatch()
+{
+    answer = AnswerWatch{};
+    answer.watching = ProgrammerType == 0;
+}
+
+ProgrammerAnswer AnswerVerdict() { return answer.verdict; }
+
+bool ErasePicDevice()
 {
     using namespace pic;
     auto toConfigWord = [] {
@@ -83,7 +117,10 @@ void ErasePicDevice()
     };
 
     VppOn();
-    toConfigWord();
+    StartAnswerWatch();
+    SendPicCommand(LoadConfig, 0x3FFF);
+    if (ProgrammerSilent()) return false;
+    for (int i = 0; i < 7; ++i) SendPicCommand(Increment, 0);
     protectSteps();
     SendPicCommand(BeginProgramming, 0);
     SleepMs(EraseDelay);
@@ -105,6 +142,7 @@ void ErasePicDevice()
     SendPicCommand(BulkEraseData, 0x3FFF);
     SendPicCommand(BeginProgramming, 0);
     SleepMs(10);
+    return true;
 }
 
 void AddParityBits(uint16_t& word)

@@ -37,8 +37,28 @@ void SendPicCommand(uint16_t commandWord, int data);
 // One clock cycle of the protocol on the current programmer type.
 void ClockOutBit(int bit);
 // The flash erase sequence (code protection included); expects VCC on and
-// leaves VPP on.
-void ErasePicDevice();
+// leaves VPP on.  It starts a new answer watch and stops after its first
+// command when the programmer does not answer (false then).
+bool ErasePicDevice();
+
+// Whether the JDM programmer answers.  Its data line loops back: the chip's
+// data pin is driven from DTR through a resistor and read on CTS, so a bit
+// the host drives while the chip leaves the line alone comes back on data
+// in as sent, with or without a chip in the socket.  With nothing on the
+// port data in never follows data out.  The watch looks at the echo of the
+// bits the host drives (command bits and the data frames of loads; never
+// the data part of a read, where the chip drives the line): the programmer
+// answers once a 1 and a 0 have each come back as sent; it is silent when
+// kSilentBits 1s (or 0s) have been sent and none came back as sent, even
+// after the JdmRetries refreshes.  Only the JDM is judged; for every other
+// programmer type the verdict stays Unknown.
+enum class ProgrammerAnswer { Unknown, Answers, Silent };
+inline constexpr int kSilentBits = 2;
+// Starts a new watch: each operation calls it once its lines are powered,
+// before its first command.
+void StartAnswerWatch();
+ProgrammerAnswer AnswerVerdict();
+inline bool ProgrammerSilent() { return AnswerVerdict() == ProgrammerAnswer::Silent; }
 
 // The parity part's frame of a 14-bit word, in place.
 void AddParityBits(uint16_t& word);

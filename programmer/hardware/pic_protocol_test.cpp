@@ -223,6 +223,83 @@ TEST(PicProtocolJdm, LinesEndAtZeroAfterEachBit)
     EXPECT_EQ(b.uart()->mcr(), 0x01);   // data at its inverted 0 level, clock 0
 }
 
+// The JDM's data line loops back to CTS: an empty socket echoes every bit the
+// host drives, a chip leaves the command bits alone (and drives only the data
+// part of a read, here all zeros), and with nothing on the port data in never
+// follows, whatever its inversion says.  Only the JDM is judged.
+TEST(PicProtocolJdm, AnswerWatchTellsAProgrammerThatDoesNotAnswer)
+{
+    enum class Socket { Empty, Chip, Unplugged };
+    const struct {
+        const char* what;
+        int type;
+        bool api;
+        Socket socket;
+        bool invertDataIn;
+        ProgrammerAnswer verdict;
+    } cases[] = {
+        {"empty socket", 0, false, Socket::Empty, false, ProgrammerAnswer::Answers},
+        {"chip reading zeros", 0, false, Socket::Chip, false, ProgrammerAnswer::Answers},
+        {"unplugged", 0, false, Socket::Unplugged, false, ProgrammerAnswer::Silent},
+        {"unplugged, data in inverted", 0, false, Socket::Unplugged, true, ProgrammerAnswer::Silent},
+        {"unplugged, serial functions", 0, true, Socket::Unplugged, false, ProgrammerAnswer::Silent},
+        {"empty socket, serial functions", 0, true, Socket::Empty, false, ProgrammerAnswer::Answers},
+        {"Conquest with a dead data line", 1, false, Socket::Unplugged, false, ProgrammerAnswer::Unknown},
+    };
+    for (const auto& c : cases) {
+        VirtualBench b(BenchSetup{c.type, {}, c.api});
+        PicSerialModel chip(bench::picChip("16F84"));
+        chip.setWord(0, 0x0000);
+        if (c.socket == Socket::Chip) b.insert(chip);
+        if (c.socket == Socket::Unplugged) {
+            if (b.jdm()) b.jdm()->setPluggedIn(false);
+            else b.board().dataStuck = false;
+        }
+        InvertDataIn = c.invertDataIn;
+        ASSERT_FALSE(OpenPort(b.portName()).failed()) << c.what;
+        VccOff();
+        VccOn();
+        VppOn();
+        SleepMs(1);
+        StartAnswerWatch();
+        EXPECT_EQ(AnswerVerdict(), ProgrammerAnswer::Unknown) << c.what;
+        SendPicCommand(pic::ReadProgram, pic::Read);
+        SendPicCommand(pic::Increment, 0);
+        EXPECT_EQ(AnswerVerdict(), c.verdict) << c.what;
+        if (c.socket == Socket::Chip) {
+            EXPECT_EQ(ReceivedData & 0x3FFF, 0) << c.what;
+        }
+        // A new watch forgets the last verdict.
+        StartAnswerWatch();
+        EXPECT_EQ(AnswerVerdict(), ProgrammerAnswer::Unknown) << c.what;
+        VccOff();
+        ClosePort();
+        EXPECT_EQ(violations(chip), "") << c.what;
+    }
+}
+
+// The erase stops after its first command when nothing answers.
+TEST(PicProtocolJdm, EraseStopsWhenTheProgrammerDoesNotAnswer)
+{
+    for (bool pluggedIn : {true, false}) {
+        VirtualBench b(BenchSetup{0});
+        b.jdm()->setPluggedIn(pluggedIn);
+        VccOn();
+        VppOn();
+        const int64_t before = b.clock.nowNs();
+        EXPECT_EQ(ErasePicDevice(), pluggedIn);
+        // The whole sequence waits 70 ms for its erase cycles; one command
+        // and the charge of VPP take a few.
+        const int64_t ms = (b.clock.nowNs() - before) / 1'000'000;
+        if (pluggedIn) {
+            EXPECT_GE(ms, 70);
+        } else {
+            EXPECT_LT(ms, 20);
+        }
+        EXPECT_EQ(AnswerVerdict(), pluggedIn ? ProgrammerAnswer::Answers : ProgrammerAnswer::Silent);
+    }
+}
+
 TEST(PicProtocolAn589, DataFollowsTheBitNotTheEcho)
 {
     VirtualBench b(BenchSetup{9});

@@ -1,6 +1,7 @@
 #include "programmer/hardware/pic_workers.h"
 
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/jdm_access.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
 
@@ -22,6 +23,28 @@ bool readMatches(uint16_t readCmd, int mask, uint16_t expected)
     return r.parityOk && (r.word & mask) == expected;
 }
 
+// A programmer that does not answer gives no chip's words: the job stops
+// with the reason, and nothing it read or wrote counts.
+bool stoppedSilent(JobStatus& job, const std::string& portName)
+{
+    if (!ProgrammerSilent()) return false;
+    job.PortError = JdmNoAnswerText(portName);
+    return true;
+}
+
+// The read-back of verify during programming; false when the word is wrong
+// (Failed and FailAddress set) or the programmer does not answer.
+template <typename Job>
+bool verifiedDuring(Job& job, int mask, uint16_t w, int i)
+{
+    const bool ok = readMatches(job.ReadCmd, mask, w);
+    if (stoppedSilent(job, job.PortName)) return false;
+    if (ok) return true;
+    job.Failed = 1;
+    job.FailAddress = i;
+    return false;
+}
+
 }  // namespace
 
 void ReadPicMemory(PicReadJob& job, const HardwareContext& hw, ProgressSink& progress)
@@ -34,13 +57,15 @@ void ReadPicMemory(PicReadJob& job, const HardwareContext& hw, ProgressSink& pro
         DelayMicroseconds(20);
         VppOn();
         SleepMs(300);
+        StartAnswerWatch();
         LoadPicWord(job.StartCmd, 0);
+        if (stoppedSilent(job, job.PortName)) return;
         ForEachItem(job.Count, job, progress, hw, [&](int i) {
             const PicWordRead r = ReadPicWord(job.ReadCmd);
             job.Buffer[size_t(i)] = r.word;
             if (!r.parityOk && job.ParityErrors++ == 0) job.FirstParityError = i;
             SendPicCommand(pic::Increment, 0);
-            return true;
+            return !stoppedSilent(job, job.PortName);
         });
     });
 }
@@ -56,21 +81,19 @@ void ProgramPicFlash(PicProgramJob& job, const HardwareContext& hw, ProgressSink
         DelayMicroseconds(100);
         VppOn();
         SleepMs(400);
+        StartAnswerWatch();
         LoadPicWord(job.StartCmd, 0);
+        if (stoppedSilent(job, job.PortName)) return;
         ForEachItem(job.Count, job, progress, hw, [&](int i) {
             const uint16_t w = uint16_t(job.Buffer[size_t(i)] & mask);
             if (!readMatches(job.ReadCmd, mask, w)) {
                 LoadPicWord(job.LoadCmd, w);
                 SendPicCommand(BeginProgramCmd, 0);
                 SleepMs(ProgramDelay);
-                if (job.VerifyDuring && !readMatches(job.ReadCmd, mask, w)) {
-                    job.Failed = 1;
-                    job.FailAddress = i;
-                    return false;
-                }
+                if (job.VerifyDuring && !verifiedDuring(job, mask, w, i)) return false;
             }
             SendPicCommand(pic::Increment, 0);
-            return true;
+            return !stoppedSilent(job, job.PortName);
         });
     });
 }
@@ -85,8 +108,10 @@ void ProgramPicOtp(PicOverProgJob& job, const HardwareContext& hw, ProgressSink&
         VccOn();
         VppOn();
         SleepMs(100);
+        StartAnswerWatch();
         LoadPicWord(job.StartCmd, 0);
         SetData(0);
+        if (stoppedSilent(job, job.PortName)) return;
 
         auto pulse = [&](uint16_t w) {
             LoadPicWord(job.LoadCmd, w);
@@ -120,14 +145,10 @@ void ProgramPicOtp(PicOverProgJob& job, const HardwareContext& hw, ProgressSink&
                     again = needsPulse(w);
                 }
                 for (int extra = job.OverProgFactor * n + job.OverProgOffset; extra > 0; --extra) pulse(w);
-                if (job.VerifyDuring && !readMatches(job.ReadCmd, mask, w)) {
-                    job.Failed = 1;
-                    job.FailAddress = i;
-                    return false;
-                }
+                if (job.VerifyDuring && !verifiedDuring(job, mask, w, i)) return false;
             }
             SendPicCommand(pic::Increment, 0);
-            return true;
+            return !stoppedSilent(job, job.PortName);
         });
     });
 }

@@ -1,6 +1,7 @@
 #include "programmer/hardware/pic_workers.h"
 
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/jdm_access.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/virtual/bench.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -255,6 +257,84 @@ TEST(PicFlashWorker, NoDeviceReadsItsDataLineAndFailsToProgram)
         EXPECT_EQ(program.Failed, 1);
         EXPECT_EQ(program.FailAddress, 1);
     }
+}
+
+// On a JDM with nothing on its port every worker stops within its first
+// words with the reason, and no verify failure stands in for it; with an
+// empty socket the JDM echoes, and the worker reads the blank image or
+// fails its verify as before.
+TEST(PicWorkersOnJdm, ProgrammerThatDoesNotAnswerStopsEveryWorker)
+{
+    NoProgress progress;
+    const std::vector<uint16_t> image = {0x1234, 0x0ABC, 0x2000, 0x3FFF, 0x0001, 0x0002};
+    const struct {
+        const char* what;
+        std::function<JobStatus(const std::string& port)> run;
+    } workers[] = {
+        {"read code",
+         [&](const std::string& port) {
+             PicReadJob job;
+             job.Count = 64;
+             job.PortName = port;
+             ReadPicMemory(job, HardwareContext{}, progress);
+             return JobStatus(job);
+         }},
+        {"read configuration",
+         [&](const std::string& port) {
+             PicReadJob job;
+             job.StartCmd = pic::LoadConfig;
+             job.Count = 8;
+             job.PortName = port;
+             ReadPicMemory(job, HardwareContext{}, progress);
+             return JobStatus(job);
+         }},
+        {"program flash",
+         [&](const std::string& port) {
+             PicProgramJob job;
+             std::copy(image.begin(), image.end(), job.Buffer.begin());
+             job.Count = int(image.size());
+             job.VerifyDuring = true;
+             job.PortName = port;
+             ProgramPicFlash(job, HardwareContext{}, progress);
+             EXPECT_EQ(job.Failed, job.PortError.empty() ? 1 : 0);
+             return JobStatus(job);
+         }},
+        {"program one-time",
+         [&](const std::string& port) {
+             PicOverProgJob job;
+             std::copy(image.begin(), image.end(), job.Buffer.begin());
+             job.Count = int(image.size());
+             job.VerifyDuring = true;
+             job.PortName = port;
+             ProgramPicOtp(job, HardwareContext{}, progress);
+             EXPECT_EQ(job.Failed, job.PortError.empty() ? 1 : 0);
+             return JobStatus(job);
+         }},
+    };
+    for (const auto& w : workers) {
+        for (bool pluggedIn : {false, true}) {
+            VirtualBench b(BenchSetup{0});
+            b.jdm()->setPluggedIn(pluggedIn);
+            const JobStatus done = w.run(b.portName());
+            const std::string what = std::string(w.what) + (pluggedIn ? ", empty socket" : ", unplugged");
+            if (pluggedIn) {
+                EXPECT_EQ(done.PortError, "") << what;
+            } else {
+                EXPECT_EQ(done.PortError, JdmNoAnswerText("Com1")) << what;
+                EXPECT_LE(done.Current, 1) << what;
+            }
+            EXPECT_FALSE(b.portOpen()) << what;
+            EXPECT_FALSE(b.jdm()->breakOn()) << what;
+        }
+    }
+    // The empty socket's echo reads as the blank image.
+    VirtualBench b(BenchSetup{0});
+    PicReadJob read;
+    read.Count = 16;
+    read.PortName = b.portName();
+    ReadPicMemory(read, HardwareContext{}, progress);
+    EXPECT_EQ(read.PortError, "");
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(read.Buffer[size_t(i)], 0x3FFF) << i;
 }
 
 TEST(PicReadWorker, ReadsTheDataEeprom)

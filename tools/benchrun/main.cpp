@@ -8,7 +8,9 @@
 // bytes of two for the others), and for an SPI EEPROM a last line
 // "status XX" with its status register's protection bits;
 // $BRENNIK_TEST_CHIP, in the same form, is the chip before the run (else it
-// is blank).  The shipped program has no such switch.
+// is blank).  jdm-empty is the JDM programmer with nothing in its socket,
+// jdm-unplugged a Com1 with no programmer on it.  The shipped program has no
+// such switch.
 #include "programmer/app/ui/run_program.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/i2c_eeprom_model.h"
@@ -118,8 +120,10 @@ std::unique_ptr<SocketChip> MakeChip(const char* wanted)
 int main(int argc, char** argv)
 {
     const char* wanted = std::getenv("BRENNIK_TEST_BENCH");
-    const std::unique_ptr<SocketChip> chip = MakeChip(wanted);
-    if (wanted && !chip) {
+    const bool empty = wanted && std::strcmp(wanted, "jdm-empty") == 0;
+    const bool unplugged = wanted && std::strcmp(wanted, "jdm-unplugged") == 0;
+    const std::unique_ptr<SocketChip> chip = MakeChip(empty || unplugged ? nullptr : wanted);
+    if (wanted && !chip && !empty && !unplugged) {
         std::fprintf(stderr, "brennik_benchrun: no bench %s\n", wanted);
         return 2;
     }
@@ -131,10 +135,11 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<VirtualBench> bench;
     auto install = [&] {
-        if (!chip) return;
-        bench = std::make_unique<VirtualBench>(BenchSetup{0, {}, false, chip->socketPins()});
+        if (!chip && !empty && !unplugged) return;
+        bench = std::make_unique<VirtualBench>(BenchSetup{0, {}, false, chip ? chip->socketPins() : 18});
         bench->board().tracing = false;
-        bench->insert(chip->device());
+        if (chip) bench->insert(chip->device());
+        if (unplugged) bench->jdm()->setPluggedIn(false);
         bench->resetHardwareVars();
     };
     const int status = brennik::RunBrennik(argc, argv, install);

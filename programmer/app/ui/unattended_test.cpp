@@ -268,6 +268,48 @@ TEST_F(Unattended, AFailedActionStopsTheLaterOnesAndTheSave)
     EXPECT_EQ(Read("backup.hex"), ":0400000001020304F2\r\n:00000001FF\r\n");
 }
 
+// A JDM with nothing on its port is no chip: the run stops with the port and
+// what to check, and nothing is saved.  The JDM with its socket empty
+// answers and reads the blank image; with a chip it reads the chip.
+TEST_F(Unattended, AJdmThatDoesNotAnswerFailsTheRunAndSavesNothing)
+{
+    Write("chip-before.txt", "0201\n0403\n");
+    const struct {
+        const char* bench;
+        int status;
+        const char* saved;   // the first record of backup.hex (none: no file)
+    } cases[] = {
+        {"jdm-unplugged", 1, nullptr},
+        {"jdm-empty", 0, ":10000000FF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3F"},
+        {"jdm-16f84", 0, ":1000000001020304FF3FFF3FFF3FFF3FFF3FFF3F"},
+    };
+    for (const auto& c : cases) {
+        benchName = c.bench;
+        QFile::remove(dir.filePath("backup.hex"));
+        const Outcome r = Start(BENCHRUN_EXE, {"-i", "-t67", "-r", "-sbackup"}, true);
+        EXPECT_EQ(r.status, c.status) << c.bench << ": " << r.err.toStdString();
+        if (c.saved) {
+            EXPECT_EQ(r.err, "") << c.bench;
+            EXPECT_TRUE(Read("backup.hex").startsWith(c.saved)) << c.bench << ": " << Read("backup.hex").left(44).data();
+        } else {
+            EXPECT_EQ(r.err.toStdString(),
+                      "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) does not answer: its data line never "
+                      "follows what is sent to it. Check that the programmer is plugged in, that it is on the port "
+                      "chosen with -o on the command line or Port= in Brennik.ini, and that it has its supply\n"
+                      "brennik: save \"backup.hex\" not done after the failure above\n");
+            EXPECT_FALSE(QFile::exists(dir.filePath("backup.hex"))) << c.bench;
+        }
+    }
+    // A serial memory on the same JDM: the same error, nothing saved.
+    benchName = "jdm-unplugged";
+    QFile::remove(dir.filePath("backup.hex"));
+    const Outcome r = Start(BENCHRUN_EXE, {"-i", "-t48", "-r", "-sbackup"}, true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) does not answer"))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("backup.hex")));
+}
+
 // The device file setting of a port: a bare name is one under /dev; a value
 // that names no device file is refused with the setting and its value, and
 // the built-in port behind the name (a UART the PC may have) is never used

@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "programmer/hardware/avr.h"
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/jdm_access.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/micro_workers.h"
 #include "programmer/hardware/pic_protocol.h"
@@ -622,10 +623,15 @@ bool DeviceCommands::Erase()
         DelayMicroseconds(20);
         VppOn();
         SleepMs(300);
-        ErasePicDevice();
+        ran = ErasePicDevice();
         VppOff();
         VccOff();
-        ran = true;
+        // A JDM that does not answer erased nothing: say so, unless the port
+        // failed, which says more.
+        if (!ran) {
+            if (ClosePortChecked()) ReportPortError(JdmNoAnswerText(programmer_.Port));
+            return false;
+        }
     }
     return ClosePortChecked() && ran;
 }

@@ -3,6 +3,7 @@
 // and each family's behaviour under Cancel and failure.
 #include "programmer/hardware/commands/command_test_support.h"
 
+#include "programmer/hardware/jdm_access.h"
 #include "programmer/hardware/virtual/avr_serial_model.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/clock_alarm.h"
@@ -15,6 +16,7 @@
 
 #include <cerrno>
 #include <map>
+#include <memory>
 
 namespace brennik {
 namespace {
@@ -595,6 +597,62 @@ TEST(Failure, I2CEepromReadWithoutAcknowledgeLeavesTheBufferAlone)
             (s.desk.commands.*check)();
             EXPECT_EQ(s.desk.texts(), std::vector<std::string>{"No Acknowledge received!"});
             EXPECT_EQ(s.desk.host.beeps, 0);
+        }
+    }
+}
+
+// Serial memories on the JDM: its data line loops back while the memory
+// leaves it alone, so with the chip in the socket Read All reads it as
+// before; with nothing on the port every command stops with one error that
+// names the port and what to check, and the buffer stays as it was.
+TEST(Failure, SerialMemoriesOnAJdmThatDoesNotAnswer)
+{
+    const std::string silent = std::string("Brennik error: ") + JdmNoAnswerText("Com1");
+    for (const char* name : {"24C02", "93C46", "59C11", "25040", "MDA 2062"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<bench::TargetDevice> chip;
+        std::vector<uint16_t> image;
+        auto fillWith = [&](auto& memory, uint16_t mask) {
+            image = RandomWords(memory.size(), mask, 15);
+            std::copy(image.begin(), image.end(), memory.begin());
+        };
+        const std::string n = name;
+        if (n == "24C02") {
+            auto m = std::make_unique<bench::I2CEepromModel>(bench::i2cChip(name));
+            fillWith(m->memory(), 0xFF);
+            chip = std::move(m);
+        } else if (n == "25040") {
+            auto m = std::make_unique<bench::SpiEepromModel>(bench::spiChip(name));
+            fillWith(m->memory(), 0xFF);
+            chip = std::move(m);
+        } else if (n == "MDA 2062") {
+            auto m = std::make_unique<bench::IMBusModel>(bench::imBusChip(name));
+            fillWith(m->memory(), 0xFF);
+            chip = std::move(m);
+        } else {
+            auto m = std::make_unique<bench::MicroWireModel>(bench::microWireChip(name));
+            fillWith(m->memory(), 0xFFFF);
+            chip = std::move(m);
+        }
+        {
+            EepromStation s(name, 0);
+            s.bench.insert(*chip);
+            s.desk.commands.ReadAll();
+            EXPECT_EQ(s.desk.texts(), std::vector<std::string>{});
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), s.desk.code().begin()));
+            EXPECT_EQ(Violations(*chip), "");
+        }
+        for (auto command : {&DeviceCommands::ReadAll, &DeviceCommands::ProgramAll, &DeviceCommands::Verify,
+                             &DeviceCommands::BlankCheck}) {
+            EepromStation s(name, 0);
+            s.bench.jdm()->setPluggedIn(false);
+            s.desk.options.Verify = true;
+            std::fill_n(s.desk.code().begin(), 64, uint16_t(0x42));
+            (s.desk.commands.*command)();
+            EXPECT_EQ(s.desk.texts(), std::vector<std::string>{silent});
+            EXPECT_TRUE(std::all_of(s.desk.code().begin(), s.desk.code().begin() + 64,
+                                    [](uint16_t w) { return w == 0x42; }));
+            EXPECT_FALSE(s.bench.portOpen());
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "programmer/hardware/commands/command_test_support.h"
 
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/jdm_access.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
@@ -629,6 +630,46 @@ TEST(Frame, PortThatCannotBeOpenedIsReportedAndNothingElseHappens)
     EXPECT_EQ(s.desk.lastText().rfind("Brennik error: Cannot open port LPT1", 0), 0u) << s.desk.lastText();
     s.desk.commands.ReadAll();
     EXPECT_EQ(s.desk.code()[0], 0x3FFF);
+}
+
+// A JDM with nothing on its port: every PIC command stops with one error that
+// names the port and what to check, and leaves the buffers as they were; no
+// success, verdict or verify follows.  The same JDM with its socket empty
+// answers, and reads the blank image.
+TEST(Frame, JdmThatDoesNotAnswerIsReportedByEveryPicCommand)
+{
+    const std::string silent = std::string("Brennik error: ") + JdmNoAnswerText("Com1");
+    const struct {
+        const char* what;
+        bool (DeviceCommands::*command)();
+    } commands[] = {
+        {"read", &DeviceCommands::ReadAll},         {"program", &DeviceCommands::ProgramAll},
+        {"verify", &DeviceCommands::Verify},        {"blank check", &DeviceCommands::BlankCheck},
+        {"erase", &DeviceCommands::EraseAll},       {"configuration", &DeviceCommands::ProgramConfig},
+    };
+    for (const char* device : {"PIC 16F84", "PIC 16C84", "PIC 16C622", "PIC 16C715", "PIC 12C508"}) {
+        for (const auto& c : commands) {
+            const std::string what = std::string(device) + ": " + c.what;
+            PicStation s(device, "16F84", 0);
+            s.bench.jdm()->setPluggedIn(false);
+            s.desk.options.Verify = true;
+            s.desk.options.VerDurProg = true;
+            for (size_t i = 0; i < 64; ++i) s.desk.code()[i] = uint16_t(0x100 + i);
+            s.desk.cfg() = 0x3FF1;
+            (s.desk.commands.*c.command)();
+            EXPECT_EQ(s.desk.texts(), std::vector<std::string>{silent}) << what;
+            EXPECT_EQ(s.desk.code()[0], 0x100) << what;
+            EXPECT_EQ(s.desk.code()[63], 0x13F) << what;
+            EXPECT_EQ(s.desk.cfg(), 0x3FF1) << what;
+            EXPECT_FALSE(s.bench.portOpen()) << what;
+        }
+    }
+    PicStation s("PIC 16F84", "16F84", 0);
+    s.bench.board().insert(nullptr);
+    s.desk.commands.ReadAll();
+    EXPECT_TRUE(s.desk.texts().empty()) << s.desk.lastText();
+    EXPECT_EQ(s.desk.code()[0], 0x3FFF);
+    EXPECT_EQ(s.desk.code()[1023], 0x3FFF);
 }
 
 // The hardware dialog found no port (OK then stores an empty one): the

@@ -135,11 +135,26 @@ JdmBoard::JdmBoard(platform::VirtualClock& clock, BoardVariant variant)
 TargetPins JdmBoard::hostPins() const
 {
     TargetPins p;
+    if (!pluggedIn_) return p;   // nothing reaches the socket
     p.vdd = true;   // the circuit draws the chip's supply from the port
     p.vpp = break_ != variant_.vpp;
     p.clock = rts_ != variant_.clock;
     p.data = dtr_ != variant_.dataOut;
     return p;
+}
+
+bool JdmBoard::cts() const
+{
+    const bool level = pluggedIn_ && dataInLevel();
+    if (level != ctsLevel_) {
+        ctsLevel_ = level;
+        staleReads_ = ctsLagReads;
+    }
+    if (staleReads_ > 0) {
+        --staleReads_;
+        return !level;
+    }
+    return level;
 }
 
 uint8_t UartJdmBoard::read(uint16_t offset)

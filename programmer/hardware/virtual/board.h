@@ -121,7 +121,14 @@ private:
     uint8_t control_ = 0;
 };
 
-// The JDM circuit's lines, however they are reached.
+// The JDM circuit's lines, however they are reached.  As the circuit is
+// published: the chip's data pin (RB7) is driven from DTR through a
+// resistor and read back on CTS, the clock pin (RB6) follows RTS, MCLR is
+// raised to VPP by a break on TXD, and the chip's supply is drawn from the
+// port's lines.  So CTS echoes DTR whenever the chip leaves the data pin
+// alone: with an empty socket every DTR level comes back on CTS.  Unplugged
+// from the port, the circuit drives nothing and CTS is an open input, which
+// an RS-232 receiver reads as off.
 class JdmBoard : public Board {
 public:
     JdmBoard(platform::VirtualClock& clock, BoardVariant variant = {});
@@ -129,7 +136,13 @@ public:
     void setRts(bool on) { rts_ = on; update(); }
     void setBreak(bool on) { break_ = on; update(); }
     void setModemLines(bool dtr, bool rts) { dtr_ = dtr; rts_ = rts; update(); }
-    bool cts() const { return dataInLevel(); }
+    // Plugs the circuit into the port or pulls it out (it starts plugged in).
+    void setPluggedIn(bool in) { pluggedIn_ = in; update(); }
+    // Fault: a port whose modem status lags (a USB adapter reports its inputs
+    // in packets): after CTS changes, this many reads still give the old
+    // level.
+    int ctsLagReads = 0;
+    bool cts() const;
     bool dtr() const { return dtr_; }
     bool rts() const { return rts_; }
     bool breakOn() const { return break_; }
@@ -137,6 +150,9 @@ public:
 private:
     TargetPins hostPins() const override;
     bool dtr_ = false, rts_ = false, break_ = false;
+    bool pluggedIn_ = true;
+    mutable bool ctsLevel_ = false;   // the level the lag counts from
+    mutable int staleReads_ = 0;
 };
 
 // The JDM board behind a UART's registers (transmit + 0, line control + 3,
