@@ -5,6 +5,7 @@
 #include "programmer/app/fill_rules.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/devices/device_list.h"
+#include "programmer/hardware/port_access.h"
 #include "programmer/lang/file_texts.h"
 #include "programmer/lang/lang.h"
 #include "programmer/lang/run_texts.h"
@@ -185,7 +186,7 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args)
             add(TCmdSwitch::Programmer, {}, n);
         } else if (StartsWith(low, "-o")) {
             const int n = NumberValue(value(2));
-            if (n < 1 || n > 4) {
+            if (!PortNumberUsable(n)) {
                 line.Error = Say(kTextWithDetail, {arg, Say(kPortNumberRange)});
                 break;
             }
