@@ -344,24 +344,27 @@ TEST(PortFiles, OnlyADeviceOfThePortsKindIsOpened)
         serial.reset();
         std::vector<PortError> asSerial = {portSystem().probe("Com3"), opened, probePort("Com3")};
         if (c.asSerial != K::None) asSerial.push_back(portSystem().claimRegisters("Com3", 0x3E8, 8, -1));
+        portSystem().releaseRegisters();
+        const int serialOpens = watched ? watch.opens() : 0;
         const PortError asParallel[] = {portSystem().probe("LPT3"), portSystem().claimRegisters("LPT3", 0x3BC, 3, 0x0C),
                                         probePort("LPT3")};
         portSystem().releaseRegisters();
         for (const PortError& e : asSerial) {
-            EXPECT_EQ(kindName(e.kind), kindName(c.asSerial)) << describe(e);
+            EXPECT_STREQ(kindName(e.kind), kindName(c.asSerial)) << describe(e);
             if (e.failed()) {
                 EXPECT_EQ(e.path, c.path);
             }
         }
         for (const PortError& e : asParallel) {
-            EXPECT_EQ(kindName(e.kind), kindName(c.asParallel)) << describe(e);
+            EXPECT_STREQ(kindName(e.kind), kindName(c.asParallel)) << describe(e);
             EXPECT_EQ(e.path, c.path);
         }
         if (watched) {
             if (c.openedAsSerial)
-                EXPECT_GT(watch.opens(), 0);
+                EXPECT_GT(serialOpens, 0);
             else
-                EXPECT_EQ(watch.opens(), 0);
+                EXPECT_EQ(serialOpens, 0);
+            EXPECT_EQ(watch.opens(), 0) << "opened as a parallel port";
         }
     }
     ::alarm(0);
