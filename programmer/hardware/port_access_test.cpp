@@ -461,7 +461,7 @@ TEST_F(OpenPortTest, ANameThatIsNoPortIsRefusedNamingTheSettingAndItsValues)
             FitTypeTo(port);
             const PortError e = OpenPort(port);
             ASSERT_TRUE(e.failed()) << port;
-            EXPECT_EQ(e.message(), "Port=" + std::string(port) + " in Brennik.ini names no port: " + values +
+            EXPECT_EQ(e.message(), std::string("Port=") + port + " in Brennik.ini names no port: " + values +
                                        (run ? "with -o on the command line or Port= in Brennik.ini"
                                             : "in Settings > Hardware"));
             EXPECT_EQ(e.message().find("PortFileCom9"), std::string::npos);

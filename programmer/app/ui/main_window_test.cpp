@@ -532,7 +532,7 @@ TEST_F(MainWindowTest, AStoredPortThatNamesNoPortIsMarkedAndRefused)
         platform::SettingsStore::deleteKey(kSettingsKey);
         MainWindow& f = Start({{"Programmer", "0"}, {"Port", port}, {"Device", std::to_string(Number("PIC 16F84"))}});
         f.FormActivate();
-        EXPECT_EQ(f.StatusText(1), "JDM Programmer ≠ " + std::string(port));
+        EXPECT_EQ(f.StatusText(1), std::string("JDM Programmer ≠ ") + port);
     }
     platform::SettingsStore::deleteKey(kSettingsKey);
     MainWindow& f = Start({{"Programmer", "0"}, {"Port", "Com2"}});
