@@ -39,10 +39,71 @@ std::string smallFile(const std::string& path)
     return n > 0 ? std::string(buffer, size_t(n)) : std::string();
 }
 
+// A kernel list of a few lines ("" when it cannot be read).
+std::string kernelList(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (text.size() < 65536 && (n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+    ::close(fd);
+    return text;
+}
+
+constexpr const char* kTtyClassFolder = "/sys/class/tty";
+constexpr const char* kConsolesFile = "/proc/consoles";
+constexpr const char* kTtyDriversFile = "/proc/tty/drivers";
+
 std::string& ttyClassFolder()
 {
-    static std::string folder = "/sys/class/tty";
+    static std::string folder = kTtyClassFolder;
     return folder;
+}
+std::string& consolesFile()
+{
+    static std::string path = kConsolesFile;
+    return path;
+}
+std::string& ttyDriversFile()
+{
+    static std::string path = kTtyDriversFile;
+    return path;
+}
+
+// The number of the tty the kernel names name, from ttyClass/NAME/dev.
+bool ttyNumber(const std::string& ttyClass, const std::string& name, dev_t& device)
+{
+    if (name.find('/') != std::string::npos || name == "." || name == "..") return false;
+    unsigned first = 0, second = 0;
+    if (std::sscanf(smallFile(ttyClass + "/" + name + "/dev").c_str(), "%u:%u", &first, &second) != 2) return false;
+    device = makedev(first, second);
+    return true;
+}
+
+// Whether a line of the kernel's console list names device: by the number
+// at its end, or, without one, by the name at its start.
+bool consoleLineNames(const std::string& line, dev_t device, const std::string& ttyClass)
+{
+    std::istringstream words(line);
+    std::string name, word, last;
+    if (!(words >> name)) return false;
+    while (words >> word) last = word;
+    unsigned first = 0, second = 0;
+    char end = 0;
+    if (std::sscanf(last.c_str(), "%u:%u%c", &first, &second, &end) == 2) return makedev(first, second) == device;
+    dev_t named = 0;
+    return ttyNumber(ttyClass, name, named) && named == device;
+}
+
+// Whether the minor range of a tty driver's line ("64", "64-95") holds minor.
+bool inMinorRange(const std::string& range, unsigned minorNumber)
+{
+    unsigned low = 0, high = 0;
+    const int n = std::sscanf(range.c_str(), "%u-%u", &low, &high);
+    if (n == 1) high = low;
+    return n >= 1 && minorNumber >= low && minorNumber <= high;
 }
 
 }  // namespace
@@ -101,15 +162,67 @@ bool isConsoleDevice(dev_t device, const std::string& ttyClass)
     std::istringstream names(smallFile(ttyClass + "/console/active"));
     std::string name;
     while (names >> name) {
-        if (name.find('/') != std::string::npos || name == "." || name == "..") continue;
-        unsigned first = 0, second = 0;
-        if (std::sscanf(smallFile(ttyClass + "/" + name + "/dev").c_str(), "%u:%u", &first, &second) == 2 &&
-            makedev(first, second) == device)
-            return true;
+        dev_t named = 0;
+        if (ttyNumber(ttyClass, name, named) && named == device) return true;
     }
+    std::istringstream lines(kernelList(consolesFile()));
+    std::string line;
+    while (std::getline(lines, line))
+        if (consoleLineNames(line, device, ttyClass)) return true;
     return false;
 }
 
-void setTtyClassFolder(const std::string& folder) { ttyClassFolder() = folder.empty() ? "/sys/class/tty" : folder; }
+void setTtyClassFolder(const std::string& folder) { ttyClassFolder() = folder.empty() ? kTtyClassFolder : folder; }
+
+void setConsolesFile(const std::string& path) { consolesFile() = path.empty() ? kConsolesFile : path; }
+
+void setTtyDriversFile(const std::string& path) { ttyDriversFile() = path.empty() ? kTtyDriversFile : path; }
+
+bool isSerialTtyDevice(dev_t device)
+{
+    const unsigned kind = major(device), number = minor(device);
+    // Lines such as "serial  /dev/ttyS  4 64-95 serial" and
+    // "pty_slave  /dev/pts  136 0-1048575 pty:slave".
+    const std::string drivers = kernelList(ttyDriversFile());
+    if (!drivers.empty()) {
+        std::istringstream lines(drivers);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string driver, node, range, type;
+            unsigned driverMajor = 0;
+            if (!(words >> driver >> node >> driverMajor >> range >> type)) continue;
+            if (driverMajor == kind && inMinorRange(range, number) && (type == "serial" || type == "pty:slave"))
+                return true;
+        }
+        return false;
+    }
+    constexpr unsigned kUsbSerialMajor = 188, kLowDensitySerialMajor = 204;
+    return (kind == TTY_MAJOR && number >= 64) ||
+           (kind >= UNIX98_PTY_SLAVE_MAJOR && kind < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT) ||
+           kind == USB_ACM_MAJOR || kind == kUsbSerialMajor || kind == kLowDensitySerialMajor;
+}
+
+PortError judgePortFile(const std::string& path, PortFileKind kind, struct stat& judged)
+{
+    const bool serial = kind == PortFileKind::Serial;
+    const PortError otherKind = serial ? portError(PortErrorKind::NotSerial, ENOTTY, path)
+                                       : portError(PortErrorKind::NotParallel, ENOTTY, path);
+    judged = {};
+    if (::stat(path.c_str(), &judged) != 0) return openError(errno, path);
+    if (!S_ISCHR(judged.st_mode)) return otherKind;
+    switch (characterDeviceNature(judged.st_rdev, ttyClassFolder())) {
+    case FileNature::Console: return portError(PortErrorKind::Console, 0, path);
+    case FileNature::ParallelPort: return serial ? otherKind : PortError{};
+    default: return serial && isSerialTtyDevice(judged.st_rdev) ? PortError{} : otherKind;
+    }
+}
+
+bool sameFile(int fd, const struct stat& judged)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_dev == judged.st_dev && st.st_ino == judged.st_ino &&
+           st.st_mode == judged.st_mode && st.st_rdev == judged.st_rdev;
+}
 
 }  // namespace platform

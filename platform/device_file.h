@@ -3,7 +3,10 @@
 // reports what failed; these say why in terms the user can act on.
 #pragma once
 
+#include "platform/port_error.h"
+
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -44,11 +47,41 @@ FileNature characterDeviceNature(dev_t device, const std::string& ttyClass);
 // programmer may be driven through (a break there reaches the kernel's
 // console handling): /dev/console, a virtual console (/dev/tty0 ..
 // /dev/tty63), or a tty the kernel writes its console to: the names listed
-// in ttyClass/console/active, each with its number in ttyClass/NAME/dev.
+// in ttyClass/console/active, each with its number in ttyClass/NAME/dev,
+// and the consoles the kernel's console list names (/proc/consoles, which
+// can be read where /sys cannot, as in a chroot or a container: the tty's
+// name first, its number last: "ttyS0 -W- (EC p a) 4:64").
 bool isConsoleDevice(dev_t device, const std::string& ttyClass);
 // The folder fileNature asks which ttys are the kernel's console:
 // /sys/class/tty unless a test points it at a stand-in of its own (""
 // restores it).
 void setTtyClassFolder(const std::string& folder);
+// The kernel's console list: /proc/consoles unless a test points it at a
+// stand-in ("" restores it).
+void setConsolesFile(const std::string& path);
+
+// Whether the character device numbered device is a serial tty, by the
+// tty drivers the kernel lists (/proc/tty/drivers: the types "serial" and
+// "pty:slave"); where that list cannot be read, by the numbers of the usual
+// serial drivers (ttyS, ttyUSB, ttyACM, the low-density serial ports) and
+// of pseudo-terminals.  A pseudo-terminal's slave is one: whether it has
+// modem lines is only seen once it is open.
+bool isSerialTtyDevice(dev_t device);
+// The kernel's list of tty drivers: /proc/tty/drivers unless a test points
+// it at a stand-in ("" restores it).
+void setTtyDriversFile(const std::string& path);
+
+// The kind of port a device file is opened as.
+enum class PortFileKind { Serial, Parallel };
+// Whether the file at path may be opened as a port of kind, judged by
+// stat() alone, before any open: a file that is not there, a console, and
+// anything but a character device of the kind (a serial tty for Serial, a
+// ppdev device for Parallel) are refused with why; nothing of another kind
+// is ever opened (a FIFO's open could block, a device's open may act).  On
+// success judged holds what stat() found, for sameFile after the open.
+PortError judgePortFile(const std::string& path, PortFileKind kind, struct stat& judged);
+// Whether the open descriptor fd is the file judged (not one put in its
+// place between the judging and the open).
+bool sameFile(int fd, const struct stat& judged);
 
 }  // namespace platform

@@ -1,14 +1,13 @@
 #include "platform/ppdev_port.h"
+#include "platform/device_file.h"
 #include "platform/port_restore.h"
 
 #include <fcntl.h>
-#include <linux/major.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,22 +22,25 @@ namespace {
 constexpr uint8_t kDirectionBit = 0x20;
 
 // Opens path as a parallel port short of the claim: its descriptor, or why it
-// is none.  What the file is comes before the lock: a file that is no
-// parallel port (a tty, /dev/null, a link to either) is that whoever else
-// holds a lock on it; a port another program of ours holds is busy.  A tty
-// opened here does not become the process's controlling terminal.
+// is none.  What the file is comes before the open, by stat(): a file that
+// is no parallel port (a tty, a pseudo-terminal, /dev/null, a FIFO, a link
+// to any of them) is never opened; a port another program of ours holds is
+// busy.
 int openUnclaimed(const std::string& path, PortError* error)
 {
+    struct stat judged {};
+    if (PortError e = judgePortFile(path, PortFileKind::Parallel, judged); e.failed()) {
+        if (error) *error = e;
+        return -1;
+    }
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (error) *error = openError(errno, path);
         return -1;
     }
     PortError refusal;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        refusal = openError(errno, path);
-    else if (!S_ISCHR(st.st_mode) || major(st.st_rdev) != PP_MAJOR)
+    // Another file put in its place since: judged again next time.
+    if (!sameFile(fd, judged))
         refusal = portError(PortErrorKind::NotParallel, ENOTTY, path);
     else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         refusal = errno == EWOULDBLOCK ? portError(PortErrorKind::Busy, EBUSY, path) : openError(errno, path);

@@ -121,9 +121,11 @@ public:
     // Opens path for reading and writing, exclusively.  Returns nullptr and
     // fills error when the system refuses, when another program holds the
     // port (Busy: its lock, or the tty's exclusive flag, which binds a
-    // privileged user here too), when path is no tty (NotSerial) or a tty
-    // without modem control lines (NoModemLines: a pseudo-terminal, a
-    // console), which no programmer can be driven through.
+    // privileged user here too), when path is no serial tty (NotSerial) or a
+    // tty without modem control lines (NoModemLines: a pseudo-terminal),
+    // which no programmer can be driven through.  What the file is, is
+    // judged by stat() before it is opened (judgePortFile): a file of
+    // another kind, or a console, is never opened.
     static std::unique_ptr<TermiosSerialPort> open(const std::string& path, PortError* error);
     // What open() would say about path now, without changing anything about
     // the tty (no error: it would open).

@@ -3,6 +3,7 @@
 // kernel's termios definitions and not the C library's.
 #include "platform/serial_port.h"
 #include "platform/clock.h"
+#include "platform/device_file.h"
 #include "platform/port_restore.h"
 
 #include <asm/termbits.h>
@@ -75,17 +76,19 @@ struct Inspection {
 
 Inspection inspect(const std::string& path)
 {
+    // Only a serial tty is opened: files of any other kind (/dev/null, a
+    // regular file, a FIFO, whose open could wait for a writer, a parallel
+    // port, a console) are refused by what stat() says of them.
+    struct stat judged {};
+    if (PortError e = judgePortFile(path, PortFileKind::Serial, judged); e.failed()) return {-1, e};
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {-1, openError(errno, path)};
     auto refuse = [&](PortError e) {
         ::close(fd);
         return Inspection{-1, std::move(e)};
     };
-    // Files that are no tty (/dev/null, a regular file, a FIFO, a parallel
-    // port) are named as such, not by the driver's "Inappropriate ioctl".
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return refuse(openError(errno, path));
-    if (!S_ISCHR(st.st_mode)) return refuse(portError(PortErrorKind::NotSerial, ENOTTY, path));
+    // Another file put in its place since: judged again next time.
+    if (!sameFile(fd, judged)) return refuse(portError(PortErrorKind::NotSerial, ENOTTY, path));
     int wasExclusive = 0;
     if (::ioctl(fd, TIOCGEXCL, &wasExclusive) != 0) {
         // A kernel before 3.8 cannot tell; a tty still answers TCGETS2.

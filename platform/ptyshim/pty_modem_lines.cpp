@@ -27,6 +27,7 @@ namespace {
 
 using IoctlFn = int (*)(int, unsigned long, ...);
 using FstatFn = int (*)(int, struct stat*);
+using StatFn = int (*)(const char*, struct stat*);
 
 // The C library's function behind ours, looked up at its first use (other
 // libraries' constructors may call it before this one's).
@@ -44,6 +45,8 @@ std::atomic<IoctlFn> realIoctl{nullptr};
 std::atomic<FstatFn> realFstat{nullptr};
 IoctlFn nextIoctl() { return resolved(realIoctl, "ioctl"); }
 FstatFn nextFstat() { return resolved(realFstat, "fstat"); }
+std::atomic<StatFn> realStat{nullptr};
+StatFn nextStat() { return resolved(realStat, "stat"); }
 
 // The record: in the file the test named, else in this process.
 PortRecord localRecord;
@@ -64,6 +67,7 @@ __attribute__((constructor)) void setUp()
 {
     nextIoctl();
     nextFstat();
+    nextStat();
     if (const char* path = std::getenv("BRK_PORT_RECORD")) {
         const int fd = ::open(path, O_RDWR | O_CLOEXEC);
         if (fd >= 0) {
@@ -105,6 +109,15 @@ bool isStandIn(int fd)
     if (standInInode == 0) return false;
     struct stat st {};
     return nextFstat()(fd, &st) == 0 && st.st_dev == standInDevice && st.st_ino == standInInode;
+}
+
+// What the stand-in file's status reads as: a ppdev device's.
+void asStandIn(struct stat& st)
+{
+    if (standInInode != 0 && st.st_dev == standInDevice && st.st_ino == standInInode) {
+        st.st_mode = S_IFCHR | (st.st_mode & 07777);
+        st.st_rdev = makedev(PP_MAJOR, 0);
+    }
 }
 
 PtyLines* linesOf(dev_t device)
@@ -296,14 +309,19 @@ int ioctl(int fd, unsigned long request, ...) __THROW
     return nextIoctl()(fd, request, arg);
 }
 
-// The stand-in file is a ppdev device.
+// The stand-in file is a ppdev device, to fstat() and to stat() (which
+// judges a port's file before it is opened).
 int fstat(int fd, struct stat* st) __THROW
 {
     const int result = nextFstat()(fd, st);
-    if (result == 0 && standInInode != 0 && st->st_dev == standInDevice && st->st_ino == standInInode) {
-        st->st_mode = S_IFCHR | (st->st_mode & 07777);
-        st->st_rdev = makedev(PP_MAJOR, 0);
-    }
+    if (result == 0) asStandIn(*st);
+    return result;
+}
+
+int stat(const char* path, struct stat* st) __THROW
+{
+    const int result = nextStat()(path, st);
+    if (result == 0) asStandIn(*st);
     return result;
 }
 }

@@ -10,7 +10,8 @@
 // hung up still fails them with EIO, as an unplugged adapter does.  Every
 // other call goes to the C library unchanged.
 //
-// The same library stands in for a ppdev parallel port, and can keep the
+// The same library stands in for a ppdev parallel port (a file that
+// stat() and fstat() report as one), and can keep the
 // state of both where a test reads it after the process has ended
 // (port_record.h).
 #pragma once

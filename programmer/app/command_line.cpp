@@ -7,6 +7,7 @@
 #include "programmer/app/settings.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/devices/device_list.h"
+#include "programmer/hardware/port_access.h"
 #include "programmer/lang/file_texts.h"
 #include "programmer/lang/lang.h"
 #include "programmer/lang/run_texts.h"
@@ -246,7 +247,7 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args, const std::funct
             add(TCmdSwitch::Programmer, {}, *n);
         } else if (StartsWith(low, "-o")) {
             const std::optional<int> n = NumberValue(value(2));
-            if (!n || *n < 1 || *n > 4) {
+            if (!n || !PortNumberUsable(*n)) {
                 line.Error = Say(kTextWithDetail, {arg, Say(kPortNumberRange)});
                 break;
             }

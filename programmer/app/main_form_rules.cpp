@@ -50,8 +50,9 @@ std::string ProgrammerCaption(int kind) { return ProgrammerTypeCaption(kind); }
 std::string ProgrammerStatusText(int kind, const std::string& port)
 {
     if (port.empty()) return Say(kNoPortChosen, {ProgrammerCaption(kind)});
-    // The commands refuse such a pair: the panel does not claim it works.
-    if (!PortKindFits(kind, port)) return Say(kPortDoesNotFit, {ProgrammerCaption(kind), port});
+    // The commands refuse such a pair, and a name that is no port (Com9):
+    // the panel does not claim it works.
+    if (!PortNameUsable(port) || !PortKindFits(kind, port)) return Say(kPortDoesNotFit, {ProgrammerCaption(kind), port});
     return ProgrammerCaption(kind) + LangText(76) + port;
 }
 

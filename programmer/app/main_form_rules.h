@@ -26,8 +26,9 @@ int ValidProgrammerType(int kind);
 std::string ProgrammerCaption(int kind);
 // Status panel 1: caption, text 76 " on " and the port ("JDM Programmer on
 // Com2"); without a port, that it has none ("JDM Programmer, no port"); on
-// a port of the other kind, which the commands refuse, that the port does
-// not fit ("Conquest Programmer ≠ Com1").
+// a port of the other kind, or a name that is no port (Port=Com9), which
+// the commands refuse, that the port does not fit ("Conquest Programmer ≠
+// Com1").
 std::string ProgrammerStatusText(int kind, const std::string& port);
 // Port kind prefix of a type: "Com" for 0, "LPT" for 1..10 and 99, "" else.
 std::string PortPrefix(int kind);

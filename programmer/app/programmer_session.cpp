@@ -124,7 +124,7 @@ void TProgrammerSession::Start()
     o.Language = ValidLanguage(settings.Integer("Language"));
     // A port name may point at another device file (a USB serial adapter).
     for (const char* prefix : {"Com", "LPT"})
-        for (int n = 1; n <= 4; ++n) {
+        for (int n = 1; n <= kPortCount; ++n) {
             const std::string name = prefix + std::to_string(n);
             platform::setPortDevicePath(name, settings.ReadString("PortFile" + name, ""));
         }

@@ -119,6 +119,17 @@ std::string DeviceSettingName(const std::string& port)
     return "PortFile" + name;
 }
 
+// A name that names no port: the setting it came from, the values that
+// setting takes and where to choose one.
+std::string UnknownNameReason(const std::string& port, bool smartcardLink)
+{
+    if (smartcardLink)
+        return Say(kPortNameUnknown, {"SmartPort", port.size() > 3 ? port.substr(3) : port, Say(kSmartPortValues),
+                                      "PortFileCom1= .. PortFileCom4=", WhereToChoose(SmartcardOptionsPath(), "SmartPort=")});
+    return Say(kPortNameUnknown, {"Port", port, Say(kPortNameValues), "PortFileCom1= .. PortFileLPT4=",
+                                  WhereToChoose(HardwareMenuPath(), "Port=", "-o")});
+}
+
 std::string Hex(long value)
 {
     char text[24];
@@ -133,8 +144,9 @@ std::string ButtonCaption(const std::string& port)
     return digit == std::string::npos ? port : port.substr(0, digit) + " " + port.substr(digit);
 }
 
-// A port name ("Com1", "LPT2"), as against a device path.
-bool IsPortName(const std::string& port) { return !platform::defaultPortDevicePath(port).empty(); }
+// A port name ("Com1", "LPT2") with a device file setting of its own, as
+// against a device path.
+bool IsPortName(const std::string& port) { return PortNumber(port) > 0; }
 
 bool adviceForRun = false;
 
@@ -199,13 +211,17 @@ std::string NotAPortReason(const PortError& error, const std::string& path, bool
     case N::PseudoTerminal: what = &kFilePseudoTerminal; break;
     case N::ParallelPort:
         if (!parallel) what = &kFileParallelPort;
+        // A ppdev node a setting names, with no port behind it.
+        if (parallel && kind == K::NoHardware && !usual) what = &kFileNoPortBehind;
         break;
     case N::Device:
-        // A device the driver said is no port of the kind (/dev/null), or a
-        // tty without modem lines that a setting names (a USB gadget's
-        // ttyGS0); any other trouble with a device has a reason of its own.
+        // A device that is no port of the kind (/dev/null), a tty without
+        // modem lines that a setting names (a USB gadget's ttyGS0), or a
+        // serial port's file a setting names with no port behind it; any
+        // other trouble with a device has a reason of its own.
         if (kind == K::NotSerial || kind == K::NotParallel) what = &kFileOtherDevice;
         if (kind == K::NoModemLines && !usual) what = &kFileWithoutModemLines;
+        if (kind == K::NoHardware && !usual) what = &kFileNoPortBehind;
         break;
     case N::Missing:
     case N::DanglingLink:
@@ -262,6 +278,7 @@ std::string PortError::reason() const
     const bool parallel = IsParallelName(port);
     const std::string systemText = platform::systemErrorText(system.code);
     const std::string& windowsApi = LangText(200);
+    if (unknownName) return UnknownNameReason(port, smartcardLink);
     if (misfitType >= 0) {
         const std::string where = WhereToChoose(HardwareMenuPath(), "Programmer=, Port=", "-g, -o");
         return Say(parallel ? kSerialProgrammerOnParallelPort : kParallelProgrammerOnSerialPort,
@@ -312,11 +329,12 @@ std::string PortError::reason() const
 
 std::string PortError::message() const
 {
-    if (misfitType >= 0) return reason();
+    if (misfitType >= 0 || unknownName) return reason();
     std::string text = Say(inUse ? kPortFailed : kPortCannotOpen, {where(), reason()});
-    // A port name whose usual device file is not there: most often a PC
-    // without that port, or a USB adapter the name does not point at yet.
-    if (!inUse && system.kind == platform::PortErrorKind::NoSuchPort && IsPortName(port) &&
+    // A port name whose usual device file is not there, or has no port
+    // behind it: most often a PC without that port, or a USB adapter the
+    // name does not point at yet.
+    if (!inUse && NotThere(system) && IsPortName(port) &&
         platform::portDevicePath(port) == platform::defaultPortDevicePath(port)) {
         const bool parallel = IsParallelName(port);
         text += ". ";
@@ -331,8 +349,34 @@ PortProbe::PortProbe(bool usable)
     if (!usable) why.system = platform::portError(platform::PortErrorKind::NoSuchPort, ENOENT);
 }
 
+bool PortNumberUsable(int n) { return n >= 1 && n <= kPortCount; }
+
+int PortNumber(const std::string& port)
+{
+    if (port.size() != 4) return 0;
+    const std::string prefix = Upper(port.substr(0, 3));
+    const int n = port[3] - '0';
+    return (prefix == "COM" || prefix == "LPT") && PortNumberUsable(n) ? n : 0;
+}
+
+bool PortNameUsable(const std::string& port) { return PortNumber(port) > 0 || (!port.empty() && port.front() == '/'); }
+
+namespace {
+
+// A name that names no port, refused before anything is opened (an empty
+// name is the commands' own case: no port was chosen).
+PortError UnknownName(const std::string& portName)
+{
+    PortError error{portName, {}};
+    error.unknownName = !portName.empty() && !PortNameUsable(portName);
+    return error;
+}
+
+}  // namespace
+
 PortProbe CheckPort(const std::string& portName)
 {
+    if (PortError unknown = UnknownName(portName); unknown.failed()) return unknown;
     return PortError{portName, platform::portSystem().probe(portName)};
 }
 
@@ -380,6 +424,7 @@ bool DirectIoReaches(const std::string& portName, uint16_t base)
 PortError OpenSerialHandle(const std::string& portName)
 {
     ClosePort();
+    if (PortError unknown = UnknownName(portName); unknown.failed()) return unknown;
     platform::PortError error;
     openSerial = platform::portSystem().openSerial(portName, &error);
     CommHandle = openSerial.get();
@@ -390,6 +435,7 @@ PortError OpenSerialHandle(const std::string& portName)
 PortError OpenPort(const std::string& portName)
 {
     ClosePort();
+    if (PortError unknown = UnknownName(portName); unknown.failed()) return unknown;
     if (platform::portDevicePath(portName).empty()) return {portName, platform::portPathError(portName)};
     // A programmer's lines on a port of the other kind would write its
     // control bytes to whatever registers answer there and read nothing.

@@ -46,6 +46,20 @@ inline platform::SerialPort* CommHandle = nullptr;
 // Scratch record for the serial parameters of CommHandle.
 inline platform::SerialParams CommDcb{};
 
+// The port names the program uses: Com1 .. Com4 and LPT1 .. LPT4 (any
+// letter case), the ports the hardware dialog offers, -o selects and
+// PortFileCom1 .. PortFileLPT4 point at other device files.
+inline constexpr int kPortCount = 4;
+// Whether n numbers one of those ports (-o, SmartPort=).
+bool PortNumberUsable(int n);
+// The number of such a port name ("Com3" 3, "lpt1" 1); 0 for any other
+// name ("Com9", "Com01", a path).
+int PortNumber(const std::string& port);
+// Whether a port name can be opened at all: one of those names, or a
+// device file's full path.  Any other name ("Com9", garbage) names no port
+// and is refused before anything is opened.
+bool PortNameUsable(const std::string& port);
+
 // Why a port could not be opened, or stopped working during an operation:
 // the port's name and the port code's reason.
 struct PortError {
@@ -58,7 +72,10 @@ struct PortError {
     // The port of the smartcard reader, chosen in the options (else the
     // programmer's, chosen with the hardware).
     bool smartcardLink = false;
-    bool failed() const { return system.failed() || misfitType >= 0; }
+    // The name is none the program uses (see PortNameUsable): nothing was
+    // opened, and the message names the setting and the values it takes.
+    bool unknownName = false;
+    bool failed() const { return system.failed() || misfitType >= 0 || unknownName; }
     // "Cannot open port Com1 (/dev/ttyS0): permission denied: only members of
     // the group dialout ...", or "Port Com1 (/dev/ttyS0) failed: ...", in the
     // current language.

@@ -243,7 +243,6 @@ TEST_F(OpenPortTest, RefusedOrMissingPortIsReportedWithNameAndReasonAndNothingSt
         {"Com1", true, EACCES, EACCES},   // not in the dialout group
         {"Com1", false, 0, EPERM},        // tty opens, register access refused
         {"LPT1", false, EACCES, EACCES},  // ppdev refused
-        {"Port9", false, 0, ENOENT},      // not a port name at all
     };
     for (const auto& c : cases) {
         Api = c.api;
@@ -392,6 +391,95 @@ TEST_F(OpenPortTest, APortNameWithoutItsDeviceFileSaysWhereToChooseAnother)
     const std::string denied = OpenPort("Com1").message();
     EXPECT_NE(denied.find("choose the interface \"Windows API\" with Api=1 in Brennik.ini"), std::string::npos) << denied;
     EXPECT_EQ(denied.find("Settings > Hardware"), std::string::npos) << denied;
+}
+
+// A port whose device file is there with no port behind it (a ppdev node
+// without its port, a ttyS without its UART) is a missing port too: where
+// to choose another, or how to point the name at a device file; a file a
+// setting names is named with that setting and what to give instead.
+TEST_F(OpenPortTest, APortWithNothingBehindItsFileSaysWhatToGive)
+{
+    ProgrammerType = 1;
+    ports.refuse("LPT1", ENXIO);
+    EXPECT_EQ(OpenPort("LPT1").message(),
+              "Cannot open port LPT1 (/dev/parport0): the port is not there. Choose a port that is there in Settings > "
+              "Hardware, or name the device file of LPT1 with PortFileLPT1= in Brennik.ini (for instance "
+              "PortFileLPT1=parport1)");
+    // The same when the claim finds nothing there (the error names no file).
+    ports.refuse("LPT1", platform::portError(platform::PortErrorKind::NoHardware, ENODEV));
+    EXPECT_NE(OpenPort("LPT1").message().find("the port is not there. Choose a port that is there"), std::string::npos)
+        << OpenPort("LPT1").message();
+    ProgrammerType = 0;
+    ports.refuse("Com2", EIO);
+    SetAdviceForRun(true);
+    EXPECT_EQ(OpenPort("Com2").message(),
+              "Cannot open port Com2 (/dev/ttyS1): no UART answers at this port (most PCs have no Com2 to Com4). Choose "
+              "a port that is there with -o on the command line or Port= in Brennik.ini, or name the device file of "
+              "Com2 with PortFileCom2= in Brennik.ini (for instance PortFileCom2=ttyUSB0)");
+
+    // A ppdev node of its own with no port behind it (the Linux port
+    // system opens it: ENXIO), where this user may make one.
+    char folderName[] = "/tmp/brk-ppdev-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderName), nullptr);
+    const std::string node = std::string(folderName) + "/parport";
+    if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(99, 7)) == 0) {
+        platform::setPortSystem(nullptr);
+        ProgrammerType = 1;
+        platform::setPortDevicePath("LPT2", node);
+        EXPECT_EQ(OpenPort("LPT2").message(),
+                  "Cannot open port LPT2 (" + node + "): the setting PortFileLPT2 names " + node +
+                      ", which is a device file with no port behind it, not a parallel port: give a parallel port's "
+                      "device file of the ppdev driver: a name under /dev (parport0) or a full path (/dev/parport0)");
+        platform::setPortDevicePath("LPT2", "");
+        ::unlink(node.c_str());
+    }
+    ::rmdir(folderName);
+}
+
+// A port name is one of Com1 .. Com4 and LPT1 .. LPT4, or a device file's
+// full path; any other (Port=Com9, a mistyped value) is refused before
+// anything is opened, naming the setting, the values it takes and where to
+// choose, and never advises a device file setting that is not read
+// (PortFileCom9).  The smartcard reader's link names its own setting.
+TEST_F(OpenPortTest, ANameThatIsNoPortIsRefusedNamingTheSettingAndItsValues)
+{
+    const struct {
+        const char* port;
+        bool usable;
+    } names[] = {
+        {"Com1", true},   {"com4", true},   {"LPT1", true},    {"lpt4", true},    {"/dev/ttyUSB0", true},
+        {"Com9", false},  {"Com0", false},  {"Com5", false},   {"LPT5", false},   {"Com01", false},
+        {"Com", false},   {"COM12", false}, {"ttyUSB0", false}, {"Port9", false}, {"x-y", false},
+    };
+    for (const auto& n : names) EXPECT_EQ(PortNameUsable(n.port), n.usable) << n.port;
+    ports.attachSerial("Com9", com1);   // were it opened by name, it would open
+    const std::string values = "Port= takes Com1 to Com4, LPT1 to LPT4 or a device file's full path (another device "
+                               "file stands in for a port name with PortFileCom1= .. PortFileLPT4=); choose a port ";
+    for (const char* port : {"Com9", "LPT5", "Com01", "garbage"}) {
+        for (const bool run : {false, true}) {
+            SetAdviceForRun(run);
+            FitTypeTo(port);
+            const PortError e = OpenPort(port);
+            ASSERT_TRUE(e.failed()) << port;
+            EXPECT_EQ(e.message(), std::string("Port=") + port + " in Brennik.ini names no port: " + values +
+                                       (run ? "with -o on the command line or Port= in Brennik.ini"
+                                            : "in Settings > Hardware"));
+            EXPECT_EQ(e.message().find("PortFileCom9"), std::string::npos);
+            EXPECT_EQ(CheckPort(port).why.reason(), e.reason());
+            EXPECT_EQ(CommHandle, nullptr);
+            EXPECT_FALSE(ports.isOpen("Com9"));
+            EXPECT_TRUE(ports.claims().empty());
+        }
+    }
+    SetAdviceForRun(false);
+    PortError link = OpenSerialHandle("Com9");
+    link.smartcardLink = true;
+    EXPECT_EQ(link.message(), "SmartPort=9 in Brennik.ini names no port: SmartPort= takes 1 to 4, for Com1 to Com4 "
+                              "(another device file stands in for a port name with PortFileCom1= .. PortFileCom4=); "
+                              "choose a port in Settings > Options > Smartcard");
+    EXPECT_FALSE(ports.isOpen("Com9"));
+    // No name is refused that a message of its own covers: no port at all.
+    EXPECT_FALSE(OpenPort("").unknownName);
 }
 
 // Permission advice follows the device file: the group that may use it, or,

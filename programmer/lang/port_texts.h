@@ -462,6 +462,55 @@ inline constexpr Phrase kFileThroughFile{
     "un percorso che passa per un file che non è una cartella",
     "путь через файл, который не является папкой",
 };
+inline constexpr Phrase kFileNoPortBehind{
+    "a device file with no port behind it",
+    "un archivo de dispositivo sin ningún puerto detrás",
+    "un fichier de périphérique sans port derrière lui",
+    "um arquivo de dispositivo sem nenhuma porta por trás",
+    "een apparaatbestand zonder poort erachter",
+    "un file di dispositivo senza alcuna porta dietro",
+    "файл устройства, за которым нет порта",
+};
+
+// A setting whose value names no port the program uses: %1 the setting
+// (Port, SmartPort), %2 its value (Com9), %3 the values it takes
+// (kPortNameValues, kSmartPortValues), %4 the settings that point a port
+// name at another device file, %5 where a port is chosen (kInMenu or a
+// run's switch and setting).
+inline constexpr Phrase kPortNameUnknown{
+    "%1=%2 in Brennik.ini names no port: %1= takes %3 (another device file stands in for a port name with %4); "
+    "choose a port %5",
+    "%1=%2 en Brennik.ini no nombra ningún puerto: %1= admite %3 (otro archivo de dispositivo sustituye a un "
+    "nombre de puerto con %4); elija un puerto %5",
+    "%1=%2 dans Brennik.ini ne désigne aucun port : %1= accepte %3 (un autre fichier de périphérique remplace un "
+    "nom de port avec %4) ; choisissez un port %5",
+    "%1=%2 em Brennik.ini não indica nenhuma porta: %1= aceita %3 (outro arquivo de dispositivo substitui um "
+    "nome de porta com %4); escolha uma porta %5",
+    "%1=%2 in Brennik.ini noemt geen poort: %1= neemt %3 (een ander apparaatbestand vervangt een poortnaam met "
+    "%4); kies een poort %5",
+    "%1=%2 in Brennik.ini non indica alcuna porta: %1= accetta %3 (un altro file di dispositivo sostituisce un "
+    "nome di porta con %4); scegliete una porta %5",
+    "%1=%2 в Brennik.ini не указывает порт: %1= принимает %3 (другой файл устройства подставляется вместо имени "
+    "порта параметром %4); выберите порт %5",
+};
+inline constexpr Phrase kPortNameValues{
+    "Com1 to Com4, LPT1 to LPT4 or a device file's full path",
+    "Com1 a Com4, LPT1 a LPT4 o la ruta completa de un archivo de dispositivo",
+    "Com1 à Com4, LPT1 à LPT4 ou le chemin complet d'un fichier de périphérique",
+    "Com1 a Com4, LPT1 a LPT4 ou o caminho completo de um arquivo de dispositivo",
+    "Com1 t/m Com4, LPT1 t/m LPT4 of het volledige pad van een apparaatbestand",
+    "da Com1 a Com4, da LPT1 a LPT4 o il percorso completo di un file di dispositivo",
+    "от Com1 до Com4, от LPT1 до LPT4 или полный путь к файлу устройства",
+};
+inline constexpr Phrase kSmartPortValues{
+    "1 to 4, for Com1 to Com4",
+    "1 a 4, para Com1 a Com4",
+    "1 à 4, pour Com1 à Com4",
+    "1 a 4, para Com1 a Com4",
+    "1 t/m 4, voor Com1 t/m Com4",
+    "da 1 a 4, per Com1-Com4",
+    "от 1 до 4, для Com1–Com4",
+};
 
 // What to do about a port name whose default device file is not there
 // (appended to the message as a sentence of its own): %1 the port (Com2),

@@ -523,6 +523,23 @@ TEST_F(MainWindowTest, HardwareDialogProbesPortsAndStoresTheChoice)
     EXPECT_EQ(PortBase, 0x278);
 }
 
+// A stored port that names no port (Port=Com9, as only the settings file
+// can give) is marked in the status bar as one the commands refuse, and a
+// command says why, naming Port= and the values it takes.
+TEST_F(MainWindowTest, AStoredPortThatNamesNoPortIsMarkedAndRefused)
+{
+    for (const char* port : {"Com9", "LPT0", "nonsense"}) {
+        platform::SettingsStore::deleteKey(kSettingsKey);
+        MainWindow& f = Start({{"Programmer", "0"}, {"Port", port}, {"Device", std::to_string(Number("PIC 16F84"))}});
+        f.FormActivate();
+        EXPECT_EQ(f.StatusText(1), std::string("JDM Programmer ≠ ") + port);
+    }
+    platform::SettingsStore::deleteKey(kSettingsKey);
+    MainWindow& f = Start({{"Programmer", "0"}, {"Port", "Com2"}});
+    EXPECT_EQ(f.StatusText(1), "JDM Programmer on Com2");
+    EXPECT_EQ(ProgrammerStatusText(1, "LPT9"), "Conquest Programmer ≠ LPT9");
+}
+
 TEST_F(MainWindowTest, StoredProgrammerTypeOutsideTheListReadsAsZero)
 {
     for (const char* stored : {"11", "-1", "98", "1000"}) {

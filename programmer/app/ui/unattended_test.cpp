@@ -374,6 +374,42 @@ TEST_F(Unattended, AProgrammerOnAPortOfTheOtherKindIsRefused)
     ::close(master);
 }
 
+// Port= takes the port names the program uses, as -o takes their numbers:
+// a value that names no port (Com9, whose PortFileCom9 is never read, or a
+// mistyped one) ends the run before anything is read or saved, naming Port=,
+// the values it takes and where to give one; -o over it names a port.
+TEST_F(Unattended, APortSettingThatNamesNoPortIsRefused)
+{
+    for (const QByteArray port : {"Com9", "LPT7", "Com01", "xyz"}) {
+        Seed("[Settings]\nProgrammer=0\nApi=1\nDevice=67\nProgging=0\nPort=" + port + "\n");
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-r", "-sc.hex"});
+        EXPECT_EQ(r.status, 1) << port.data();
+        EXPECT_TRUE(r.err.contains("Port=" + port + " in Brennik.ini names no port: Port= takes Com1 to Com4, LPT1 "
+                                   "to LPT4 or a device file's full path (another device file stands in for a port "
+                                   "name with PortFileCom1= .. PortFileLPT4=); choose a port with -o on the command "
+                                   "line or Port= in Brennik.ini"))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("PortFileCom9")) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("c.hex"))) << port.data();
+    }
+    // -o with a number that names no port is refused the same way, as a
+    // usage error before anything runs.
+    const Outcome o = Start(BRENNIK_EXE, {"-i", "-o5", "-t67", "-r", "-sc.hex"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(o.err.startsWith("brennik: -o5: the port number is 1 to 4\n")) << o.err.toStdString();
+    // -o names a port over the stored value: the run reads.
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    Preload(PORT_STANDIN_LIB);
+    Seed("[Settings]\nProgrammer=0\nApi=1\nDevice=67\nProgging=0\nPort=Com9\nPortFileCom2=" +
+         QByteArray(::ttyname(slave)) + "\n");
+    const Outcome read = Start(BRENNIK_EXE, {"-i", "-o2", "-t67", "-r", "-sc.hex"});
+    EXPECT_EQ(read.status, 0) << read.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("c.hex")));
+    ::close(slave);
+    ::close(master);
+}
+
 // The programming confirmation on: nobody can answer it, the device is not
 // programmed and the run fails, saying how to switch the question off.
 TEST_F(Unattended, DeclinedProgrammingFailsTheRun)
