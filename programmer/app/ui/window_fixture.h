@@ -2,6 +2,7 @@
 // folder of its own, message and desktop doubles, dialogs rejected.
 #pragma once
 
+#include "platform/port_system.h"
 #include "platform/services.h"
 #include "platform/settings_store.h"
 #include "programmer/app/settings.h"
@@ -40,11 +41,15 @@ protected:
         platform::SettingsStore::setLocation(dir.path().toStdString());
         platform::setMessages(&messages);
         platform::setDesktop(&desktop);
+        // The window puts the programmer's lines at rest on its port as it
+        // starts and after its dialogs: never on the machine's own ports.
+        platform::setPortSystem(&ports);
         SelectLanguage(LangEnglish);
     }
     void TearDown() override
     {
         form.reset();
+        platform::setPortSystem(nullptr);
         platform::setMessages(nullptr);
         platform::setDesktop(nullptr);
         platform::SettingsStore::setLocation("");
@@ -58,6 +63,7 @@ protected:
     QTemporaryDir dir;
     platform::RecordingMessages messages;
     platform::RecordingDesktop desktop;
+    platform::VirtualPortSystem ports;
     std::unique_ptr<MainWindow> form;
 
 private:
