@@ -7,15 +7,14 @@ namespace platform {
 namespace {
 
 // Each of signal(7)'s signals whose default action is to terminate or to dump
-// core, none left out: neither this program nor the window library uses any
-// of them for its own work.  The window library starts its helper programs
-// and waits for them through SIGCHLD, which ends nothing; SIGPIPE it turns
-// off itself where it writes to sockets, and a run started with SIGPIPE
-// ignored keeps it so (a write to a closed pipe then fails with EPIPE, and
-// the run ends as it would otherwise).  A profiler's SIGPROF and the
-// sanitizers' SIGSEGV, SIGBUS and SIGFPE are handlers already in place
-// when ours would be added, and they are kept (restorePortsOnTermination
-// takes only signals at their default action).  The C library keeps the
+// core, none left out: this program uses none of them for its own work, and
+// the window library sets no handler for any of them as the window starts
+// (its helper programs are waited for through SIGCHLD, which ends nothing).
+// Where a library or the user has already put something in place, it stays
+// (restorePortsOnTermination takes only signals at their default action): a
+// run started with SIGPIPE ignored gets EPIPE from a write to a closed pipe
+// and ends as it would otherwise; a profiler's SIGPROF and the sanitizers'
+// SIGSEGV, SIGBUS and SIGFPE handlers are kept.  The C library keeps the
 // real-time signals below SIGRTMIN for its threads; SIGRTMIN and above are
 // free for programs, and none of ours uses one.
 constexpr int kClassic[] = {

@@ -9,6 +9,7 @@
 #include <linux/ppdev.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -577,7 +578,10 @@ TEST(ParallelTermination, EverySignalThatWouldEndTheProcessPutsTheLinesAtRestFir
     };
     std::vector<Case> cases;
     for (int s : endingSignals()) cases.push_back({"kill " + std::to_string(s), s, nullptr});
-    cases.push_back({"a bad address", SIGSEGV, [] { *static_cast<volatile int*>(nullptr) = 1; }});
+    cases.push_back({"a write to a read-only page", SIGSEGV, [] {
+        void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page != MAP_FAILED) *static_cast<volatile char*>(page) = 1;
+    }});
     cases.push_back({"abort", SIGABRT, [] { std::abort(); }});
     cases.push_back({"std::terminate", SIGABRT, [] { std::terminate(); }});
     cases.push_back({"a write to a pipe nobody reads", SIGPIPE, [] {

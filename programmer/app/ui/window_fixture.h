@@ -42,14 +42,16 @@ protected:
         platform::setMessages(&messages);
         platform::setDesktop(&desktop);
         // The window puts the programmer's lines at rest on its port as it
-        // starts and after its dialogs: never on the machine's own ports.
-        platform::setPortSystem(&ports);
+        // starts and after its dialogs: never on the machine's own ports
+        // (a bench made before keeps its own).
+        ownPorts_ = dynamic_cast<platform::VirtualPortSystem*>(&platform::portSystem()) == nullptr;
+        if (ownPorts_) platform::setPortSystem(&ports);
         SelectLanguage(LangEnglish);
     }
     void TearDown() override
     {
         form.reset();
-        platform::setPortSystem(nullptr);
+        if (ownPorts_) platform::setPortSystem(nullptr);
         platform::setMessages(nullptr);
         platform::setDesktop(nullptr);
         platform::SettingsStore::setLocation("");
@@ -69,6 +71,7 @@ protected:
 private:
     QByteArray userDataHome_;
     bool hadDataHome_ = false;
+    bool ownPorts_ = false;
 };
 
 // The environment with the window started on the JDM programmer, every port
