@@ -1,4 +1,5 @@
 #include "platform/direct_port_io.h"
+#include "platform/ending_signals.h"
 #include "platform/port_restore.h"
 #include "platform/port_system.h"
 #include "platform/ppdev_port.h"
@@ -8,10 +9,15 @@
 #include <linux/ppdev.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <exception>
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +118,23 @@ TEST(Ppdev, ClaimPutsTheProgrammersIdleControlValueStraightAfter)
     auto untouched = claimedPort(-1);
     ASSERT_NE(untouched, nullptr);
     EXPECT_EQ(untouched->calls, (std::vector<PpCall>{{PPCLAIM, -1}, {PPRDATA, -1}, {PPRCONTROL, -1}}));
+}
+
+// With a programmer about to take the port, the claim puts its lines at rest
+// at once: the idle control value, then the data register as found with the
+// programmer's lines at their rest levels (here D0..D4 off), so that a port
+// found powered is not left so for a moment longer.
+TEST(Ppdev, ClaimPutsTheProgrammersLinesAtRestStraightAfter)
+{
+    setParallelRest({0x1F, 0x00, 0x0F, 0x09});
+    auto port = std::make_unique<RecordingPpdev>();
+    port->dataValue = 0xFF;
+    RecordingPpdev* raw = port.get();
+    std::unique_ptr<PpdevPort> claimed = RecordingPpdev::claimed(std::move(port), 0x09, 2000, nullptr);
+    setParallelRest({});
+    ASSERT_NE(claimed, nullptr);
+    EXPECT_EQ(raw->calls, (std::vector<PpCall>{{PPCLAIM, -1}, {PPRDATA, -1}, {PPRCONTROL, -1}, {PPWCONTROL, 0x09},
+                                               {PPWDATA, 0xE0}}));
 }
 
 // A signal that interrupts the claim's wait is no failure: the claim goes on.
@@ -438,6 +461,41 @@ std::vector<std::pair<int, int>> recordsUntilTheEnd(int fd)
     return records;
 }
 
+// A child process with the termination handler in place and its calls
+// recorded: setUp runs there and says whether the child is ready ('y'), then
+// end (nullptr: the child waits to be ended).  Once the child is ready the
+// parent sends it signal (0: none) and waits for its end.
+struct ChildEnd {
+    char ready = 0;
+    int status = 0;
+    std::vector<std::pair<int, int>> records;
+};
+ChildEnd RecordedChild(const std::function<char()>& setUp, void (*end)(), int signal)
+{
+    ChildEnd ended;
+    int records[2], ready[2];
+    if (::pipe(records) != 0 || ::pipe(ready) != 0) return ended;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};   // the signals that dump core leave none behind
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        recordRestoresTo(records[1]);
+        const char ok = setUp();
+        (void)!::write(ready[1], &ok, 1);
+        if (end) end();
+        for (int i = 0; i < 500; ++i) ::usleep(10000);   // ended by the signal long before
+        ::_exit(4);
+    }
+    ::close(records[1]);
+    ::close(ready[1]);
+    if (::read(ready[0], &ended.ready, 1) == 1 && ended.ready == 'y' && signal) ::kill(child, signal);
+    ::waitpid(child, &ended.status, 0);
+    ended.records = recordsUntilTheEnd(records[0]);
+    ::close(records[0]);
+    ::close(ready[0]);
+    return ended;
+}
+
 TEST(ParallelTermination, ASignalPutsTheRegistersBackAsTheClaimFoundThem)
 {
     const struct {
@@ -454,44 +512,29 @@ TEST(ParallelTermination, ASignalPutsTheRegistersBackAsTheClaimFoundThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool released = c.released;
-        int records[2], ready[2];
-        ASSERT_EQ(::pipe(records), 0);
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            recordRestoresTo(records[1]);
-            setParallelRest(c.rest);
-            auto port = std::make_unique<RecordingPpdev>();
-            port->dataValue = 0x5A;      // as the port was found
-            port->controlValue = 0x2C;   // with its data lines turned round
-            std::unique_ptr<PpdevPort> claimed = RecordingPpdev::claimed(std::move(port), 0x01, 2000, nullptr);
-            if (!claimed) ::_exit(3);
-            claimed->write(0, 0xFF);   // every line on, VPP among them
-            claimed->write(2, 0x04);
-            if (released) claimed.reset();
-            const char ok = 'y';
-            (void)!::write(ready[1], &ok, 1);
-            for (int i = 0; i < 500; ++i) ::usleep(10000);   // ended by the signal long before
-            ::_exit(4);
-        }
-        ::close(records[1]);
-        ::close(ready[1]);
-        char ok = 0;
-        ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-        ::kill(child, SIGTERM);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-        const auto got = recordsUntilTheEnd(records[0]);
-        if (released) {
-            EXPECT_TRUE(got.empty());
+        const ChildEnd ended = RecordedChild(
+            [&c] {
+                setParallelRest(c.rest);
+                auto port = std::make_unique<RecordingPpdev>();
+                port->dataValue = 0x5A;      // as the port was found
+                port->controlValue = 0x2C;   // with its data lines turned round
+                static std::unique_ptr<PpdevPort> claimed;
+                claimed = RecordingPpdev::claimed(std::move(port), 0x01, 2000, nullptr);
+                if (!claimed) return 'n';
+                claimed->write(0, 0xFF);   // every line on, VPP among them
+                claimed->write(2, 0x04);
+                if (c.released) claimed.reset();
+                return 'y';
+            },
+            nullptr, SIGTERM);
+        ASSERT_EQ(ended.ready, 'y');
+        EXPECT_TRUE(WIFSIGNALED(ended.status) && WTERMSIG(ended.status) == SIGTERM);
+        if (c.released) {
+            EXPECT_TRUE(ended.records.empty());
         } else {
-            EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{int(PPWDATA), c.data}, {int(PPWCONTROL), c.control}}));
+            EXPECT_EQ(ended.records,
+                      (std::vector<std::pair<int, int>>{{int(PPWDATA), c.data}, {int(PPWCONTROL), c.control}}));
         }
-        ::close(records[0]);
-        ::close(ready[0]);
     }
 }
 
@@ -519,6 +562,77 @@ TEST(ParallelTermination, DirectIoPortsAreWrittenBackByPortInstructions)
     EXPECT_EQ(recordsUntilTheEnd(records[0]),
               (std::vector<std::pair<int, int>>{{0x378, 3}, {0x378, 0xE0}, {0x37A, 0x29}}));
     ::close(records[0]);
+}
+
+// Every signal that would end the process, from outside or from a fault of
+// the code (the crash signals, abort, std::terminate): the watched port is
+// written back with the programmer's lines at rest, and the process still
+// ends with that signal.  A signal that already had a handler (a sanitizer's
+// SIGSEGV) keeps it and is not asked here.
+TEST(ParallelTermination, EverySignalThatWouldEndTheProcessPutsTheLinesAtRestFirst)
+{
+    struct Case {
+        std::string name;
+        int signal;
+        void (*fault)();   // made by the child itself, else sent by kill
+    };
+    std::vector<Case> cases;
+    for (int s : endingSignals()) cases.push_back({"kill " + std::to_string(s), s, nullptr});
+    cases.push_back({"a write to a read-only page", SIGSEGV, [] {
+        void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page != MAP_FAILED) *static_cast<volatile char*>(page) = 1;
+    }});
+    cases.push_back({"abort", SIGABRT, [] { std::abort(); }});
+    cases.push_back({"std::terminate", SIGABRT, [] { std::terminate(); }});
+    cases.push_back({"a write to a pipe nobody reads", SIGPIPE, [] {
+        int p[2];
+        if (::pipe(p) != 0) return;
+        ::close(p[0]);
+        (void)!::write(p[1], "x", 1);
+    }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int signal = c.signal;
+        const ChildEnd ended = RecordedChild(
+            [signal] {
+                struct sigaction before {};
+                ::sigaction(signal, nullptr, &before);
+                // A handler in place before ours (a sanitizer's): not asked here.
+                if ((before.sa_flags & SA_SIGINFO) || before.sa_handler != SIG_DFL) ::_exit(0);
+                setParallelRest({0x1F, 0x00, 0x0F, 0x09});
+                watchParallelPort(-1, 0x378, 0xF2, 0x2B);
+                return 'y';
+            },
+            c.fault, c.fault ? 0 : c.signal);
+        if (ended.ready != 'y') continue;
+        EXPECT_TRUE(WIFSIGNALED(ended.status) && WTERMSIG(ended.status) == c.signal) << ended.status;
+        EXPECT_EQ(ended.records, (std::vector<std::pair<int, int>>{{0x378, 3}, {0x378, 0xE0}, {0x37A, 0x29}}));
+    }
+}
+
+// An exit while an operation holds a port (exit from another thread, or a
+// library that ends the process so) gives the port back as a signal does.
+TEST(ParallelTermination, AnExitWhileAPortIsHeldPutsTheLinesAtRest)
+{
+    const struct {
+        const char* name;
+        void (*end)();
+    } cases[] = {
+        {"exit", [] { std::exit(5); }},
+        {"quick_exit", [] { std::quick_exit(5); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildEnd ended = RecordedChild(
+            [] {
+                setParallelRest({0x1F, 0x00, 0x0F, 0x09});
+                watchParallelPort(-1, 0x378, 0xF2, 0x2B);
+                return 'y';
+            },
+            c.end, 0);
+        EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 5) << ended.status;
+        EXPECT_EQ(ended.records, (std::vector<std::pair<int, int>>{{0x378, 3}, {0x378, 0xE0}, {0x37A, 0x29}}));
+    }
 }
 
 // An LPT name is a parallel port whatever file it points at: a tty behind

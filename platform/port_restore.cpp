@@ -1,5 +1,6 @@
 #include "platform/port_restore.h"
 #include "platform/direct_port_io.h"
+#include "platform/ending_signals.h"
 #include "platform/serial_port.h"
 
 #include <linux/ppdev.h>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 
 namespace platform {
 
@@ -87,16 +89,16 @@ void restoreOnTermination(int signal)
     stopPortWrites();
     restoreSerialPortsNow();
     restoreParallelPortsNow();
-    // The default action ends the process with this signal, as it would have.
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
+    // The default action ends the process with this signal, as it would have:
+    // a signal from outside is blocked while its handler runs and acts as it
+    // returns; a fault acts at once (it is not blocked), or, when the code
+    // that faulted runs again, faults again with nothing to catch it.
+    endAsByDefault(signal);
 }
 
 // Set by the thread that opens a port, read when it takes the port: one
 // operation at a time, but kept whole in one word all the same.
 std::atomic<uint32_t> restLevels{0};
-
-uint8_t atRest(uint8_t found, uint8_t lines, uint8_t rest) { return uint8_t((found & ~lines) | (rest & lines)); }
 
 }  // namespace
 
@@ -115,8 +117,8 @@ ParallelRest parallelRest()
 int watchParallelPort(int fd, uint16_t base, uint8_t data, uint8_t control)
 {
     const ParallelRest rest = parallelRest();
-    data = atRest(data, rest.dataLines, rest.data);
-    control = atRest(control, rest.controlLines, rest.control);
+    data = rest.dataAtRest(data);
+    control = rest.controlAtRest(control);
     for (int i = 0; i < kParallelEntries; ++i) {
         ParallelEntry& e = parallelPorts[i];
         bool free = false;
@@ -179,18 +181,40 @@ void setParallelRestoreCalls(const ParallelRestoreCalls& calls)
     restoreOutb = calls.outb ? calls.outb : DirectPortIo::rawOut;
 }
 
+void restorePortsNow()
+{
+    stopPortWrites();
+    restoreSerialPortsNow();
+    restoreParallelPortsNow();
+}
+
 void restorePortsOnTermination()
 {
-    struct sigaction action {};
-    action.sa_handler = restoreOnTermination;
-    sigemptyset(&action.sa_mask);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, s);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) {
-        // Ignored at start (nohup, a shell's background job) or handled by
-        // someone else: left as it is.
+    // An exit while an operation holds a port (exit() or quick_exit() from
+    // another thread than the operation's, a library that ends the process
+    // so) gives it back too; a normal end has closed every port by then.
+    static std::atomic<bool> atExit{false};
+    if (!atExit.exchange(true)) {
+        std::atexit(restorePortsNow);
+        std::at_quick_exit(restorePortsNow);
+    }
+
+    // The handler is taken off as it starts (SA_RESETHAND): a fault inside it
+    // ends the process instead of coming back to it.  A fault signal is not
+    // blocked meanwhile (SA_NODEFER), so that the same fault again ends the
+    // process at once; the others wait for the first to end it.
+    const sigset_t heldBack = endingSignalsHeldBack();
+    for (int s : endingSignals()) {
+        // Ignored at start (nohup, a shell's background job, a reader that
+        // wants EPIPE) or handled by someone else (a sanitizer, a profiler):
+        // left as it is.
         struct sigaction current {};
         if (::sigaction(s, nullptr, &current) != 0) continue;
         if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = restoreOnTermination;
+        action.sa_mask = heldBack;
+        action.sa_flags = SA_RESETHAND | (isFaultSignal(s) ? SA_NODEFER : 0);
         ::sigaction(s, &action, nullptr);
     }
 }

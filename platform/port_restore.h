@@ -26,6 +26,12 @@ struct ParallelRest {
     uint8_t dataLines = 0, data = 0;
     uint8_t controlLines = 0, control = 0;
     bool operator==(const ParallelRest&) const = default;
+    // A register as found, the programmer's lines put to rest.
+    uint8_t dataAtRest(uint8_t found) const { return uint8_t((found & ~dataLines) | (data & dataLines)); }
+    uint8_t controlAtRest(uint8_t found) const
+    {
+        return uint8_t((found & ~controlLines) | (control & controlLines));
+    }
 };
 // The rest of the programmer about to take a parallel port, for the ports
 // watched from now on (none: every bit given back as found).
@@ -46,6 +52,13 @@ bool unwatchParallelPort(int entry);
 // Every watched parallel port's registers written back (as found, the
 // programmer's lines at rest).
 void restoreParallelPortsNow();
+
+// Every open port given back now, as the termination handler does, and no
+// port write goes out after: for a process about to end otherwise than by
+// a signal while a port may be held (restorePortsOnTermination registers it
+// for exit() and quick_exit(); a path that ends with _Exit calls it first).
+// Async-signal-safe.
+void restorePortsNow();
 
 // The calls the parallel restore makes; tests put recorders in (which must
 // themselves be async-signal-safe).  nullptr members mean the system's.

@@ -118,10 +118,13 @@ public:
             } else {
                 io_.allow(base, span, &directPortIo());
                 io_.allow(uint16_t(base + kExtendedControlOffset), 1, &directPortIo());
-                watched_ = watchParallelPort(-1, base, directPortIo().in(base), directPortIo().in(uint16_t(base + 2)));
-                // As through ppdev: the programmer's idle control value
-                // straight after the port is taken.
+                const uint8_t found = directPortIo().in(base);
+                watched_ = watchParallelPort(-1, base, found, directPortIo().in(uint16_t(base + 2)));
+                // As through ppdev: the programmer's lines at rest straight
+                // after the port is taken.
                 if (idleControl >= 0) directPortIo().out(uint16_t(base + 2), uint8_t(idleControl));
+                if (const ParallelRest rest = parallelRest(); rest.dataLines != 0)
+                    directPortIo().out(base, rest.dataAtRest(found));
             }
         } else {
             if (PortError error = checkSerialAddress(path, base); error.failed()) return error;

@@ -134,8 +134,13 @@ std::unique_ptr<PpdevPort> PpdevPort::claimed(std::unique_ptr<PpdevPort> port, i
         return nullptr;
     }
     port->claimed_ = true;
-    port->watchForTermination();
+    const int found = port->watchForTermination();
+    // The programmer's lines at rest at once, supply and VPP first (on the
+    // control register where it has them), so that the port is never left
+    // powered as it was found, whatever ends the process from now on.
     if (idleControl >= 0) port->write(2, uint8_t(idleControl));
+    if (const ParallelRest rest = parallelRest(); rest.dataLines != 0 && found >= 0)
+        port->write(0, rest.dataAtRest(uint8_t(found)));
     if (port->fault_.failed()) {
         if (error) *error = port->fault_;
         return nullptr;
@@ -143,11 +148,12 @@ std::unique_ptr<PpdevPort> PpdevPort::claimed(std::unique_ptr<PpdevPort> port, i
     return port;
 }
 
-void PpdevPort::watchForTermination()
+int PpdevPort::watchForTermination()
 {
     unsigned char data = 0, lines = 0;
-    if (control(PPRDATA, &data) == 0 && control(PPRCONTROL, &lines) == 0)
-        watched_ = watchParallelPort(fd_, 0, data, lines);
+    if (control(PPRDATA, &data) != 0 || control(PPRCONTROL, &lines) != 0) return -1;
+    watched_ = watchParallelPort(fd_, 0, data, lines);
+    return data;
 }
 
 PpdevPort::~PpdevPort()

@@ -26,7 +26,8 @@ public:
     // Opens the device, takes its lock without waiting (another program of
     // ours holding the port is Busy at once) and claims it; then writes
     // idleControl (0..255; -1 leaves the control register as the claim set
-    // it).  nullptr with error filled on failure: a claim another holder
+    // it) and puts the data register's programmer lines at rest
+    // (setParallelRest; the other bits as found).  nullptr with error filled on failure: a claim another holder
     // keeps past kClaimTimeoutMs is ClaimTimedOut, a device file that is no
     // ppdev device NotParallel.
     //
@@ -74,8 +75,9 @@ private:
     bool call(unsigned long request, void* arg);
 
     // The registers as the claim found them, in the termination handler's
-    // table (or not, when they could not be read).
-    void watchForTermination();
+    // table (or not, when they could not be read): the data register found,
+    // or -1.
+    int watchForTermination();
 
     int fd_;
     bool claimed_ = false;

@@ -272,8 +272,10 @@ private:
     PortError fault_;
 };
 
-// Lets SIGTERM, SIGINT and SIGHUP give every open port back as it was found
-// before the signal ends the process as it would have: a TermiosSerialPort
+// Lets every signal that would end the process (endingSignals() in
+// ending_signals.h: SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, the faults
+// and the rest) give every open port back as it was found before the signal
+// ends the process as it would have: a TermiosSerialPort
 // break off, its termios settings, DTR and RTS and the exclusive flag (bytes
 // not yet sent are dropped), a parallel port (ppdev or direct I/O) its data
 // and control registers, the lines that power or drive the programmer at
@@ -281,7 +283,8 @@ private:
 // port_restore.h).  A port is in the handler's care from before its first
 // change to its close.  The line writes of other threads are stopped
 // first (see PortWrite in port_restore.h), so nothing changes the port after
-// it is given back.  A signal the process was started with ignored (nohup)
+// it is given back.  A fault (SIGSEGV, SIGABRT ...) does the same, with the
+// calls a handler may make.  A signal the process was started with ignored (nohup)
 // stays ignored, and one that already has a handler keeps it: only signals
 // with their default action get this handler.
 void restorePortsOnTermination();

@@ -1,4 +1,5 @@
 #include "platform/user_file.h"
+#include "platform/ending_signals.h"
 
 #include <algorithm>
 #include <atomic>
@@ -166,9 +167,10 @@ WriteAccessCheck writeAccess = &SystemWriteAccess;
 
 // ---- a save and the signals that end the process
 
-// The signals that end a process from outside (a closed terminal, Ctrl+C,
-// kill) and the one a file size limit sends.
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGXFSZ};
+// The signals that end the process are endingSignals() (ending_signals.h):
+// from outside (a closed terminal, Ctrl+C, kill, a reader that has gone), a
+// limit (SIGXFSZ: a size limit, which here fails the write instead), or a
+// fault of the running code.
 
 // What a signal that ends the process does during a save: kActNow, or
 // kHold while the file itself is written (a signal that comes then is kept
@@ -180,38 +182,39 @@ struct SaveInProgress {
     std::atomic<bool> pending{false};
     std::atomic<bool> interrupted{false};
     std::atomic<int> hold{kActNow};
-    struct sigaction previous[std::size(kEndingSignals)] = {};
-    bool installed[std::size(kEndingSignals)] = {};
+    // By signal number.
+    struct sigaction previous[NSIG] = {};
+    bool installed[NSIG] = {};
 };
 SaveInProgress saving;
 std::mutex savesOneAtATime;
 
 void OnSignalDuringSave(int signal, siginfo_t* info, void* context)
 {
-    saving.interrupted = true;
+    // A fault cannot wait: the code that made it would fault again.
+    if (!platform::isFaultSignal(signal))
+        saving.interrupted = true;
     // While the file is written in place, the signal waits for the write to
     // end, on whichever thread it came (acted on when SignalsHeld ends).
-    if (signal != SIGXFSZ) {
+    if (signal != SIGXFSZ && !platform::isFaultSignal(signal)) {
         int expected = kHold;
         if (saving.hold.compare_exchange_strong(expected, signal) || expected > 0)
             return;
     }
     if (saving.pending.exchange(false))
         ::unlink(saving.path);
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-        if (kEndingSignals[i] != signal)
-            continue;
-        const struct sigaction& before = saving.previous[i];
-        if (before.sa_flags & SA_SIGINFO) {
-            before.sa_sigaction(signal, info, context);
-        } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
-            before.sa_handler(signal);
-        } else if (signal != SIGXFSZ) {
-            // The default action ends the process, as it would have.  A size
-            // limit instead fails the write, which is reported.
-            ::signal(signal, SIG_DFL);
-            ::raise(signal);
-        }
+    // A size limit fails the write, which is reported; the handler before
+    // ours (the ports' own, which ends the process) is not asked.
+    if (signal == SIGXFSZ || signal <= 0 || signal >= NSIG)
+        return;
+    const struct sigaction& before = saving.previous[signal];
+    if (before.sa_flags & SA_SIGINFO) {
+        before.sa_sigaction(signal, info, context);
+    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+        before.sa_handler(signal);
+    } else {
+        // The default action ends the process, as it would have.
+        platform::endAsByDefault(signal);
     }
 }
 
@@ -225,25 +228,27 @@ public:
         saving.pending = false;
         saving.interrupted = false;
         saving.hold = kActNow;
-        struct sigaction action {};
-        action.sa_sigaction = OnSignalDuringSave;
-        action.sa_flags = SA_SIGINFO;
-        sigemptyset(&action.sa_mask);
-        for (int s : kEndingSignals)
-            sigaddset(&action.sa_mask, s);
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-            struct sigaction& before = saving.previous[i];
-            saving.installed[i] = ::sigaction(kEndingSignals[i], nullptr, &before) == 0
+        const sigset_t heldBack = platform::endingSignalsHeldBack();
+        for (int s : platform::endingSignals()) {
+            struct sigaction action {};
+            action.sa_sigaction = OnSignalDuringSave;
+            action.sa_mask = heldBack;
+            // A fault is not blocked while it is handled, and the handler is
+            // taken off as it starts: a fault again, inside it or in the
+            // handler before ours, ends the process.
+            action.sa_flags = SA_SIGINFO | (platform::isFaultSignal(s) ? SA_NODEFER | SA_RESETHAND : 0);
+            struct sigaction& before = saving.previous[s];
+            saving.installed[s] = ::sigaction(s, nullptr, &before) == 0
                                   && before.sa_handler != SIG_IGN
-                                  && ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
+                                  && ::sigaction(s, &action, nullptr) == 0;
         }
     }
     ~SaveGuard()
     {
         saving.pending = false;
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-            if (saving.installed[i])
-                ::sigaction(kEndingSignals[i], &saving.previous[i], nullptr);
+        for (int s : platform::endingSignals())
+            if (saving.installed[s])
+                ::sigaction(s, &saving.previous[s], nullptr);
     }
     SaveGuard(const SaveGuard&) = delete;
     SaveGuard& operator=(const SaveGuard&) = delete;
@@ -269,11 +274,8 @@ public:
         explicit SignalsHeld(const SaveGuard&)
         {
             saving.hold = kHold;
-            sigset_t ending;
-            sigemptyset(&ending);
-            for (int s : kEndingSignals)
-                if (s != SIGXFSZ)
-                    sigaddset(&ending, s);
+            sigset_t ending = platform::endingSignalsHeldBack();
+            sigdelset(&ending, SIGXFSZ);
             ::pthread_sigmask(SIG_BLOCK, &ending, &unheld_);
         }
         ~SignalsHeld()

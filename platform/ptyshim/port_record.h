@@ -28,12 +28,24 @@ struct PtyLines {
     std::atomic<int> callsUnderWay; // line calls begun and not yet returned (a process ended in one leaves it counted)
 };
 
+// A change the program made to a parallel port, in the order made.
+enum ParallelEvent { kClaim = 1, kRelease = 2, kWriteData = 3, kWriteControl = 4 };
+struct ParallelChange {
+    std::atomic<int> event;          // ParallelEvent
+    std::atomic<int> value;          // the byte written
+    std::atomic<int64_t> atUs;       // CLOCK_MONOTONIC, microseconds
+};
+
 struct ParallelPort {
     std::atomic<int> data, control, status;   // the registers (as the port was found, before the run)
     std::atomic<int> claimed;
     std::atomic<int> calls;          // ioctls made on the device
     std::atomic<int> failedCalls;    // of those, failed because the port had gone
     std::atomic<int> gone;           // set by the test: the port is unplugged, every call fails with ENODEV
+    // The first claims, releases and register writes (the test sets changes
+    // to 0 to start afresh; those beyond the log are counted only).
+    std::atomic<int> changes;
+    ParallelChange log[256];
 };
 
 // A race between the thread that drives a port and a termination signal.

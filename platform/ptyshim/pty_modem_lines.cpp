@@ -19,9 +19,11 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 using brk_standin::PortRecord;
 using brk_standin::PtyLines;
+using brk_standin::ParallelPort;
 
 namespace {
 
@@ -201,6 +203,17 @@ int raced(bool write, int value, Act act)
 
 // ---- the ppdev stand-in ------------------------------------------------------------------
 
+void logChange(ParallelPort& port, int event, int value)
+{
+    const int n = port.changes.fetch_add(1);
+    if (n < 0 || n >= int(std::size(port.log))) return;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    port.log[n].event.store(event);
+    port.log[n].value.store(value);
+    port.log[n].atUs.store(int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+}
+
 int parallelCall(unsigned long request, void* arg)
 {
     auto& port = record->parallel;
@@ -212,8 +225,14 @@ int parallelCall(unsigned long request, void* arg)
     }
     auto byte = [&] { return static_cast<unsigned char*>(arg); };
     switch (request) {
-    case PPCLAIM: port.claimed.store(1); return 0;
-    case PPRELEASE: port.claimed.store(0); return 0;
+    case PPCLAIM:
+        port.claimed.store(1);
+        logChange(port, brk_standin::kClaim, 0);
+        return 0;
+    case PPRELEASE:
+        port.claimed.store(0);
+        logChange(port, brk_standin::kRelease, 0);
+        return 0;
     case PPRSTATUS: *byte() = uint8_t(port.status.load()); return 0;
     case PPRCONTROL: *byte() = uint8_t(port.control.load()); return 0;
     case PPRDATA: {
@@ -227,6 +246,7 @@ int parallelCall(unsigned long request, void* arg)
         const int value = *byte();
         return raced(true, value, [&] {
             port.data.store(value);
+            logChange(port, brk_standin::kWriteData, value);
             return 0;
         });
     }
@@ -234,6 +254,7 @@ int parallelCall(unsigned long request, void* arg)
         const int value = *byte();
         return raced(true, value, [&] {
             port.control.store(value);
+            logChange(port, brk_standin::kWriteControl, value);
             return 0;
         });
     }

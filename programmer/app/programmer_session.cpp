@@ -150,13 +150,14 @@ void TProgrammerSession::Start()
     ProgrammerSetup.Device = StartDevice(ProgrammerSetup.Device, DeviceList);
     DispatchCommand(ProgrammerSetup.Device);
 
-    // Hardware at rest.
+    // Hardware at rest: the window puts the programmer's lines to idle on
+    // its port at once (found powered, as a crash or another program leaves
+    // it, it must not stay so while the window sits idle).  A run without
+    // the window drives a port only for its actions, which begin and end at
+    // rest, and only the port its switches choose (-g, -o come later).
     ProgrammerType = ProgrammerSetup.Kind;
     DerivePortBase(ProgrammerSetup.Kind, ProgrammerSetup.Port);
-    SetData(0);
-    SetClock(0);
-    VppOff();
-    VccOff();
+    if (!CommandLine.Hidden()) PutLinesAtRest(ProgrammerSetup.Port);
 
     CmdAction = 0;
     CmdProgram = false;

@@ -332,6 +332,17 @@ void VccOff()
     }
 }
 
+bool PutLinesAtRest(const std::string& portName)
+{
+    if (portName.empty() || OpenPort(portName).failed()) return false;
+    SetData(0);
+    SetClock(0);
+    VppOff();
+    VccOff();
+    ClosePort();
+    return true;
+}
+
 platform::ParallelRest ParallelLinesAtRest()
 {
     platform::ParallelRest rest;

@@ -46,6 +46,15 @@ void VccOn();
 // VppOff, then every line to its idle level.
 void VccOff();
 
+// The programmer's lines at rest on its port, as the window's start and its
+// hardware and options dialogs leave them: the port (portName) is opened for
+// ProgrammerType, data 0, clock 0, VppOff and VccOff, and the port is let go
+// again.  A port that cannot be opened now (missing, busy, of the other kind,
+// none chosen) is left alone: false, and nothing is said (the status bar
+// names the programmer and its port; a command that needs the port says
+// why it cannot have it).
+bool PutLinesAtRest(const std::string& portName);
+
 // The lines of ProgrammerType on a parallel port and the levels a normal end
 // leaves them at (supply and VPP off, data out and clock 0, with the
 // inversion flags and OutHigh), from the same wiring as the line operations:

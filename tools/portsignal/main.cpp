@@ -1,6 +1,7 @@
-// brk_portsignal BRENNIK PRELOAD [RUNS]: runs brennik -i on the port
-// stand-ins of PRELOAD (libbrk_pty_modem_lines.so) and ends each run with a
-// signal, then prints what the port was left at, one line a run:
+// brk_portsignal BRENNIK PRELOAD [RUNS] [MODE]: runs brennik on the port
+// stand-ins of PRELOAD (libbrk_pty_modem_lines.so) and prints what the port
+// was left at, one line a run.  MODE:
+//   term (the default): brennik -i ended by SIGTERM
 //   - a Conquest programmer reading a 24C512, its parallel port found with
 //     data FFh and with 5Ah (control 0Ch), SIGTERM while VCC is on, at a
 //     later moment each run; first the register a normal end leaves (a
@@ -9,6 +10,11 @@
 //     SIGTERM during the first line call after the open, when the open has
 //     set the exclusive flag and the raw settings: the flag, the settings
 //     against those found, break and DTR/RTS.
+//   signals: every signal that would end the process, RUNS runs each, on a
+//     Conquest (24C512) and a ProPic 2 (PIC read) whose port is found at FFh,
+//     and on a JDM: the data register, or the JDM port's state, after each.
+//   start: the window started on a Conquest whose port is found at FFh: the
+//     claims, releases and register writes of its first 5 s.
 // Ends with status 1 when any run left its port otherwise than expected.
 #include "programmer/app/ui/port_run_support.h"
 
@@ -16,6 +22,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -25,6 +36,8 @@ using brk_standin::StandInRun;
 constexpr int kFoundControl = 0x0C;
 constexpr int kConquestVcc = 0x18;
 constexpr int kConquestLines = 0x1F;
+constexpr int kProPicVcc = 0x04;     // ProPic 2: VCC on D2; data, clock D0, D1; VPP D3..D5
+constexpr int kProPicLines = 0x3F;
 
 long msSince(std::chrono::steady_clock::time_point start)
 {
@@ -134,31 +147,124 @@ bool serialRuns(StandInRun& run, int runs)
     return good;
 }
 
+// A parallel programmer reading with its port found at FFh, ended by each
+// signal while its supply is on.
+bool parallelSignalRuns(StandInRun& run, const char* programmer, int type, const char* device, int vcc, int lines,
+                        int runs)
+{
+    bool good = true;
+    run.seedParallel(type, device);
+    const int expected = 0xFF & ~lines;
+    for (const brk_standin::EndingSignal& s : brk_standin::endingSignalTable()) {
+        std::printf("%s, found FF/%02X, SIG%-6s:", programmer, kFoundControl, s.name);
+        for (int k = 0; k < runs; ++k) {
+            run.findParallel(0xFF, kFoundControl);
+            const pid_t pid = started(run.startRead(device));
+            const int calls = 300 + k * 150;
+            const bool reading = StandInRun::waitWhileRunning(pid, [&] {
+                return (run.record().parallel.data & vcc) == vcc && run.record().parallel.calls > calls;
+            });
+            if (reading) ::kill(pid, s.signal);
+            const Ended ended = StandInRun::finish(pid);
+            const int data = run.record().parallel.data, control = run.record().parallel.control;
+            const bool ok = reading && ended.signalled && ended.code == s.signal && data == expected &&
+                            control == kFoundControl;
+            good = good && ok;
+            std::printf(" %02X%s", data, ok ? "" : (reading ? "!" : "?"));
+        }
+        std::printf("\n");
+    }
+    return good;
+}
+
+bool serialSignalRuns(StandInRun& run, int runs)
+{
+    bool good = true;
+    run.seedSerial();
+    const termios found = run.settings();
+    for (const brk_standin::EndingSignal& s : brk_standin::endingSignalTable()) {
+        int back = 0;
+        for (int k = 0; k < runs; ++k) {
+            ::ioctl(run.watcher(), TIOCNXCL);
+            ::tcsetattr(run.watcher(), TCSANOW, &found);
+            run.lines().bits = 0;
+            run.lines().breakOn = 0;
+            run.lines().lineCalls = 0;
+            const pid_t pid = started(run.startRead("67"));
+            const int calls = 300 + k * 150;
+            const bool reading = StandInRun::waitWhileRunning(
+                pid, [&] { return run.lines().breakOn && run.lines().lineCalls > calls; });
+            if (reading) ::kill(pid, s.signal);
+            const Ended ended = StandInRun::finish(pid);
+            const termios after = run.settings();
+            const bool ok = reading && ended.signalled && ended.code == s.signal && run.exclusiveFlag() == 0 &&
+                            after.c_lflag == found.c_lflag && after.c_cflag == found.c_cflag &&
+                            run.lines().bits == 0 && run.lines().breakOn == 0;
+            back += ok;
+            good = good && ok;
+        }
+        std::printf("JDM, SIG%-6s: port given back (not exclusive, settings, DTR/RTS off, break off) in %d of %d runs\n",
+                    s.name, back, runs);
+    }
+    return good;
+}
+
+// The window's first 5 s on a Conquest whose port is found at FFh.
+bool startRun(StandInRun& run)
+{
+    run.seedParallel();
+    run.findParallel(0xFF, kFoundControl);
+    run.record().parallel.changes = 0;
+    const pid_t pid = started(run.startWindow());
+    ::usleep(5000000);
+    ::kill(pid, SIGTERM);
+    const Ended ended = StandInRun::finish(pid);
+    const auto& port = run.record().parallel;
+    const int n = std::min<int>(port.changes, int(std::size(port.log)));
+    const int64_t first = n > 0 ? port.log[0].atUs.load() : 0;
+    std::printf("window started on a Conquest, port found at data FF control %02X; %d changes in 5 s:\n",
+                kFoundControl, int(port.changes));
+    for (int i = 0; i < n; ++i) {
+        static const char* const names[] = {"?", "claim", "release", "write data", "write control"};
+        const int event = port.log[i].event;
+        std::printf("  +%7.3f ms  %-13s", double(port.log[i].atUs - first) / 1000.0, names[event >= 1 && event <= 4 ? event : 0]);
+        if (event == brk_standin::kWriteData || event == brk_standin::kWriteControl)
+            std::printf(" %02X", int(port.log[i].value));
+        std::printf("\n");
+    }
+    std::printf("after 5 s: data %02X control %02X, %s; ended by SIGTERM: %s\n", int(port.data), int(port.control),
+                port.claimed ? "claimed" : "not claimed", how(ended));
+    return port.data == (0xFF & ~kConquestLines) && !port.claimed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: brk_portsignal BRENNIK PRELOAD [RUNS]\n");
+        std::fprintf(stderr, "usage: brk_portsignal BRENNIK PRELOAD [RUNS] [term|signals|start]\n");
         return 2;
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 20;
+    const std::string mode = argc > 4 ? argv[4] : "term";
     bool good = true;
-    {
+    const auto each = [&](const std::function<bool(StandInRun&)>& what) {
         StandInRun run(argv[1], argv[2]);
         if (!run.error().empty()) {
             std::fprintf(stderr, "brk_portsignal: %s\n", run.error().c_str());
-            return 2;
+            std::exit(2);
         }
-        good = parallelRuns(run, runs) && good;
-    }
-    {
-        StandInRun run(argv[1], argv[2]);
-        if (!run.error().empty()) {
-            std::fprintf(stderr, "brk_portsignal: %s\n", run.error().c_str());
-            return 2;
-        }
-        good = serialRuns(run, runs) && good;
+        good = what(run) && good;
+    };
+    if (mode == "signals") {
+        each([&](StandInRun& run) { return parallelSignalRuns(run, "Conquest", 1, "49", kConquestVcc, kConquestLines, runs); });
+        each([&](StandInRun& run) { return parallelSignalRuns(run, "ProPic 2", 6, "67", kProPicVcc, kProPicLines, runs); });
+        each([&](StandInRun& run) { return serialSignalRuns(run, runs); });
+    } else if (mode == "start") {
+        each(startRun);
+    } else {
+        each([&](StandInRun& run) { return parallelRuns(run, runs); });
+        each([&](StandInRun& run) { return serialRuns(run, runs); });
     }
     return good ? 0 : 1;
 }

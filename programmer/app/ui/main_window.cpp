@@ -882,13 +882,14 @@ void MainWindow::Programmer1Click()
         s.WriteInteger("IODelay", IODelay);
         s.WriteString("Port", ProgrammerSetup.Port);
         SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
-        VppOff();
-        VccOff();
+        // The lines rest on the port now chosen (once: the port is opened
+        // for it, and a JDM with supply control waits half a second).
+        PutLinesAtRest(ProgrammerSetup.Port);
         ProgrammerType = ProgrammerSetup.Kind;
         ShowDevice();
+    } else {
+        PutLinesAtRest(ProgrammerSetup.Port);
     }
-    VppOff();
-    VccOff();
 }
 
 // ---- device position, information, about, help -----------------------------------

@@ -56,11 +56,7 @@ void MainWindow::Options1Click()
             Options.Language = language;
             InitLanguage(language);
         }
-        if (dialog->PowerControlChecked() != PowerControl) {
-            PowerControl = dialog->PowerControlChecked();
-            VppOff();
-            VccOff();
-        }
+        PowerControl = dialog->PowerControlChecked();
         Settings s;
         for (const auto& [name, value] : OptionsToStore(Options, PowerControl, dialog->ShortcutIndex))
             s.WriteString(name, value);
@@ -68,6 +64,9 @@ void MainWindow::Options1Click()
         // The entries start brennik, which hands the file to this program.
         ApplyFileAssociations(Options.Shell, {ProgramFolder + "/brennik", UserDataHome()});
         platform::setProcessPriority(Options.Priority);
+        // The JDM's supply control and the Combi outputs change where the
+        // lines rest.
+        PutLinesAtRest(ProgrammerSetup.Port);
         if (languageRestarts) {
             platform::showInformation(LangText(136));
             dialog->RestartPending = true;

@@ -5,7 +5,9 @@
 // virtual bench.
 #include "programmer/app/ui/main_window.h"
 
+#include "platform/port_io.h"
 #include "platform/settings_store.h"
+#include "platform/virtual_port_bus.h"
 #include "platform/services.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
@@ -538,6 +540,68 @@ TEST_F(MainWindowTest, AStoredPortThatNamesNoPortIsMarkedAndRefused)
     MainWindow& f = Start({{"Programmer", "0"}, {"Port", "Com2"}});
     EXPECT_EQ(f.StatusText(1), "JDM Programmer on Com2");
     EXPECT_EQ(ProgrammerStatusText(1, "LPT9"), "Conquest Programmer ≠ LPT9");
+}
+
+// A parallel port found with every line high (supply and VPP on, as a crash
+// or another program leaves it): the window puts the programmer's lines at
+// rest on it as it starts, after OK or Cancel in the hardware dialog and
+// after OK in the options, each time with the port claimed and let go again.
+class PortAtRest : public platform::BusDevice {
+public:
+    explicit PortAtRest(const platform::VirtualPortSystem& system) : system_(system) {}
+    uint8_t data = 0xFF;
+    int writes = 0, writesUnclaimed = 0;
+    uint8_t read(uint16_t offset) override { return offset == 0 ? data : offset == 1 ? 0x80 : 0x0C; }
+    void write(uint16_t offset, uint8_t value) override
+    {
+        if (offset != 0) return;
+        data = value;
+        ++writes;
+        if (system_.claims().empty()) ++writesUnclaimed;
+    }
+
+private:
+    const platform::VirtualPortSystem& system_;
+};
+
+TEST_F(MainWindowTest, TheProgrammersLinesRestFromTheStartAndAfterTheDialogs)
+{
+    const struct {
+        const char* programmer;
+        uint8_t atRest;   // the data register found at FFh, after the lines were put at rest
+    } cases[] = {
+        {"1", 0xE0},   // Conquest: D0..D4 off
+        {"6", 0xC0},   // ProPic 2: D0..D5 off
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.programmer);
+        platform::SettingsStore::deleteKey(kSettingsKey);
+        PortAtRest port(ports);
+        platform::VirtualPortBus bus;
+        bus.attach(&port, 0x378, 3);
+        platform::setPortIo(&bus);
+        const auto rested = [&](const char* when) {
+            EXPECT_EQ(port.data, c.atRest) << when;
+            EXPECT_GT(port.writes, 0) << when;
+            EXPECT_EQ(port.writesUnclaimed, 0) << when;
+            EXPECT_TRUE(ports.claims().empty()) << when << ": the port is held";
+            port.data = 0xFF;
+            port.writes = 0;
+        };
+        MainWindow& f = Start({{"Programmer", c.programmer}, {"Port", "LPT1"}});
+        rested("at the start");
+        for (const int answer : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+            dialogs = [answer](QDialog& d) { return qobject_cast<HardwareDialog*>(&d) ? answer : int(QDialog::Rejected); };
+            f.Programmer1Click();
+            EXPECT_EQ(f.ProgrammerSetup.Port, "LPT1");
+            rested(answer == QDialog::Accepted ? "after OK in the hardware dialog" : "after Cancel there");
+        }
+        dialogs = [](QDialog& d) { return qobject_cast<OptionsDialog*>(&d) ? int(QDialog::Accepted) : int(QDialog::Rejected); };
+        f.Options1Click();
+        rested("after OK in the options");
+        form.reset();
+        platform::setPortIo(nullptr);
+    }
 }
 
 TEST_F(MainWindowTest, StoredProgrammerTypeOutsideTheListReadsAsZero)

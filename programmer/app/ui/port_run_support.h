@@ -14,11 +14,13 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +40,21 @@ struct Ended {
     int code = -1;   // the signal, or the exit status
     bool timedOut = false;   // killed when it did not end in time
 };
+
+// Every signal whose default action ends a process and that a program can
+// catch (signal(7)), by name: what the runs end the program with.
+struct EndingSignal {
+    const char* name;
+    int signal;
+};
+inline std::vector<EndingSignal> endingSignalTable()
+{
+    return {{"HUP", SIGHUP},     {"INT", SIGINT},       {"QUIT", SIGQUIT},     {"ILL", SIGILL},   {"TRAP", SIGTRAP},
+            {"ABRT", SIGABRT},   {"BUS", SIGBUS},       {"FPE", SIGFPE},       {"USR1", SIGUSR1}, {"SEGV", SIGSEGV},
+            {"USR2", SIGUSR2},   {"PIPE", SIGPIPE},     {"ALRM", SIGALRM},     {"TERM", SIGTERM}, {"STKFLT", SIGSTKFLT},
+            {"XCPU", SIGXCPU},   {"XFSZ", SIGXFSZ},     {"VTALRM", SIGVTALRM}, {"PROF", SIGPROF}, {"POLL", SIGPOLL},
+            {"PWR", SIGPWR},     {"SYS", SIGSYS},       {"RTMIN", SIGRTMIN},   {"RTMAX", SIGRTMAX}};
+}
 
 class StandInRun {
 public:
@@ -89,6 +106,11 @@ public:
         }
         lines().device = st.st_rdev;
         lines().bits = 0;   // DTR and RTS off, as the run finds them
+        // Runs ended by a signal that dumps core leave none behind.
+        rlimit core{};
+        ::getrlimit(RLIMIT_CORE, &core);
+        core.rlim_cur = 0;
+        ::setrlimit(RLIMIT_CORE, &core);
     }
     ~StandInRun()
     {
@@ -128,9 +150,12 @@ public:
     }
 
     void seedSerial() { seed("[Settings]\nProgrammer=0\nApi=1\nPort=Com1\nDevice=67\nPortFileCom1=" + slave_ + "\n"); }
-    void seedParallel()
+    // A parallel programmer (1: Conquest, 6: ProPic 2) on the parallel
+    // stand-in, with the device of the run.
+    void seedParallel(int programmer = 1, const char* device = "49")
     {
-        seed("[Settings]\nProgrammer=1\nPort=LPT1\nDevice=49\nPortFileLPT1=" + path("parport0") + "\n");
+        seed("[Settings]\nProgrammer=" + std::to_string(programmer) + "\nPort=LPT1\nDevice=" + device +
+             "\nPortFileLPT1=" + path("parport0") + "\n");
     }
     // The parallel registers as the run finds them.
     void findParallel(int data, int control)
@@ -145,7 +170,13 @@ public:
     pid_t startRead(const char* device) { return start({std::string("-t") + device, "-r", "-q"}); }
     // The program without its window (-i) with these switches, on the
     // stand-ins (-1 when it could not be started).
-    pid_t start(const std::vector<std::string>& switches)
+    pid_t start(const std::vector<std::string>& switches) { return launch(switches, false, -1); }
+    // The same with its standard output and error into fd (2>&1).
+    pid_t startWithStderr(const std::vector<std::string>& switches, int fd) { return launch(switches, false, fd); }
+    // The program with its window, on an offscreen display, on the
+    // stand-ins (-1 when it could not be started).
+    pid_t startWindow() { return launch({}, true, -1); }
+    pid_t launch(const std::vector<std::string>& switches, bool window, int output)
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -156,8 +187,12 @@ public:
                 continue;
             env.push_back(v);
         }
+        // The program's own handlers for the faults are what the runs try:
+        // the sanitizer's would take their place.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
+                      ":verify_asan_link_order=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0");
+        if (window) env.push_back("QT_QPA_PLATFORM=offscreen");
         env.push_back("LD_PRELOAD=" + preload_);
         env.push_back("BRK_PORT_RECORD=" + path("record"));
         env.push_back("BRK_PPDEV_STANDIN=" + path("parport0"));
@@ -168,13 +203,19 @@ public:
         envp.push_back(nullptr);
         std::string exe = brennik_, hidden = "-i";
         std::vector<std::string> args = switches;
-        std::vector<char*> argv = {exe.data(), hidden.data()};
+        std::vector<char*> argv = {exe.data()};
+        if (!window) argv.push_back(hidden.data());
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 2, path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (output >= 0) {
+            posix_spawn_file_actions_adddup2(&files, output, 1);
+            posix_spawn_file_actions_adddup2(&files, output, 2);
+        } else {
+            posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&files, 2, path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        }
         pid_t pid = -1;
         const int failed = ::posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&files);

@@ -8,16 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 
 #include <csignal>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
 using brk_standin::Ended;
+using brk_standin::EndingSignal;
 using brk_standin::PortRecord;
 
 constexpr int kFoundData = 0x00;      // the parallel registers as the run finds them
@@ -203,6 +206,100 @@ TEST_F(PortRun, ASignalLeavesTheProgrammersLinesAsTheEndOfARunDoes)
         EXPECT_EQ(record->parallel.data, normalEnd);
         EXPECT_EQ(record->parallel.control, kFoundControl);
     }
+}
+
+// Every signal whose default action ends the process and that a program can
+// catch, from outside (Ctrl+\\, a reader that has gone, a timer, a limit,
+// kill) or as a fault of the code (a bad address, abort, a trap): a read
+// ended by it leaves the Conquest's lines (D0..D4) off on a port found with
+// every bit high, and the JDM's port as found (break off, DTR and RTS off,
+// not exclusive), and the process still ends with that signal.
+TEST_F(PortRun, EverySignalThatWouldEndAReadLeavesTheConquestAtRest)
+{
+    SeedParallel();
+    for (const EndingSignal& s : brk_standin::endingSignalTable()) {
+        SCOPED_TRACE(s.name);
+        run.findParallel(0xFF, kFoundControl);
+        const pid_t pid = StartRead("49");
+        const bool reading = WaitWhileRunning(pid, [&] {
+            return (record->parallel.data & kConquestVcc) == kConquestVcc && record->parallel.calls > 300;
+        });
+        if (reading) ::kill(pid, s.signal);
+        const Ended ended = Finish(pid);
+        ASSERT_TRUE(reading) << "no read with VCC on\n" << Stderr();
+        EXPECT_TRUE(ended.signalled && ended.code == s.signal) << ended.code << "\n" << Stderr();
+        EXPECT_EQ(record->parallel.data, 0xFF & ~kConquestLines);
+        EXPECT_EQ(record->parallel.control, kFoundControl);
+    }
+}
+
+TEST_F(PortRun, EverySignalThatWouldEndAReadGivesTheJdmsPortBack)
+{
+    SeedSerial();
+    for (const EndingSignal& s : brk_standin::endingSignalTable()) {
+        SCOPED_TRACE(s.name);
+        lines().bits = 0;
+        lines().breakOn = 0;
+        lines().lineCalls = 0;
+        const pid_t pid = StartRead("67");
+        const bool reading = WaitWhileRunning(pid, [&] { return lines().breakOn && lines().lineCalls > 300; });
+        if (reading) ::kill(pid, s.signal);
+        const Ended ended = Finish(pid);
+        ASSERT_TRUE(reading) << "no read with break on\n" << Stderr();
+        EXPECT_TRUE(ended.signalled && ended.code == s.signal) << ended.code << "\n" << Stderr();
+        EXPECT_EQ(lines().breakOn, 0);
+        EXPECT_EQ(lines().bits, 0);
+        EXPECT_EQ(exclusiveFlag(), 0);
+    }
+}
+
+// A run whose messages go into a pipe whose reader has gone (`brennik -i ...
+// 2>&1 | head -1`): a chip that does not acknowledge makes the reading
+// thread report it while it holds the port, and that message ends the run
+// with SIGPIPE, the Conquest's lines at rest on the port still held.
+TEST_F(PortRun, ARunWritingIntoAPipeWhoseReaderHasGoneEndsAtRest)
+{
+    SeedParallel();
+    run.findParallel(0xFF, kFoundControl);
+    record->parallel.status = 0x00;   // data in high: no acknowledge
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    ::close(pipe[0]);
+    const pid_t pid = run.startWithStderr({"-t40", "-r", "-q"}, pipe[1]);
+    ::close(pipe[1]);
+    const Ended ended = Finish(pid);
+    EXPECT_TRUE(ended.signalled && ended.code == SIGPIPE) << ended.code;
+    EXPECT_EQ(record->parallel.claimed, 1) << "the port was let go before the message";
+    EXPECT_EQ(record->parallel.data, 0xFF & ~kConquestLines);
+}
+
+// A parallel port found with every bit high (supply and VPP on, as a crash or
+// another program leaves it): the window, as it starts, claims the port,
+// puts the Conquest's lines at rest with its very first write and lets the
+// port go again; it stays so while the window sits idle.
+TEST_F(PortRun, TheWindowPutsAPortFoundPoweredAtRestAsItStarts)
+{
+    SeedParallel();
+    run.findParallel(0xFF, kFoundControl);
+    record->parallel.changes = 0;
+    const pid_t pid = run.startWindow();
+    ASSERT_GE(pid, 0);
+    const bool rested = WaitWhileRunning(pid, [&] {
+        return record->parallel.changes > 0 && record->parallel.claimed == 0;
+    });
+    if (rested) ::usleep(200000);   // sitting idle
+    const int data = record->parallel.data;
+    ::kill(pid, SIGTERM);
+    const Ended ended = Finish(pid);
+    ASSERT_TRUE(rested) << "the port was never claimed and let go\n" << Stderr();
+    EXPECT_TRUE(ended.signalled && ended.code == SIGTERM) << ended.code;
+    EXPECT_EQ(data, 0xFF & ~kConquestLines);
+    const auto& log = record->parallel.log;
+    ASSERT_GE(record->parallel.changes, 3);
+    EXPECT_EQ(log[0].event, brk_standin::kClaim);
+    EXPECT_EQ(log[1].event, brk_standin::kWriteData);
+    EXPECT_EQ(log[1].value, 0xFF & ~kConquestLines);
+    EXPECT_EQ(log[record->parallel.changes - 1].event, brk_standin::kRelease);
 }
 
 // A JDM on a stalled adapter (every line call takes 0.5 s): the signal comes

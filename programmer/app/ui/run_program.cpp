@@ -1,6 +1,7 @@
 #include "programmer/app/ui/run_program.h"
 
 #include "platform/data_folder.h"
+#include "platform/port_restore.h"
 #include "platform/qt/focus_mark_style.h"
 #include "platform/qt/qt_services.h"
 #include "programmer/app/command_line.h"
@@ -44,6 +45,8 @@ void KeepStandardErrorForOurLines()
         const std::string first = text.section('\n', 0, 0).toStdString();
         std::fprintf(stderr, "brennik: %s\n", Say(kWindowLibraryStopped, {first}).c_str());
         std::fflush(stderr);
+        // Ended here, past exit's handlers: a port still held is given back.
+        platform::restorePortsNow();
         std::_Exit(1);
     });
 }

@@ -2,6 +2,7 @@
 // folder of its own, message and desktop doubles, dialogs rejected.
 #pragma once
 
+#include "platform/port_system.h"
 #include "platform/services.h"
 #include "platform/settings_store.h"
 #include "programmer/app/settings.h"
@@ -40,11 +41,17 @@ protected:
         platform::SettingsStore::setLocation(dir.path().toStdString());
         platform::setMessages(&messages);
         platform::setDesktop(&desktop);
+        // The window puts the programmer's lines at rest on its port as it
+        // starts and after its dialogs: never on the machine's own ports
+        // (a bench made before keeps its own).
+        ownPorts_ = dynamic_cast<platform::VirtualPortSystem*>(&platform::portSystem()) == nullptr;
+        if (ownPorts_) platform::setPortSystem(&ports);
         SelectLanguage(LangEnglish);
     }
     void TearDown() override
     {
         form.reset();
+        if (ownPorts_) platform::setPortSystem(nullptr);
         platform::setMessages(nullptr);
         platform::setDesktop(nullptr);
         platform::SettingsStore::setLocation("");
@@ -58,11 +65,13 @@ protected:
     QTemporaryDir dir;
     platform::RecordingMessages messages;
     platform::RecordingDesktop desktop;
+    platform::VirtualPortSystem ports;
     std::unique_ptr<MainWindow> form;
 
 private:
     QByteArray userDataHome_;
     bool hadDataHome_ = false;
+    bool ownPorts_ = false;
 };
 
 // The environment with the window started on the JDM programmer, every port
