@@ -38,10 +38,15 @@ void ProgressWindowAdapter::Show()
 {
     form_.show();
     form_.raise();
-    // The window is drawn before the command goes on to the port.  A window
-    // the system has not exposed yet cannot be drawn: its exposure is waited
-    // for, a moment at most (a system that never exposes it does not hold
-    // the command up).
+    form_.repaint();
+}
+
+void ProgressWindowAdapter::AwaitDrawn()
+{
+    if (!form_.isVisible()) return;
+    // A window the system has not exposed yet cannot be drawn: its exposure
+    // is waited for, a moment at most (a system that never exposes it does
+    // not hold the command up).
     QElapsedTimer waited;
     waited.start();
     while (!(form_.windowHandle() && form_.windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs)

@@ -10,15 +10,20 @@
 
 namespace brennik {
 
-// Starts a worker (start) and serves the window's messages on the calling
-// thread through waitMessages, the worker's hand-overs included, until the
-// worker is done; the progress window's Cancel asks it to stop when
-// cancellable.
+// Starts a worker (start) once the progress window has been drawn and
+// serves the window's messages on the calling thread through waitMessages,
+// the worker's hand-overs included, until the worker is done; the progress
+// window's Cancel asks it to stop when cancellable (a Cancel pressed while
+// the window was being drawn too).
 inline void ServeWorker(CommandProgress& progress, const std::function<void()>& waitMessages,
                         const std::shared_ptr<WorkerThread>& worker, const std::function<void()>& start,
                         bool cancellable)
 {
-    if (cancellable) progress.SetActiveThread(worker);
+    progress.AwaitDrawn();
+    if (cancellable) {
+        progress.SetActiveThread(worker);
+        if (progress.Cancelled().load()) worker->Terminate();
+    }
     start();
     while (!worker->Done()) waitMessages();
     worker->Wait();
