@@ -10,6 +10,7 @@
 // chip model saw no timing violation.
 //
 // Usage: commandtimes
+#include "bench/silent_host.h"
 #include "platform/clock.h"
 #include "programmer/hardware/virtual/wait_counter.h"
 #include "platform/services.h"
@@ -58,24 +59,12 @@ public:
     std::atomic<bool> cancelled{false};
 };
 
-class Host final : public CommandHost {
+class Host final : public benchmarks::SilentHost {
 public:
     explicit Host(Progress& p) : progress_(p) {}
-    void SetStatusText(const std::string&) override {}
-    void SetMainEnabled(bool) override {}
-    void SetBusyCursor(bool) override {}
-    void FocusCodeView() override {}
-    void ShowConfig(uint16_t) override {}
-    void CreateConfig() override {}
-    bool IsCodeProtected() override { return false; }
     // Ticked boxes keep the 89Cx051's lock bits unprogrammed; the others'
     // stay unprogrammed unticked.
     bool LockBoxChecked(int) override { return flashMicro; }
-    void ShowCodeBuffer() override {}
-    void ShowDataBuffer() override {}
-    void ClearHighlightRun() override {}
-    void Beep() override {}
-    void Quit() override {}
     void ProcessMessages() override { progress_.queue.Pump(0); }
     void WaitMessages() override { progress_.queue.Pump(1); }
     bool flashMicro = false;

@@ -2,6 +2,7 @@
 
 #include "programmer/hardware/lines.h"
 
+#include <algorithm>
 #include <chrono>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -64,6 +65,48 @@ void ForEachItem(int count, JobStatus& status, ProgressSink& progress, const Har
         progress.ShowProgress(i);
         if (!item(i) || hw.Terminated()) break;
     }
+}
+
+LineStopGate::LineStopGate(const HardwareContext& hw)
+    : hw_(hw), port_(CommHandle), clock_(platform::clock()), waits_(clock_, *this)
+{
+    if (!port_) return;
+    CommHandle = this;
+    platform::setClock(&waits_);
+}
+
+LineStopGate::~LineStopGate()
+{
+    if (!port_) return;
+    platform::setClock(&clock_);
+    if (CommHandle == this) CommHandle = port_;
+}
+
+bool LineStopGate::getParams(platform::SerialParams& params) { return !Passes() || port_->getParams(params); }
+bool LineStopGate::setParams(const platform::SerialParams& params) { return !Passes() || port_->setParams(params); }
+bool LineStopGate::setTimeouts(const platform::SerialTimeouts& t) { return !Passes() || port_->setTimeouts(t); }
+bool LineStopGate::setDtr(bool on) { return !Passes() || port_->setDtr(on); }
+bool LineStopGate::setRts(bool on) { return !Passes() || port_->setRts(on); }
+bool LineStopGate::setBreak(bool on) { return !Passes() || port_->setBreak(on); }
+bool LineStopGate::purge(bool input, bool output) { return !Passes() || port_->purge(input, output); }
+int LineStopGate::read(uint8_t* data, int n) { return Passes() ? port_->read(data, n) : 0; }
+int LineStopGate::write(const uint8_t* data, int n) { return Passes() ? port_->write(data, n) : n; }
+
+bool LineStopGate::modemStatus(uint8_t& status)
+{
+    if (!Passes()) {
+        status = lastStatus_;
+        return true;
+    }
+    const bool ok = port_->modemStatus(status);
+    if (ok) lastStatus_ = status;
+    return ok;
+}
+
+void SleepUnlessStopped(int milliseconds, const HardwareContext& hw)
+{
+    constexpr int kSlice = 20;
+    for (int left = milliseconds; left > 0 && !hw.Terminated(); left -= kSlice) SleepMs(std::min(left, kSlice));
 }
 
 WorkerThread::~WorkerThread() { Wait(); }

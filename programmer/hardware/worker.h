@@ -9,6 +9,8 @@
 // waiting for Done; then it reads the results and releases the worker.
 #pragma once
 
+#include "platform/clock.h"
+#include "platform/serial_port.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/worker_control.h"
 
@@ -132,6 +134,63 @@ private:
     std::atomic<bool> terminated_{false};
     std::atomic<bool> done_{false};
 };
+
+// While it lives, the serial line calls of the running sequence reach the
+// open port (CommHandle) only until a stop is asked for; after it they are
+// skipped, and so are the sequence's waits, so a sequence on a slow line (a
+// USB serial adapter, each call a few milliseconds) runs out at once without
+// moving a line.  Once the gate is gone its owner puts the lines to rest.
+// Without a serial port open (registers, a parallel port, whose calls are
+// quick) it does nothing.
+class LineStopGate final : public platform::SerialPort {
+public:
+    explicit LineStopGate(const HardwareContext& hw);
+    ~LineStopGate() override;
+    LineStopGate(const LineStopGate&) = delete;
+    LineStopGate& operator=(const LineStopGate&) = delete;
+
+    bool getParams(platform::SerialParams& params) override;
+    bool setParams(const platform::SerialParams& params) override;
+    bool setTimeouts(const platform::SerialTimeouts& timeouts) override;
+    bool setDtr(bool on) override;
+    bool setRts(bool on) override;
+    bool setBreak(bool on) override;
+    // A skipped reading gives the last status read.
+    bool modemStatus(uint8_t& status) override;
+    bool purge(bool input, bool output) override;
+    int read(uint8_t* data, int n) override;
+    int write(const uint8_t* data, int n) override;
+    const platform::PortError& fault() const override { return port_->fault(); }
+
+private:
+    bool Passes() const { return !hw_.Terminated(); }
+    // The clock of the sequence: its waits end at once after a stop.
+    class Waits final : public platform::Clock {
+    public:
+        Waits(platform::Clock& clock, const LineStopGate& gate) : clock_(clock), gate_(gate) {}
+        int64_t nowNs() override { return clock_.nowNs(); }
+        void busyWaitUs(int64_t microseconds) override
+        {
+            if (gate_.Passes()) clock_.busyWaitUs(microseconds);
+        }
+        void sleepMs(int milliseconds) override
+        {
+            if (gate_.Passes()) clock_.sleepMs(milliseconds);
+        }
+
+    private:
+        platform::Clock& clock_;
+        const LineStopGate& gate_;
+    };
+    const HardwareContext& hw_;
+    platform::SerialPort* port_;
+    platform::Clock& clock_;
+    Waits waits_;
+    uint8_t lastStatus_ = 0;
+};
+
+// A sleep that ends early, within about 20 ms, once a stop is asked for.
+void SleepUnlessStopped(int milliseconds, const HardwareContext& hw);
 
 // A worker class: a job of its own (the parameters copied in, the results
 // out) and the algorithm that fills it.

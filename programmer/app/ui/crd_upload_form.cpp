@@ -121,7 +121,7 @@ void CrdUploadWindow::Button2Click()
     {
         ProgressWindowAdapter progress(progress_);
         ProgressOverModal above(&progress_);
-        RunCrdUpload(Card, lines_, progress, [] { ProcessPendingMessages(); });
+        RunCrdUpload(Card, lines_, progress, [] { WaitForMessages(); });
     }
     setEnabled(true);
 }

@@ -21,6 +21,7 @@
 #include "programmer/app/ui/window_buttons.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/editor/ui/edit_widget.h"
+#include "programmer/hardware/commands/line_standin.h"
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
@@ -803,6 +804,75 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
         EXPECT_EQ(f.Buffers.CodeBuffer(0)[size_t(f.CurrentDevice.CodeSize - 1)], 0x3FFF);
         EXPECT_TRUE(read.chip.violations().empty());
     }
+}
+
+// Paint events of a window, counted from any thread.
+class PaintCounter final : public QObject {
+public:
+    std::atomic<int> count{0};
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+// Erase All on a JDM through the serial-port functions, the line's calls
+// held by the test: the progress window has been painted before the first
+// line call, and Esc on it cancels while a line call hangs; the erase then
+// stops with the lines where a normal end leaves them.
+TEST_F(MainWindowTest, EraseAllPaintsItsProgressWindowAndTakesEscWhileALineCallHangs)
+{
+    testing::JdmLineBench jdm;
+    bench::VirtualBench& bench = jdm.bench;
+    bench::PicSerialModel& chip = jdm.chip;
+    testing::StandInLine* line = jdm.line.get();
+    MainWindow& f = Start({{"Programmer", "0"}, {"Port", "Com1"}, {"Device", std::to_string(Number("PIC 16F84"))}});
+    bench.resetHardwareVars();
+    f.show();
+
+    PaintCounter paints;
+    f.Progress->installEventFilter(&paints);
+    testing::LineLatch latch;
+    std::atomic<int> paintsAtFirstCall{-1};
+    line->beforeCall = [&] {
+        int none = -1;
+        paintsAtFirstCall.compare_exchange_strong(none, paints.count.load());
+        if (line->calls == 40) latch.Arm();
+        latch();
+    };
+    bool cancelledWhileHeld = false;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (cancelledWhileHeld || !latch.Held()) return;
+        QWidget* focused = f.Progress->focusWidget() ? f.Progress->focusWidget() : f.Progress;
+        QTest::keyClick(focused, Qt::Key_Escape);
+        cancelledWhileHeld = f.Progress->Cancelled.load();
+        latch.Release();
+    });
+    poll.start();
+    f.Action("EraseAll1")->trigger();
+    poll.stop();
+    EXPECT_GT(paintsAtFirstCall.load(), 0);
+    EXPECT_TRUE(cancelledWhileHeld);
+    EXPECT_FALSE(latch.TimedOut());
+    EXPECT_EQ(chip.code()[0], 0x0123);
+    EXPECT_TRUE(messages.boxes.empty()) << (messages.boxes.empty() ? "" : messages.boxes[0].text);
+    EXPECT_FALSE(f.Progress->isVisible());
+    EXPECT_TRUE(f.menuBar()->isEnabled());
+    const bool dtr = bench.serial().dtr(), rts = bench.serial().rts(), brk = bench.serial().breakOn();
+
+    // The same erase left alone: the chip erased, the lines where the
+    // cancelled one left them.
+    line->beforeCall = {};
+    f.Action("EraseAll1")->trigger();
+    ASSERT_EQ(Texts(), std::vector<std::string>{"Device is erased."});
+    EXPECT_EQ(chip.code()[0], 0x3FFF);
+    EXPECT_EQ(bench.serial().dtr(), dtr);
+    EXPECT_EQ(bench.serial().rts(), rts);
+    EXPECT_EQ(bench.serial().breakOn(), brk);
+    EXPECT_FALSE(bench.portOpen());
 }
 
 // A running read is cancelled from the progress window by the keyboard:

@@ -1,13 +1,19 @@
 #include "programmer/app/ui/progress_adapter.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 namespace brennik {
+
+namespace {
+constexpr int kExposeWaitMs = 250;
+}  // namespace
 
 void ProgressWindowAdapter::InitProgress(int count)
 {
@@ -32,6 +38,19 @@ void ProgressWindowAdapter::Show()
 {
     form_.show();
     form_.raise();
+    form_.repaint();
+}
+
+void ProgressWindowAdapter::AwaitDrawn()
+{
+    if (!form_.isVisible()) return;
+    // A window the system has not exposed yet cannot be drawn: its exposure
+    // is waited for, a moment at most (a system that never exposes it does
+    // not hold the command up).
+    QElapsedTimer waited;
+    waited.start();
+    while (!(form_.windowHandle() && form_.windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     form_.repaint();
 }
 

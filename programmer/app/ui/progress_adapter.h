@@ -22,6 +22,7 @@ public:
     void RunAndWait(const std::function<void()>& call) override;
 
     void Show() override;
+    void AwaitDrawn() override;
     void Hide() override;
     void Repaint() override;
     void SetCaption(const std::string& text) override;

@@ -47,6 +47,10 @@ public:
 class CommandProgress : public ProgressSink, public GuiCalls {
 public:
     virtual void Show() = 0;      // shown and repainted at once
+    // Returns once the window, when shown, has been drawn on the screen
+    // (messages are served meanwhile, a moment at most); a worker is
+    // started only then.
+    virtual void AwaitDrawn() {}
     virtual void Hide() = 0;
     virtual void Repaint() = 0;
     virtual void SetCaption(const std::string& text) = 0;

@@ -1,4 +1,5 @@
 #include "programmer/hardware/commands/crd_upload.h"
+#include "programmer/hardware/commands/worker_runner.h"
 
 #include "platform/services.h"
 #include "programmer/lang/card_texts.h"
@@ -31,7 +32,7 @@ std::string CrdUploadMessage(const CardResult& result)
 }
 
 CardResult RunCrdUpload(const SmartcardOptions& options, const std::vector<std::string>& lines,
-                        CommandProgress& progress, const std::function<void()>& processMessages)
+                        CommandProgress& progress, const std::function<void()>& waitMessages)
 {
     const CrdParse parse = ParseCrd(lines);
     if (!parse.ok()) {
@@ -42,31 +43,29 @@ CardResult RunCrdUpload(const SmartcardOptions& options, const std::vector<std::
         return bad;
     }
 
-    // The bar counts lines until the card has answered, then commands.
+    // The bar counts lines until the card has answered, then commands; the
+    // upload runs on a worker, which reaches the window through hand-overs.
     class Ui final : public CardUi {
     public:
-        Ui(CommandProgress& p, const std::function<void()>& m, int commands)
-            : progress_(p), messages_(m), commands_(commands)
+        Ui(CommandProgress& p, int commands) : progress_(p), commands_(commands) {}
+        void SetPosition(int position) override
         {
-        }
-        void SetPosition(int position) override { progress_.SetPosition(position); }
-        void ProcessMessages() override
-        {
-            if (messages_) messages_();
+            progress_.RunAndWait([&] { progress_.SetPosition(position); });
         }
         bool Cancelled() override { return progress_.Cancelled().load(); }
         void CardReset() override
         {
-            progress_.SetLabel(Say(kCrdProgramming));
-            progress_.SetRange(commands_);
-            progress_.Repaint();
+            progress_.RunAndWait([this] {
+                progress_.SetLabel(Say(kCrdProgramming));
+                progress_.SetRange(commands_);
+                progress_.Repaint();
+            });
         }
 
     private:
         CommandProgress& progress_;
-        const std::function<void()>& messages_;
         int commands_;
-    } ui(progress, processMessages, int(parse.Commands.size()));
+    } ui(progress, int(parse.Commands.size()));
 
     progress.Cancelled().store(false);
     progress.SetLabel(LangText(66));
@@ -74,7 +73,8 @@ CardResult RunCrdUpload(const SmartcardOptions& options, const std::vector<std::
     progress.SetPosition(0);
     progress.Show();
     progress.Repaint();
-    const CardResult result = UploadCrd(options, parse.Commands, ui);
+    CardResult result;
+    RunServed(progress, waitMessages, [&](const HardwareContext&) { result = UploadCrd(options, parse.Commands, ui); });
     progress.Hide();
     progress.SetPosition(0);
     if (const std::string text = CrdUploadMessage(result); !text.empty()) platform::showError(text);

@@ -26,8 +26,9 @@ std::string CrdUploadMessage(const CardResult& result);
 // shows the reset (text 66), then "Programming CRD Data" with a bar of one
 // step per command; Cancel is seen between commands.  A failure is shown as
 // an error box with CrdUploadMessage; the window is hidden again at the end.
-// processMessages runs the pending window messages once.
+// The upload runs on a worker; meanwhile waitMessages serves the window's
+// messages (it may wait a moment for the next one).
 CardResult RunCrdUpload(const SmartcardOptions& options, const std::vector<std::string>& lines,
-                        CommandProgress& progress, const std::function<void()>& processMessages);
+                        CommandProgress& progress, const std::function<void()>& waitMessages);
 
 }  // namespace brennik

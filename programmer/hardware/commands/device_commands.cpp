@@ -19,18 +19,6 @@
 
 namespace brennik {
 
-namespace {
-
-OperatorLink GuiThreadOperator(CommandProgress& progress)
-{
-    OperatorLink op;
-    op.cancelled = &progress.Cancelled();
-    op.askYesNo = [](const std::string& text) { return platform::askYesNo(text); };
-    return op;
-}
-
-}  // namespace
-
 // --- programmer check ------------------------------------------------------
 
 bool IsParallelPic(const TDevice& d)
@@ -80,22 +68,61 @@ bool DeviceCommands::Accepts(int kind)
     return false;
 }
 
-bool DeviceCommands::OpenProgrammerPort()
+void DeviceCommands::RunOnWorker(const std::function<void(const HardwareContext&)>& body, bool cancellable)
 {
-    if (const PortError error = OpenPort(programmer_.Port); error.failed()) {
-        ReportPortError(error.message());
-        return false;
-    }
-    return true;
+    RunServed(progress_, [this] { host_.WaitMessages(); }, body, cancellable);
 }
 
-bool DeviceCommands::ClosePortChecked()
+PortError DeviceCommands::RunOnPort(const std::function<void(const HardwareContext&)>& body, Stop stop)
 {
-    const PortError fault = PortFault();
-    ClosePort();
-    if (!fault.failed()) return true;
-    ReportPortError(fault.message());
+    PortError error;
+    RunOnWorker([&](const HardwareContext& hw) {
+        if (error = OpenPort(programmer_.Port); error.failed()) return;
+        if (stop == Stop::AtOnce) {
+            {
+                const LineStopGate gate(hw);
+                body(hw);
+            }
+            // Left half way: data and clock low, then supply and VPP off.
+            if (hw.Terminated()) {
+                SetLines(0);
+                VppOff();
+                VccOff();
+            }
+        } else {
+            body(hw);
+        }
+        error = PortFault();
+        ClosePort();
+    });
+    return error;
+}
+
+bool DeviceCommands::OnPort(const std::function<void(const HardwareContext&)>& body, Stop stop)
+{
+    const PortError error = RunOnPort(body, stop);
+    if (!error.failed()) return true;
+    ReportPortError(error.message());
     return false;
+}
+
+void DeviceCommands::ShowPosition(int position)
+{
+    progress_.RunAndWait([&] { progress_.SetPosition(position); });
+}
+
+OperatorLink DeviceCommands::WorkerOperator()
+{
+    OperatorLink op;
+    op.cancelled = &progress_.Cancelled();
+    op.gui = &progress_;
+    op.askYesNo = [](const std::string& text) { return platform::askYesNo(text); };
+    return op;
+}
+
+void DeviceCommands::TakeLockBoxes()
+{
+    for (int box = 1; box <= 3; ++box) boxes_[size_t(box)] = host_.LockBoxChecked(box);
 }
 
 void DeviceCommands::ReportPortError(const std::string& message)
@@ -120,10 +147,15 @@ uint16_t& DeviceCommands::Cfg() { return buffers_.ConfigBuffer(buffers_.ActiveBu
 
 void DeviceCommands::ShowCommandForm(int statusText, int labelText)
 {
+    ShowStepForm(statusText, CountLabel(labelText, device_.CodeSize));
+}
+
+void DeviceCommands::ShowStepForm(int statusText, const std::string& label)
+{
     host_.SetStatusText(LangText(statusText));
     host_.SetMainEnabled(false);
     progress_.SetCaption(LangText(71) + device_.Name);
-    progress_.SetLabel(CountLabel(labelText, device_.CodeSize));
+    progress_.SetLabel(label);
     progress_.SetRange(device_.CodeSize);
     progress_.SetPosition(0);
     progress_.Show();
@@ -223,9 +255,7 @@ AvrJob DeviceCommands::AvrJobFor(int count)
     job.Variant = device_.Variant;
     job.Signature = device_.Signature;
     job.PortName = programmer_.Port;
-    job.Operator.cancelled = &progress_.Cancelled();
-    job.Operator.gui = &progress_;
-    job.Operator.askYesNo = [](const std::string& text) { return platform::askYesNo(text); };
+    job.Operator = WorkerOperator();
     return job;
 }
 
@@ -248,58 +278,57 @@ DeviceCommands::Transfer DeviceCommands::ReadFlashMicro(std::span<uint16_t> dest
     return ReadWith<brennik::ReadFlashMicro>(std::move(job), dest, 0xFFFF);
 }
 
-// 89S53 over the serial-peripheral lines, on this thread.
+// 89S53 over the serial-peripheral lines.
 DeviceCommands::Transfer DeviceCommands::ReadSpiC(std::span<uint16_t> dest)
 {
     progress_.SetRange(device_.CodeSize);
-    if (!OpenProgrammerPort()) return Transfer::Failed;
-    S53Enable();
-    ClearCancelled();
     // Nothing reaches the buffer from a port that failed.
     std::vector<uint16_t> words(dest.begin(), dest.begin() + device_.CodeSize);
-    for (int i = 0; i < device_.CodeSize; ++i) {
-        progress_.SetPosition(i);
-        SpiWriteByte(uint8_t(((i >> 8) & 0x1F) << 3 | ((i >> 13) & 1) << 2 | 0x01));
-        SpiWriteByte(uint8_t(i));
-        words[size_t(i)] = SpiReadByte();
-        host_.ProcessMessages();
-        if (IsCancelled() || PortFailed()) break;
-    }
-    VppOff();
-    VccOff();
-    const bool closed = ClosePortChecked();
+    const bool ran = OnPort([&](const HardwareContext&) {
+        S53Enable();
+        ClearCancelled();
+        for (int i = 0; i < device_.CodeSize; ++i) {
+            ShowPosition(i);
+            SpiWriteByte(uint8_t(((i >> 8) & 0x1F) << 3 | ((i >> 13) & 1) << 2 | 0x01));
+            SpiWriteByte(uint8_t(i));
+            words[size_t(i)] = SpiReadByte();
+            if (IsCancelled() || PortFailed()) break;
+        }
+        VppOff();
+        VccOff();
+    });
     progress_.SetPosition(0);
-    if (!closed) return Transfer::Failed;
+    if (!ran) return Transfer::Failed;
     std::copy(words.begin(), words.end(), dest.begin());
     return IsCancelled() ? Transfer::Cancelled : Transfer::Complete;
 }
 
-// 16C54/56 on the TAIT parallel programmer, on this thread.  Read All also
-// takes the configuration word (read first after a reset); Verify and Blank
-// Check do not.  The read does not look at Cancel.
+// 16C54/56 on the TAIT parallel programmer.  Read All also takes the
+// configuration word (read first after a reset); Verify and Blank Check do
+// not.  The read does not look at Cancel.
 DeviceCommands::Transfer DeviceCommands::ReadPicParallel(std::span<uint16_t> dest, bool withConfig)
 {
-    if (!OpenProgrammerPort()) return Transfer::Failed;
-    uint16_t config = TaitStart();
     // Nothing reaches the buffers from a port that failed.
     std::vector<uint16_t> words(size_t(device_.CodeSize));
-    for (int i = 0; i < device_.CodeSize; ++i) {
-        progress_.SetPosition(i);
-        words[size_t(i)] = uint16_t(TaitReadWord() & device_.BlankValue);
-        host_.ProcessMessages();
-        if (PortFailed()) break;
-    }
-    if (withConfig && !PortFailed()) {
+    uint16_t config = 0;
+    const bool ran = OnPort([&](const HardwareContext&) {
+        config = TaitStart();
+        for (int i = 0; i < device_.CodeSize; ++i) {
+            ShowPosition(i);
+            words[size_t(i)] = uint16_t(TaitReadWord() & device_.BlankValue);
+            if (PortFailed()) break;
+        }
+        if (withConfig && !PortFailed()) {
+            TaitReset();
+            SleepMs(200);
+            TaitInit();
+            SleepMs(400);
+            config = TaitReadWord();
+        }
         TaitReset();
-        SleepMs(200);
-        TaitInit();
-        SleepMs(400);
-        config = TaitReadWord();
-    }
-    TaitReset();
-    const bool closed = ClosePortChecked();
+    });
     progress_.SetPosition(0);
-    if (!closed) return Transfer::Failed;
+    if (!ran) return Transfer::Failed;
     std::copy(words.begin(), words.end(), dest.begin());
     if (withConfig) Cfg() = config;
     return Transfer::Complete;
@@ -392,11 +421,10 @@ void DeviceCommands::ReadAvr()
         }
     }
     EndRead();
-    // Every programmer line to its idle state.
-    if (OpenPort(programmer_.Port).failed() == false) {
-        VccOff();
-        ClosePortChecked();
-    }
+    // Every programmer line to its idle state (a port that does not open
+    // now is not reported again).
+    if (const PortError error = RunOnPort([](const HardwareContext&) { VccOff(); }); error.failed() && error.inUse)
+        ReportPortError(error.message());
 }
 
 // The lock and fuse byte of an AVR into cfg.  A part without a lock-bit
@@ -405,27 +433,28 @@ void DeviceCommands::ReadAvr()
 // unprogrammed.
 void DeviceCommands::ReadSpiLockBits()
 {
-    if (!OpenProgrammerPort()) return;
     const AvrLockRead bits = AvrLockReadOf(device_.Name);
     uint16_t v = 0xFFFF;
-    if (bits.readable) {
-        v = 0;
-        AvrPowerUp();
-        AvrReset();
-        if (AvrEnterProgramming(device_.Variant, device_.Signature, GuiThreadOperator(progress_))) {
-            const uint8_t b = ReadLockByte();
-            auto set = [&](uint8_t mask, uint16_t bit) {
-                if (mask == 0 || (b & mask)) v |= bit;
-            };
-            set(bits.lockBit1, 0x04);
-            set(bits.lockBit2, 0x08);
-            set(bits.spien, 0x20);
-            set(bits.fuse, 0x10);
+    const bool ran = OnPort([&](const HardwareContext&) {
+        if (bits.readable) {
+            v = 0;
+            AvrPowerUp();
+            AvrReset();
+            if (AvrEnterProgramming(device_.Variant, device_.Signature, WorkerOperator())) {
+                const uint8_t b = ReadLockByte();
+                auto set = [&](uint8_t mask, uint16_t bit) {
+                    if (mask == 0 || (b & mask)) v |= bit;
+                };
+                set(bits.lockBit1, 0x04);
+                set(bits.lockBit2, 0x08);
+                set(bits.spien, 0x20);
+                set(bits.fuse, 0x10);
+            }
         }
-    }
-    MclrOff();
-    VccOff();
-    if (ClosePortChecked()) Cfg() = v;
+        MclrOff();
+        VccOff();
+    });
+    if (ran) Cfg() = v;
 }
 
 uint8_t DeviceCommands::ReadLockByte()
@@ -574,9 +603,9 @@ bool DeviceCommands::EraseAll()
     if (!busy) return false;
     if (options_.Erasing && !platform::askYesNo(LangText(100))) return true;
     ClearCancelled();
-    host_.SetStatusText(LangText(101));
+    ShowStepForm(101, LangText(101));
     const bool ran = Erase();
-    host_.SetStatusText("");
+    HideProgramForm();
     if (ran) platform::showInformation(LangText(102));
     return true;
 }
@@ -586,54 +615,62 @@ bool DeviceCommands::EraseDevice()
     Busy busy(*this);
     if (!busy) return false;
     ClearCancelled();
-    return Erase();
+    ShowStepForm(101, LangText(101));
+    const bool ran = Erase();
+    HideProgramForm();
+    return ran;
 }
 
+// Cancel ends the erase at once: the chip is left half erased, its lines at
+// rest, and the erase counts as not run.
 bool DeviceCommands::Erase()
 {
-    if (!Accepts(kindSerial) || !OpenProgrammerPort()) return false;
-    bool ran = false;
-    switch (device_.Family) {
-    case dfAvr:
-        AvrPowerUp();
-        AvrReset();
-        if (AvrEnterProgramming(device_.Variant, device_.Signature, GuiThreadOperator(progress_))) {
-            for (uint8_t b : {0xAC, 0x53, 0x00, 0x00}) SpiWriteByte(b);
-            DelayMicroseconds(100);
-            for (uint8_t b : {0xAC, 0x80, 0x00, 0x00}) SpiWriteByte(b);
-            SleepMs(30);
-            AvrReset();
-            ran = true;
-        }
-        MclrOff();
-        break;
-    case dfSpiMicro:
-        S53Enable();
-        SleepMs(10);
-        for (uint8_t b : {0xAC, 0x04, 0xFF}) SpiWriteByte(b);
-        SleepMs(10);
-        VppOff();
-        VccOff();
-        ran = true;
-        break;
-    default:
-        VccOff();
-        DelayMicroseconds(100);
-        VccOn();
-        DelayMicroseconds(20);
-        VppOn();
-        SleepMs(300);
-        ran = ErasePicDevice();
-        VppOff();
-        VccOff();
-        // A JDM that does not answer erased nothing: say so, unless the port
-        // failed, which says more.
-        if (!ran) {
-            if (ClosePortChecked()) ReportPortError(JdmNoAnswerText(programmer_.Port));
-            return false;
-        }
-    }
-    return ClosePortChecked() && ran;
+    if (!Accepts(kindSerial)) return false;
+    bool ran = false, silent = false;
+    const bool closed = OnPort(
+        [&](const HardwareContext& hw) {
+            switch (device_.Family) {
+            case dfAvr:
+                AvrPowerUp();
+                AvrReset();
+                if (AvrEnterProgramming(device_.Variant, device_.Signature, WorkerOperator())) {
+                    for (uint8_t b : {0xAC, 0x53, 0x00, 0x00}) SpiWriteByte(b);
+                    DelayMicroseconds(100);
+                    for (uint8_t b : {0xAC, 0x80, 0x00, 0x00}) SpiWriteByte(b);
+                    SleepMs(30);
+                    AvrReset();
+                    ran = true;
+                }
+                MclrOff();
+                break;
+            case dfSpiMicro:
+                S53Enable();
+                SleepMs(10);
+                for (uint8_t b : {0xAC, 0x04, 0xFF}) SpiWriteByte(b);
+                SleepMs(10);
+                VppOff();
+                VccOff();
+                ran = true;
+                break;
+            default:
+                VccOff();
+                DelayMicroseconds(100);
+                VccOn();
+                DelayMicroseconds(20);
+                VppOn();
+                SleepUnlessStopped(300, hw);
+                silent = !ErasePicDevice();
+                VppOff();
+                VccOff();
+                ran = !silent;
+            }
+            if (hw.Terminated()) ran = silent = false;
+        },
+        Stop::AtOnce);
+    // A JDM that does not answer erased nothing: say so, unless the port
+    // failed, which says more.
+    if (closed && silent) ReportPortError(JdmNoAnswerText(programmer_.Port));
+    return closed && ran;
 }
 
 // --- Program Config --------------------------------------------------------
@@ -647,35 +684,46 @@ bool DeviceCommands::ProgramConfig()
     failed_ = false;
     ConfigResult result = ConfigResult::Refused;
     int failAddress = 0;
+    // The programmer check, then the progress window for the step.
+    bool shown = false;
+    auto begin = [&](int kind) {
+        if (!Accepts(kind)) return false;
+        ShowStepForm(88, LangText(91));
+        TakeLockBoxes();
+        shown = true;
+        return true;
+    };
     switch (device_.Family) {
     case dfSpiMicro:
-        if (!Accepts(kindSerial) || !OpenProgrammerPort()) break;
         // The lock bits of the 89S53 cannot be read back.
-        Program89SLockBits();
-        result = ClosePortChecked() ? ConfigResult::Written : ConfigResult::Failed;
+        if (begin(kindSerial))
+            result = OnPort([&](const HardwareContext&) { Program89SLockBits(); }) ? ConfigResult::Written
+                                                                                  : ConfigResult::Failed;
         break;
     case dfAvr:
-        if (!Accepts(kindSerial) || !OpenProgrammerPort()) break;
-        VccOff();
-        DelayMicroseconds(100);
-        SetClock(0);
-        SetData(0);
-        VppOff();
-        VccOn();
-        DelayMicroseconds(100);
-        for (int i = 0; i < 4; ++i) FunCardClock();
-        SleepMs(200);
-        for (int i = 0; i < 8; ++i) FunCardClock();
-        result = ProgramSpiMicroConf(failAddress);
-        VppOff();
-        VccOff();
-        if (!ClosePortChecked()) result = ConfigResult::Failed;
+        if (!begin(kindSerial)) break;
+        if (!OnPort([&](const HardwareContext&) {
+                VccOff();
+                DelayMicroseconds(100);
+                SetClock(0);
+                SetData(0);
+                VppOff();
+                VccOn();
+                DelayMicroseconds(100);
+                for (int i = 0; i < 4; ++i) FunCardClock();
+                SleepMs(200);
+                for (int i = 0; i < 8; ++i) FunCardClock();
+                result = ProgramSpiMicroConf(failAddress);
+                VppOff();
+                VccOff();
+            }))
+            result = ConfigResult::Failed;
         break;
     case dfFlashMicro:
-        if (!Accepts(kindTafe) || !OpenProgrammerPort()) break;
         // The lock bits of the 89Cx051 cannot be read back.
-        FlashConf();
-        result = ClosePortChecked() ? ConfigResult::Written : ConfigResult::Failed;
+        if (begin(kindTafe))
+            result = OnPort([&](const HardwareContext&) { FlashConf(); }) ? ConfigResult::Written
+                                                                         : ConfigResult::Failed;
         break;
     case dfMicroWire:
     case dfFourWire:
@@ -685,11 +733,12 @@ bool DeviceCommands::ProgramConfig()
         return true;   // no configuration to program
     default:
         if (IsParallelPic(device_)) {
-            if (Accepts(kindTaitParallel)) result = WriteTaitConfig(failAddress);
-        } else if (Accepts(kindSerial)) {
+            if (begin(kindTaitParallel)) result = WriteTaitConfig(failAddress);
+        } else if (begin(kindSerial)) {
             result = ProgramConf(failAddress);
         }
     }
+    if (shown) HideProgramForm();
     if (result == ConfigResult::Written) {
         platform::showInformation(LangText(120));
     } else if (result == ConfigResult::Mismatch) {
@@ -758,22 +807,22 @@ DeviceCommands::ConfigResult DeviceCommands::ProgramConf(int& failAddress)
 }
 
 // AVR lock bits, and the FSTRT/RCEN fuse of the 90S2323/2343, on an open
-// port with the chip powered; then read back where the chip can.
+// port with the chip powered; then read back where the chip can.  Runs on a
+// worker: the boxes are those TakeLockBoxes took.
 DeviceCommands::ConfigResult DeviceCommands::ProgramSpiMicroConf(int& failAddress, bool withLockBits)
 {
     AvrPowerUp();
     AvrReset();
-    if (!AvrEnterProgramming(device_.Variant, device_.Signature, GuiThreadOperator(progress_)))
-        return ConfigResult::Refused;
+    if (!AvrEnterProgramming(device_.Variant, device_.Signature, WorkerOperator())) return ConfigResult::Refused;
     for (uint8_t b : {0xAC, 0x53, 0x00, 0x00}) SpiWriteByte(b);
     DelayMicroseconds(100);
     uint8_t lock = 0xFF;
-    if (withLockBits && host_.LockBoxChecked(1)) lock &= uint8_t(~0x02);
-    if (withLockBits && host_.LockBoxChecked(2)) lock &= uint8_t(~0x04);
+    if (withLockBits && boxes_[1]) lock &= uint8_t(~0x02);
+    if (withLockBits && boxes_[2]) lock &= uint8_t(~0x04);
     for (uint8_t b : {uint8_t(0xAC), lock, uint8_t(0), uint8_t(0)}) SpiWriteByte(b);
     SleepMs(30);
     const bool fuse = AvrHasStartFuse(device_.Name);
-    const uint8_t second = fuse ? uint8_t(host_.LockBoxChecked(3) ? 0xBE : 0xBF) : lock;
+    const uint8_t second = fuse ? uint8_t(boxes_[3] ? 0xBE : 0xBF) : lock;
     for (uint8_t b : {uint8_t(0xAC), second, uint8_t(0), uint8_t(0)}) SpiWriteByte(b);
     return ReadBackLockBits(failAddress, withLockBits);
 }
@@ -788,9 +837,9 @@ DeviceCommands::ConfigResult DeviceCommands::ReadBackLockBits(int& failAddress, 
     SleepMs(30);
     const uint8_t b = ReadLockByte();
     auto programmed = [&](uint8_t mask) { return (b & mask) == 0; };
-    const bool ok = programmed(bits.lockBit1) == (withLockBits && host_.LockBoxChecked(1)) &&
-                    programmed(bits.lockBit2) == (withLockBits && host_.LockBoxChecked(2)) &&
-                    (!AvrHasStartFuse(device_.Name) || programmed(bits.fuse) == host_.LockBoxChecked(3));
+    const bool ok = programmed(bits.lockBit1) == (withLockBits && boxes_[1]) &&
+                    programmed(bits.lockBit2) == (withLockBits && boxes_[2]) &&
+                    (!AvrHasStartFuse(device_.Name) || programmed(bits.fuse) == boxes_[3]);
     failAddress = device_.ConfigIndex;
     return ok ? ConfigResult::Written : ConfigResult::Mismatch;
 }
@@ -812,10 +861,10 @@ void DeviceCommands::FlashConf()
         PortOut(controlReg, 0x0F);
         DelayMicroseconds(100);
     };
-    if (!host_.LockBoxChecked(1)) lockBit(0x0F);
+    if (!boxes_[1]) lockBit(0x0F);
     PortOut(controlReg, 0x01);
     DelayMicroseconds(100);
-    if (!host_.LockBoxChecked(2)) lockBit(0x0C);
+    if (!boxes_[2]) lockBit(0x0C);
 }
 
 // 89S53 lock bits 1 to 3 over the serial-peripheral lines (powers the chip
@@ -825,9 +874,9 @@ void DeviceCommands::Program89SLockBits()
     S53Enable();
     SleepMs(10);
     uint8_t lock = 0x07;
-    if (host_.LockBoxChecked(1)) lock |= 0x80;
-    if (host_.LockBoxChecked(2)) lock |= 0x40;
-    if (host_.LockBoxChecked(3)) lock |= 0x20;
+    if (boxes_[1]) lock |= 0x80;
+    if (boxes_[2]) lock |= 0x40;
+    if (boxes_[3]) lock |= 0x20;
     for (uint8_t b : {uint8_t(0xAC), lock, uint8_t(0)}) SpiWriteByte(b);
     SleepMs(10);
     VppOff();
@@ -838,16 +887,18 @@ void DeviceCommands::Program89SLockBits()
 // then the word the device gives back compared with the one wanted.
 DeviceCommands::ConfigResult DeviceCommands::WriteTaitConfig(int& failAddress)
 {
-    if (!OpenProgrammerPort()) return ConfigResult::Failed;
-    TaitStart();
-    TaitReset();
-    SleepMs(200);
-    TaitInit();
-    SleepMs(400);
     const uint16_t want = uint16_t(Cfg() & device_.BlankValue);
-    const uint16_t got = uint16_t(TaitWriteWord(100, want) & device_.BlankValue);
-    TaitReset();
-    if (!ClosePortChecked()) return ConfigResult::Failed;
+    uint16_t got = 0;
+    const bool ran = OnPort([&](const HardwareContext&) {
+        TaitStart();
+        TaitReset();
+        SleepMs(200);
+        TaitInit();
+        SleepMs(400);
+        got = uint16_t(TaitWriteWord(100, want) & device_.BlankValue);
+        TaitReset();
+    });
+    if (!ran) return ConfigResult::Failed;
     failAddress = device_.ConfigAddress;
     return got == want ? ConfigResult::Written : ConfigResult::Mismatch;
 }

@@ -2,9 +2,9 @@
 // Blank Check, Erase All and Program Config.  Each dispatches on the selected
 // device's family, refuses a programmer type that cannot drive the family
 // (text 73 and the programmer's caption; no port is opened then), shows and
-// drives the progress window, runs the family's worker or its sequence on
-// the calling (GUI) thread, and writes what it reads only into the active
-// buffer set.  One command runs at a time: a command asked for while another
+// drives the progress window, runs the family's worker or its own port
+// sequence on a worker thread while the calling (GUI) thread keeps serving
+// the window, and writes what it reads only into the active buffer set.  One command runs at a time: a command asked for while another
 // runs (a nested call from a worker's message loop included) does nothing
 // and returns false.
 #pragma once
@@ -13,8 +13,11 @@
 #include "programmer/devices/device.h"
 #include "programmer/hardware/commands/command_interfaces.h"
 #include "programmer/hardware/micro_workers.h"
+#include "programmer/hardware/port_access.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -93,16 +96,39 @@ private:
     bool Erase();
     // Frame.
     bool Accepts(int kind);
-    bool OpenProgrammerPort();
-    // Sequences that drive the port here, without a worker, stop their loops
-    // once PortFailed() and close through this: the port's first failure is
-    // shown like a port that cannot be opened, and false is returned.
-    bool ClosePortChecked();
+    // Runs body on a worker thread while this (the window's) thread serves
+    // the window's messages and the worker's hand-overs; the progress
+    // window's Cancel asks the worker to stop when cancellable.
+    void RunOnWorker(const std::function<void(const HardwareContext&)>& body, bool cancellable = true);
+    // How soon a sequence on the port stops once Cancel is pressed: at the
+    // checks it makes itself (between items), or at once, its remaining line
+    // calls skipped (sequences that may be left half way, as an erase), the
+    // lines then put to rest.
+    enum class Stop { AtChecks, AtOnce };
+    // A sequence that drives the programmer's port by itself, run on a
+    // worker: the port opened (a failure ends it with its reason), body, and
+    // the port closed.  It stops its loops once PortFailed(); the port's
+    // failure to open or its first failure on the way is returned (inUse
+    // tells them apart), nothing when it worked.
+    PortError RunOnPort(const std::function<void(const HardwareContext&)>& body, Stop stop = Stop::AtChecks);
+    // The same, the port's failure shown like a port that cannot be opened;
+    // false then.
+    bool OnPort(const std::function<void(const HardwareContext&)>& body, Stop stop = Stop::AtChecks);
     void ReportPortError(const std::string& message);
+    // The bar's position, set from a worker.
+    void ShowPosition(int position);
+    // The progress window's Cancelled and the wrong-signature question of an
+    // AVR entry, as a worker reaches them.
+    OperatorLink WorkerOperator();
+    // The lock-bit boxes as the command begins (a worker does not read the
+    // window).
+    void TakeLockBoxes();
     std::string CountLabel(int text, int count) const;
     // Status text, disabled main window and the progress window with its
     // caption and "<label> (count) ..." text.
     void ShowCommandForm(int statusText, int labelText);
+    // The same with a label of its own.
+    void ShowStepForm(int statusText, const std::string& label);
     void S53Enable();
     void BeginRead();
     void EndRead();
@@ -182,6 +208,7 @@ private:
     bool failed_ = false;   // a failure was reported: no verify follows
     bool verified_ = false;      // the last compare was a verify that passed
     bool lockPending_ = false;   // Program All holds the AVR lock bits back for its verify
+    std::array<bool, 4> boxes_{};   // CheckBox1..3 at 1..3, taken by TakeLockBoxes
 };
 
 }  // namespace brennik

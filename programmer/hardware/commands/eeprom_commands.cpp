@@ -177,7 +177,7 @@ void DeviceCommands::ProgramEepromFamily()
     HideProgramForm();
 }
 
-// The reader runs on this thread.  A card that does not answer, refuses the
+// The reader runs on a worker.  A card that does not answer, refuses the
 // instruction or stops in a block ends the command with its text and no
 // verdict; blocks already moved stay moved.
 DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words, bool write, int labelText)
@@ -185,13 +185,14 @@ DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words,
     class Ui final : public CardUi {
     public:
         Ui(DeviceCommands& c, int labelText, int count) : c_(c), labelText_(labelText), count_(count) {}
-        void SetPosition(int position) override { c_.progress_.SetPosition(position); }
-        void ProcessMessages() override { c_.host_.ProcessMessages(); }
+        void SetPosition(int position) override { c_.ShowPosition(position); }
         bool Cancelled() override { return c_.IsCancelled(); }
         void CardReset() override
         {
-            c_.progress_.SetLabel(c_.CountLabel(labelText_, count_));
-            c_.progress_.Repaint();
+            c_.progress_.RunAndWait([this] {
+                c_.progress_.SetLabel(c_.CountLabel(labelText_, count_));
+                c_.progress_.Repaint();
+            });
         }
 
     private:
@@ -202,7 +203,10 @@ DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words,
     progress_.SetRange(int(words.size()) - 1);
     progress_.Repaint();
     ClearCancelled();
-    const CardResult r = write ? WriteCard(options_.Card, words, ui) : ReadCard(options_.Card, words, ui);
+    CardResult r;
+    RunOnWorker([&](const HardwareContext&) {
+        r = write ? WriteCard(options_.Card, words, ui) : ReadCard(options_.Card, words, ui);
+    });
     progress_.SetPosition(0);
     auto fail = [&](int text) {
         failed_ = true;

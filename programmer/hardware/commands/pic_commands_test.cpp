@@ -609,7 +609,7 @@ TEST(Frame, NoSecondCommandWhileOneRuns)
                 started.push_back(ok);
         }
     };
-    s.desk.commands.ProgramConfig();   // runs its worker without the progress window
+    s.desk.commands.ProgramConfig();   // its worker cannot be cancelled
     EXPECT_EQ(started, std::vector<bool>(7, false));
     EXPECT_FALSE(s.desk.commands.Running());
     EXPECT_EQ(s.desk.texts(), std::vector<std::string>{"Configuration programmed!"});

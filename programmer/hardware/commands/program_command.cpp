@@ -93,7 +93,7 @@ bool DeviceCommands::ProgramPic()
     return true;
 }
 
-// 16C54/56 on the TAIT parallel programmer, on this thread.
+// 16C54/56 on the TAIT parallel programmer.
 void DeviceCommands::ProgramPicParallel()
 {
     ShowProgramForm();
@@ -101,32 +101,29 @@ void DeviceCommands::ProgramPicParallel()
     progress_.Repaint();
     progress_.SetPosition(0);
     progress_.SetRange(device_.CodeSize);
-    if (!OpenProgrammerPort()) {
-        HideProgramForm();
-        return;
-    }
-    TaitStart();
-    ClearCancelled();
     const std::span<uint16_t> code = buffers_.CodeBuffer(buffers_.ActiveBuffer);
-    for (int i = 0; i < device_.CodeSize; ++i) {
-        progress_.SetPosition(i);
-        TaitBurnWord(uint16_t(code[size_t(i)] & device_.BlankValue), device_.MaxPulses, device_.OverProgFactor);
-        TaitReadWord();
-        host_.ProcessMessages();
-        if (IsCancelled() || PortFailed()) break;
-    }
+    const uint16_t want = uint16_t(Cfg() & device_.BlankValue);
     ConfigResult config = ConfigResult::Refused;
-    if (!IsCancelled() && !PortFailed()) {
+    const bool ran = OnPort([&](const HardwareContext&) {
+        TaitStart();
+        ClearCancelled();
+        for (int i = 0; i < device_.CodeSize; ++i) {
+            ShowPosition(i);
+            TaitBurnWord(uint16_t(code[size_t(i)] & device_.BlankValue), device_.MaxPulses, device_.OverProgFactor);
+            TaitReadWord();
+            if (IsCancelled() || PortFailed()) break;
+        }
+        if (!IsCancelled() && !PortFailed()) {
+            TaitReset();
+            SleepMs(200);
+            TaitInit();
+            SleepMs(400);
+            const uint16_t got = uint16_t(TaitWriteWord(100, want) & device_.BlankValue);
+            config = got == want ? ConfigResult::Written : ConfigResult::Mismatch;
+        }
         TaitReset();
-        SleepMs(200);
-        TaitInit();
-        SleepMs(400);
-        const uint16_t want = uint16_t(Cfg() & device_.BlankValue);
-        const uint16_t got = uint16_t(TaitWriteWord(100, want) & device_.BlankValue);
-        config = got == want ? ConfigResult::Written : ConfigResult::Mismatch;
-    }
-    TaitReset();
-    if (ClosePortChecked()) ReportConfig(config, device_.ConfigAddress);
+    });
+    if (ran) ReportConfig(config, device_.ConfigAddress);
     HideProgramForm();
 }
 
@@ -327,19 +324,21 @@ void DeviceCommands::ProgramAvr()
         progress_.SetLabel(CountLabel(90, device_.DataSize));
         t = Outcome(RunWorker<SpiMicroProgDataThread>(job(device_.DataSize, active.Data), reached));
     }
-    const bool portOpen = t != Transfer::Failed && OpenProgrammerPort();
     ConfigResult config = ConfigResult::Refused;
     int failAddress = 0;
-    if (portOpen && t == Transfer::Complete) {
-        ShowProgramForm();
-        progress_.SetLabel(LangText(91));
-        progress_.Repaint();
-        config = ProgramSpiMicroConf(failAddress, !lockAfterVerify);
-    }
-    if (portOpen) {
-        VppOff();
-        VccOff();
-        if (ClosePortChecked()) {
+    if (t != Transfer::Failed) {
+        if (t == Transfer::Complete) {
+            ShowProgramForm();
+            progress_.SetLabel(LangText(91));
+            progress_.Repaint();
+        }
+        TakeLockBoxes();
+        const bool ran = OnPort([&](const HardwareContext&) {
+            if (t == Transfer::Complete) config = ProgramSpiMicroConf(failAddress, !lockAfterVerify);
+            VppOff();
+            VccOff();
+        });
+        if (ran) {
             ReportConfig(config, failAddress);
             lockPending_ = lockAfterVerify && config == ConfigResult::Written;
         }
@@ -354,13 +353,15 @@ void DeviceCommands::WriteAvrLockBits()
     ShowProgramForm();
     progress_.SetLabel(LangText(91));
     progress_.Repaint();
-    if (OpenProgrammerPort()) {
-        int failAddress = 0;
-        const ConfigResult config = ProgramSpiMicroConf(failAddress);
+    TakeLockBoxes();
+    int failAddress = 0;
+    ConfigResult config = ConfigResult::Refused;
+    const bool ran = OnPort([&](const HardwareContext&) {
+        config = ProgramSpiMicroConf(failAddress);
         VppOff();
         VccOff();
-        if (ClosePortChecked()) ReportConfig(config, failAddress);
-    }
+    });
+    if (ran) ReportConfig(config, failAddress);
     HideProgramForm();
 }
 
@@ -376,40 +377,37 @@ void DeviceCommands::ProgramFlashMicro()
     const Transfer t = Outcome(done);
     if (t == Transfer::Complete && done.Failed) {
         ReportFailure(96, done.FailAddress);
-    } else if (t == Transfer::Complete && OpenProgrammerPort()) {
-        FlashConf();
-        ClosePortChecked();
+    } else if (t == Transfer::Complete) {
+        TakeLockBoxes();
+        OnPort([&](const HardwareContext&) { FlashConf(); });
     }
     HideProgramForm();
 }
 
-// 89S53 over the serial-peripheral lines, on this thread.
+// 89S53 over the serial-peripheral lines.
 void DeviceCommands::ProgramSpiMicro()
 {
     ShowProgramForm();
-    if (!OpenProgrammerPort()) {
-        HideProgramForm();
-        return;
-    }
-    S53Enable();
-    SleepMs(10);
-    for (uint8_t b : {0xAC, 0x04, 0x00}) SpiWriteByte(b);
-    SleepMs(20);
-    ClearCancelled();
+    TakeLockBoxes();
     const std::span<uint16_t> code = buffers_.CodeBuffer(buffers_.ActiveBuffer);
-    for (int i = 0; i < device_.CodeSize; ++i) {
-        progress_.SetPosition(i);
-        SpiWriteByte(uint8_t(((i >> 8) & 0x1F) << 3 | ((i >> 13) & 1) << 2 | 0x02));
-        SpiWriteByte(uint8_t(i));
-        SpiWriteByte(uint8_t(code[size_t(i)]));
-        SleepMs(3);
-        host_.ProcessMessages();
-        if (IsCancelled() || PortFailed()) break;
-    }
-    VppOff();
-    VccOff();
-    if (!IsCancelled() && !PortFailed()) Program89SLockBits();
-    ClosePortChecked();
+    OnPort([&](const HardwareContext&) {
+        S53Enable();
+        SleepMs(10);
+        for (uint8_t b : {0xAC, 0x04, 0x00}) SpiWriteByte(b);
+        SleepMs(20);
+        ClearCancelled();
+        for (int i = 0; i < device_.CodeSize; ++i) {
+            ShowPosition(i);
+            SpiWriteByte(uint8_t(((i >> 8) & 0x1F) << 3 | ((i >> 13) & 1) << 2 | 0x02));
+            SpiWriteByte(uint8_t(i));
+            SpiWriteByte(uint8_t(code[size_t(i)]));
+            SleepMs(3);
+            if (IsCancelled() || PortFailed()) break;
+        }
+        VppOff();
+        VccOff();
+        if (!IsCancelled() && !PortFailed()) Program89SLockBits();
+    });
     HideProgramForm();
 }
 

@@ -5,9 +5,38 @@
 #include "programmer/hardware/commands/device_commands.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace brennik {
+
+// Starts a worker (start) once the progress window has been drawn and
+// serves the window's messages on the calling thread through waitMessages,
+// the worker's hand-overs included, until the worker is done; the progress
+// window's Cancel asks it to stop when cancellable (a Cancel pressed while
+// the window was being drawn too).
+inline void ServeWorker(CommandProgress& progress, const std::function<void()>& waitMessages,
+                        const std::shared_ptr<WorkerThread>& worker, const std::function<void()>& start,
+                        bool cancellable)
+{
+    progress.AwaitDrawn();
+    if (cancellable) {
+        progress.SetActiveThread(worker);
+        if (progress.Cancelled().load()) worker->Terminate();
+    }
+    start();
+    while (!worker->Done()) waitMessages();
+    worker->Wait();
+    progress.SetActiveThread({});
+}
+
+// Runs body on a worker thread, served as above.
+inline void RunServed(CommandProgress& progress, const std::function<void()>& waitMessages,
+                      const std::function<void(const HardwareContext&)>& body, bool cancellable = true)
+{
+    auto worker = std::make_shared<WorkerThread>();
+    ServeWorker(progress, waitMessages, worker, [&] { worker->Start(body); }, cancellable);
+}
 
 // Counts how far a worker got: ShowProgress(i) comes before item i, and an
 // item once begun is always completed.
@@ -33,11 +62,7 @@ Job DeviceCommands::RunWorker(Job job, int& reached, bool cancellable)
     ReachCounter counter(progress_);
     SyncedProgress synced(counter, progress_);
     auto worker = std::make_shared<Worker>(std::move(job));
-    if (cancellable) progress_.SetActiveThread(worker);
-    worker->Start(synced);
-    while (!worker->Done()) host_.WaitMessages();
-    worker->Wait();
-    progress_.SetActiveThread({});
+    ServeWorker(progress_, [this] { host_.WaitMessages(); }, worker, [&] { worker->Start(synced); }, cancellable);
     reached = counter.reached;
     return worker->job();
 }
