@@ -102,9 +102,10 @@ HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fi
     // One scan gives the kind, the Intel HEX width and the kinds of records.
     const HexFileForm form = GetHexFileForm(file);
     // Detected, a text without records would be taken as its characters (a
-    // note, a source, bytes written out without their record marks): it is
-    // refused with the way to take its bytes all the same.
-    if ((type == ftDetect || type == ftAnyFile) && form.textWithoutRecords)
+    // note, a source, bytes written out without their record marks); read as
+    // records, it would load a blank image: either way it is refused with the
+    // way to take its bytes all the same.
+    if ((type == ftDetect || type == ftAnyFile || IsTextType(type)) && form.textWithoutRecords)
         throw std::runtime_error(Say(options_.ErrorsNameTheFile ? kTextWithoutRecordsRun : kTextWithoutRecordsWindow,
                                      {QuotedFileName(fileName)}));
     type = DetectedType(form.kind, type);

@@ -525,6 +525,10 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         {"latin1.hex", "; caf\xE9 config\r\n:0400000001020304F2\r\n:00000001FF\r\n", ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {}},
         {"note.txt", note, ftAnyFile, 0, {kept, kept}, {"E:" + noRecords("note.txt")}},
         {"recent.txt", note, ftDetect, 0, {kept, kept}, {"E:" + noRecords("recent.txt")}},
+        {"note.h8", note, ftIntelHex8, 0, {kept, kept}, {"E:" + noRecords("note.h8")}},   // read as records
+        {"note.h16", note, ftIntelHex16, 0, {kept, kept}, {"E:" + noRecords("note.h16")}},
+        {"note.obj", note, ftObject, 0, {kept, kept}, {"E:" + noRecords("note.obj")}},
+        {"note.s19", note, ftMotorola, 0, {kept, kept}, {"E:" + noRecords("note.s19")}},
         {"note.bin", note, ftBinary, 0, {'R', 'e', 'm'}, {}},   // chosen as binary: its characters
     };
     for (const auto& c : cases) {

@@ -349,8 +349,8 @@ HexFileForm GetHexFileForm(std::string_view file)
     // a file with a byte no text holds before its first record (NUL, a
     // control byte, FFh) is a binary image, whatever it holds later.  A file
     // without records is a binary image too; when all of it is text, it is
-    // noted as such (textWithoutRecords), so that the automatic reading can
-    // refuse it rather than take a note for an image.
+    // noted as such (textWithoutRecords), so that a reading that is not
+    // asked for bytes can refuse it rather than take a note for an image.
     HexFileForm form;
     if (file.empty())
         return form;
