@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 namespace lurvex::test {
 namespace {
@@ -252,6 +253,70 @@ TEST_F(FormTest, OptionInputs)
     EXPECT_EQ(dialogs.asked[0].preset, "4");
     EXPECT_EQ(dialogs.asked.back().text, "Enter new A/D conversion time [clock cycles].");
     EXPECT_EQ(dialogs.asked.back().preset, "100");
+}
+
+// Each option at 0, at its largest value, at the sign bit of a 32-bit value
+// and with one digit too many.  The cycle counts take every positive 32-bit
+// signed value and nothing past it: 2147483648 and a tenth digit change
+// nothing rather than wrap to a negative count.  The clock takes every normal
+// positive float (2147483648 is 2147483648 MHz, shown with seven digits) and
+// nothing past the largest.  The next start reads the stored values back.
+TEST_F(FormTest, OptionInputsAtTheirLimits)
+{
+    open();
+    enum Cmd { Clock, WriteTime, ConversionTime };
+    const std::string largestclock = "340282346638528859811704183484516925440";  // the largest float
+    struct Case {
+        Cmd cmd;
+        std::string answer;
+        const char* stored;  // the setting afterwards
+        double held;         // the variable afterwards
+    } cases[] = {
+        {Clock, "0", "4", 4},
+        {Clock, largestclock, "340282300000000000000000000000000000000", std::numeric_limits<float>::max()},
+        {Clock, largestclock + "0", "340282300000000000000000000000000000000", std::numeric_limits<float>::max()},
+        {Clock, "2147483648", "2147484000", 2147483648.0},
+        {WriteTime, "0", "1000", 1000},
+        {WriteTime, "2147483647", "2147483647", 2147483647},
+        {WriteTime, "2147483648", "2147483647", 2147483647},
+        {WriteTime, "21474836470", "2147483647", 2147483647},
+        {WriteTime, "4294967295", "2147483647", 2147483647},
+        {WriteTime, "-2147483648", "2147483647", 2147483647},
+        {WriteTime, "2147483646.5", "2147483646", 2147483646},  // halves to even
+        {WriteTime, "2147483647.5", "2147483646", 2147483646},  // rounds to 2147483648
+        {WriteTime, "80000000", "80000000", 80000000},
+        {ConversionTime, "0", "100", 100},
+        {ConversionTime, "2147483647", "2147483647", 2147483647},
+        {ConversionTime, "2147483648", "2147483647", 2147483647},
+        {ConversionTime, "21474836470", "2147483647", 2147483647},
+    };
+    for (const Case& c : cases) {
+        dialogs.answers = {c.answer};
+        switch (c.cmd) {
+        case Clock:
+            form->menuclock();
+            EXPECT_EQ(setting("Clock Frequency"), c.stored) << c.answer;
+            EXPECT_EQ(static_cast<double>(sim.clockfreq), c.held) << c.answer;
+            break;
+        case WriteTime:
+            form->menuwritetime();
+            EXPECT_EQ(setting("EEPROM Write Time"), c.stored) << c.answer;
+            EXPECT_EQ(sim.eewritetime, c.held) << c.answer;
+            break;
+        case ConversionTime:
+            form->menuconversiontime();
+            EXPECT_EQ(setting("A/D Conversion Time"), c.stored) << c.answer;
+            EXPECT_EQ(sim.adtime, c.held) << c.answer;
+            break;
+        }
+    }
+    EXPECT_TRUE(messages.boxes.empty());
+    sim.eewritetime = sim.adtime = 0;
+    open();
+    EXPECT_EQ(setting("Clock Frequency"), "2147484000");
+    EXPECT_EQ(sim.clockfreq, 2147484000.0f);
+    EXPECT_EQ(sim.eewritetime, 80000000);
+    EXPECT_EQ(sim.adtime, 2147483647);
 }
 
 // The register panel's columns follow the width of their texts: classic
