@@ -86,9 +86,7 @@ void restoreOnTermination(int signal)
     // Another of the signals, taken on another thread while the first is
     // being handled, waits for that one to end the process.
     if (handling.exchange(true)) waitUntil([] { return false; }, 2 * kPortWriteWaitMs);
-    stopPortWrites();
-    restoreSerialPortsNow();
-    restoreParallelPortsNow();
+    restorePortsNow();
     // The default action ends the process with this signal, as it would have:
     // a signal from outside is blocked while its handler runs and acts as it
     // returns; a fault acts at once (it is not blocked), or, when the code
