@@ -15,10 +15,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -36,24 +34,12 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 // A number's value: the whole value, after leading blanks, is a decimal
 // number with an optional sign; anything after its digits ("48x") makes it
-// no number, as a value without digits is.
+// no number, as a value without digits is.  Every switch that takes one
+// refuses a negative number, so it is no number here either.
 std::optional<int> NumberValue(const std::string& value)
 {
-    const size_t start = std::min(value.find_first_not_of(' '), value.size());
-    const std::string_view text = std::string_view(value).substr(start);
-    size_t i = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    if (i == text.size()) return std::nullopt;
-    int64_t number = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        number = number * 10 + (text[i] - '0');
-        if (number > int64_t(std::numeric_limits<int>::max()) + 1) return std::nullopt;
-    }
-    if (text[0] == '-') number = -number;
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(number);
+    const int n = ParseInteger(value.substr(std::min(value.find_first_not_of(' '), value.size())), -1);
+    return n >= 0 ? std::optional<int>(n) : std::nullopt;
 }
 
 // The -s given before, as given, or "".
