@@ -882,14 +882,12 @@ void MainWindow::Programmer1Click()
         s.WriteInteger("IODelay", IODelay);
         s.WriteString("Port", ProgrammerSetup.Port);
         SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
-        // The lines rest on the port now chosen (once: the port is opened
-        // for it, and a JDM with supply control waits half a second).
-        PutLinesAtRest(ProgrammerSetup.Port);
         ProgrammerType = ProgrammerSetup.Kind;
         ShowDevice();
-    } else {
-        PutLinesAtRest(ProgrammerSetup.Port);
     }
+    // The lines rest on the port chosen, after OK or Cancel (once: the port
+    // is opened for it, and a JDM with supply control waits half a second).
+    PutLinesAtRest(ProgrammerSetup.Port);
 }
 
 // ---- device position, information, about, help -----------------------------------

@@ -86,16 +86,6 @@ std::optional<std::string> ScriptedEditorDialogs::savefile(const std::string&, c
     return take(saves);
 }
 
-SaveAnswer scriptedanswer(const std::string& question, std::vector<std::string>& asked,
-                          std::deque<SaveAnswer>& answers, SaveAnswer unscripted)
-{
-    asked.push_back(question);
-    if (answers.empty()) return unscripted;
-    const SaveAnswer a = answers.front();
-    answers.pop_front();
-    return a;
-}
-
 SaveAnswer ScriptedEditorDialogs::asksave(const std::string& text)
 {
     return scriptedanswer(text, savequestions, saveanswers, SaveAnswer::Discard);
@@ -103,11 +93,7 @@ SaveAnswer ScriptedEditorDialogs::asksave(const std::string& text)
 
 DiskAnswer ScriptedEditorDialogs::askdisk(const std::string& text)
 {
-    diskquestions.push_back(text);
-    if (diskanswers.empty()) return DiskAnswer::Cancel;
-    const DiskAnswer a = diskanswers.front();
-    diskanswers.pop_front();
-    return a;
+    return scriptedanswer(text, diskquestions, diskanswers, DiskAnswer::Cancel);
 }
 
 DiskAnswer diskquestionbox(const std::string& text)

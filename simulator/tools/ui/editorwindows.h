@@ -52,10 +52,18 @@ public:
 // them; Escape and the close box answer Cancel.
 SaveAnswer savequestionbox(const std::string& text);
 
-// A scripted double's answer to a save question: the question recorded in
+// A scripted double's answer to a question: the question recorded in
 // `asked`, the answer the next one queued, or `unscripted` when none is.
-SaveAnswer scriptedanswer(const std::string& question, std::vector<std::string>& asked,
-                          std::deque<SaveAnswer>& answers, SaveAnswer unscripted);
+template <typename Answer>
+Answer scriptedanswer(const std::string& question, std::vector<std::string>& asked, std::deque<Answer>& answers,
+                      Answer unscripted)
+{
+    asked.push_back(question);
+    if (answers.empty()) return unscripted;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
 
 class ScriptedEditorDialogs final : public EditorDialogs {
 public:
