@@ -30,22 +30,6 @@ std::string CharOf(uint32_t code) { return std::string(1, char(uint8_t(code))); 
 
 }  // namespace
 
-int32_t ReadDecimalField(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    int64_t value = 0;
-    const int64_t limit = negative ? -int64_t(std::numeric_limits<int32_t>::min()) : std::numeric_limits<int32_t>::max();
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const int64_t next = value * 10 + (text[i] - '0');
-        if (next > limit) break;
-        value = next;
-    }
-    return int32_t(negative ? -value : value);
-}
-
 int32_t ReadHexField(std::string_view text)
 {
     uint32_t value = 0;

@@ -12,13 +12,9 @@
 
 namespace brennik {
 
-// Lenient reading (the command line's numbers and configuration word):
-// leading blanks, an optional sign, then the digits up to
-// the first other character; an empty field is 0.  Digits past 32 bits are
-// not taken (the value read before the overflow stands).
-int32_t ReadDecimalField(std::string_view text);
-// Hexadecimal, no blank or sign in front (such a text is 0), at most 8
-// digits, as a 32-bit signed value ("80000000" and up are negative).
+// Lenient reading of the command line's configuration word: hexadecimal,
+// no blank or sign in front (such a text is 0), at most 8 digits, as a
+// 32-bit signed value ("80000000" and up are negative).
 int32_t ReadHexField(std::string_view text);
 
 // What a value field of the dialog holds: a value of 0..FFFFFFFF, or the

@@ -15,13 +15,6 @@ TEST(FillFields, LenientReadingOfTheCommandLine)
     const struct {
         const char* text;
         int32_t value;
-    } decimal[] = {{"", 0},       {"  42", 42},           {"-7", -7},        {"+9x", 9},
-                   {"12 34", 12}, {"abc", 0},             {"2147483647", 2147483647},
-                   {"99999999999", 999999999},            {"-2147483648", INT32_MIN}};
-    for (const auto& c : decimal) EXPECT_EQ(ReadDecimalField(c.text), c.value) << c.text;
-    const struct {
-        const char* text;
-        int32_t value;
     } hex[] = {{"", 0},          {"01FF", 0x1FF},       {"ffff", 0xFFFF},  {" 10", 0}, {"-10", 0},
                {"12G4", 0x12},   {"7FFFFFFF", INT32_MAX}, {"80000000", INT32_MIN}, {"123456789", 0x12345678}};
     for (const auto& c : hex) EXPECT_EQ(ReadHexField(c.text), c.value) << c.text;
