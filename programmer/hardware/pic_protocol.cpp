@@ -101,9 +101,12 @@ ProgrammerAnswer AnswerVerdict() { return answer.verdict; }
 bool ErasePicDevice()
 {
     using namespace pic;
+    // False, with no increments sent, when the programmer does not answer.
     auto toConfigWord = [] {
         SendPicCommand(LoadConfig, 0x3FFF);
+        if (ProgrammerSilent()) return false;
         for (int i = 0; i < 7; ++i) SendPicCommand(Increment, 0);
+        return true;
     };
     auto protectSteps = [] {
         SendPicCommand(ProtectStep1, 0);
@@ -118,9 +121,7 @@ bool ErasePicDevice()
 
     VppOn();
     StartAnswerWatch();
-    SendPicCommand(LoadConfig, 0x3FFF);
-    if (ProgrammerSilent()) return false;
-    for (int i = 0; i < 7; ++i) SendPicCommand(Increment, 0);
+    if (!toConfigWord()) return false;
     protectSteps();
     SendPicCommand(BeginProgramming, 0);
     SleepMs(EraseDelay);

@@ -122,8 +122,9 @@ int main(int argc, char** argv)
     const char* wanted = std::getenv("BRENNIK_TEST_BENCH");
     const bool empty = wanted && std::strcmp(wanted, "jdm-empty") == 0;
     const bool unplugged = wanted && std::strcmp(wanted, "jdm-unplugged") == 0;
-    const std::unique_ptr<SocketChip> chip = MakeChip(empty || unplugged ? nullptr : wanted);
-    if (wanted && !chip && !empty && !unplugged) {
+    const bool jdmOnly = empty || unplugged;   // a bench without a chip
+    const std::unique_ptr<SocketChip> chip = MakeChip(jdmOnly ? nullptr : wanted);
+    if (wanted && !chip && !jdmOnly) {
         std::fprintf(stderr, "brennik_benchrun: no bench %s\n", wanted);
         return 2;
     }
@@ -135,7 +136,7 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<VirtualBench> bench;
     auto install = [&] {
-        if (!chip && !empty && !unplugged) return;
+        if (!chip && !jdmOnly) return;
         bench = std::make_unique<VirtualBench>(BenchSetup{0, {}, false, chip ? chip->socketPins() : 18});
         bench->board().tracing = false;
         if (chip) bench->insert(chip->device());

@@ -4,9 +4,10 @@
 // (text 73 and the programmer's caption; no port is opened then), shows and
 // drives the progress window, runs the family's worker or its own port
 // sequence on a worker thread while the calling (GUI) thread keeps serving
-// the window, and writes what it reads only into the active buffer set.  One command runs at a time: a command asked for while another
-// runs (a nested call from a worker's message loop included) does nothing
-// and returns false.
+// the window, and writes what it reads only into the active buffer set.
+// One command runs at a time: a command asked for while another runs (a
+// nested call from a worker's message loop included) does nothing and
+// returns false.
 #pragma once
 
 #include "programmer/devices/buffer_set.h"
