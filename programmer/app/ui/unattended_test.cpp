@@ -410,6 +410,43 @@ TEST_F(Unattended, APortSettingThatNamesNoPortIsRefused)
     ::close(master);
 }
 
+// Every number a run is given is read by one rule, whatever switch or
+// setting carries it: blanks before it, a '+' and leading zeros are taken,
+// anything after its digits is not.  Conversions show the configuration
+// word of -f in the file saved (the 16F84's at 2007h: F1 3F).
+TEST_F(Unattended, EveryNumberOfARunIsReadByOneRule)
+{
+    const struct {
+        QStringList switches;
+        int status;
+    } cases[] = {
+        {{"-t67", "-g0", "-o1", "-f3FF1"}, 0},
+        {{"-t 67", "-g 0", "-o 1", "-f 3FF1"}, 0},
+        {{"-t067", "-g00", "-o01", "-f03FF1"}, 0},
+        {{"-t+67", "-g+0", "-o+1", "-f+3ff1"}, 0},
+        {{"-t 0067", "-g +0", "-o +001", "-f 00003FF1"}, 0},
+        {{"-t67", "-f 3FF1x"}, 2},
+        {{"-t67", "-f13FF1"}, 2},
+        {{"-t67", "-o 1 ", "-f3FF1"}, 2},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.switches.join(' ').toStdString();
+        QFile::remove(dir.filePath("out.hex"));
+        QStringList args = QStringList{"-i"} + c.switches;
+        // -f sets the word of the device loaded before it.
+        const int config = int(args.indexOf(QRegularExpression("^-f.*")));
+        args.insert(config, "-lin.hex");
+        args << "-sout";
+        const Outcome r = Start(BRENNIK_EXE, args);
+        EXPECT_EQ(r.status, c.status) << what << ": " << r.err.toStdString();
+        if (c.status == 0) {
+            EXPECT_TRUE(Read("out.hex").contains(":02400E00F13F80")) << what << ": " << Read("out.hex").data();
+        } else {
+            EXPECT_FALSE(QFile::exists(dir.filePath("out.hex"))) << what;
+        }
+    }
+}
+
 // The programming confirmation on: nobody can answer it, the device is not
 // programmed and the run fails, saying how to switch the question off.
 TEST_F(Unattended, DeclinedProgrammingFailsTheRun)
