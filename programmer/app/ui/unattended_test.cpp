@@ -310,10 +310,13 @@ TEST_F(Unattended, AJdmThatDoesNotAnswerFailsTheRunAndSavesNothing)
     EXPECT_FALSE(QFile::exists(dir.filePath("backup.hex")));
 }
 
-// The device file setting of a port: a bare name is one under /dev; a value
-// that names no device file is refused with the setting and its value, and
-// the built-in port behind the name (a UART the PC may have) is never used
-// in its place.
+// The device file setting of a port: a name under /dev is taken there, with
+// its folders (pts/3, serial/by-id/...); a value that names no device file
+// (a path from the current folder, one that leaves /dev) is refused with
+// the setting and its value, and the built-in port behind the name (a UART
+// the PC may have) is never used in its place.  The pseudo-terminal named
+// as pts/N is read through (given modem lines by the stand-in library, it
+// answers as a JDM with an empty socket).
 TEST_F(Unattended, APortsDeviceFileSettingIsUsedOrRefusedByName)
 {
     const struct {
@@ -322,7 +325,12 @@ TEST_F(Unattended, APortsDeviceFileSettingIsUsedOrRefusedByName)
     } cases[] = {
         {"brk-no-such-port", "Cannot open port Com2 (/dev/brk-no-such-port): the setting PortFileCom2 names "
                              "/dev/brk-no-such-port, which does not exist"},
-        {"usb/ttyUSB0", "Cannot open port Com2: the setting PortFileCom2=usb/ttyUSB0 names no device file"},
+        {"serial/by-id/brk-no-such-adapter", "Cannot open port Com2 (/dev/serial/by-id/brk-no-such-adapter): the "
+                                             "setting PortFileCom2 names /dev/serial/by-id/brk-no-such-adapter, "
+                                             "which does not exist"},
+        {"./ttyUSB0", "Cannot open port Com2: the setting PortFileCom2=./ttyUSB0 names no device file"},
+        {"pts/../../etc/passwd", "Cannot open port Com2: the setting PortFileCom2=pts/../../etc/passwd names no "
+                                 "device file"},
     };
     for (const auto& c : cases) {
         Seed(QByteArray("[Settings]\nProgrammer=0\nApi=1\nPort=Com2\nDevice=67\nPortFileCom2=") + c.value + "\n");
@@ -331,6 +339,17 @@ TEST_F(Unattended, APortsDeviceFileSettingIsUsedOrRefusedByName)
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains("/dev/ttyS1")) << r.err.toStdString();
     }
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const QByteArray pty = ::ttyname(slave);
+    ASSERT_TRUE(pty.startsWith("/dev/pts/")) << pty.data();
+    Preload(PORT_STANDIN_LIB);
+    Seed("[Settings]\nProgrammer=0\nApi=1\nPort=Com2\nDevice=114\nPortFileCom2=" + pty.mid(5) + "\n");
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t114", "-r", "-sc.hex"});
+    EXPECT_EQ(r.status, 0) << pty.mid(5).data() << ": " << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("c.hex")));
+    ::close(slave);
+    ::close(master);
 }
 
 // A programmer type whose lines do not fit its port's kind is refused before
@@ -376,20 +395,18 @@ TEST_F(Unattended, AProgrammerOnAPortOfTheOtherKindIsRefused)
 
 // Port= takes the port names the program uses, as -o takes their numbers:
 // a value that names no port (Com9, whose PortFileCom9 is never read, or a
-// mistyped one) ends the run before anything is read or saved, naming Port=,
-// the values it takes and where to give one; -o over it names a port.
+// mistyped one) ends the run before anything is read or saved, naming Port=
+// and the values it takes, and no other form (no device file setting, no
+// switch); -o over it names a port.
 TEST_F(Unattended, APortSettingThatNamesNoPortIsRefused)
 {
-    for (const QByteArray port : {"Com9", "LPT7", "Com01", "xyz"}) {
+    for (const QByteArray port : {"Com9", "LPT7", "Com1x", "xyz"}) {
         Seed("[Settings]\nProgrammer=0\nApi=1\nDevice=67\nProgging=0\nPort=" + port + "\n");
         const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-r", "-sc.hex"});
         EXPECT_EQ(r.status, 1) << port.data();
-        EXPECT_TRUE(r.err.contains("Port=" + port + " in Brennik.ini names no port: Port= takes Com1 to Com4, LPT1 "
-                                   "to LPT4 or a device file's full path (another device file stands in for a port "
-                                   "name with PortFileCom1= .. PortFileLPT4=); choose a port with -o on the command "
-                                   "line or Port= in Brennik.ini"))
-            << r.err.toStdString();
-        EXPECT_FALSE(r.err.contains("PortFileCom9")) << r.err.toStdString();
+        EXPECT_EQ(r.err, "Brennik error: Port=" + port + " in Brennik.ini names no port: Port= takes Com1 to Com4, "
+                         "LPT1 to LPT4 or a device file's full path\nbrennik: save \"c.hex\" not done after the "
+                         "failure above\n");
         EXPECT_FALSE(QFile::exists(dir.filePath("c.hex"))) << port.data();
     }
     // -o with a number that names no port is refused the same way, as a
