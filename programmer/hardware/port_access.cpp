@@ -254,6 +254,8 @@ std::string SmartcardOptionsPath()
 
 void SetAdviceForRun(bool run) { adviceForRun = run; }
 
+bool AdviceForRun() { return adviceForRun; }
+
 std::string WhereToChoose(const std::string& menuPath, const std::string& settings, const std::string& switches)
 {
     if (!adviceForRun) return Say(kInMenu, {menuPath});

@@ -106,6 +106,7 @@ std::string HardwareMenuPath();
 // menus (the default), or, in a run without the window, the settings file
 // and the command line.
 void SetAdviceForRun(bool run);
+bool AdviceForRun();
 // The options page of the smartcard reader ("Settings > Options > Smartcard").
 std::string SmartcardOptionsPath();
 // Where a choice is changed, as the tail of a sentence: "in Settings >

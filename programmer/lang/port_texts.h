@@ -567,6 +567,11 @@ inline constexpr Phrase kInSettingsFile{
     "with %1 in Brennik.ini", "con %1 en Brennik.ini", "avec %1 dans Brennik.ini", "com %1 em Brennik.ini",
     "met %1 in Brennik.ini",  "con %1 in Brennik.ini", "через %1 в Brennik.ini",
 };
+// In a run without the window, where a setting named before is changed.
+inline constexpr Phrase kInBrennikIni{
+    "in Brennik.ini", "en Brennik.ini", "dans Brennik.ini", "em Brennik.ini", "in Brennik.ini", "in Brennik.ini",
+    "в Brennik.ini",
+};
 // %1 the switches ("-o"), %2 the settings ("Port=").
 inline constexpr Phrase kInSwitchesOrSettingsFile{
     "with %1 on the command line or %2 in Brennik.ini",

@@ -310,6 +310,50 @@ TEST_F(Unattended, AJdmThatDoesNotAnswerFailsTheRunAndSavesNothing)
     EXPECT_FALSE(QFile::exists(dir.filePath("backup.hex")));
 }
 
+// A JDM whose data line comes back inverted (Invert Data In, or Invert Data
+// Out, set the wrong way for it) is there: the run stops, whether a chip is
+// in its socket or not, and says that the echo comes back inverted, naming
+// both settings with their values; nothing is saved.  With the settings
+// right the same bench reads the chip.
+TEST_F(Unattended, AJdmWhoseEchoComesBackInvertedSaysWhichSettingsToCheck)
+{
+    Write("chip-before.txt", "0201\n0403\n");
+    const struct {
+        const char* bench;
+        const char* device;
+        const char* settings;
+        const char* values;   // "" when the run reads
+    } cases[] = {
+        {"jdm-16f84", "67", "InvertDataIn=1\n", "InvertDataIn=1 or InvertDataOut=0"},
+        {"jdm-16f84", "67", "InvertDataOut=1\n", "InvertDataIn=0 or InvertDataOut=1"},
+        {"jdm-empty", "67", "InvertDataIn=1\n", "InvertDataIn=1 or InvertDataOut=0"},
+        {"jdm-24c256", "48", "InvertDataIn=1\n", "InvertDataIn=1 or InvertDataOut=0"},
+        {"jdm-16f84", "67", "InvertDataIn=0\n", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.bench) + " " + c.settings;
+        benchName = c.bench;
+        Seed(QByteArray("[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\n") + c.settings);
+        QFile::remove(dir.filePath("backup.hex"));
+        const Outcome r = Start(BENCHRUN_EXE, {"-i", QString("-t") + c.device, "-r", "-sbackup"}, true);
+        if (!*c.values) {
+            EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
+            EXPECT_TRUE(Read("backup.hex").startsWith(":1000000001020304FF3F")) << what;
+            continue;
+        }
+        // The bench's chip reports the bits it was clocked garbled (3); a
+        // bench without one ends as the run does (1).
+        EXPECT_EQ(r.status, QString(c.bench) == "jdm-16f84" ? 3 : 1) << what;
+        EXPECT_EQ(r.err.toStdString(),
+                  std::string("Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) answers inverted: each "
+                              "level sent on its data line comes back the other way round. ") +
+                      c.values + " is set the wrong way for this programmer: change it in Brennik.ini\n"
+                      "brennik: save \"backup.hex\" not done after the failure above\n")
+            << what;
+        EXPECT_FALSE(QFile::exists(dir.filePath("backup.hex"))) << what;
+    }
+}
+
 // The device file setting of a port: a name under /dev is taken there, with
 // its folders (pts/3, serial/by-id/...); a value that names no device file
 // (a path from the current folder, one that leaves /dev) is refused with
