@@ -203,6 +203,15 @@ bool isSerialTtyDevice(dev_t device)
            kind == USB_ACM_MAJOR || kind == kUsbSerialMajor || kind == kLowDensitySerialMajor;
 }
 
+std::optional<PortFileKind> deviceFileKind(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return std::nullopt;
+    if (major(st.st_rdev) == PP_MAJOR) return PortFileKind::Parallel;
+    if (isSerialTtyDevice(st.st_rdev)) return PortFileKind::Serial;
+    return std::nullopt;
+}
+
 PortError judgePortFile(const std::string& path, PortFileKind kind, struct stat& judged)
 {
     const bool serial = kind == PortFileKind::Serial;

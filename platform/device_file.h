@@ -5,6 +5,7 @@
 
 #include "platform/port_error.h"
 
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -73,6 +74,12 @@ void setTtyDriversFile(const std::string& path);
 
 // The kind of port a device file is opened as.
 enum class PortFileKind { Serial, Parallel };
+// The kind of port the file at path is, by stat() alone (a link followed):
+// Parallel for a ppdev device, Serial for a serial tty (isSerialTtyDevice:
+// a pseudo-terminal's slave too, refused only once it is open); nothing for
+// a file that is neither (missing, a regular file, a FIFO, a socket, a
+// folder, a device of another kind, the console by its own number).
+std::optional<PortFileKind> deviceFileKind(const std::string& path);
 // Whether the file at path may be opened as a port of kind, judged by
 // stat() alone, before any open: a file that is not there, a console, and
 // anything but a character device of the kind (a serial tty for Serial, a

@@ -6,6 +6,7 @@
 #include "platform/ppdev_port.h"
 
 #include <atomic>
+#include <sys/stat.h>
 #include <cerrno>
 
 namespace platform {
@@ -85,7 +86,7 @@ public:
     std::shared_ptr<SerialPort> openSerial(const std::string& name, PortError* error) override
     {
         const std::string path = portDevicePath(name);
-        if (path.empty() || !isSerialPortName(name)) {
+        if (path.empty() || portKindOf(name) == PortFileKind::Parallel) {
             if (error) *error = path.empty() ? portPathError(name) : portError(PortErrorKind::NotSerial, 0, path);
             return nullptr;
         }
@@ -104,7 +105,7 @@ public:
         const std::string path = portDevicePath(name);
         if (path.empty()) return portPathError(name);
         if (PortError refusal = consoleRefusal(path); refusal.failed()) return refusal;
-        if (!isSerialPortName(name)) {
+        if (portKindOf(name) != PortFileKind::Serial) {
             PortError error;
             if (auto port = PpdevPort::open(path, idleControl, &error)) {
                 io_.attach(std::move(port), base);
@@ -168,6 +169,14 @@ public:
         return probePort(name);
     }
 
+    PortError judge(const std::string& name, PortFileKind kind) override
+    {
+        const std::string path = portDevicePath(name);
+        if (path.empty()) return portPathError(name);
+        struct stat judged {};
+        return judgePortFile(path, kind, judged);
+    }
+
 private:
     // The UART behind path, asked of the port the operation holds open (a
     // second open would be refused as the first is exclusive).
@@ -207,6 +216,18 @@ std::atomic<PortSystem*> current{&linuxSystem};
 PortSystem& portSystem() { return *current.load(std::memory_order_acquire); }
 
 void setPortSystem(PortSystem* system) { current.store(system ? system : &linuxSystem, std::memory_order_release); }
+
+bool judgedBeforeOpen(PortErrorKind kind)
+{
+    switch (kind) {
+    case PortErrorKind::NoSuchPort:
+    case PortErrorKind::Console:
+    case PortErrorKind::NotSerial:
+    case PortErrorKind::NotParallel:
+    case PortErrorKind::BadDeviceSetting: return true;
+    default: return false;
+    }
+}
 
 PortError checkDirectSerialAccess(const std::string& path, unsigned long reported, uint16_t base)
 {
@@ -291,8 +312,16 @@ PortError VirtualPortSystem::probe(const std::string& name)
     const std::string key = portKey(name);
     if (auto r = refused_.find(key); r != refused_.end()) return r->second;
     if (ports_.count(key)) return open_.count(key) ? openError(EBUSY, portDevicePath(name)) : PortError{};
-    if (!isSerialPortName(name) && !portDevicePath(name).empty()) return {};
+    if (portKindOf(name) == PortFileKind::Parallel) return {};
     return openError(ENOENT, portDevicePath(name));
+}
+
+PortError VirtualPortSystem::judge(const std::string& name, PortFileKind)
+{
+    if (portDevicePath(name).empty()) return portPathError(name);
+    if (auto r = refused_.find(portKey(name)); r != refused_.end() && judgedBeforeOpen(r->second.kind))
+        return r->second;
+    return {};
 }
 
 PortError VirtualPortSystem::checkDirectAccess(const std::string& name, uint16_t, uint16_t)

@@ -5,6 +5,7 @@
 // tests install a VirtualPortSystem.
 #pragma once
 
+#include "platform/device_file.h"
 #include "platform/port_error.h"
 #include "platform/port_io.h"
 #include "platform/serial_port.h"
@@ -60,8 +61,10 @@ public:
     // left as it is).  A serial port's registers are reached only where the
     // kernel reports its UART at base: anything else behind the name (a USB
     // adapter, another UART) is refused, as writes at base would reach some
-    // other device.  The name's kind decides: "LPTN" is a parallel port
-    // whatever file it points at.
+    // other device.  The name's kind decides (portKindOf): "LPTN" is a
+    // parallel port whatever file it points at, a path what its file is; a
+    // path to a file of neither kind is claimed, and refused, as a parallel
+    // port.
     virtual PortError claimRegisters(const std::string& name, uint16_t base, uint16_t span, int idleControl) = 0;
     // Ends the claim: no register answers through portIo() until the next.
     virtual void releaseRegisters() = 0;
@@ -77,7 +80,16 @@ public:
     // probePort).  The Linux system refuses a console (Console) for either
     // kind before anything is opened, here as in every call above.
     virtual PortError probe(const std::string& name) { return probePort(name); }
+    // Why the named port would be refused as a port of kind before anything
+    // is opened, judged by its device file's stat() alone (judgePortFile):
+    // a name without a device file, a file that is not there, a console, a
+    // file of another kind.  No error when it may be opened (the open may
+    // still fail: busy, no permission, no port behind the file).
+    virtual PortError judge(const std::string& name, PortFileKind kind) = 0;
 };
+
+// Whether a port error is one judge() gives: found by stat() before the open.
+bool judgedBeforeOpen(PortErrorKind kind);
 
 // Whether direct access at base reaches the serial port at path, whose UART
 // the kernel reports at reported (0: the driver reports no I/O address).
@@ -127,6 +139,10 @@ public:
     // Refused: that refusal; attached: usable unless open; a parallel port
     // name: usable (its claims succeed); anything else: no such port.
     PortError probe(const std::string& name) override;
+    // A name without a device file: why; refused with a reason judge() can
+    // give (judgedBeforeOpen): that refusal; any other name is a device file
+    // of the kind asked for.
+    PortError judge(const std::string& name, PortFileKind kind) override;
 
 private:
     struct OpenToken;

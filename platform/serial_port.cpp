@@ -1,11 +1,14 @@
 #include "platform/serial_port.h"
+#include "platform/number_text.h"
 #include "platform/ppdev_port.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <map>
+#include <vector>
 
 namespace platform {
 
@@ -15,15 +18,11 @@ namespace {
 int numberAfter(const std::string& name, const char* prefix)
 {
     const size_t len = std::char_traits<char>::length(prefix);
-    if (name.size() <= len || name.size() > len + 3) return 0;
+    if (name.size() <= len) return 0;
     for (size_t i = 0; i < len; ++i)
         if (std::toupper(static_cast<unsigned char>(name[i])) != prefix[i]) return 0;
-    int n = 0;
-    for (size_t i = len; i < name.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
-        n = n * 10 + (name[i] - '0');
-    }
-    return n;
+    const std::optional<int64_t> n = readNumber(std::string_view(name).substr(len));
+    return n && *n >= 1 && *n <= std::numeric_limits<int>::max() ? int(*n) : 0;
 }
 
 // Port names the user pointed at other device files, by upper-case name; an
@@ -45,7 +44,38 @@ std::string upper(std::string text)
     return text;
 }
 
-bool isPortName(const std::string& name) { return numberAfter(name, "COM") > 0 || numberAfter(name, "LPT") > 0; }
+bool isPortName(const std::string& name) { return portNameNumber(name) > 0; }
+
+// The key of a port name's device file setting ("COM1" for "Com 01").
+std::string settingKey(const std::string& name) { return upper(canonicalPortName(name)); }
+
+// A name under /dev ("ttyUSB0", "pts/3", "serial/by-id/usb-..."): its path
+// there, its "." and ".." taken as written; "" for one that starts with
+// "." or ".." (a path from the current folder), whose ".." leaves /dev, or
+// that names /dev itself.
+std::string underDev(const std::string& value)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    bool first = true;
+    while (start <= value.size()) {
+        const size_t end = std::min(value.find('/', start), value.size());
+        const std::string part = value.substr(start, end - start);
+        if (first && (part == "." || part == "..")) return {};
+        first = false;
+        if (part == "..") {
+            if (parts.empty()) return {};
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    if (parts.empty()) return {};
+    std::string path = "/dev";
+    for (const std::string& part : parts) path += "/" + part;
+    return path;
+}
 
 // The device file a setting's value names ("" when it names none).
 std::string devicePathOf(const std::string& value)
@@ -56,17 +86,29 @@ std::string devicePathOf(const std::string& value)
         if (!home || home[0] != '/') return {};
         return std::string(home) + value.substr(1);
     }
-    if (value.find('/') == std::string::npos && value != "." && value != ".." && value.front() != '~')
-        return "/dev/" + value;
-    return {};
+    if (value.front() == '~') return {};
+    return underDev(value);
 }
 
 }  // namespace
 
+int portNameNumber(const std::string& name)
+{
+    if (const int n = numberAfter(name, "COM"); n > 0) return n;
+    return numberAfter(name, "LPT");
+}
+
+std::string canonicalPortName(const std::string& name)
+{
+    if (const int n = numberAfter(name, "COM"); n > 0) return "Com" + std::to_string(n);
+    if (const int n = numberAfter(name, "LPT"); n > 0) return "LPT" + std::to_string(n);
+    return name;
+}
+
 bool setPortDevicePath(const std::string& name, const std::string& value)
 {
     if (!isPortName(name)) return true;
-    const std::string key = upper(name);
+    const std::string key = settingKey(name);
     refusedSettings().erase(key);
     if (value.empty()) {
         pathOverrides().erase(key);
@@ -80,7 +122,7 @@ bool setPortDevicePath(const std::string& name, const std::string& value)
 
 std::string portDevicePath(const std::string& name)
 {
-    if (auto it = pathOverrides().find(upper(name)); it != pathOverrides().end()) return it->second;
+    if (auto it = pathOverrides().find(settingKey(name)); it != pathOverrides().end()) return it->second;
     if (std::string path = defaultPortDevicePath(name); !path.empty()) return path;
     if (!name.empty() && name.front() == '/') return name;
     return {};
@@ -95,18 +137,19 @@ std::string defaultPortDevicePath(const std::string& name)
 
 PortError portPathError(const std::string& name)
 {
-    if (auto it = refusedSettings().find(upper(name)); it != refusedSettings().end())
+    if (auto it = refusedSettings().find(settingKey(name)); it != refusedSettings().end())
         return portError(PortErrorKind::BadDeviceSetting, 0, it->second);
     return portError(PortErrorKind::NoSuchPort, ENOENT, name);
 }
 
-bool isSerialPortName(const std::string& name)
+std::optional<PortFileKind> portKindOf(const std::string& name)
 {
-    if (numberAfter(name, "COM") > 0) return true;
-    if (numberAfter(name, "LPT") > 0) return false;
-    const std::string path = portDevicePath(name);
-    return !path.empty() && path.rfind("/dev/parport", 0) != 0;
+    if (numberAfter(name, "COM") > 0) return PortFileKind::Serial;
+    if (numberAfter(name, "LPT") > 0) return PortFileKind::Parallel;
+    return deviceFileKind(portDevicePath(name));
 }
+
+bool isSerialPortName(const std::string& name) { return portKindOf(name) == PortFileKind::Serial; }
 
 bool rateAcceptable(int asked, int set)
 {
@@ -128,7 +171,7 @@ PortError probePort(const std::string& name)
 {
     const std::string path = portDevicePath(name);
     if (path.empty()) return portPathError(name);
-    return isSerialPortName(name) ? TermiosSerialPort::probe(path) : PpdevPort::probe(path);
+    return portKindOf(name) == PortFileKind::Parallel ? PpdevPort::probe(path) : TermiosSerialPort::probe(path);
 }
 
 // ---- VirtualSerialPort ----------------------------------------------------

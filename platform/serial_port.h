@@ -8,11 +8,13 @@
 // reason.
 #pragma once
 
+#include "platform/device_file.h"
 #include "platform/port_error.h"
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,14 @@ public:
     virtual const PortError& fault() const = 0;
 };
 
+// The number of a port name: "Com" or "LPT" in any letter case, then a
+// number by the one rule of readNumber (number_text.h): "Com1", "com01",
+// "Com 1" (the hardware dialog's caption) and "LPT+2" are ports 1, 1, 1
+// and 2.  0 for any other name, and for a number below 1 ("Com0", "Com-1").
+int portNameNumber(const std::string& name);
+// A port name as the program writes it ("Com1", "LPT2"); any other name (a
+// path, one that names no port) as it stands.
+std::string canonicalPortName(const std::string& name);
 // The device file of a port name: "Com1".."ComN" (any case) are /dev/ttyS0..,
 // "LPT1".."LPTN" are /dev/parport0..; a path is used as it stands.  An empty
 // result means the name is neither, or its device file setting was refused
@@ -86,17 +96,24 @@ std::string defaultPortDevicePath(const std::string& name);
 // Why a name has no device file: BadDeviceSetting with the refused value of
 // its setting, else NoSuchPort.
 PortError portPathError(const std::string& name);
-// Whether a name is a serial port's: "ComN" is, "LPTN" is not, whatever file
-// either points at; a path is a serial port's unless it is a parallel port
-// device (/dev/parportN).
+// The kind of port a name stands for: "ComN" is serial and "LPTN" parallel
+// by the name, whatever file either points at; a path is what its file is
+// (deviceFileKind: a ppdev device is parallel whatever its name, a link a
+// udev rule makes included), and nothing when the file is no port of either
+// kind (missing, a regular file, a folder ...): such a file is opened, and
+// refused, as the kind the programmer needs.
+std::optional<PortFileKind> portKindOf(const std::string& name);
+// Whether a name is a serial port's (portKindOf).
 bool isSerialPortName(const std::string& name);
 // Points a port name ("Com1", "LPT2") at another device file, for instance a
-// USB serial adapter: an absolute path is used as it stands, a bare name is
-// one under /dev ("ttyUSB0" is /dev/ttyUSB0) and "~/" starts in the home
-// folder.  An empty value restores the usual file.  Anything else (a
-// relative path) is refused: false, and the port has no device file until
-// the next call, so that nothing falls back to the usual one.  Other names
-// than port names are ignored.
+// USB serial adapter: an absolute path is used as it stands, a name under
+// /dev is taken there, with its folders ("ttyUSB0" is /dev/ttyUSB0, "pts/3"
+// /dev/pts/3, "serial/by-id/usb-..." a link there) and "~/" starts in the
+// home folder.  An empty value restores the usual file.  Anything else (a
+// path from the current folder such as "./ttyUSB0", one whose ".." leaves
+// /dev, /dev itself, "~user/...") is refused: false, and the port has no
+// device file until the next call, so that nothing falls back to the usual
+// one.  Other names than port names are ignored.
 bool setPortDevicePath(const std::string& name, const std::string& value);
 // Whether the port can be opened now, and why not: its device file opens
 // for reading and writing, is a port of its name's kind (a tty with modem

@@ -25,34 +25,45 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace platform {
 namespace {
 
+// A port name's number is read by the one rule for numbers: leading zeros,
+// a blank (the hardware dialog's "Com 1") and a sign; anything after the
+// digits, or a number below 1, makes the name none.  A path stands as it is.
 TEST(SerialPortNames, MapToDeviceFiles)
 {
     const struct {
         const char* name;
         const char* path;
-        bool serial;
+        const char* canonical;
     } cases[] = {
-        {"Com1", "/dev/ttyS0", true},     {"COM4", "/dev/ttyS3", true},   {"com12", "/dev/ttyS11", true},
-        {"LPT1", "/dev/parport0", false}, {"lpt3", "/dev/parport2", false},
-        {"/dev/ttyUSB0", "/dev/ttyUSB0", true}, {"/dev/parport1", "/dev/parport1", false},
-        {"Com0", "", false},             {"Com", "", false},              {"Comx", "", false},
-        {"", "", false},
+        {"Com1", "/dev/ttyS0", "Com1"},        {"COM4", "/dev/ttyS3", "Com4"},      {"com12", "/dev/ttyS11", "Com12"},
+        {"Com01", "/dev/ttyS0", "Com1"},       {"Com 1", "/dev/ttyS0", "Com1"},     {"Com+1", "/dev/ttyS0", "Com1"},
+        {"com 002", "/dev/ttyS1", "Com2"},     {"LPT1", "/dev/parport0", "LPT1"},   {"lpt3", "/dev/parport2", "LPT3"},
+        {"LPT02", "/dev/parport1", "LPT2"},    {"LPT 1", "/dev/parport0", "LPT1"},
+        {"/dev/ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"Com0", "", "Com0"},   {"Com-1", "", "Com-1"}, {"Com1x", "", "Com1x"}, {"Com1 ", "", "Com1 "},
+        {"Com", "", "Com"},     {"Comx", "", "Comx"},   {"Com 1 2", "", "Com 1 2"}, {"", "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(portDevicePath(c.name), c.path) << c.name;
-        EXPECT_EQ(isSerialPortName(c.name), c.serial) << c.name;
+        EXPECT_EQ(portDevicePath(c.name), c.path) << '"' << c.name << '"';
+        EXPECT_EQ(canonicalPortName(c.name), c.canonical) << '"' << c.name << '"';
     }
+    EXPECT_TRUE(isSerialPortName("Com 01"));
+    EXPECT_FALSE(isSerialPortName("LPT01"));
+    EXPECT_EQ(portKindOf("Com1x"), std::nullopt);
 }
 
-// The PortFileComN settings: an absolute path as it stands, a bare name under
-// /dev, "~/" in the home folder; anything else is refused, and the port then
-// has no device file at all (never the built-in one behind it).
+// The PortFileComN settings: an absolute path as it stands, a name under
+// /dev there (with folders: the links udev makes under /dev/serial, the
+// pseudo-terminals under /dev/pts), "~/" in the home folder; anything else
+// is refused, and the port then has no device file at all (never the
+// built-in one behind it).
 TEST(SerialPortNames, APortNameCanPointAtAnotherDeviceFile)
 {
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
@@ -65,13 +76,21 @@ TEST(SerialPortNames, APortNameCanPointAtAnotherDeviceFile)
         {"Com1", "/dev/ttyUSB0", "/dev/ttyUSB0"},
         {"Com2", "ttyUSB1", "/dev/ttyUSB1"},
         {"lpt2", "parport7", "/dev/parport7"},
+        {"Com2", "pts/3", "/dev/pts/3"},
+        {"Com1", "serial/by-id/usb-FTDI_FT232R-if00-port0", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"},
+        {"LPT1", "serial/by-path/pci-0000:00:14.0-usb-0:2:1.0", "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0"},
+        {"Com2", "serial//by-id/./x", "/dev/serial/by-id/x"},
+        {"Com2", "serial/../ttyS0", "/dev/ttyS0"},
+        {"Com2", "dev/ttyUSB0", "/dev/dev/ttyUSB0"},
         {"Com3", "~/ports/adapter", home + "/ports/adapter"},
         {"Com3", "~", home},
-        {"Com2", "dev/ttyUSB0", ""},
         {"Com2", "./ttyUSB0", ""},
         {"Com2", "..", ""},
+        {"Com2", ".", ""},
+        {"Com2", "../etc/passwd", ""},
+        {"Com2", "pts/../../etc/passwd", ""},
+        {"Com2", "pts/..", ""},
         {"Com2", "~other/ttyUSB0", ""},
-        {"LPT1", "serial/by-id/usb-adapter", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(setPortDevicePath(c.name, c.value), !c.path.empty()) << c.name << "=" << c.value;
@@ -91,6 +110,14 @@ TEST(SerialPortNames, APortNameCanPointAtAnotherDeviceFile)
     EXPECT_EQ(portDevicePath("/dev/ttyS3"), "/dev/ttyS3");
     EXPECT_EQ(portDevicePath("Com2"), "/dev/ttyS1");
     EXPECT_EQ(portDevicePath("LPT2"), "/dev/parport1");
+
+    // A name's setting is its port's, however the number is written.
+    setPortDevicePath("Com 01", "ttyUSB3");
+    EXPECT_EQ(portDevicePath("Com1"), "/dev/ttyUSB3");
+    EXPECT_EQ(portDevicePath("COM+1"), "/dev/ttyUSB3");
+    setPortDevicePath("Com1", "./x");
+    EXPECT_EQ(portPathError("com01").kind, PortErrorKind::BadDeviceSetting);
+    setPortDevicePath("Com1", "");
 
     // The name decides the kind, not the file it points at.
     setPortDevicePath("LPT2", "/dev/ttyS0");
@@ -119,6 +146,71 @@ struct Pty {
         if (master >= 0) ::close(master);
     }
 };
+
+// A port given as a path is the kind its file is, by stat() with links
+// followed: a ppdev device is a parallel port whatever its name (a link a
+// udev rule makes, such as /dev/programmer), a serial tty a serial port; any
+// other file is no port of either kind.  The Linux port system opens and
+// judges each as what it is: the ppdev link is claimed and never opened as a
+// tty, a file of neither kind is refused for what it is, unopened.
+TEST(PortKinds, APathIsTheKindOfPortItsFileIs)
+{
+    char folderName[] = "/tmp/brk-kinds-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderName), nullptr);
+    const std::string folder = folderName;
+    const std::string standIn = folder + "/parport", link = folder + "/programmer", file = folder + "/file",
+                      fifo = folder + "/fifo", missing = folder + "/missing";
+    for (const std::string& path : {standIn, file}) {
+        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    brk_ppdev_standin(standIn.c_str());
+    ASSERT_EQ(::symlink(standIn.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Pty pty;
+    const std::optional<PortFileKind> none;
+    const struct {
+        std::string path;
+        std::optional<PortFileKind> kind;
+    } cases[] = {
+        {standIn, PortFileKind::Parallel}, {link, PortFileKind::Parallel}, {pty.slave, PortFileKind::Serial},
+        {file, none}, {fifo, none}, {folder, none}, {missing, none}, {"/dev/null", none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(portKindOf(c.path), c.kind) << c.path;
+        EXPECT_EQ(isSerialPortName(c.path), c.kind == PortFileKind::Serial) << c.path;
+    }
+
+    setPortSystem(nullptr);
+    const struct {
+        std::string path;
+        PortFileKind as;
+        PortErrorKind judged;
+    } judged[] = {
+        {link, PortFileKind::Parallel, PortErrorKind::None},       {link, PortFileKind::Serial, PortErrorKind::NotSerial},
+        {pty.slave, PortFileKind::Serial, PortErrorKind::None},    {pty.slave, PortFileKind::Parallel, PortErrorKind::NotParallel},
+        {file, PortFileKind::Serial, PortErrorKind::NotSerial},    {file, PortFileKind::Parallel, PortErrorKind::NotParallel},
+        {fifo, PortFileKind::Serial, PortErrorKind::NotSerial},    {missing, PortFileKind::Parallel, PortErrorKind::NoSuchPort},
+    };
+    for (const auto& j : judged)
+        EXPECT_EQ(portSystem().judge(j.path, j.as).kind, j.judged) << j.path << " " << int(j.as);
+
+    PortError opened;
+    EXPECT_EQ(portSystem().openSerial(link, &opened), nullptr);
+    EXPECT_EQ(opened.kind, PortErrorKind::NotSerial) << describe(opened);
+    EXPECT_FALSE(portSystem().claimRegisters(link, 0x378, 3, 0x0C).failed());
+    portSystem().releaseRegisters();
+    for (const std::string& path : {file, fifo}) {
+        EXPECT_EQ(portSystem().claimRegisters(path, 0x378, 3, 0x0C).kind, PortErrorKind::NotParallel) << path;
+        EXPECT_EQ(portSystem().openSerial(path, &opened), nullptr);
+        EXPECT_EQ(opened.kind, PortErrorKind::NotSerial) << path;
+    }
+    portSystem().releaseRegisters();
+    brk_ppdev_standin(nullptr);
+    for (const std::string& path : {standIn, link, file, fifo}) ::unlink(path.c_str());
+    ::rmdir(folder.c_str());
+}
 
 // A pty without modem lines for the length of a scope.
 struct NoModemLines {

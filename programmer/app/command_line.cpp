@@ -1,8 +1,8 @@
 #include "programmer/app/command_line.h"
 
+#include "platform/number_text.h"
 #include "programmer/app/file_commands.h"
 #include "programmer/app/file_messages.h"
-#include "programmer/app/fill_rules.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
 #include "programmer/devices/catalogue.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -32,14 +33,15 @@ std::string Lower(std::string s)
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// A number's value: the whole value, after leading blanks, is a decimal
-// number with an optional sign; anything after its digits ("48x") makes it
-// no number, as a value without digits is.  Every switch that takes one
-// refuses a negative number, so it is no number here either.
-std::optional<int> NumberValue(const std::string& value)
+// A number's value, read by the one rule for numbers (readNumber: leading
+// blanks, a sign and leading zeros allowed, nothing after the digits, so
+// "48x" is no number, as a value without digits is) in base, up to largest.
+// Every switch that takes one refuses a negative number, so it is no number
+// here either.
+std::optional<int> NumberValue(const std::string& value, int base = 10, int64_t largest = INT32_MAX)
 {
-    const int n = ParseInteger(value.substr(std::min(value.find_first_not_of(' '), value.size())), -1);
-    return n >= 0 ? std::optional<int>(n) : std::nullopt;
+    const std::optional<int64_t> n = platform::readNumber(value, base);
+    return n && *n >= 0 && *n <= largest ? std::optional<int>(int(*n)) : std::nullopt;
 }
 
 // The -s given before, as given, or "".
@@ -243,12 +245,12 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args, const std::funct
         } else if (low == "-q") {
             add(TCmdSwitch::Quit);
         } else if (StartsWith(low, "-f")) {
-            const std::string word = value(2);
-            if (word.size() > 4 || !std::all_of(word.begin(), word.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+            const std::optional<int> word = NumberValue(value(2), 16, 0xFFFF);
+            if (!word) {
                 line.Error = Say(kConfigWordDigits, {arg});
                 break;
             }
-            add(TCmdSwitch::Config, {}, ReadHexField(word));
+            add(TCmdSwitch::Config, {}, *word);
         } else if (StartsWith(low, "-")) {
             line.Error = Say(kUnknownSwitch, {arg});
             break;

@@ -42,6 +42,49 @@ TEST(CommandLine, EverySwitchWithItsEdgeCases)
     EXPECT_TRUE(ParseCommandLine({"--help"}).Help);
 }
 
+// Every switch that takes a number reads it by one rule, the one a port
+// name's number is read by: blanks before it, a '+' and leading zeros are
+// taken; anything after the digits, or a form of another base, is not.
+// The configuration word is hexadecimal, every other number decimal.
+TEST(CommandLine, EveryNumberIsReadByOneRule)
+{
+    const struct {
+        const char* form;   // % stands for the number's digits
+        bool taken;
+    } forms[] = {
+        {"%", true},    {"0%", true},   {"00%", true},  {" %", true},   {"  0%", true}, {"+%", true},
+        {" +0%", true}, {"%x", false},  {"% ", false},  {"%.0", false}, {"0x%", false}, {"+-%", false},
+        {"+ %", false}, {"%%", false},  {"% %", false},
+    };
+    const struct {
+        const char* name;
+        const char* digits;
+        TCmdSwitch::Kind kind;
+        int number;
+    } switches[] = {
+        {"-t", "67", K::Device, 67}, {"-g", "5", K::Programmer, 5}, {"-o", "1", K::Port, 1},
+        {"-f", "3FF1", K::Config, 0x3FF1},
+    };
+    for (const auto& w : switches)
+        for (const auto& f : forms) {
+            std::string value;
+            for (const char* c = f.form; *c; ++c) value += *c == '%' ? std::string(w.digits) : std::string(1, *c);
+            const std::string arg = w.name + value;
+            const TCmdLine line = ParseCommandLine({arg});
+            if (f.taken) {
+                EXPECT_EQ(line.Error, "") << '"' << arg << '"';
+                EXPECT_EQ(line.Switches, (std::vector<TCmdSwitch>{{w.kind, "", w.number}})) << '"' << arg << '"';
+            } else {
+                EXPECT_NE(line.Error, "") << '"' << arg << '"';
+                EXPECT_TRUE(line.Switches.empty()) << '"' << arg << '"';
+            }
+        }
+    // The configuration word: up to FFFF, however many leading zeros.
+    EXPECT_EQ(ParseCommandLine({"-f0000FFFF"}).Switches, (std::vector<TCmdSwitch>{{K::Config, "", 0xFFFF}}));
+    EXPECT_NE(ParseCommandLine({"-f10000"}).Error, "");
+    EXPECT_NE(ParseCommandLine({"-f "}).Error, "");
+}
+
 // One rule: an unknown switch, a known one without its value and a value
 // that names nothing are usage errors, and the run does nothing.
 TEST(CommandLine, UsageErrors)
@@ -83,11 +126,11 @@ TEST(CommandLine, UsageErrors)
         {{"-ft12"}, "-ft12: the file type is the one digit after -ft"},
         {{"-ft3x"}, "-ft3x: the file type is the one digit after -ft"},
         {{"-ftbin"}, "-ftbin: the file type is the one digit after -ft"},
-        // The configuration word is 1 to 4 hexadecimal digits, nothing else.
-        {{"-fzz"}, "-fzz: the configuration word is 1 to 4 hexadecimal digits"},
-        {{"-f3G00"}, "-f3G00: the configuration word is 1 to 4 hexadecimal digits"},
-        {{"-f12345"}, "-f12345: the configuration word is 1 to 4 hexadecimal digits"},
-        {{"-f 3FF"}, "-f 3FF: the configuration word is 1 to 4 hexadecimal digits"},
+        // The configuration word is a hexadecimal number up to FFFF, nothing else.
+        {{"-fzz"}, "-fzz: the configuration word is a hexadecimal number from 0 to FFFF"},
+        {{"-f3G00"}, "-f3G00: the configuration word is a hexadecimal number from 0 to FFFF"},
+        {{"-f12345"}, "-f12345: the configuration word is a hexadecimal number from 0 to FFFF"},
+        {{"-f-1"}, "-f-1: the configuration word is a hexadecimal number from 0 to FFFF"},
         // One save a run, to a file; the names quoted.
         {{"-sa.hex", "-p", "-sb.hex"}, "\"-sb.hex\": -s is given twice (\"-sa.hex\" before); a run saves one file"},
         {{"-s."}, "\"-s.\": \".\" is a folder; -s needs a file name"},

@@ -24,14 +24,6 @@ std::string Upper(std::string text)
     return text;
 }
 
-// Port number 1..4 from the fourth character of a four-character name; 0 else.
-int PortDigit(const std::string& port)
-{
-    if (port.size() != 4) return 0;
-    const char d = port[3];
-    return d >= '1' && d <= '4' ? d - '0' : 0;
-}
-
 std::string Hex(int value, int digits)
 {
     char buf[16];
@@ -50,9 +42,10 @@ std::string ProgrammerCaption(int kind) { return ProgrammerTypeCaption(kind); }
 std::string ProgrammerStatusText(int kind, const std::string& port)
 {
     if (port.empty()) return Say(kNoPortChosen, {ProgrammerCaption(kind)});
-    // The commands refuse such a pair, and a name that is no port (Com9):
-    // the panel does not claim it works.
-    if (!PortNameUsable(port) || !PortKindFits(kind, port)) return Say(kPortDoesNotFit, {ProgrammerCaption(kind), port});
+    // What every command refuses before it opens the port (a name that is
+    // no port, a pair of the wrong kinds, a console, a file that is not
+    // there or no port of the kind): the panel does not claim it works.
+    if (JudgePort(kind, port).failed()) return Say(kPortDoesNotFit, {ProgrammerCaption(kind), port});
     return ProgrammerCaption(kind) + LangText(76) + port;
 }
 
@@ -67,7 +60,7 @@ int PortBaseFor(int kind, const std::string& port)
 {
     static constexpr int kSerial[4] = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
     static constexpr int kParallel[4] = {0x378, 0x278, 0x3BC, 0x2BC};
-    const int digit = PortDigit(port);
+    const int digit = PortNumber(port);
     if (digit == 0) return -1;
     if (kind == 0) return kSerial[digit - 1];
     if ((kind >= 1 && kind <= 10) || kind == kHiddenType) return kParallel[digit - 1];
@@ -82,7 +75,7 @@ void DerivePortBase(int kind, const std::string& port)
 
 int PortOnOpen(const std::string& port, const PortButtons& enabled)
 {
-    if (const int digit = PortDigit(port); digit > 0 && enabled[size_t(digit - 1)]) return digit - 1;
+    if (const int digit = PortNumber(port); digit > 0 && enabled[size_t(digit - 1)]) return digit - 1;
     for (int i = 3; i >= 0; --i)
         if (enabled[size_t(i)]) return i;
     return -1;

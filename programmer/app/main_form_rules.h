@@ -26,15 +26,16 @@ int ValidProgrammerType(int kind);
 std::string ProgrammerCaption(int kind);
 // Status panel 1: caption, text 76 " on " and the port ("JDM Programmer on
 // Com2"); without a port, that it has none ("JDM Programmer, no port"); on
-// a port of the other kind, or a name that is no port (Port=Com9), which
-// the commands refuse, that the port does not fit ("Conquest Programmer ≠
-// Com1").
+// a port every command refuses before opening it (JudgePort: a port of the
+// other kind, a name that is no port as Port=Com9, a console, a device file
+// that is not there or no port of the kind), that the port does not fit
+// ("Conquest Programmer ≠ Com1").
 std::string ProgrammerStatusText(int kind, const std::string& port);
 // Port kind prefix of a type: "Com" for 0, "LPT" for 1..10 and 99, "" else.
 std::string PortPrefix(int kind);
 // Base I/O address of a port name for a programmer type from the port
-// table; -1 when the name is not four characters with a digit 1..4 or the
-// type is none of 0..10 and 99.
+// table; -1 when the name is no port 1..4 (PortNumber) or the type is none
+// of 0..10 and 99.
 int PortBaseFor(int kind, const std::string& port);
 // Sets PortBase and the four serial register addresses from the table;
 // leaves them when the table has no base for the pair.
@@ -43,7 +44,7 @@ void DerivePortBase(int kind, const std::string& port);
 // The hardware dialog's port buttons (index 0..3 for ports 1..4).
 using PortButtons = std::array<bool, 4>;
 // Button checked when the dialog opens: the stored port's one when the
-// name is four characters and that button is enabled, otherwise the
+// name is port 1..4 (PortNumber) and that button is enabled, otherwise the
 // highest enabled; -1 when none is enabled.
 int PortOnOpen(const std::string& port, const PortButtons& enabled);
 // After another programmer type was picked: the checked button stays when

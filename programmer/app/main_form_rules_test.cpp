@@ -1,13 +1,27 @@
 #include "programmer/app/main_form_rules.h"
 
+#include "platform/device_file.h"
+#include "platform/port_system.h"
+#include "platform/pty_test_support.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/devices/device_list.h"
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/port_access.h"
 #include "programmer/lang/lang.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace brennik {
 namespace {
@@ -28,9 +42,11 @@ TEST(PortTable, BasesAndSerialRegisterAddresses)
     } cases[] = {
         {0, "Com1", 0x3F8}, {0, "Com2", 0x2F8}, {0, "Com3", 0x3E8}, {0, "Com4", 0x2E8},
         {1, "LPT1", 0x378}, {5, "LPT2", 0x278}, {10, "LPT3", 0x3BC}, {99, "LPT4", 0x2BC},
-        // Only the fourth character counts; the kind picks the column.
-        {0, "LPT1", 0x3F8}, {6, "Com2", 0x278},
+        // The port's number counts, read as every number is; the kind picks
+        // the column.
+        {0, "LPT1", 0x3F8}, {6, "Com2", 0x278}, {0, "Com01", 0x3F8}, {0, "Com 2", 0x2F8}, {1, "LPT+3", 0x3BC},
         {0, "Com5", -1}, {0, "Com", -1}, {0, "Com12", -1}, {0, "", -1}, {11, "LPT1", -1}, {-1, "Com1", -1},
+        {0, "Com1x", -1}, {0, "/dev/ttyS0", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(PortBaseFor(c.kind, c.port), c.base) << c.kind << " " << c.port;
 
@@ -49,6 +65,9 @@ TEST(PortTable, BasesAndSerialRegisterAddresses)
 
 TEST(ProgrammerTexts, CaptionPrefixAndStatus)
 {
+    // By the names alone: the stand-ins hold a device file of each kind.
+    platform::VirtualPortSystem ports;
+    platform::setPortSystem(&ports);
     EXPECT_EQ(ProgrammerStatusText(0, "Com2"), "JDM Programmer on Com2");
     EXPECT_EQ(ProgrammerStatusText(10, "LPT1"), "WILLEPRO Programmer on LPT1");
     // No port opened when the hardware was chosen: no dangling " on ".
@@ -62,13 +81,85 @@ TEST(ProgrammerTexts, CaptionPrefixAndStatus)
     // the other way round) is not shown as if it worked.
     EXPECT_EQ(ProgrammerStatusText(1, "Com1"), "Conquest Programmer ≠ Com1");
     EXPECT_EQ(ProgrammerStatusText(0, "LPT3"), "JDM Programmer ≠ LPT3");
-    EXPECT_EQ(ProgrammerStatusText(99, "/dev/ttyUSB0"), "Programmer (type 99) ≠ /dev/ttyUSB0");
-    EXPECT_EQ(ProgrammerStatusText(0, "/dev/ttyUSB0"), "JDM Programmer on /dev/ttyUSB0");
+    // So is a refusal of the device file found before the open.
+    ports.refuse("Com3", ENOENT);
+    EXPECT_EQ(ProgrammerStatusText(0, "Com3"), "JDM Programmer ≠ Com3");
+    ports.refuse("Com3", platform::portError(platform::PortErrorKind::Console, 0, "/dev/ttyS2"));
+    EXPECT_EQ(ProgrammerStatusText(0, "Com3"), "JDM Programmer ≠ Com3");
+    // A refusal of the open itself is not known before it.
+    ports.refuse("Com3", EBUSY);
+    EXPECT_EQ(ProgrammerStatusText(0, "Com3"), "JDM Programmer on Com3");
+    platform::setPortSystem(nullptr);
     EXPECT_EQ(ProgrammerCaption(99), "Programmer (type 99)");
     EXPECT_EQ(PortPrefix(0), "Com");
     EXPECT_EQ(PortPrefix(1), "LPT");
     EXPECT_EQ(PortPrefix(99), "LPT");
     EXPECT_EQ(PortPrefix(11), "");
+}
+
+// The status bar marks every port the commands refuse before they open it,
+// by the same judgement: the name, the kinds of programmer and port, or the
+// device file as stat() finds it (a console, a file that is not there, a file
+// that is no port of the kind); a port that may be opened is shown as the
+// programmer's.  A pseudo-terminal stands in for the kernel's console.
+TEST(ProgrammerTexts, TheStatusMarksEveryPortRefusedBeforeItIsOpened)
+{
+    const platform::testing::TestPty pty, console;
+    ASSERT_FALSE(pty.slave.empty());
+    ASSERT_FALSE(console.slave.empty());
+    char folderName[] = "/tmp/brk-status-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderName), nullptr);
+    const std::string folder = folderName;
+    struct stat consoleFile {};
+    ASSERT_EQ(::stat(console.slave.c_str(), &consoleFile), 0);
+    if (FILE* f = std::fopen((folder + "/consoles").c_str(), "w")) {
+        std::fprintf(f, "standin              -W- (EC  p a)    %u:%u\n", major(consoleFile.st_rdev),
+                     minor(consoleFile.st_rdev));
+        std::fclose(f);
+    }
+    platform::setConsolesFile(folder + "/consoles");
+    platform::setTtyClassFolder(folder + "/no-sys");
+    const std::string file = folder + "/file", missing = folder + "/missing", node = folder + "/parport";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    const bool madeParport = ::mknod(node.c_str(), S_IFCHR | 0600, makedev(99, 0)) == 0;
+
+    struct Case {
+        int type;
+        std::string port;
+        std::string setting;   // the port name's device file setting
+        bool shown;            // "on" (else "≠")
+    };
+    std::vector<Case> cases = {
+        {0, "Com1", pty.slave, true},      {0, "Com1", console.slave, false}, {1, "LPT1", console.slave, false},
+        {0, "Com1", missing, false},       {0, "Com1", "/dev/null", false},   {0, "Com1", "./ttyUSB0", false},
+        {1, "LPT1", pty.slave, false},     {0, "Com01", pty.slave, true},     {0, pty.slave, "", true},
+        {10, pty.slave, "", false},        {0, console.slave, "", false},     {0, file, "", false},
+        {1, file, "", false},              {0, missing, "", false},
+    };
+    if (madeParport) {
+        cases.push_back({1, node, "", true});
+        cases.push_back({0, node, "", false});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.port + " " + c.setting);
+        if (!c.setting.empty()) platform::setPortDevicePath(c.port, c.setting);
+        const std::string caption = ProgrammerCaption(c.type);
+        EXPECT_EQ(ProgrammerStatusText(c.type, c.port), caption + (c.shown ? " on " : " ≠ ") + c.port);
+        // What the commands say when they refuse it, before anything is opened.
+        if (!c.shown) {
+            ProgrammerType = c.type;
+            const PortError refused = OpenPort(c.port);
+            EXPECT_TRUE(refused.failed());
+            EXPECT_EQ(refused.message(), JudgePort(c.type, c.port).message());
+            ClosePort();
+        }
+        if (!c.setting.empty()) platform::setPortDevicePath(c.port, "");
+    }
+    ProgrammerType = 0;
+    platform::setConsolesFile("");
+    platform::setTtyClassFolder("");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 TEST(HardwareDialogPorts, WhichButtonIsChecked)

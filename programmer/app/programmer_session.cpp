@@ -88,7 +88,11 @@ void TProgrammerSession::Start()
     Settings settings;
     ProgrammerSetup.Device = settings.Integer("Device");
     ProgrammerSetup.Kind = ValidProgrammerType(settings.Integer("Programmer"));
-    ProgrammerSetup.Port = settings.String("Port");
+    // A port is read by the one rule for numbers (Com01, Com 1 and Com+1
+    // are Com1, as -o01, -o 1 and -o+1 are); a value that names no port
+    // stays as written, for the commands to quote when they refuse it.
+    const std::string port = settings.String("Port");
+    ProgrammerSetup.Port = PortNumber(port) > 0 ? platform::canonicalPortName(port) : port;
     InvertDataOut = settings.Boolean("InvertDataOut");
     InvertDataIn = settings.Boolean("InvertDataIn");
     Api = settings.Boolean("Api");

@@ -1,5 +1,6 @@
 #include "programmer/app/settings.h"
 
+#include "platform/number_text.h"
 #include "platform/services.h"
 #include "platform/settings_store.h"
 #include "programmer/app/main_form_rules.h"
@@ -7,7 +8,7 @@
 #include "programmer/hardware/driver.h"
 #include "programmer/lang/lang.h"
 
-#include <charconv>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <utility>
@@ -78,13 +79,8 @@ const SettingInfo* FindSetting(const std::string& name)
 
 int ParseInteger(const std::string& text, int fallback)
 {
-    int value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') ++begin;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end) return fallback;
-    return value;
+    const std::optional<int64_t> value = platform::readNumber(text);
+    return value && *value >= INT32_MIN && *value <= INT32_MAX ? int(*value) : fallback;
 }
 
 bool ParseBoolean(const std::string& text, bool fallback)

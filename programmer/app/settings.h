@@ -33,7 +33,9 @@ const std::vector<SettingInfo>& SettingsTable();
 // The entry of a value name, or nullptr.
 const SettingInfo* FindSetting(const std::string& name);
 
-// Decimal text to a number; fallback for anything else.
+// Decimal text to a number by the one rule for numbers (readNumber:
+// leading blanks, a sign and leading zeros allowed); fallback for anything
+// else, and for a number beyond the int range.
 int ParseInteger(const std::string& text, int fallback);
 // A switch as stored: a decimal number (0 is off, any other on) or one of
 // true/false, yes/no, on/off in any case; fallback for anything else.

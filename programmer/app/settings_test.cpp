@@ -71,7 +71,8 @@ TEST_F(SettingsTest, StoredTextsReadAsTheirTypesSay)
         bool asBool;    // default false
     } cases[] = {
         {"12", 12, true}, {"0", 0, false},   {"2", 2, true},     {"-3", -3, true},  {"abc", 7, false},
-        {"", 7, false},   {"12x", 7, false}, {" 1", 7, false},   {"1", 1, true},
+        {"", 7, false},   {"12x", 7, false}, {" 1", 1, true},    {"1", 1, true},   {"+05", 5, true},
+        {"1 ", 7, false},
         {"99999999999", 7, false},
     };
     Settings settings;

@@ -5,6 +5,8 @@
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/lang/answer_texts.h"
+#include "programmer/lang/lang.h"
+#include "programmer/lang/port_texts.h"
 
 namespace brennik {
 
@@ -57,26 +59,54 @@ void JdmSendByte(uint8_t value)
     }
 }
 
-bool JdmAnswers()
+namespace {
+JdmEcho lastEcho = JdmEcho::None;
+}  // namespace
+
+JdmEcho ProbeJdmEcho()
 {
-    if (ProgrammerType != 0) return true;
-    // An echo that is late gets the line refreshed JdmRetries times, as
-    // every bit of the PIC protocol does.
-    auto echoes = [](int level) {
+    // A level held with up to `refreshes` more refreshes of the line, until
+    // data in shows it: what data in shows then.
+    auto echo = [](int level, int refreshes) {
         SetData(level);
-        for (int i = 0; i < JdmRetries && DataIn != level; ++i) SetData(level);
-        return DataIn == level;
+        for (int i = 0; i < refreshes && DataIn != level; ++i) SetData(level);
+        return int(DataIn);
     };
     const int before = LineState & 1;
-    const bool answers = echoes(1) && echoes(0);
+    // An echo that is late gets the line refreshed JdmRetries times, as
+    // every bit of the PIC protocol does.
+    JdmEcho found = JdmEcho::None;
+    if (const int high = echo(1, JdmRetries), low = echo(0, JdmRetries); high == 1 && low == 0) {
+        found = JdmEcho::Follows;
+    } else if (high == 0 && low == 1) {
+        // Each level the other way round: inverted, or an echo so late that
+        // it shows the level before.  Held longer, a late echo comes round
+        // to the level; an inverted one stays the other way.
+        constexpr int kHoldFactor = 8;
+        if (echo(1, kHoldFactor * JdmRetries) == 0 && echo(0, kHoldFactor * JdmRetries) == 1) found = JdmEcho::Inverted;
+    }
     SetData(before);
-    return answers;
+    lastEcho = found;
+    return found;
 }
+
+bool JdmAnswers() { return ProgrammerType != 0 || ProbeJdmEcho() == JdmEcho::Follows; }
 
 std::string JdmNoAnswerText(const std::string& portName)
 {
-    return Say(kProgrammerDoesNotAnswer, {ProgrammerTypeCaption(0), PortError{portName, {}}.where(),
-                                          WhereToChoose(HardwareMenuPath(), "Port=", "-o")});
+    const std::string where = PortError{portName, {}}.where();
+    if (lastEcho == JdmEcho::Inverted) {
+        // The dialog's check boxes in the window; in a run the settings with
+        // the values they have now.
+        if (AdviceForRun())
+            return Say(kProgrammerEchoInverted, {ProgrammerTypeCaption(0), where,
+                                                 std::string("InvertDataIn=") + (InvertDataIn ? "1" : "0"),
+                                                 std::string("InvertDataOut=") + (InvertDataOut ? "1" : "0"),
+                                                 Say(kInBrennikIni)});
+        return Say(kProgrammerEchoInverted, {ProgrammerTypeCaption(0), where, "\"" + LangText(203) + "\"",
+                                             "\"" + LangText(202) + "\"", Say(kInMenu, {HardwareMenuPath()})});
+    }
+    return Say(kProgrammerDoesNotAnswer, {ProgrammerTypeCaption(0), where, WhereToChoose(HardwareMenuPath(), "Port=", "-o")});
 }
 
 }  // namespace brennik

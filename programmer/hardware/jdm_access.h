@@ -24,17 +24,28 @@ void JdmSendByte(uint8_t value);
 
 inline constexpr int64_t kJdmSendTimeoutUs = 100'000;
 
-// Whether the JDM on the open port answers, tried while no chip drives its
-// data line (a serial memory not selected, a bus at rest): the data line
-// loops back to data in, so data out 1 must read 1 and data out 0 read 0
-// (each within JdmRetries refreshes).
-// With nothing on the port data in stays where it is.  Data out is left as
-// it was; every other programmer type counts as answering.
+// What data in does when the JDM on the open port drives data out 1 and
+// then 0, tried while no chip drives its data line (a serial memory not
+// selected, a bus at rest, a PIC between commands); each level gets
+// JdmRetries refreshes for an echo that comes late.  The data line loops
+// back to data in, so each level comes back as sent (Follows), with or
+// without a chip.  When each comes back the other way round (Inverted) the
+// programmer is there but Invert Data In, or Invert Data Out, is set the
+// wrong way for it; with nothing on the port data in stays where it is
+// (None).  Data out is left as it was; the result is kept for
+// JdmNoAnswerText.
+enum class JdmEcho { Follows, Inverted, None };
+JdmEcho ProbeJdmEcho();
+
+// Whether the JDM on the open port answers (ProbeJdmEcho follows); every
+// other programmer type counts as answering, without a probe.
 bool JdmAnswers();
 
-// What the user is told when the JDM on portName does not answer (its data
-// line never follows data out): the port, and what to check (the programmer
-// plugged in, on the chosen port, with its supply), in the current language.
+// What the user is told when the JDM on portName does not answer, by what
+// the last probe found: an echo that comes back inverted names Invert Data
+// In and Invert Data Out and where they are set; a data line that never
+// follows names the port and what to check (the programmer plugged in, on
+// the chosen port, with its supply).  In the current language.
 std::string JdmNoAnswerText(const std::string& portName);
 
 }  // namespace brennik

@@ -7,6 +7,7 @@
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/virtual/bench.h"
+#include "programmer/lang/lang.h"
 
 #include <gtest/gtest.h>
 
@@ -108,17 +109,24 @@ TEST(JdmApi, SerialFunctionsClockFirstThenData)
 // The loop-back probe on the bench's JDM: the empty socket answers, also
 // when the port reports its CTS late (within the refreshes), and data out is
 // left as it was; nothing on the port, or a lag past the refreshes, does not
-// answer; other programmer types are not judged.
+// answer; a wrong Invert Data In or Invert Data Out brings every level back
+// the other way round, which is told apart from nothing on the port; other
+// programmer types are not judged.
 TEST(JdmProbe, DataLineLoopsBackWhenTheProgrammerIsThere)
 {
     const struct {
         int type;
         bool pluggedIn;
         int lagReads;
+        bool invertIn, invertOut;
+        JdmEcho echo;
         bool answers;
     } cases[] = {
-        {0, true, 0, true},  {0, true, 4, true},   {0, false, 0, false},
-        {0, true, 40, false}, {1, false, 0, true},
+        {0, true, 0, false, false, JdmEcho::Follows, true},   {0, true, 4, false, false, JdmEcho::Follows, true},
+        {0, false, 0, false, false, JdmEcho::None, false},    {0, true, 40, false, false, JdmEcho::None, false},
+        {0, true, 0, true, false, JdmEcho::Inverted, false},  {0, true, 0, false, true, JdmEcho::Inverted, false},
+        {0, true, 0, true, true, JdmEcho::Follows, true},     {0, false, 0, true, false, JdmEcho::None, false},
+        {1, false, 0, false, false, JdmEcho::None, true},
     };
     for (const auto& c : cases) {
         bench::VirtualBench b(bench::BenchSetup{c.type});
@@ -128,10 +136,50 @@ TEST(JdmProbe, DataLineLoopsBackWhenTheProgrammerIsThere)
         } else {
             b.board().dataStuck = false;
         }
+        InvertDataIn = c.invertIn;
+        InvertDataOut = c.invertOut;
         SetData(1);
-        EXPECT_EQ(JdmAnswers(), c.answers) << c.type << " " << c.pluggedIn << " " << c.lagReads;
+        if (c.type == 0) {
+            const JdmEcho echo = ProbeJdmEcho();
+            EXPECT_EQ(echo, c.echo) << c.pluggedIn << " " << c.lagReads << " " << c.invertIn << c.invertOut;
+            EXPECT_EQ(echo == JdmEcho::Follows, c.answers);
+        } else {
+            EXPECT_EQ(JdmAnswers(), c.answers) << c.type;
+        }
         EXPECT_EQ(LineState & 1, 1);
     }
+    InvertDataIn = InvertDataOut = false;
+}
+
+// What the user is told follows the probe: an inverted echo names the two
+// settings that invert the data line, as the hardware dialog captions them
+// or, in a run, with their values in the settings file; no echo at all
+// names the port and what to check.
+TEST(JdmProbe, TheNoAnswerTextSaysWhatTheEchoShowed)
+{
+    bench::VirtualBench b(bench::BenchSetup{0});
+    InvertDataIn = true;
+    ASSERT_EQ(ProbeJdmEcho(), JdmEcho::Inverted);
+    EXPECT_EQ(JdmNoAnswerText("Com1"),
+              "The JDM Programmer on port Com1 (/dev/ttyS0) answers inverted: each level sent on its data line comes "
+              "back the other way round. \"Invert Data In\" or \"Invert Data Out\" is set the wrong way for this "
+              "programmer: change it in Settings > Hardware");
+    SetAdviceForRun(true);
+    EXPECT_NE(JdmNoAnswerText("Com1").find("InvertDataIn=1 or InvertDataOut=0 is set the wrong way for this "
+                                           "programmer: change it in Brennik.ini"),
+              std::string::npos)
+        << JdmNoAnswerText("Com1");
+    SelectLanguage(LangRussian);
+    EXPECT_NE(JdmNoAnswerText("Com1").find("отвечает инвертированно"), std::string::npos) << JdmNoAnswerText("Com1");
+    SelectLanguage(LangEnglish);
+    SetAdviceForRun(false);
+    b.jdm()->setPluggedIn(false);
+    ASSERT_EQ(ProbeJdmEcho(), JdmEcho::None);
+    EXPECT_EQ(JdmNoAnswerText("Com1").rfind("The JDM Programmer on port Com1 (/dev/ttyS0) does not answer: its data "
+                                            "line never follows what is sent to it.", 0),
+              0u)
+        << JdmNoAnswerText("Com1");
+    InvertDataIn = false;
 }
 
 }  // namespace

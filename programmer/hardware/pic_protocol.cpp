@@ -21,6 +21,7 @@ struct AnswerWatch {
     int sent[2] = {0, 0};       // by bit value
     int followed[2] = {0, 0};   // of those, echoed as sent
     ProgrammerAnswer verdict = ProgrammerAnswer::Unknown;
+    bool probed = false;   // the silent programmer's echo looked at (ProbeJdmEcho)
 };
 AnswerWatch answer;
 
@@ -67,6 +68,13 @@ void SendPicCommand(uint16_t commandWord, int data)
     }
     LeaveCritical();
     ReadPhase = false;
+    // A programmer found silent gets one look at its echo, between commands
+    // (the chip drives nothing then): one that comes back inverted is there,
+    // with Invert Data In or Out set the wrong way, and is told so.
+    if (answer.verdict == ProgrammerAnswer::Silent && !answer.probed) {
+        answer.probed = true;
+        ProbeJdmEcho();
+    }
 }
 
 void ClockOutBit(int bit)

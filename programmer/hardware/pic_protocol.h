@@ -50,8 +50,10 @@ bool ErasePicDevice();
 // the data part of a read, where the chip drives the line): the programmer
 // answers once a 1 and a 0 have each come back as sent; it is silent when
 // kSilentBits 1s (or 0s) have been sent and none came back as sent, even
-// after the JdmRetries refreshes.  Only the JDM is judged; for every other
-// programmer type the verdict stays Unknown.
+// after the JdmRetries refreshes.  A silent verdict is followed, at the end
+// of the command that reached it, by one look at the echo (ProbeJdmEcho),
+// which tells JdmNoAnswerText whether it comes back inverted.  Only the JDM
+// is judged; for every other programmer type the verdict stays Unknown.
 enum class ProgrammerAnswer { Unknown, Answers, Silent };
 inline constexpr int kSilentBits = 2;
 // Starts a new watch: each operation calls it once its lines are powered,

@@ -1,6 +1,7 @@
 #include "programmer/hardware/pic_protocol.h"
 
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/jdm_access.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/virtual/bench.h"
@@ -226,7 +227,11 @@ TEST(PicProtocolJdm, LinesEndAtZeroAfterEachBit)
 // The JDM's data line loops back to CTS: an empty socket echoes every bit the
 // host drives, a chip leaves the command bits alone (and drives only the data
 // part of a read, here all zeros), and with nothing on the port data in never
-// follows, whatever its inversion says.  Only the JDM is judged.
+// follows, whatever its inversion says.  Only the JDM is judged.  A JDM whose
+// data in (or out) is inverted by a wrong setting echoes every level the
+// other way round: it is there but does not answer as it should, and the
+// look at its echo that follows the verdict says so (with a chip present,
+// too); with nothing on the port the echo is no inverted one.
 TEST(PicProtocolJdm, AnswerWatchTellsAProgrammerThatDoesNotAnswer)
 {
     enum class Socket { Empty, Chip, Unplugged };
@@ -235,16 +240,25 @@ TEST(PicProtocolJdm, AnswerWatchTellsAProgrammerThatDoesNotAnswer)
         int type;
         bool api;
         Socket socket;
-        bool invertDataIn;
+        bool invertDataIn, invertDataOut;
         ProgrammerAnswer verdict;
+        const char* says;   // the start of the no-answer text after a silent verdict
     } cases[] = {
-        {"empty socket", 0, false, Socket::Empty, false, ProgrammerAnswer::Answers},
-        {"chip reading zeros", 0, false, Socket::Chip, false, ProgrammerAnswer::Answers},
-        {"unplugged", 0, false, Socket::Unplugged, false, ProgrammerAnswer::Silent},
-        {"unplugged, data in inverted", 0, false, Socket::Unplugged, true, ProgrammerAnswer::Silent},
-        {"unplugged, serial functions", 0, true, Socket::Unplugged, false, ProgrammerAnswer::Silent},
-        {"empty socket, serial functions", 0, true, Socket::Empty, false, ProgrammerAnswer::Answers},
-        {"Conquest with a dead data line", 1, false, Socket::Unplugged, false, ProgrammerAnswer::Unknown},
+        {"empty socket", 0, false, Socket::Empty, false, false, ProgrammerAnswer::Answers, ""},
+        {"chip reading zeros", 0, false, Socket::Chip, false, false, ProgrammerAnswer::Answers, ""},
+        {"unplugged", 0, false, Socket::Unplugged, false, false, ProgrammerAnswer::Silent, "does not answer"},
+        {"unplugged, data in inverted", 0, false, Socket::Unplugged, true, false, ProgrammerAnswer::Silent,
+         "does not answer"},
+        {"unplugged, serial functions", 0, true, Socket::Unplugged, false, false, ProgrammerAnswer::Silent,
+         "does not answer"},
+        {"empty socket, serial functions", 0, true, Socket::Empty, false, false, ProgrammerAnswer::Answers, ""},
+        {"chip, data in inverted", 0, false, Socket::Chip, true, false, ProgrammerAnswer::Silent, "answers inverted"},
+        {"chip, data in inverted, serial functions", 0, true, Socket::Chip, true, false, ProgrammerAnswer::Silent,
+         "answers inverted"},
+        {"empty socket, data in inverted", 0, false, Socket::Empty, true, false, ProgrammerAnswer::Silent,
+         "answers inverted"},
+        {"chip, data out inverted", 0, false, Socket::Chip, false, true, ProgrammerAnswer::Silent, "answers inverted"},
+        {"Conquest with a dead data line", 1, false, Socket::Unplugged, false, false, ProgrammerAnswer::Unknown, ""},
     };
     for (const auto& c : cases) {
         VirtualBench b(BenchSetup{c.type, {}, c.api});
@@ -256,6 +270,7 @@ TEST(PicProtocolJdm, AnswerWatchTellsAProgrammerThatDoesNotAnswer)
             else b.board().dataStuck = false;
         }
         InvertDataIn = c.invertDataIn;
+        InvertDataOut = c.invertDataOut;
         ASSERT_FALSE(OpenPort(b.portName()).failed()) << c.what;
         VccOff();
         VccOn();
@@ -266,7 +281,12 @@ TEST(PicProtocolJdm, AnswerWatchTellsAProgrammerThatDoesNotAnswer)
         SendPicCommand(pic::ReadProgram, pic::Read);
         SendPicCommand(pic::Increment, 0);
         EXPECT_EQ(AnswerVerdict(), c.verdict) << c.what;
-        if (c.socket == Socket::Chip) {
+        if (*c.says) {
+            const std::string text = JdmNoAnswerText(b.portName());
+            EXPECT_EQ(text.rfind(std::string("The JDM Programmer on port Com1 (/dev/ttyS0) ") + c.says, 0), 0u)
+                << c.what << ": " << text;
+        }
+        if (c.socket == Socket::Chip && c.verdict == ProgrammerAnswer::Answers) {
             EXPECT_EQ(ReceivedData & 0x3FFF, 0) << c.what;
         }
         // A new watch forgets the last verdict.
@@ -274,8 +294,13 @@ TEST(PicProtocolJdm, AnswerWatchTellsAProgrammerThatDoesNotAnswer)
         EXPECT_EQ(AnswerVerdict(), ProgrammerAnswer::Unknown) << c.what;
         VccOff();
         ClosePort();
-        EXPECT_EQ(violations(chip), "") << c.what;
+        // The right settings clock every bit within the chip's timing (a
+        // wrong one garbles the bits it was sent).
+        if (!c.invertDataIn && !c.invertDataOut) {
+            EXPECT_EQ(violations(chip), "") << c.what;
+        }
     }
+    InvertDataIn = InvertDataOut = false;
 }
 
 // The erase stops after its first command when nothing answers.

@@ -96,38 +96,37 @@ std::string WithoutMnemonic(const std::string& caption)
     return out;
 }
 
-std::string Upper(std::string text)
+// Whether a port is opened as a parallel port for the lines of a
+// programmer type: "LPTn" or a ppdev device's path is one, "ComN" or a serial
+// tty's path is not; a path to a file of neither kind is opened as the kind
+// the type's lines need (and refused for what it is).
+bool OpensAsParallel(int programmerType, const std::string& port)
 {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    if (const auto kind = platform::portKindOf(port)) return *kind == platform::PortFileKind::Parallel;
+    const ProgrammerTypeInfo* type = FindProgrammerType(programmerType);
+    return type && !type->serial;
 }
 
-// A parallel port's name: "LPTn", or a path to a parallel port device (the
-// port code decides which names are serial).  A name of neither kind, with no
-// device file, counts as serial.
-bool IsParallelName(const std::string& port)
-{
-    if (platform::isSerialPortName(port)) return false;
-    return Upper(port).rfind("LPT", 0) == 0 || !platform::portDevicePath(port).empty();
-}
+// The kind a port's messages speak of: the one the running programmer's
+// lines open it as.
+bool IsParallelName(const std::string& port) { return OpensAsParallel(ProgrammerType, port); }
 
 // The setting that points a port name at its device file: "PortFileCom2".
-std::string DeviceSettingName(const std::string& port)
-{
-    const std::string name = Upper(port);
-    if (name.rfind("COM", 0) == 0) return "PortFileCom" + name.substr(3);
-    return "PortFile" + name;
-}
+std::string DeviceSettingName(const std::string& port) { return "PortFile" + platform::canonicalPortName(port); }
 
-// A name that names no port: the setting it came from, the values that
-// setting takes and where to choose one.
+bool adviceForRun = false;
+
+// A name that names no port: the setting it came from and the values that
+// setting takes (nothing else: every form it names is one the setting
+// takes), and in the window where a port is chosen.
 std::string UnknownNameReason(const std::string& port, bool smartcardLink)
 {
-    if (smartcardLink)
-        return Say(kPortNameUnknown, {"SmartPort", port.size() > 3 ? port.substr(3) : port, Say(kSmartPortValues),
-                                      "PortFileCom1= .. PortFileCom4=", WhereToChoose(SmartcardOptionsPath(), "SmartPort=")});
-    return Say(kPortNameUnknown, {"Port", port, Say(kPortNameValues), "PortFileCom1= .. PortFileLPT4=",
-                                  WhereToChoose(HardwareMenuPath(), "Port=", "-o")});
+    const std::string setting = smartcardLink ? "SmartPort" : "Port";
+    const std::string value = smartcardLink && port.size() > 3 ? port.substr(3) : port;
+    const std::string values = Say(smartcardLink ? kSmartPortValues : kPortNameValues);
+    if (adviceForRun) return Say(kPortNameUnknown, {setting, value, values});
+    return Say(kPortNameUnknownChoose,
+               {setting, value, values, Say(kInMenu, {smartcardLink ? SmartcardOptionsPath() : HardwareMenuPath()})});
 }
 
 std::string Hex(long value)
@@ -147,8 +146,6 @@ std::string ButtonCaption(const std::string& port)
 // A port name ("Com1", "LPT2") with a device file setting of its own, as
 // against a device path.
 bool IsPortName(const std::string& port) { return PortNumber(port) > 0; }
-
-bool adviceForRun = false;
 
 std::string Octal(unsigned mode)
 {
@@ -198,6 +195,10 @@ std::string NotAPortReason(const PortError& error, const std::string& path, bool
     const std::string& port = error.port;
     const bool usual = IsPortName(port) && platform::portDevicePath(port) == platform::defaultPortDevicePath(port);
     const std::string setting = IsPortName(port) ? DeviceSettingName(port) : "Port";
+    // What to give instead: a device file setting takes names under /dev
+    // and the home folder, Port= port names and full paths.
+    const Phrase& forms = IsPortName(port) ? (parallel ? kParallelFileForms : kSerialFileForms)
+                                           : (parallel ? kParallelPortForms : kSerialPortForms);
     const Phrase* what = nullptr;
     switch (nature) {
     case N::Folder: what = &kFileFolder; break;
@@ -226,13 +227,13 @@ std::string NotAPortReason(const PortError& error, const std::string& path, bool
     case N::Missing:
     case N::DanglingLink:
         if (usual || kind != K::NoSuchPort) return {};
-        return Say(parallel ? kPortFileMissingParallel : kPortFileMissingSerial, {setting, path});
+        return Say(parallel ? kPortFileMissingParallel : kPortFileMissingSerial, {setting, path, Say(forms)});
     }
     if (!what) return {};
     if (usual)
         return Say(kPortUsualFileNoPort, {Say(*what), WherePortIsChosen(error.smartcardLink), port, setting,
                                           parallel ? "parport1" : "ttyUSB0"});
-    return Say(parallel ? kPortFileNotParallel : kPortFileNotSerial, {setting, path, Say(*what)});
+    return Say(parallel ? kPortFileNotParallel : kPortFileNotSerial, {setting, path, Say(*what), Say(forms)});
 }
 
 // A port that is simply not there, as against one that is there but cannot
@@ -253,6 +254,8 @@ std::string SmartcardOptionsPath()
 
 void SetAdviceForRun(bool run) { adviceForRun = run; }
 
+bool AdviceForRun() { return adviceForRun; }
+
 std::string WhereToChoose(const std::string& menuPath, const std::string& settings, const std::string& switches)
 {
     if (!adviceForRun) return Say(kInMenu, {menuPath});
@@ -263,7 +266,8 @@ std::string WhereToChoose(const std::string& menuPath, const std::string& settin
 bool PortKindFits(int programmerType, const std::string& portName)
 {
     const ProgrammerTypeInfo* type = FindProgrammerType(programmerType);
-    return !type || type->serial == platform::isSerialPortName(portName);
+    const auto kind = platform::portKindOf(portName);
+    return !type || !kind || type->serial == (*kind == platform::PortFileKind::Serial);
 }
 
 std::string PortError::where() const
@@ -353,10 +357,8 @@ bool PortNumberUsable(int n) { return n >= 1 && n <= kPortCount; }
 
 int PortNumber(const std::string& port)
 {
-    if (port.size() != 4) return 0;
-    const std::string prefix = Upper(port.substr(0, 3));
-    const int n = port[3] - '0';
-    return (prefix == "COM" || prefix == "LPT") && PortNumberUsable(n) ? n : 0;
+    const int n = platform::portNameNumber(port);
+    return PortNumberUsable(n) ? n : 0;
 }
 
 bool PortNameUsable(const std::string& port) { return PortNumber(port) > 0 || (!port.empty() && port.front() == '/'); }
@@ -373,6 +375,18 @@ PortError UnknownName(const std::string& portName)
 }
 
 }  // namespace
+
+PortError JudgePort(int programmerType, const std::string& portName)
+{
+    if (PortError unknown = UnknownName(portName); unknown.failed()) return unknown;
+    if (platform::portDevicePath(portName).empty()) return {portName, platform::portPathError(portName)};
+    // A programmer's lines on a port of the other kind would write its
+    // control bytes to whatever registers answer there and read nothing.
+    if (!PortKindFits(programmerType, portName)) return {portName, {}, false, programmerType};
+    const auto kind = OpensAsParallel(programmerType, portName) ? platform::PortFileKind::Parallel
+                                                                : platform::PortFileKind::Serial;
+    return {portName, platform::portSystem().judge(portName, kind)};
+}
 
 PortProbe CheckPort(const std::string& portName)
 {
@@ -435,13 +449,9 @@ PortError OpenSerialHandle(const std::string& portName)
 PortError OpenPort(const std::string& portName)
 {
     ClosePort();
-    if (PortError unknown = UnknownName(portName); unknown.failed()) return unknown;
-    if (platform::portDevicePath(portName).empty()) return {portName, platform::portPathError(portName)};
-    // A programmer's lines on a port of the other kind would write its
-    // control bytes to whatever registers answer there and read nothing.
-    if (!PortKindFits(ProgrammerType, portName)) return {portName, {}, false, ProgrammerType};
+    if (PortError refused = JudgePort(ProgrammerType, portName); refused.failed()) return refused;
     auto& ports = platform::portSystem();
-    const bool serial = platform::isSerialPortName(portName);
+    const bool serial = !OpensAsParallel(ProgrammerType, portName);
     platform::PortError error;
     if (serial) {
         if (PortError e = OpenSerialHandle(portName); e.failed()) return e;

@@ -47,13 +47,14 @@ inline platform::SerialPort* CommHandle = nullptr;
 inline platform::SerialParams CommDcb{};
 
 // The port names the program uses: Com1 .. Com4 and LPT1 .. LPT4 (any
-// letter case), the ports the hardware dialog offers, -o selects and
+// letter case, the number read as every number is: "Com01", "Com 1" and
+// "Com+1" are Com1), the ports the hardware dialog offers, -o selects and
 // PortFileCom1 .. PortFileLPT4 point at other device files.
 inline constexpr int kPortCount = 4;
 // Whether n numbers one of those ports (-o, SmartPort=).
 bool PortNumberUsable(int n);
-// The number of such a port name ("Com3" 3, "lpt1" 1); 0 for any other
-// name ("Com9", "Com01", a path).
+// The number of such a port name ("Com3" 3, "lpt1" 1, "Com 01" 1); 0 for
+// any other name ("Com9", "Com1x", a path).
 int PortNumber(const std::string& port);
 // Whether a port name can be opened at all: one of those names, or a
 // device file's full path.  Any other name ("Com9", garbage) names no port
@@ -105,6 +106,7 @@ std::string HardwareMenuPath();
 // menus (the default), or, in a run without the window, the settings file
 // and the command line.
 void SetAdviceForRun(bool run);
+bool AdviceForRun();
 // The options page of the smartcard reader ("Settings > Options > Smartcard").
 std::string SmartcardOptionsPath();
 // Where a choice is changed, as the tail of a sentence: "in Settings >
@@ -112,11 +114,21 @@ std::string SmartcardOptionsPath();
 // or with switches "with -o on the command line or Port= in Brennik.ini".
 std::string WhereToChoose(const std::string& menuPath, const std::string& settings,
                           const std::string& switches = {});
-// Whether the lines of a programmer type fit a port's kind: a serial
-// programmer on a serial port ("ComN" or a tty's path), any other on a
-// parallel port.  A type without an entry drives no line and is not
-// judged.
+// Whether the lines of a programmer type fit a port's kind (the name's, or
+// for a path its file's: platform::portKindOf): a serial programmer on a
+// serial port ("ComN" or a serial tty's path), any other on a parallel port
+// ("LPTN" or a ppdev device's path, whatever its name).  A type without an
+// entry drives no line, and a file of neither kind is no port to fit: not
+// judged (the file is refused for what it is when it is opened).
 bool PortKindFits(int programmerType, const std::string& portName);
+// Why the port of a programmer type is refused before anything is opened,
+// the way every command and the window's start refuse it: a name that names
+// no port, a device file setting that names none, a type whose lines do not
+// fit the port's kind, or a device file that stat() alone refuses (not
+// there, a console, a file that is no port of the kind the type needs).  No
+// error when the port may be opened (the open may still fail: busy, no
+// permission, no port behind its file).
+PortError JudgePort(int programmerType, const std::string& portName);
 // What the hardware dialog says under its port buttons (one line per reason,
 // "" when there is nothing to say): every port whose probe says it cannot be
 // used, by reason, so that no button is greyed without one.

@@ -173,8 +173,14 @@ protected:
         SetAdviceForRun(false);
     }
     // The programmer type whose lines fit the port: the JDM on a serial
-    // port, the Conquest on a parallel one.
-    static void FitTypeTo(const std::string& port) { ProgrammerType = platform::isSerialPortName(port) ? 0 : 1; }
+    // port, the Conquest on a parallel one.  A path to no file has no kind
+    // and is opened as the programmer's: here the one its name suggests.
+    static void FitTypeTo(const std::string& port)
+    {
+        const auto kind = platform::portKindOf(port);
+        const bool parallel = kind ? *kind == platform::PortFileKind::Parallel : port.find("parport") != std::string::npos;
+        ProgrammerType = parallel ? 1 : 0;
+    }
     platform::VirtualPortSystem ports;
     std::shared_ptr<platform::VirtualSerialPort> com1 = std::make_shared<platform::VirtualSerialPort>();
 };
@@ -263,6 +269,10 @@ TEST_F(OpenPortTest, RefusedOrMissingPortIsReportedWithNameAndReasonAndNothingSt
                     return platform::portError(platform::PortErrorKind::DirectIoDenied, EPERM);
                 }
                 platform::PortError checkDirectAccess(const std::string&, uint16_t, uint16_t) override { return {}; }
+                platform::PortError judge(const std::string& n, platform::PortFileKind kind) override
+                {
+                    return inner->judge(n, kind);
+                }
                 void releaseRegisters() override {}
             } refusing;
             refusing.inner = &ports;
@@ -332,7 +342,7 @@ TEST_F(OpenPortTest, MessagesSayWhatToDo)
     EXPECT_EQ(OpenPort("Com2").message(),
               "Cannot open port Com2 (/dev/null): the setting PortFileCom2 names /dev/null, which is a terminal "
               "without modem control lines, not a serial port: give a serial port's device file: a name under /dev "
-              "(ttyUSB0), a full path (/dev/ttyUSB0) or one in the home folder (~/...)");
+              "(ttyUSB0, serial/by-id/...), a full path (/dev/ttyUSB0) or one in the home folder (~/...)");
     ports.refuse("Com2", platform::PortError{});
     platform::setPortDevicePath("Com2", "");
 
@@ -375,8 +385,8 @@ TEST_F(OpenPortTest, APortNameWithoutItsDeviceFileSaysWhereToChooseAnother)
     EXPECT_EQ(OpenPort("Com3").message(),
               "Cannot open port Com3 (/nonexistent/ttyUSB0): the setting PortFileCom3 names /nonexistent/ttyUSB0, "
               "which does not exist (an adapter not plugged in, or a link to nothing?): plug the adapter in, or give a "
-              "serial port's device file: a name under /dev (ttyUSB0), a full path (/dev/ttyUSB0) or one in the home "
-              "folder (~/...)");
+              "serial port's device file: a name under /dev (ttyUSB0, serial/by-id/...), a full path (/dev/ttyUSB0) "
+              "or one in the home folder (~/...)");
     platform::setPortDevicePath("Com3", "");
     // A port name whose usual device file is the console: another port, or
     // a device file for the name.
@@ -436,34 +446,39 @@ TEST_F(OpenPortTest, APortWithNothingBehindItsFileSaysWhatToGive)
     ::rmdir(folderName);
 }
 
-// A port name is one of Com1 .. Com4 and LPT1 .. LPT4, or a device file's
-// full path; any other (Port=Com9, a mistyped value) is refused before
-// anything is opened, naming the setting, the values it takes and where to
-// choose, and never advises a device file setting that is not read
-// (PortFileCom9).  The smartcard reader's link names its own setting.
+// A port name is one of Com1 .. Com4 and LPT1 .. LPT4 (its number read as
+// every number is: Com01, Com 1 and Com+1 are Com1), or a device file's full
+// path; any other (Port=Com9, a mistyped value) is refused before anything
+// is opened, naming the setting and the values it takes, and nothing else:
+// no device file setting (PortFileCom9 is never read) and no switch; in the
+// window, where a port is chosen.  The smartcard reader's link names its
+// own setting.
 TEST_F(OpenPortTest, ANameThatIsNoPortIsRefusedNamingTheSettingAndItsValues)
 {
     const struct {
         const char* port;
-        bool usable;
+        int number;   // 0: names no port
     } names[] = {
-        {"Com1", true},   {"com4", true},   {"LPT1", true},    {"lpt4", true},    {"/dev/ttyUSB0", true},
-        {"Com9", false},  {"Com0", false},  {"Com5", false},   {"LPT5", false},   {"Com01", false},
-        {"Com", false},   {"COM12", false}, {"ttyUSB0", false}, {"Port9", false}, {"x-y", false},
+        {"Com1", 1},      {"com4", 4},      {"LPT1", 1},     {"lpt4", 4},       {"Com01", 1},      {"Com 1", 1},
+        {"Com+1", 1},     {"LPT 004", 4},   {"COM 2", 2},    {"Com9", 0},       {"Com0", 0},       {"Com5", 0},
+        {"LPT5", 0},      {"Com-1", 0},     {"Com1x", 0},    {"Com", 0},        {"COM12", 0},      {"ttyUSB0", 0},
+        {"Port9", 0},     {"x-y", 0},
     };
-    for (const auto& n : names) EXPECT_EQ(PortNameUsable(n.port), n.usable) << n.port;
+    for (const auto& n : names) {
+        EXPECT_EQ(PortNumber(n.port), n.number) << n.port;
+        EXPECT_EQ(PortNameUsable(n.port), n.number > 0) << n.port;
+    }
+    EXPECT_TRUE(PortNameUsable("/dev/ttyUSB0"));
     ports.attachSerial("Com9", com1);   // were it opened by name, it would open
-    const std::string values = "Port= takes Com1 to Com4, LPT1 to LPT4 or a device file's full path (another device "
-                               "file stands in for a port name with PortFileCom1= .. PortFileLPT4=); choose a port ";
-    for (const char* port : {"Com9", "LPT5", "Com01", "garbage"}) {
+    const std::string values = "Port= takes Com1 to Com4, LPT1 to LPT4 or a device file's full path";
+    for (const char* port : {"Com9", "LPT5", "Com1x", "garbage"}) {
         for (const bool run : {false, true}) {
             SetAdviceForRun(run);
             FitTypeTo(port);
             const PortError e = OpenPort(port);
             ASSERT_TRUE(e.failed()) << port;
             EXPECT_EQ(e.message(), std::string("Port=") + port + " in Brennik.ini names no port: " + values +
-                                       (run ? "with -o on the command line or Port= in Brennik.ini"
-                                            : "in Settings > Hardware"));
+                                       (run ? "" : "; choose a port in Settings > Hardware"));
             EXPECT_EQ(e.message().find("PortFileCom9"), std::string::npos);
             EXPECT_EQ(CheckPort(port).why.reason(), e.reason());
             EXPECT_EQ(CommHandle, nullptr);
@@ -474,9 +489,11 @@ TEST_F(OpenPortTest, ANameThatIsNoPortIsRefusedNamingTheSettingAndItsValues)
     SetAdviceForRun(false);
     PortError link = OpenSerialHandle("Com9");
     link.smartcardLink = true;
-    EXPECT_EQ(link.message(), "SmartPort=9 in Brennik.ini names no port: SmartPort= takes 1 to 4, for Com1 to Com4 "
-                              "(another device file stands in for a port name with PortFileCom1= .. PortFileCom4=); "
+    EXPECT_EQ(link.message(), "SmartPort=9 in Brennik.ini names no port: SmartPort= takes 1 to 4, for Com1 to Com4; "
                               "choose a port in Settings > Options > Smartcard");
+    SetAdviceForRun(true);
+    EXPECT_EQ(link.message(), "SmartPort=9 in Brennik.ini names no port: SmartPort= takes 1 to 4, for Com1 to Com4");
+    SetAdviceForRun(false);
     EXPECT_FALSE(ports.isOpen("Com9"));
     // No name is refused that a message of its own covers: no port at all.
     EXPECT_FALSE(OpenPort("").unknownName);
@@ -571,7 +588,8 @@ TEST(PortFileSetting, AFileThatIsNoPortNamesTheSettingAndWhatToGive)
     const bool madeParport = ::mknod((folder + "/parport").c_str(), S_IFCHR | 0600, makedev(99, 0)) == 0;
 
     const char* missingSerial = ", which does not exist (an adapter not plugged in, or a link to nothing?): plug the "
-                                "adapter in, or give a serial port's device file: a name under /dev (ttyUSB0)";
+                                "adapter in, or give a serial port's device file: a name under /dev (ttyUSB0, "
+                                "serial/by-id/...)";
     struct Case {
         std::string port;
         std::string setting;   // the value of its device file setting ("": the port is a path)
@@ -579,7 +597,7 @@ TEST(PortFileSetting, AFileThatIsNoPortNamesTheSettingAndWhatToGive)
     };
     std::vector<Case> cases = {
         {"Com1", "~", "the setting PortFileCom1 names " + folder + "/home, which is a folder, not a serial port: give "
-                      "a serial port's device file: a name under /dev (ttyUSB0)"},
+                      "a serial port's device file: a name under /dev (ttyUSB0, serial/by-id/...)"},
         {"Com2", folder + "/socket", "PortFileCom2 names " + folder + "/socket, which is a socket, not a serial port"},
         {"Com1", "tty", "PortFileCom1 names /dev/tty, which is the program's own terminal, not a serial port"},
         {"Com1", folder + "/loop", "which is a loop of symbolic links, not a serial port"},
@@ -588,14 +606,20 @@ TEST(PortFileSetting, AFileThatIsNoPortNamesTheSettingAndWhatToGive)
         {"Com4", folder + "/file", "which is an ordinary file, not a serial port"},
         {"LPT1", folder + "/home", "the setting PortFileLPT1 names " + folder + "/home, which is a folder, not a "
                                    "parallel port: give a parallel port's device file of the ppdev driver"},
-        {folder + "/socket", "", "the setting Port names " + folder + "/socket, which is a socket"},
+        // A port given as a path: what Port= takes instead.
+        {folder + "/socket", "", "the setting Port names " + folder + "/socket, which is a socket, not a serial port: "
+                                 "give Com1 to Com4, or a serial port's device file by its full path (/dev/ttyUSB0)"},
+        {folder + "/file", "", "the setting Port names " + folder + "/file, which is an ordinary file, not a serial "
+                               "port: give Com1 to Com4, or a serial port's device file by its full path"},
         // Not there: an adapter unplugged between runs, a link left behind.
         {"Com2", folder + "/nothing", "the setting PortFileCom2 names " + folder + "/nothing" + missingSerial},
         {"Com3", folder + "/adapter", "the setting PortFileCom3 names " + folder + "/adapter" + missingSerial},
         {"Com1", "~/nothing", "the setting PortFileCom1 names " + folder + "/home/nothing" + missingSerial},
         {"LPT2", folder + "/nothing", "the setting PortFileLPT2 names " + folder + "/nothing, which does not exist: load "
                                       "the ppdev module (sudo modprobe ppdev), or give a parallel port's device file"},
-        {folder + "/nothing", "", "the setting Port names " + folder + "/nothing" + missingSerial},
+        {folder + "/nothing", "", "the setting Port names " + folder + "/nothing, which does not exist (an adapter "
+                                  "not plugged in, or a link to nothing?): plug the adapter in, or give Com1 to Com4, "
+                                  "or a serial port's device file by its full path (/dev/ttyUSB0)"},
         // Devices of another kind than the name's.
         {"Com1", "/dev/null", "the setting PortFileCom1 names /dev/null, which is a device of another kind, not a "
                               "serial port: give a serial port's device file"},
@@ -618,12 +642,20 @@ TEST(PortFileSetting, AFileThatIsNoPortNamesTheSettingAndWhatToGive)
     Api = true;
     for (const auto& c : cases) {
         if (!c.setting.empty()) platform::setPortDevicePath(c.port, c.setting);
-        ProgrammerType = platform::isSerialPortName(c.port) ? 0 : 1;
+        // A path of neither kind is opened as the JDM's serial port.
+        ProgrammerType = platform::portKindOf(c.port) == platform::PortFileKind::Parallel ? 1 : 0;
         const PortError e = OpenPort(c.port);
         EXPECT_TRUE(e.failed()) << c.port;
         EXPECT_NE(e.message().find(c.says), std::string::npos) << e.message();
         if (!c.setting.empty()) platform::setPortDevicePath(c.port, "");
     }
+    // A parallel programmer's port given as a path: what Port= takes for it.
+    ProgrammerType = 1;
+    EXPECT_NE(OpenPort(folder + "/file").message().find(
+                  "the setting Port names " + folder + "/file, which is an ordinary file, not a parallel port: give LPT1 "
+                  "to LPT4, or a parallel port's device file of the ppdev driver by its full path (/dev/parport0)"),
+              std::string::npos)
+        << OpenPort(folder + "/file").message();
     ClosePort();
     Api = false;
     ProgrammerType = 0;
@@ -649,36 +681,57 @@ TEST_F(OpenPortTest, ParametersTheDriverRefusesStopTheOpen)
 // A programmer's lines drive the registers of their own kind of port only:
 // a type on a port of the other kind is refused before anything is opened,
 // naming the programmer, the port and what to change, in the window's words
-// or a run's.
+// or a run's.  A port given as a path is the kind its file is, whatever its
+// name: a ppdev device (a link to one a udev rule makes, /dev/programmer,
+// or the node itself) is a parallel port, a serial tty (a pseudo-terminal
+// here) a serial one.
 TEST_F(OpenPortTest, AProgrammerTypeOnAPortOfTheOtherKindIsRefused)
 {
-    const struct {
+    const platform::testing::TestPty pty;
+    ASSERT_FALSE(pty.slave.empty());
+    char folderName[] = "/tmp/brk-kind-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderName), nullptr);
+    const std::string folder = folderName;
+    // A ppdev device of its own and a link to it, where this user may make one.
+    const std::string node = folder + "/parport", programmer = folder + "/programmer";
+    const bool madeParport = ::mknod(node.c_str(), S_IFCHR | 0600, makedev(99, 0)) == 0 &&
+                             ::symlink(node.c_str(), programmer.c_str()) == 0;
+    struct Case {
         int type;
-        const char* port;
-        const char* says;   // "" when the pair fits
-    } cases[] = {
+        std::string port;
+        std::string says;   // "" when the pair fits
+    };
+    std::vector<Case> cases = {
         {0, "Com1", ""},
-        {0, "/dev/ttyUSB0", ""},
+        {0, pty.slave, ""},
         {1, "LPT1", ""},
-        {99, "/dev/parport0", ""},
         {1, "Com1", "Conquest Programmer is a parallel-port programmer, but its port Com1 (/dev/ttyS0) is a serial "
                     "port: choose a parallel port (LPT) for it, or the programmer type connected to Com1 "
                     "(/dev/ttyS0), in Settings > Hardware"},
-        {10, "/dev/ttyUSB0", "WILLEPRO Programmer is a parallel-port programmer, but its port /dev/ttyUSB0 is a serial port"},
+        {10, pty.slave, "WILLEPRO Programmer is a parallel-port programmer, but its port " + pty.slave +
+                            " is a serial port"},
         {99, "Com2", "Programmer (type 99) is a parallel-port programmer, but its port Com2 (/dev/ttyS1) is a serial port"},
         {0, "LPT1", "JDM Programmer is a serial-port programmer, but its port LPT1 (/dev/parport0) is a parallel "
                     "port: choose a serial port (Com) for it, or the programmer type connected to LPT1 "
                     "(/dev/parport0), in Settings > Hardware"},
-        {0, "/dev/parport1", "JDM Programmer is a serial-port programmer, but its port /dev/parport1 is a parallel port"},
     };
-    ports.attachSerial("/dev/ttyUSB0", std::make_shared<platform::VirtualSerialPort>());
+    if (madeParport) {
+        for (const std::string& path : {node, programmer}) {
+            cases.push_back({1, path, ""});
+            cases.push_back({99, path, ""});
+            cases.push_back({0, path, "JDM Programmer is a serial-port programmer, but its port " + path +
+                                          " is a parallel port: choose a serial port (Com) for it"});
+        }
+    }
+    ports.attachSerial(pty.slave, std::make_shared<platform::VirtualSerialPort>());
     ports.attachSerial("Com2", std::make_shared<platform::VirtualSerialPort>());
     for (bool api : {true, false}) {
         Api = api;
         for (const auto& c : cases) {
             ProgrammerType = c.type;
             const PortError e = OpenPort(c.port);
-            if (*c.says == 0) {
+            EXPECT_EQ(JudgePort(c.type, c.port).failed(), !c.says.empty()) << c.type << " " << c.port;
+            if (c.says.empty()) {
                 EXPECT_FALSE(e.failed()) << c.type << " " << c.port << ": " << e.message();
             } else {
                 EXPECT_TRUE(e.failed()) << c.type << " " << c.port;
@@ -702,6 +755,8 @@ TEST_F(OpenPortTest, AProgrammerTypeOnAPortOfTheOtherKindIsRefused)
               "последовательный: выберите для него параллельный порт (LPT) или тип программатора, подключённого к "
               "Com1 (/dev/ttyS0), через -g, -o в командной строке или Programmer=, Port= в Brennik.ini");
     SelectLanguage(LangEnglish);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 // "Direct I/O" reaches a serial port only where its registers may be

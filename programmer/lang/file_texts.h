@@ -80,13 +80,13 @@ inline constexpr Phrase kNothingLoaded{
 
 // Usage errors.  %1 the parameter as given.
 inline constexpr Phrase kConfigWordDigits{
-    "%1: the configuration word is 1 to 4 hexadecimal digits",
-    "%1: la palabra de configuración tiene de 1 a 4 dígitos hexadecimales",
-    "%1 : le mot de configuration compte de 1 à 4 chiffres hexadécimaux",
-    "%1: a palavra de configuração tem de 1 a 4 dígitos hexadecimais",
-    "%1: het configuratiewoord bestaat uit 1 tot 4 hexadecimale cijfers",
-    "%1: la parola di configurazione ha da 1 a 4 cifre esadecimali",
-    "%1: слово конфигурации состоит из 1–4 шестнадцатеричных цифр",
+    "%1: the configuration word is a hexadecimal number from 0 to FFFF",
+    "%1: la palabra de configuración es un número hexadecimal de 0 a FFFF",
+    "%1 : le mot de configuration est un nombre hexadécimal de 0 à FFFF",
+    "%1: a palavra de configuração é um número hexadecimal de 0 a FFFF",
+    "%1: het configuratiewoord is een hexadecimaal getal van 0 tot en met FFFF",
+    "%1: la parola di configurazione è un numero esadecimale da 0 a FFFF",
+    "%1: слово конфигурации — шестнадцатеричное число от 0 до FFFF",
 };
 
 // %1 the parameter, %2 the -s given before it.

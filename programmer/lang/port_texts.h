@@ -286,86 +286,111 @@ inline constexpr Phrase kPortBadSetting{
 
 // A device file setting that names something other than a port: %1 the
 // setting (PortFileCom1, or Port for a port given as a path), %2 the file,
-// %3 what it is (one of the kFile phrases below).
+// %3 what it is (one of the kFile phrases below), %4 what the setting takes
+// instead (one of the forms below).
 inline constexpr Phrase kPortFileNotSerial{
-    "the setting %1 names %2, which is %3, not a serial port: give a serial port's device file: a name under "
-    "/dev (ttyUSB0), a full path (/dev/ttyUSB0) or one in the home folder (~/...)",
-    "el ajuste %1 indica %2, que es %3, no un puerto serie: indique el archivo de dispositivo de un puerto serie: "
-    "un nombre bajo /dev (ttyUSB0), una ruta completa (/dev/ttyUSB0) o una en la carpeta personal (~/...)",
-    "le réglage %1 désigne %2, qui est %3, pas un port série : indiquez le fichier de périphérique d'un port "
-    "série : un nom sous /dev (ttyUSB0), un chemin complet (/dev/ttyUSB0) ou un chemin dans le dossier personnel "
-    "(~/...)",
-    "a configuração %1 indica %2, que é %3, não uma porta serial: informe o arquivo de dispositivo de uma porta "
-    "serial: um nome em /dev (ttyUSB0), um caminho completo (/dev/ttyUSB0) ou um na pasta pessoal (~/...)",
-    "de instelling %1 noemt %2, dat is %3, geen seriële poort: geef het apparaatbestand van een seriële poort: "
-    "een naam onder /dev (ttyUSB0), een volledig pad (/dev/ttyUSB0) of een pad in de thuismap (~/...)",
-    "l'impostazione %1 indica %2, che è %3, non una porta seriale: indicate il file di dispositivo di una porta "
-    "seriale: un nome sotto /dev (ttyUSB0), un percorso completo (/dev/ttyUSB0) o uno nella cartella personale "
-    "(~/...)",
-    "параметр %1 указывает на %2; это %3, а не последовательный порт: укажите файл устройства последовательного "
-    "порта: имя в /dev (ttyUSB0), полный путь (/dev/ttyUSB0) или путь в домашней папке (~/...)",
+    "the setting %1 names %2, which is %3, not a serial port: give %4",
+    "el ajuste %1 indica %2, que es %3, no un puerto serie: indique %4",
+    "le réglage %1 désigne %2, qui est %3, pas un port série : indiquez %4",
+    "a configuração %1 indica %2, que é %3, não uma porta serial: informe %4",
+    "de instelling %1 noemt %2, dat is %3, geen seriële poort: geef %4",
+    "l'impostazione %1 indica %2, che è %3, non una porta seriale: indicate %4",
+    "параметр %1 указывает на %2; это %3, а не последовательный порт: укажите %4",
 };
 inline constexpr Phrase kPortFileNotParallel{
-    "the setting %1 names %2, which is %3, not a parallel port: give a parallel port's device file of the ppdev "
-    "driver: a name under /dev (parport0) or a full path (/dev/parport0)",
-    "el ajuste %1 indica %2, que es %3, no un puerto paralelo: indique el archivo de dispositivo de un puerto "
-    "paralelo del controlador ppdev: un nombre bajo /dev (parport0) o una ruta completa (/dev/parport0)",
-    "le réglage %1 désigne %2, qui est %3, pas un port parallèle : indiquez le fichier de périphérique d'un port "
-    "parallèle du pilote ppdev : un nom sous /dev (parport0) ou un chemin complet (/dev/parport0)",
-    "a configuração %1 indica %2, que é %3, não uma porta paralela: informe o arquivo de dispositivo de uma porta "
-    "paralela do driver ppdev: um nome em /dev (parport0) ou um caminho completo (/dev/parport0)",
-    "de instelling %1 noemt %2, dat is %3, geen parallelle poort: geef het apparaatbestand van een parallelle "
-    "poort van de ppdev-driver: een naam onder /dev (parport0) of een volledig pad (/dev/parport0)",
-    "l'impostazione %1 indica %2, che è %3, non una porta parallela: indicate il file di dispositivo di una porta "
-    "parallela del driver ppdev: un nome sotto /dev (parport0) o un percorso completo (/dev/parport0)",
-    "параметр %1 указывает на %2; это %3, а не параллельный порт: укажите файл устройства параллельного порта "
-    "драйвера ppdev: имя в /dev (parport0) или полный путь (/dev/parport0)",
+    "the setting %1 names %2, which is %3, not a parallel port: give %4",
+    "el ajuste %1 indica %2, que es %3, no un puerto paralelo: indique %4",
+    "le réglage %1 désigne %2, qui est %3, pas un port parallèle : indiquez %4",
+    "a configuração %1 indica %2, que é %3, não uma porta paralela: informe %4",
+    "de instelling %1 noemt %2, dat is %3, geen parallelle poort: geef %4",
+    "l'impostazione %1 indica %2, che è %3, non una porta parallela: indicate %4",
+    "параметр %1 указывает на %2; это %3, а не параллельный порт: укажите %4",
 };
 // A device file setting that names a file that is not there: %1 the
-// setting (PortFileCom1, or Port for a port given as a path), %2 the file.
+// setting (PortFileCom1, or Port for a port given as a path), %2 the file,
+// %3 what the setting takes instead (one of the forms below).
 inline constexpr Phrase kPortFileMissingSerial{
     "the setting %1 names %2, which does not exist (an adapter not plugged in, or a link to nothing?): plug the "
-    "adapter in, or give a serial port's device file: a name under /dev (ttyUSB0), a full path (/dev/ttyUSB0) or "
-    "one in the home folder (~/...)",
+    "adapter in, or give %3",
     "el ajuste %1 indica %2, que no existe (¿un adaptador sin conectar, o un enlace que no lleva a nada?): conecte "
-    "el adaptador, o indique el archivo de dispositivo de un puerto serie: un nombre bajo /dev (ttyUSB0), una ruta "
-    "completa (/dev/ttyUSB0) o una en la carpeta personal (~/...)",
+    "el adaptador, o indique %3",
     "le réglage %1 désigne %2, qui n'existe pas (un adaptateur non branché, ou un lien qui ne mène nulle part ?) : "
-    "branchez l'adaptateur, ou indiquez le fichier de périphérique d'un port série : un nom sous /dev (ttyUSB0), "
-    "un chemin complet (/dev/ttyUSB0) ou un chemin dans le dossier personnel (~/...)",
+    "branchez l'adaptateur, ou indiquez %3",
     "a configuração %1 indica %2, que não existe (um adaptador desconectado, ou um link que não leva a nada?): "
-    "conecte o adaptador, ou informe o arquivo de dispositivo de uma porta serial: um nome em /dev (ttyUSB0), um "
-    "caminho completo (/dev/ttyUSB0) ou um na pasta pessoal (~/...)",
+    "conecte o adaptador, ou informe %3",
     "de instelling %1 noemt %2, dat niet bestaat (een adapter die niet is aangesloten, of een koppeling naar "
-    "niets?): sluit de adapter aan, of geef het apparaatbestand van een seriële poort: een naam onder /dev "
-    "(ttyUSB0), een volledig pad (/dev/ttyUSB0) of een pad in de thuismap (~/...)",
+    "niets?): sluit de adapter aan, of geef %3",
     "l'impostazione %1 indica %2, che non esiste (un adattatore non collegato, o un collegamento che non porta a "
-    "nulla?): collegate l'adattatore, oppure indicate il file di dispositivo di una porta seriale: un nome sotto "
-    "/dev (ttyUSB0), un percorso completo (/dev/ttyUSB0) o uno nella cartella personale (~/...)",
+    "nulla?): collegate l'adattatore, oppure indicate %3",
     "параметр %1 указывает на %2, а такого файла нет (адаптер не подключён или ссылка ведёт в никуда?): "
-    "подключите адаптер или укажите файл устройства последовательного порта: имя в /dev (ttyUSB0), полный путь "
-    "(/dev/ttyUSB0) или путь в домашней папке (~/...)",
+    "подключите адаптер или укажите %3",
 };
 inline constexpr Phrase kPortFileMissingParallel{
-    "the setting %1 names %2, which does not exist: load the ppdev module (sudo modprobe ppdev), or give a "
-    "parallel port's device file of the ppdev driver: a name under /dev (parport0) or a full path (/dev/parport0)",
-    "el ajuste %1 indica %2, que no existe: cargue el módulo ppdev (sudo modprobe ppdev), o indique el archivo de "
-    "dispositivo de un puerto paralelo del controlador ppdev: un nombre bajo /dev (parport0) o una ruta completa "
-    "(/dev/parport0)",
-    "le réglage %1 désigne %2, qui n'existe pas : chargez le module ppdev (sudo modprobe ppdev), ou indiquez le "
-    "fichier de périphérique d'un port parallèle du pilote ppdev : un nom sous /dev (parport0) ou un chemin complet "
-    "(/dev/parport0)",
-    "a configuração %1 indica %2, que não existe: carregue o módulo ppdev (sudo modprobe ppdev), ou informe o "
-    "arquivo de dispositivo de uma porta paralela do driver ppdev: um nome em /dev (parport0) ou um caminho "
+    "the setting %1 names %2, which does not exist: load the ppdev module (sudo modprobe ppdev), or give %3",
+    "el ajuste %1 indica %2, que no existe: cargue el módulo ppdev (sudo modprobe ppdev), o indique %3",
+    "le réglage %1 désigne %2, qui n'existe pas : chargez le module ppdev (sudo modprobe ppdev), ou indiquez %3",
+    "a configuração %1 indica %2, que não existe: carregue o módulo ppdev (sudo modprobe ppdev), ou informe %3",
+    "de instelling %1 noemt %2, dat niet bestaat: laad de module ppdev (sudo modprobe ppdev), of geef %3",
+    "l'impostazione %1 indica %2, che non esiste: caricate il modulo ppdev (sudo modprobe ppdev), oppure "
+    "indicate %3",
+    "параметр %1 указывает на %2, а такого файла нет: загрузите модуль ppdev (sudo modprobe ppdev) или укажите %3",
+};
+// What a device file setting (PortFileCom1 ..) takes: names under /dev and
+// the home folder, and full paths.
+inline constexpr Phrase kSerialFileForms{
+    "a serial port's device file: a name under /dev (ttyUSB0, serial/by-id/...), a full path (/dev/ttyUSB0) or "
+    "one in the home folder (~/...)",
+    "el archivo de dispositivo de un puerto serie: un nombre bajo /dev (ttyUSB0, serial/by-id/...), una ruta "
+    "completa (/dev/ttyUSB0) o una en la carpeta personal (~/...)",
+    "le fichier de périphérique d'un port série : un nom sous /dev (ttyUSB0, serial/by-id/...), un chemin complet "
+    "(/dev/ttyUSB0) ou un chemin dans le dossier personnel (~/...)",
+    "o arquivo de dispositivo de uma porta serial: um nome em /dev (ttyUSB0, serial/by-id/...), um caminho "
+    "completo (/dev/ttyUSB0) ou um na pasta pessoal (~/...)",
+    "het apparaatbestand van een seriële poort: een naam onder /dev (ttyUSB0, serial/by-id/...), een volledig pad "
+    "(/dev/ttyUSB0) of een pad in de thuismap (~/...)",
+    "il file di dispositivo di una porta seriale: un nome sotto /dev (ttyUSB0, serial/by-id/...), un percorso "
+    "completo (/dev/ttyUSB0) o uno nella cartella personale (~/...)",
+    "файл устройства последовательного порта: имя в /dev (ttyUSB0, serial/by-id/...), полный путь (/dev/ttyUSB0) "
+    "или путь в домашней папке (~/...)",
+};
+inline constexpr Phrase kParallelFileForms{
+    "a parallel port's device file of the ppdev driver: a name under /dev (parport0) or a full path (/dev/parport0)",
+    "el archivo de dispositivo de un puerto paralelo del controlador ppdev: un nombre bajo /dev (parport0) o una "
+    "ruta completa (/dev/parport0)",
+    "le fichier de périphérique d'un port parallèle du pilote ppdev : un nom sous /dev (parport0) ou un chemin "
+    "complet (/dev/parport0)",
+    "o arquivo de dispositivo de uma porta paralela do driver ppdev: um nome em /dev (parport0) ou um caminho "
     "completo (/dev/parport0)",
-    "de instelling %1 noemt %2, dat niet bestaat: laad de module ppdev (sudo modprobe ppdev), of geef het "
-    "apparaatbestand van een parallelle poort van de ppdev-driver: een naam onder /dev (parport0) of een volledig "
-    "pad (/dev/parport0)",
-    "l'impostazione %1 indica %2, che non esiste: caricate il modulo ppdev (sudo modprobe ppdev), oppure indicate "
+    "het apparaatbestand van een parallelle poort van de ppdev-driver: een naam onder /dev (parport0) of een "
+    "volledig pad (/dev/parport0)",
     "il file di dispositivo di una porta parallela del driver ppdev: un nome sotto /dev (parport0) o un percorso "
     "completo (/dev/parport0)",
-    "параметр %1 указывает на %2, а такого файла нет: загрузите модуль ppdev (sudo modprobe ppdev) или укажите "
     "файл устройства параллельного порта драйвера ppdev: имя в /dev (parport0) или полный путь (/dev/parport0)",
+};
+// What Port= takes for a programmer of each kind: the port names and a
+// device file's full path.
+inline constexpr Phrase kSerialPortForms{
+    "Com1 to Com4, or a serial port's device file by its full path (/dev/ttyUSB0)",
+    "Com1 a Com4, o la ruta completa del archivo de dispositivo de un puerto serie (/dev/ttyUSB0)",
+    "Com1 à Com4, ou le chemin complet du fichier de périphérique d'un port série (/dev/ttyUSB0)",
+    "Com1 a Com4, ou o caminho completo do arquivo de dispositivo de uma porta serial (/dev/ttyUSB0)",
+    "Com1 t/m Com4, of het volledige pad van het apparaatbestand van een seriële poort (/dev/ttyUSB0)",
+    "da Com1 a Com4, o il percorso completo del file di dispositivo di una porta seriale (/dev/ttyUSB0)",
+    "Com1–Com4 или полный путь к файлу устройства последовательного порта (/dev/ttyUSB0)",
+};
+inline constexpr Phrase kParallelPortForms{
+    "LPT1 to LPT4, or a parallel port's device file of the ppdev driver by its full path (/dev/parport0)",
+    "LPT1 a LPT4, o la ruta completa del archivo de dispositivo de un puerto paralelo del controlador ppdev "
+    "(/dev/parport0)",
+    "LPT1 à LPT4, ou le chemin complet du fichier de périphérique d'un port parallèle du pilote ppdev "
+    "(/dev/parport0)",
+    "LPT1 a LPT4, ou o caminho completo do arquivo de dispositivo de uma porta paralela do driver ppdev "
+    "(/dev/parport0)",
+    "LPT1 t/m LPT4, of het volledige pad van het apparaatbestand van een parallelle poort van de ppdev-driver "
+    "(/dev/parport0)",
+    "da LPT1 a LPT4, o il percorso completo del file di dispositivo di una porta parallela del driver ppdev "
+    "(/dev/parport0)",
+    "LPT1–LPT4 или полный путь к файлу устройства параллельного порта драйвера ppdev (/dev/parport0)",
 };
 // The usual device file of a port name is no port a programmer may be
 // driven through (the system console): %1 what it is (a kFile phrase), %2
@@ -474,24 +499,25 @@ inline constexpr Phrase kFileNoPortBehind{
 
 // A setting whose value names no port the program uses: %1 the setting
 // (Port, SmartPort), %2 its value (Com9), %3 the values it takes
-// (kPortNameValues, kSmartPortValues), %4 the settings that point a port
-// name at another device file, %5 where a port is chosen (kInMenu or a
-// run's switch and setting).
+// (kPortNameValues, kSmartPortValues).  In a run, which has no dialog.
 inline constexpr Phrase kPortNameUnknown{
-    "%1=%2 in Brennik.ini names no port: %1= takes %3 (another device file stands in for a port name with %4); "
-    "choose a port %5",
-    "%1=%2 en Brennik.ini no nombra ningún puerto: %1= admite %3 (otro archivo de dispositivo sustituye a un "
-    "nombre de puerto con %4); elija un puerto %5",
-    "%1=%2 dans Brennik.ini ne désigne aucun port : %1= accepte %3 (un autre fichier de périphérique remplace un "
-    "nom de port avec %4) ; choisissez un port %5",
-    "%1=%2 em Brennik.ini não indica nenhuma porta: %1= aceita %3 (outro arquivo de dispositivo substitui um "
-    "nome de porta com %4); escolha uma porta %5",
-    "%1=%2 in Brennik.ini noemt geen poort: %1= neemt %3 (een ander apparaatbestand vervangt een poortnaam met "
-    "%4); kies een poort %5",
-    "%1=%2 in Brennik.ini non indica alcuna porta: %1= accetta %3 (un altro file di dispositivo sostituisce un "
-    "nome di porta con %4); scegliete una porta %5",
-    "%1=%2 в Brennik.ini не указывает порт: %1= принимает %3 (другой файл устройства подставляется вместо имени "
-    "порта параметром %4); выберите порт %5",
+    "%1=%2 in Brennik.ini names no port: %1= takes %3",
+    "%1=%2 en Brennik.ini no nombra ningún puerto: %1= admite %3",
+    "%1=%2 dans Brennik.ini ne désigne aucun port : %1= accepte %3",
+    "%1=%2 em Brennik.ini não indica nenhuma porta: %1= aceita %3",
+    "%1=%2 in Brennik.ini noemt geen poort: %1= neemt %3",
+    "%1=%2 in Brennik.ini non indica alcuna porta: %1= accetta %3",
+    "%1=%2 в Brennik.ini не указывает порт: %1= принимает %3",
+};
+// The same in the window: %4 where a port is chosen (kInMenu).
+inline constexpr Phrase kPortNameUnknownChoose{
+    "%1=%2 in Brennik.ini names no port: %1= takes %3; choose a port %4",
+    "%1=%2 en Brennik.ini no nombra ningún puerto: %1= admite %3; elija un puerto %4",
+    "%1=%2 dans Brennik.ini ne désigne aucun port : %1= accepte %3 ; choisissez un port %4",
+    "%1=%2 em Brennik.ini não indica nenhuma porta: %1= aceita %3; escolha uma porta %4",
+    "%1=%2 in Brennik.ini noemt geen poort: %1= neemt %3; kies een poort %4",
+    "%1=%2 in Brennik.ini non indica alcuna porta: %1= accetta %3; scegliete una porta %4",
+    "%1=%2 в Brennik.ini не указывает порт: %1= принимает %3; выберите порт %4",
 };
 inline constexpr Phrase kPortNameValues{
     "Com1 to Com4, LPT1 to LPT4 or a device file's full path",
@@ -540,6 +566,11 @@ inline constexpr Phrase kInMenu{"in %1", "en %1", "dans %1", "em %1", "in %1", "
 inline constexpr Phrase kInSettingsFile{
     "with %1 in Brennik.ini", "con %1 en Brennik.ini", "avec %1 dans Brennik.ini", "com %1 em Brennik.ini",
     "met %1 in Brennik.ini",  "con %1 in Brennik.ini", "через %1 в Brennik.ini",
+};
+// In a run without the window, where a setting named before is changed.
+inline constexpr Phrase kInBrennikIni{
+    "in Brennik.ini", "en Brennik.ini", "dans Brennik.ini", "em Brennik.ini", "in Brennik.ini", "in Brennik.ini",
+    "в Brennik.ini",
 };
 // %1 the switches ("-o"), %2 the settings ("Port=").
 inline constexpr Phrase kInSwitchesOrSettingsFile{

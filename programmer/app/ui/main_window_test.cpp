@@ -527,8 +527,8 @@ TEST_F(MainWindowTest, HardwareDialogProbesPortsAndStoresTheChoice)
 }
 
 // A stored port that names no port (Port=Com9, as only the settings file
-// can give) is marked in the status bar as one the commands refuse, and a
-// command says why, naming Port= and the values it takes.
+// can give) is marked in the status bar as one the commands refuse; one
+// whose number is written otherwise (Com 02) is the port it numbers.
 TEST_F(MainWindowTest, AStoredPortThatNamesNoPortIsMarkedAndRefused)
 {
     for (const char* port : {"Com9", "LPT0", "nonsense"}) {
@@ -541,6 +541,48 @@ TEST_F(MainWindowTest, AStoredPortThatNamesNoPortIsMarkedAndRefused)
     MainWindow& f = Start({{"Programmer", "0"}, {"Port", "Com2"}});
     EXPECT_EQ(f.StatusText(1), "JDM Programmer on Com2");
     EXPECT_EQ(ProgrammerStatusText(1, "LPT9"), "Conquest Programmer ≠ LPT9");
+    // A port's number is read as every number is: Com 02 is Com2.
+    for (const char* port : {"Com 02", "com+2", "COM002"}) {
+        platform::SettingsStore::deleteKey(kSettingsKey);
+        MainWindow& g = Start({{"Programmer", "0"}, {"Port", port}});
+        EXPECT_EQ(g.StatusText(1), "JDM Programmer on Com2") << port;
+        EXPECT_EQ(g.ProgrammerSetup.Port, "Com2") << port;
+    }
+}
+
+// A port every command refuses before it opens it (the system console, a
+// device file that is not there or no serial port) is marked in the status
+// bar as a name that is no port is, and Read All says why; a refusal only
+// the open itself finds (another program holds the port) is not known
+// before, and the port is shown as the programmer's.
+TEST_F(MainWindowTest, APortTheCommandsRefuseBeforeOpeningItIsMarked)
+{
+    using K = platform::PortErrorKind;
+    const struct {
+        platform::PortError refusal;
+        bool marked;
+        const char* says;
+    } cases[] = {
+        {platform::portError(K::Console, 0, "/dev/ttyS0"), true,
+         "Cannot open port Com1 (/dev/ttyS0): this device file is the system console"},
+        {platform::openError(ENOENT, "/dev/ttyS0"), true, "Cannot open port Com1 (/dev/ttyS0): there is no such port"},
+        {platform::portError(K::NotSerial, ENOTTY, "/dev/ttyS0"), true, "Cannot open port Com1 (/dev/ttyS0): "},
+        {platform::openError(EBUSY, "/dev/ttyS0"), false, "another program is using the port"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::describe(c.refusal));
+        platform::SettingsStore::deleteKey(kSettingsKey);
+        ports.refuse("Com1", c.refusal);
+        MainWindow& f = Start({{"Programmer", "0"}, {"Port", "Com1"}, {"Device", std::to_string(Number("PIC 16F84"))}});
+        f.FormActivate();
+        EXPECT_EQ(f.StatusText(1), c.marked ? "JDM Programmer ≠ Com1" : "JDM Programmer on Com1");
+        messages.boxes.clear();
+        f.Read1Click();
+        const std::vector<std::string> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(c.says), std::string::npos) << texts[0];
+    }
+    ports.refuse("Com1", platform::PortError{});
 }
 
 // A parallel port found with every line high (supply and VPP on, as a crash

@@ -13,6 +13,7 @@
 #include <termios.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -276,30 +277,37 @@ TEST_F(PortRun, ARunWritingIntoAPipeWhoseReaderHasGoneEndsAtRest)
 // A parallel port found with every bit high (supply and VPP on, as a crash or
 // another program leaves it): the window, as it starts, claims the port,
 // puts the Conquest's lines at rest with its very first write and lets the
-// port go again; it stays so while the window sits idle.
+// port go again; it stays so while the window sits idle.  So it does
+// whether the port is named LPT1 or given by its device file's path, also
+// through a link of another name (as a udev rule makes /dev/programmer): a
+// ppdev device is a parallel port whatever its name.
 TEST_F(PortRun, TheWindowPutsAPortFoundPoweredAtRestAsItStarts)
 {
-    SeedParallel();
-    run.findParallel(0xFF, kFoundControl);
-    record->parallel.changes = 0;
-    const pid_t pid = run.startWindow();
-    ASSERT_GE(pid, 0);
-    const bool rested = WaitWhileRunning(pid, [&] {
-        return record->parallel.changes > 0 && record->parallel.claimed == 0;
-    });
-    if (rested) ::usleep(200000);   // sitting idle
-    const int data = record->parallel.data;
-    ::kill(pid, SIGTERM);
-    const Ended ended = Finish(pid);
-    ASSERT_TRUE(rested) << "the port was never claimed and let go\n" << Stderr();
-    EXPECT_TRUE(ended.signalled && ended.code == SIGTERM) << ended.code;
-    EXPECT_EQ(data, 0xFF & ~kConquestLines);
-    const auto& log = record->parallel.log;
-    ASSERT_GE(record->parallel.changes, 3);
-    EXPECT_EQ(log[0].event, brk_standin::kClaim);
-    EXPECT_EQ(log[1].event, brk_standin::kWriteData);
-    EXPECT_EQ(log[1].value, 0xFF & ~kConquestLines);
-    EXPECT_EQ(log[record->parallel.changes - 1].event, brk_standin::kRelease);
+    ASSERT_EQ(::symlink(path("parport0").c_str(), path("programmer").c_str()), 0);
+    for (const std::string& port : {std::string("LPT1"), path("parport0"), path("programmer")}) {
+        SCOPED_TRACE(port);
+        Seed("[Settings]\nProgrammer=1\nDevice=49\nPort=" + port + "\nPortFileLPT1=" + path("parport0") + "\n");
+        run.findParallel(0xFF, kFoundControl);
+        record->parallel.changes = 0;
+        const pid_t pid = run.startWindow();
+        ASSERT_GE(pid, 0);
+        const bool rested = WaitWhileRunning(pid, [&] {
+            return record->parallel.changes > 0 && record->parallel.claimed == 0;
+        });
+        if (rested) ::usleep(200000);   // sitting idle
+        const int data = record->parallel.data;
+        ::kill(pid, SIGTERM);
+        const Ended ended = Finish(pid);
+        ASSERT_TRUE(rested) << "the port was never claimed and let go\n" << Stderr();
+        EXPECT_TRUE(ended.signalled && ended.code == SIGTERM) << ended.code;
+        EXPECT_EQ(data, 0xFF & ~kConquestLines);
+        const auto& log = record->parallel.log;
+        ASSERT_GE(record->parallel.changes, 3);
+        EXPECT_EQ(log[0].event, brk_standin::kClaim);
+        EXPECT_EQ(log[1].event, brk_standin::kWriteData);
+        EXPECT_EQ(log[1].value, 0xFF & ~kConquestLines);
+        EXPECT_EQ(log[record->parallel.changes - 1].event, brk_standin::kRelease);
+    }
 }
 
 // A JDM on a stalled adapter (every line call takes 0.5 s): the signal comes
@@ -385,6 +393,66 @@ TEST_F(PortRun, ProgrammerAndPortSwitchesDriveOnlyThePortTheyName)
             EXPECT_EQ(ended.code, 0) << Stderr();
         } else {
             EXPECT_NE(Stderr().find("No Acknowledge received!"), std::string::npos) << Stderr();
+        }
+        EXPECT_EQ(record->parallel.calls > 0, drives == "LPT1") << record->parallel.calls;
+        EXPECT_EQ(lines().lineCalls > 0, drives == "Com1") << lines().lineCalls;
+    }
+}
+
+// Port= and -o name a port by one reading of its number (Com01, "Com 1",
+// Com+1 and -o01, "-o 1", -o+1 are all port 1), and Port= as a path drives
+// the port its file is, whatever the path's name: the parallel stand-in (and
+// a link to it) is the Conquest's port and no JDM's, the pseudo-terminal a
+// JDM's serial port; a regular file is no port and is refused for what it
+// is, before anything is driven.  A device file setting names a file under
+// /dev with its folders (pts/N).  The Conquest reads a 24C01A (the parallel
+// stand-in acknowledges), the JDM a 93C46 from its empty socket.
+TEST_F(PortRun, PortNamesAndPathsDriveThePortTheyName)
+{
+    ASSERT_EQ(::symlink(path("parport0").c_str(), path("programmer").c_str()), 0);
+    std::fclose(std::fopen(path("plain").c_str(), "w"));
+    const std::string ptyUnderDev = run.slave().substr(5);   // "pts/N"
+    const std::string files = "PortFileCom1=" + run.slave() + "\nPortFileLPT1=" + path("parport0") + "\n";
+    const struct {
+        std::string settings;   // Programmer=, Port= and any other
+        std::vector<std::string> switches;
+        const char* drives;     // "Com1", "LPT1", or "" when refused
+        std::string says;       // what a refusal says
+    } cases[] = {
+        {"Programmer=0\nPort=Com01\n" + files, {}, "Com1", ""},
+        {"Programmer=1\nPort=LPT 1\n" + files, {}, "LPT1", ""},
+        {"Programmer=0\nPort=Com9\n" + files, {"-o01"}, "Com1", ""},
+        {"Programmer=0\nPort=Com1\nPortFileCom1=" + ptyUnderDev + "\n", {}, "Com1", ""},
+        {"Programmer=0\nPort=" + run.slave() + "\n", {}, "Com1", ""},
+        {"Programmer=1\nPort=" + path("parport0") + "\n", {}, "LPT1", ""},
+        {"Programmer=1\nPort=" + path("programmer") + "\n", {}, "LPT1", ""},
+        {"Programmer=0\nPort=" + path("programmer") + "\n", {}, "",
+         "JDM Programmer is a serial-port programmer, but its port " + path("programmer") + " is a parallel port"},
+        {"Programmer=1\nPort=" + run.slave() + "\n", {}, "",
+         "Conquest Programmer is a parallel-port programmer, but its port " + run.slave() + " is a serial port"},
+        {"Programmer=1\nPort=" + path("plain") + "\n", {}, "",
+         "the setting Port names " + path("plain") + ", which is an ordinary file, not a parallel port: give LPT1 to "
+         "LPT4, or a parallel port's device file of the ppdev driver by its full path (/dev/parport0)"},
+        {"Programmer=0\nPort=" + path("plain") + "\n", {}, "",
+         "the setting Port names " + path("plain") + ", which is an ordinary file, not a serial port: give Com1 to "
+         "Com4, or a serial port's device file by its full path (/dev/ttyUSB0)"},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.settings.substr(0, c.settings.find("\nPortFile"));
+        for (const std::string& s : c.switches) name += " " + s;
+        SCOPED_TRACE(name);
+        const std::string device = c.settings.rfind("Programmer=1", 0) == 0 ? "40" : "114";
+        Seed("[Settings]\nApi=1\nDevice=" + device + "\n" + c.settings);
+        record->parallel.calls = 0;
+        lines().lineCalls = 0;
+        std::vector<std::string> switches = c.switches;
+        for (const std::string& s : {"-t" + device, std::string("-r"), std::string("-q")}) switches.push_back(s);
+        const Ended ended = Finish(Start(switches));
+        const std::string drives = c.drives;
+        EXPECT_FALSE(ended.signalled);
+        EXPECT_EQ(ended.code, drives.empty() ? 1 : 0) << Stderr();
+        if (drives.empty()) {
+            EXPECT_NE(Stderr().find(c.says), std::string::npos) << Stderr();
         }
         EXPECT_EQ(record->parallel.calls > 0, drives == "LPT1") << record->parallel.calls;
         EXPECT_EQ(lines().lineCalls > 0, drives == "Com1") << lines().lineCalls;

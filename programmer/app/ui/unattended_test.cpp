@@ -310,10 +310,57 @@ TEST_F(Unattended, AJdmThatDoesNotAnswerFailsTheRunAndSavesNothing)
     EXPECT_FALSE(QFile::exists(dir.filePath("backup.hex")));
 }
 
-// The device file setting of a port: a bare name is one under /dev; a value
-// that names no device file is refused with the setting and its value, and
-// the built-in port behind the name (a UART the PC may have) is never used
-// in its place.
+// A JDM whose data line comes back inverted (Invert Data In, or Invert Data
+// Out, set the wrong way for it) is there: the run stops, whether a chip is
+// in its socket or not, and says that the echo comes back inverted, naming
+// both settings with their values; nothing is saved.  With the settings
+// right the same bench reads the chip.
+TEST_F(Unattended, AJdmWhoseEchoComesBackInvertedSaysWhichSettingsToCheck)
+{
+    Write("chip-before.txt", "0201\n0403\n");
+    const struct {
+        const char* bench;
+        const char* device;
+        const char* settings;
+        const char* values;   // "" when the run reads
+    } cases[] = {
+        {"jdm-16f84", "67", "InvertDataIn=1\n", "InvertDataIn=1 or InvertDataOut=0"},
+        {"jdm-16f84", "67", "InvertDataOut=1\n", "InvertDataIn=0 or InvertDataOut=1"},
+        {"jdm-empty", "67", "InvertDataIn=1\n", "InvertDataIn=1 or InvertDataOut=0"},
+        {"jdm-24c256", "48", "InvertDataIn=1\n", "InvertDataIn=1 or InvertDataOut=0"},
+        {"jdm-16f84", "67", "InvertDataIn=0\n", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.bench) + " " + c.settings;
+        benchName = c.bench;
+        Seed(QByteArray("[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\n") + c.settings);
+        QFile::remove(dir.filePath("backup.hex"));
+        const Outcome r = Start(BENCHRUN_EXE, {"-i", QString("-t") + c.device, "-r", "-sbackup"}, true);
+        if (!*c.values) {
+            EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
+            EXPECT_TRUE(Read("backup.hex").startsWith(":1000000001020304FF3F")) << what;
+            continue;
+        }
+        // The bench's chip reports the bits it was clocked garbled (3); a
+        // bench without one ends as the run does (1).
+        EXPECT_EQ(r.status, QString(c.bench) == "jdm-16f84" ? 3 : 1) << what;
+        EXPECT_EQ(r.err.toStdString(),
+                  std::string("Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) answers inverted: each "
+                              "level sent on its data line comes back the other way round. ") +
+                      c.values + " is set the wrong way for this programmer: change it in Brennik.ini\n"
+                      "brennik: save \"backup.hex\" not done after the failure above\n")
+            << what;
+        EXPECT_FALSE(QFile::exists(dir.filePath("backup.hex"))) << what;
+    }
+}
+
+// The device file setting of a port: a name under /dev is taken there, with
+// its folders (pts/3, serial/by-id/...); a value that names no device file
+// (a path from the current folder, one that leaves /dev) is refused with
+// the setting and its value, and the built-in port behind the name (a UART
+// the PC may have) is never used in its place.  The pseudo-terminal named
+// as pts/N is read through (given modem lines by the stand-in library, it
+// answers as a JDM with an empty socket).
 TEST_F(Unattended, APortsDeviceFileSettingIsUsedOrRefusedByName)
 {
     const struct {
@@ -322,7 +369,12 @@ TEST_F(Unattended, APortsDeviceFileSettingIsUsedOrRefusedByName)
     } cases[] = {
         {"brk-no-such-port", "Cannot open port Com2 (/dev/brk-no-such-port): the setting PortFileCom2 names "
                              "/dev/brk-no-such-port, which does not exist"},
-        {"usb/ttyUSB0", "Cannot open port Com2: the setting PortFileCom2=usb/ttyUSB0 names no device file"},
+        {"serial/by-id/brk-no-such-adapter", "Cannot open port Com2 (/dev/serial/by-id/brk-no-such-adapter): the "
+                                             "setting PortFileCom2 names /dev/serial/by-id/brk-no-such-adapter, "
+                                             "which does not exist"},
+        {"./ttyUSB0", "Cannot open port Com2: the setting PortFileCom2=./ttyUSB0 names no device file"},
+        {"pts/../../etc/passwd", "Cannot open port Com2: the setting PortFileCom2=pts/../../etc/passwd names no "
+                                 "device file"},
     };
     for (const auto& c : cases) {
         Seed(QByteArray("[Settings]\nProgrammer=0\nApi=1\nPort=Com2\nDevice=67\nPortFileCom2=") + c.value + "\n");
@@ -331,6 +383,17 @@ TEST_F(Unattended, APortsDeviceFileSettingIsUsedOrRefusedByName)
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains("/dev/ttyS1")) << r.err.toStdString();
     }
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const QByteArray pty = ::ttyname(slave);
+    ASSERT_TRUE(pty.startsWith("/dev/pts/")) << pty.data();
+    Preload(PORT_STANDIN_LIB);
+    Seed("[Settings]\nProgrammer=0\nApi=1\nPort=Com2\nDevice=114\nPortFileCom2=" + pty.mid(5) + "\n");
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t114", "-r", "-sc.hex"});
+    EXPECT_EQ(r.status, 0) << pty.mid(5).data() << ": " << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("c.hex")));
+    ::close(slave);
+    ::close(master);
 }
 
 // A programmer type whose lines do not fit its port's kind is refused before
@@ -376,20 +439,18 @@ TEST_F(Unattended, AProgrammerOnAPortOfTheOtherKindIsRefused)
 
 // Port= takes the port names the program uses, as -o takes their numbers:
 // a value that names no port (Com9, whose PortFileCom9 is never read, or a
-// mistyped one) ends the run before anything is read or saved, naming Port=,
-// the values it takes and where to give one; -o over it names a port.
+// mistyped one) ends the run before anything is read or saved, naming Port=
+// and the values it takes, and no other form (no device file setting, no
+// switch); -o over it names a port.
 TEST_F(Unattended, APortSettingThatNamesNoPortIsRefused)
 {
-    for (const QByteArray port : {"Com9", "LPT7", "Com01", "xyz"}) {
+    for (const QByteArray port : {"Com9", "LPT7", "Com1x", "xyz"}) {
         Seed("[Settings]\nProgrammer=0\nApi=1\nDevice=67\nProgging=0\nPort=" + port + "\n");
         const Outcome r = Start(BRENNIK_EXE, {"-i", "-t67", "-r", "-sc.hex"});
         EXPECT_EQ(r.status, 1) << port.data();
-        EXPECT_TRUE(r.err.contains("Port=" + port + " in Brennik.ini names no port: Port= takes Com1 to Com4, LPT1 "
-                                   "to LPT4 or a device file's full path (another device file stands in for a port "
-                                   "name with PortFileCom1= .. PortFileLPT4=); choose a port with -o on the command "
-                                   "line or Port= in Brennik.ini"))
-            << r.err.toStdString();
-        EXPECT_FALSE(r.err.contains("PortFileCom9")) << r.err.toStdString();
+        EXPECT_EQ(r.err, "Brennik error: Port=" + port + " in Brennik.ini names no port: Port= takes Com1 to Com4, "
+                         "LPT1 to LPT4 or a device file's full path\nbrennik: save \"c.hex\" not done after the "
+                         "failure above\n");
         EXPECT_FALSE(QFile::exists(dir.filePath("c.hex"))) << port.data();
     }
     // -o with a number that names no port is refused the same way, as a
@@ -408,6 +469,43 @@ TEST_F(Unattended, APortSettingThatNamesNoPortIsRefused)
     EXPECT_TRUE(QFile::exists(dir.filePath("c.hex")));
     ::close(slave);
     ::close(master);
+}
+
+// Every number a run is given is read by one rule, whatever switch or
+// setting carries it: blanks before it, a '+' and leading zeros are taken,
+// anything after its digits is not.  Conversions show the configuration
+// word of -f in the file saved (the 16F84's at 2007h: F1 3F).
+TEST_F(Unattended, EveryNumberOfARunIsReadByOneRule)
+{
+    const struct {
+        QStringList switches;
+        int status;
+    } cases[] = {
+        {{"-t67", "-g0", "-o1", "-f3FF1"}, 0},
+        {{"-t 67", "-g 0", "-o 1", "-f 3FF1"}, 0},
+        {{"-t067", "-g00", "-o01", "-f03FF1"}, 0},
+        {{"-t+67", "-g+0", "-o+1", "-f+3ff1"}, 0},
+        {{"-t 0067", "-g +0", "-o +001", "-f 00003FF1"}, 0},
+        {{"-t67", "-f 3FF1x"}, 2},
+        {{"-t67", "-f13FF1"}, 2},
+        {{"-t67", "-o 1 ", "-f3FF1"}, 2},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.switches.join(' ').toStdString();
+        QFile::remove(dir.filePath("out.hex"));
+        QStringList args = QStringList{"-i"} + c.switches;
+        // -f sets the word of the device loaded before it.
+        const int config = int(args.indexOf(QRegularExpression("^-f.*")));
+        args.insert(config, "-lin.hex");
+        args << "-sout";
+        const Outcome r = Start(BRENNIK_EXE, args);
+        EXPECT_EQ(r.status, c.status) << what << ": " << r.err.toStdString();
+        if (c.status == 0) {
+            EXPECT_TRUE(Read("out.hex").contains(":02400E00F13F80")) << what << ": " << Read("out.hex").data();
+        } else {
+            EXPECT_FALSE(QFile::exists(dir.filePath("out.hex"))) << what;
+        }
+    }
 }
 
 // The programming confirmation on: nobody can answer it, the device is not
