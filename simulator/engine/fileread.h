@@ -18,4 +18,10 @@ std::optional<std::string> readwholefile(const std::string& path, std::string* r
 // one.  Returns "" or the system's reason ("No space left on device").
 std::string writewholefile(const std::string& path, std::string_view bytes);
 
+// The program's messages for a file it could not write or read, the name
+// quoted as in every message about a file:
+// "The file '<path>' could not be written: <reason>."
+std::string cannotwritetext(std::string_view path, std::string_view reason);
+std::string cannotreadtext(std::string_view path, std::string_view reason);
+
 }  // namespace lurvex

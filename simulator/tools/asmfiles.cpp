@@ -8,15 +8,6 @@
 
 namespace lurvex {
 
-namespace {
-
-std::string cannotwrite(const std::filesystem::path& path, const std::string& reason)
-{
-    return "The file '" + path.string() + "' could not be written: " + reason + ".";
-}
-
-}  // namespace
-
 std::string asmbasename(std::string_view sourcename) { return std::string(sourcename.substr(0, sourcename.find('.'))); }
 
 AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view sourcename,
@@ -53,7 +44,7 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
     const std::string listingpath = run.listingpath.string();
     const platform::UserFile oldlisting = platform::ReadUserFile(listingpath);
     if (const std::string failure = writewholefile(listingpath, run.result.listing); !failure.empty()) {
-        run.message = cannotwrite(run.listingpath, failure);
+        run.message = cannotwritetext(run.listingpath.string(), failure);
         return run;
     }
     if (const std::string failure = writewholefile(run.hexpath.string(), run.result.hex); !failure.empty()) {
@@ -62,7 +53,7 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
             writewholefile(listingpath, oldlisting.bytes);
         else
             std::filesystem::remove(run.listingpath, ignored);
-        run.message = cannotwrite(run.hexpath, failure);
+        run.message = cannotwritetext(run.hexpath.string(), failure);
         return run;
     }
     run.ok = true;

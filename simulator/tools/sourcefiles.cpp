@@ -18,7 +18,7 @@ std::string savetextfile(const std::string& path, std::string_view text)
 {
     const std::string reason = writewholefile(path, text);
     if (reason.empty()) return {};
-    return "The file " + path + " could not be written: " + reason + ".";
+    return cannotwritetext(path, reason);
 }
 
 std::string opentextfile(const std::string& path, std::string* error)
@@ -26,7 +26,7 @@ std::string opentextfile(const std::string& path, std::string* error)
     std::string reason;
     std::optional<std::string> text = readwholefile(path, &reason);
     if (!text) {
-        *error = "The file " + path + " could not be read: " + reason + ".";
+        *error = cannotreadtext(path, reason);
         return {};
     }
     error->clear();

@@ -15,12 +15,12 @@ namespace lurvex {
 // (platform::WriteUserFile: replaced whole, keeping its owner, permissions,
 // other names and attributes), so a failed write leaves the old file as it
 // was.  Returns "" or the message
-// "The file <path> could not be written: <reason>." with the system's
+// "The file '<path>' could not be written: <reason>." with the system's
 // reason ("No space left on device").
 std::string savetextfile(const std::string& path, std::string_view text);
 
 // Reads a source file; "" in *error when it worked, else
-// "The file <path> could not be read: <reason>."
+// "The file '<path>' could not be read: <reason>."
 std::string opentextfile(const std::string& path, std::string* error);
 
 // A source file's bytes as the editor's (UTF-8) text: as they are when

@@ -50,19 +50,19 @@ TEST(SourceFiles, SaveReplacesAtomicallyAndReportsFailures)
     EXPECT_EQ(read(folder + "prog.asm"), "new\r\nsource\r\n");
     // The first write takes four bytes, the next one fails: the reason is
     // that of the failing write, not an unknown error.
-    EXPECT_EQ(error, "The file " + folder + "prog.asm could not be written: " + std::strerror(EFBIG) + ".");
+    EXPECT_EQ(error, "The file '" + folder + "prog.asm' could not be written: " + std::strerror(EFBIG) + ".");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"prog.asm"});
 
     // A folder that does not exist: named with the reason.
     const std::string missing = savetextfile(folder + "no/prog.asm", "x");
-    EXPECT_EQ(missing.rfind("The file " + folder + "no/prog.asm could not be written: ", 0), 0u) << missing;
+    EXPECT_EQ(missing.rfind("The file '" + folder + "no/prog.asm' could not be written: ", 0), 0u) << missing;
 
     std::string readerror;
     EXPECT_EQ(opentextfile(folder + "prog.asm", &readerror), "new\r\nsource\r\n");
     EXPECT_EQ(readerror, "");
     opentextfile(folder + "absent.asm", &readerror);
-    EXPECT_EQ(readerror.rfind("The file " + folder + "absent.asm could not be read: ", 0), 0u) << readerror;
-    EXPECT_GT(readerror.size(), ("The file " + folder + "absent.asm could not be read: .").size());
+    EXPECT_EQ(readerror.rfind("The file '" + folder + "absent.asm' could not be read: ", 0), 0u) << readerror;
+    EXPECT_GT(readerror.size(), ("The file '" + folder + "absent.asm' could not be read: .").size());
 }
 
 // A disk with some room, but not enough for the new text: the system's
@@ -78,7 +78,7 @@ TEST(SourceFiles, ASaveOntoADiskThatFillsUpGivesTheSystemsReason)
         return error + "|" + read(folder + "prog.asm") + "|" + files.join(',').toStdString();
     });
     if (!disk.skipped.empty()) GTEST_SKIP() << disk.skipped;
-    EXPECT_EQ(disk.result, "The file " + disk.folder + "/prog.asm could not be written: " + std::strerror(ENOSPC) +
+    EXPECT_EQ(disk.result, "The file '" + disk.folder + "/prog.asm' could not be written: " + std::strerror(ENOSPC) +
                                ".|old source|prog.asm");
 }
 

@@ -183,14 +183,14 @@ TEST_F(EditorTest, UnreadableAndUnwritableFilesAreReported)
     dialogs.opens = {folder + "missing.asm"};
     e->menuopen();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text.rfind("The file " + folder + "missing.asm could not be read: ", 0), 0u);
+    EXPECT_EQ(messages.boxes[0].text.rfind("The file '" + folder + "missing.asm' could not be read: ", 0), 0u);
     EXPECT_EQ(e->windowTitle(), "Assembler - UNTITLED");
 
     e->pane()->setsource("\tnop\r\n");
     dialogs.saves = {folder + "nofolder/x.asm"};
     EXPECT_FALSE(e->menusaveas());
     ASSERT_EQ(messages.boxes.size(), 2u);
-    EXPECT_EQ(messages.boxes[1].text.rfind("The file " + folder + "nofolder/x.asm could not be written: ", 0), 0u);
+    EXPECT_EQ(messages.boxes[1].text.rfind("The file '" + folder + "nofolder/x.asm' could not be written: ", 0), 0u);
     // A Save As that fails leaves the window the document it was: untitled,
     // or its file, where the next Save goes.
     EXPECT_EQ(e->windowTitle(), "Assembler - UNTITLED");
@@ -398,7 +398,7 @@ TEST_F(EditorTest, AQuestionAnsweredSaveWithoutASaveKeepsTheText)
     EXPECT_EQ(dialogs.savequestions[0],
               "The text in the window \"Assembler - UNTITLED\" has changed.\r\nSave the changes before starting a new file?");
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].rfind("The file " + folder + "nofolder/x.asm could not be written: ", 0), 0u) << boxes()[0];
+    EXPECT_EQ(boxes()[0].rfind("The file '" + folder + "nofolder/x.asm' could not be written: ", 0), 0u) << boxes()[0];
     e->closeasked();
 }
 
