@@ -1,6 +1,7 @@
 #include "simulator/tools/asmfiles.h"
 
 #include "simulator/engine/fileread.h"
+#include "simulator/tools/sourcefiles.h"
 #include "platform/user_file.h"
 
 #include <optional>
@@ -56,6 +57,8 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
         run.message = cannotwritetext(run.hexpath.string(), failure);
         return run;
     }
+    notewrite(listingpath, run.result.listing, Writer::Assembler);
+    notewrite(run.hexpath.string(), run.result.hex, Writer::Assembler);
     run.ok = true;
     return run;
 }
