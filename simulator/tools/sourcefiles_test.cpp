@@ -14,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -341,6 +343,13 @@ TEST(SourceFiles, TheProgramsOwnWritesAreKnownUntilTheFileIsWrittenAgain)
     EXPECT_EQ(writerof(folder + "prog.asm", "\tclrw\r\n"), Writer::AssemblerWindow);
     write(folder + "copy", "\tclrw\r\n");
     ASSERT_EQ(::rename((folder + "copy").c_str(), (folder + "prog.asm").c_str()), 0);
+    EXPECT_EQ(writerof(folder + "prog.asm", "\tclrw\r\n"), Writer::Unknown);
+    // ... or writes them into the file itself.  The file's change time
+    // moves on with the system's clock tick (a few ms), so this waits one.
+    ASSERT_EQ(savetextfile(folder + "prog.asm", "\tclrw\r\n"), "");
+    notewrite(folder + "prog.asm", "\tclrw\r\n", Writer::AssemblerWindow);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    write(folder + "prog.asm", "\tclrw\r\n");
     EXPECT_EQ(writerof(folder + "prog.asm", "\tclrw\r\n"), Writer::Unknown);
 }
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,7 +203,7 @@ TEST_F(MainWindowEditors, ClosingAsksForTheTextOfADeletedFile)
         SCOPED_TRACE(answer == SaveAnswer::Save ? "Save" : "Cancel");
         QFile::remove(QString::fromStdString(path));
         dialogs.savequestions.clear();
-        AsmEditor* as = assemblerwithtext(files, folder, path);
+        const QPointer<AsmEditor> as = assemblerwithtext(files, folder, path);
         ASSERT_NE(as, nullptr);
         presskey(Qt::Key_S, Qt::ControlModifier);
         ASSERT_EQ(read(path), "\tnop\r\n");
@@ -220,7 +221,7 @@ TEST_F(MainWindowEditors, ClosingAsksForTheTextOfADeletedFile)
         EXPECT_EQ(form->isVisible(), !closed);
         EXPECT_EQ(sim.isopen(Window::Assembler), !closed);
         EXPECT_EQ(read(path), closed ? "\tnop\r\n" : "<none>");
-        if (!closed) as->closeasked();
+        if (as) as->closeasked();
         form.reset();
         QCoreApplication::processEvents();
     }

@@ -414,7 +414,7 @@ bool SourceEditor::settle(bool saving, const DiskLook* seen)
     switch (diskaction(look.change, changed())) {
     case DiskAction::Nothing:
         disk_ = look.now;
-        shownote(DiskEvent::Same);
+        shownote(look.now.exists ? DiskEvent::Same : DiskEvent::Gone);  // back, or still gone
         break;
     case DiskAction::Take:
         showfile(look.now);

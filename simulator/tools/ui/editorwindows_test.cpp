@@ -1022,6 +1022,11 @@ TEST_F(EditorTest, AnUnchangedWindowTakesTheFilesNewText)
         EXPECT_EQ(e->statusline()->text().toStdString(),
                   name + " is no longer on disk; Save writes it again.");
         EXPECT_EQ(e->pane()->sourcetext(), other);
+        // Still gone when the window looks again (it becomes active).
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_TRUE(test::clickwindow(*e));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e->statusline()->text().toStdString(), name + " is no longer on disk; Save writes it again.");
         ASSERT_TRUE(e->menusave());
         EXPECT_EQ(read(folder + name), other);
         EXPECT_EQ(e->statusline()->text(), "");  // on disk again
@@ -1175,17 +1180,18 @@ TEST_F(EditorTest, ASaveNeverWritesOverAFileItCouldNotCompare)
             kind.make(asmpath);
             kind.make(baspath);
             shapes = fileshape(asmpath) + "|" + fileshape(baspath);
-            for (SourceEditor* e : {static_cast<SourceEditor*>(as), static_cast<SourceEditor*>(basic)}) {
-                const std::string note = splitpath(e->path()).name + " could not be read (" + kind.reason +
-                                         "), so it cannot be compared with the window's text; Save does not write "
-                                         "over it.";
-                EXPECT_TRUE(QTest::qWaitFor([&] { return e->statusline()->text().toStdString() == note; }, 5000))
-                    << e->statusline()->text().toStdString();
-            }
+            const auto noted = [&](SourceEditor* e) {
+                return e->statusline()->text().toStdString() ==
+                       splitpath(e->path()).name + " could not be read (" + kind.reason +
+                           "), so it cannot be compared with the window's text; Save does not write over it.";
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return noted(as) && noted(basic); }, 5000))
+                << as->statusline()->text().toStdString() << " | " << basic->statusline()->text().toStdString();
             const auto refused = [&](const char* what, const std::string& path, const std::function<void()>& act) {
                 messages.boxes.clear();
                 act();
-                EXPECT_EQ(boxes().back(), cannotcomparetext(path, kind.reason)) << what;
+                const std::vector<std::string> shown = boxes();
+                EXPECT_EQ(shown.empty() ? "" : shown.back(), cannotcomparetext(path, kind.reason)) << what;
             };
             ASSERT_TRUE(test::clickwindow(*as));
             refused("Save", asmpath, [] { test::presskey(Qt::Key_S, Qt::ControlModifier); });
@@ -1219,6 +1225,7 @@ TEST_F(EditorTest, ASaveNeverWritesOverAFileItCouldNotCompare)
             EXPECT_EQ(read(asmpath), "; theirs\r\n");
             EXPECT_EQ(read(baspath), "; theirs\r\n");
         }
+        if (HasFailure()) return;  // the other kinds would only wait for the same
     }
 }
 
@@ -1370,10 +1377,12 @@ TEST_F(EditorTest, AnUnchangedWindowWhoseFileIsGoneAsksBeforeItsTextIsDropped)
                         EXPECT_EQ(e->windowTitle().toStdString(), after);
                     }
                     if (!goes_on) {
+                        ASSERT_TRUE(e) << "the window went";
                         EXPECT_EQ(e->pane()->sourcetext(), saved);
                     }
                     if (e) e->closeasked();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    if (HasFailure()) return;  // the other cases would only wait for the same
                 }
 }
 
