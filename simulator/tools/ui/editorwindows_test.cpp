@@ -94,6 +94,17 @@ protected:
         return out;
     }
     void type(SourcePane* p, const QString& text) { QTest::keyClicks(p, text); }
+    // The user goes to another window and comes back to `w`, which then
+    // looks at its file.
+    void comeback(QWidget& w)
+    {
+        QWidget elsewhere;
+        elsewhere.show();
+        EXPECT_TRUE(test::clickwindow(elsewhere));
+        EXPECT_TRUE(test::clickwindow(w));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }, 2000));
+        QTest::qWait(20);  // the look runs once the window is active
+    }
     bool exists(const std::string& name) const { return QFile::exists(QString::fromStdString(folder + name)); }
 
     MemorySettings store;
@@ -1022,10 +1033,7 @@ TEST_F(EditorTest, AnUnchangedWindowTakesTheFilesNewText)
         EXPECT_EQ(e->statusline()->text().toStdString(),
                   name + " is no longer on disk; Save writes it again.");
         EXPECT_EQ(e->pane()->sourcetext(), other);
-        // Still gone when the window looks again (it becomes active).
-        QApplication::setActiveWindow(nullptr);
-        ASSERT_TRUE(test::clickwindow(*e));
-        QCoreApplication::processEvents();
+        comeback(*e);  // still gone when the window looks again
         EXPECT_EQ(e->statusline()->text().toStdString(), name + " is no longer on disk; Save writes it again.");
         ASSERT_TRUE(e->menusave());
         EXPECT_EQ(read(folder + name), other);
@@ -1095,8 +1103,7 @@ TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
                 EXPECT_EQ(holds(hexwords(folder + "prog.hex"), 0x0063), answer == DiskAnswer::TakeFile);  // SLEEP
             }
             // Asked once: neither a later activation nor the own save asks again.
-            QApplication::setActiveWindow(nullptr);
-            ASSERT_TRUE(test::clickwindow(*e));
+            comeback(*e);
             QTest::qWait(200);
             EXPECT_EQ(dialogs.diskquestions.size(), 1u);
             if (answer == DiskAnswer::Cancel) {  // a save asks again, with the same answers
