@@ -302,6 +302,26 @@ DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who, 
     return shown;
 }
 
+namespace {
+
+// The start of a note about a file one of the program's writers changed.
+std::string changedby(Writer who, const std::string& name)
+{
+    switch (who) {
+    case Writer::BasicCompiler: return "The BASIC compiler rewrote " + name;
+    case Writer::Assembler: return "The assembler rewrote " + name;
+    case Writer::AssemblerWindow: return "The Assembler window saved " + name;
+    case Writer::BasicWindow: return "The BASIC window saved " + name;
+    case Writer::Unknown: break;
+    }
+    return name + " changed on disk";
+}
+
+}  // namespace
+
+// Each note fits the status line of the windows at their smallest with a
+// name of a few letters; what matters comes first, and the tooltip shows it
+// whole.
 std::string diskstatustext(const DiskStatus& status, std::string_view name)
 {
     const std::string n(name);
@@ -309,14 +329,11 @@ std::string diskstatustext(const DiskStatus& status, std::string_view name)
     case DiskNote::None: return {};
     case DiskNote::Reloaded:
         if (status.who == Writer::Unknown) return n + " changed on disk and was reloaded.";
-        return n + " was changed by " + writername(status.who) + " and reloaded.";
+        return changedby(status.who, n) + "; it was reloaded.";
     case DiskNote::Gone: return n + " is no longer on disk; Save writes it again.";
-    case DiskNote::Unreadable:
-        return n + " could not be read (" + status.reason +
-               "), so it cannot be compared with the window's text; Save does not write over it.";
-    case DiskNote::Asking:
-        return n + " was changed by " + writername(status.who) + "; the window asks which text to keep.";
-    case DiskNote::Declined: return n + " on disk differs from the window's text; Save asks which to keep.";
+    case DiskNote::Unreadable: return n + " cannot be read, so Save will not write over it (" + status.reason + ").";
+    case DiskNote::Asking: return changedby(status.who, n) + "; asking which text to keep.";
+    case DiskNote::Declined: return n + " on disk differs; Save asks which text to keep.";
     case DiskNote::KeptMine: return "The window keeps its text; " + n + " on disk differs.";
     }
     return {};

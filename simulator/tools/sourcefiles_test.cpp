@@ -383,12 +383,11 @@ TEST(SourceFiles, TheStatusLineSaysWhatIsTrueNow)
     const Event compiler{E::Reloaded, Writer::BasicCompiler}, asking{E::Asking}, gone{E::Gone},
         unreadable{E::Unreadable, Writer::Unknown, "Permission denied"};
     const std::string reloaded = "prog.asm changed on disk and was reloaded.",
-                      bycompiler = "prog.asm was changed by the BASIC compiler and reloaded.",
+                      bycompiler = "The BASIC compiler rewrote prog.asm; it was reloaded.",
                       isgone = "prog.asm is no longer on disk; Save writes it again.",
-                      cannotread = "prog.asm could not be read (Permission denied), so it cannot be compared with the "
-                                   "window's text; Save does not write over it.",
+                      cannotread = "prog.asm cannot be read, so Save will not write over it (Permission denied).",
                       kept = "The window keeps its text; prog.asm on disk differs.",
-                      declined = "prog.asm on disk differs from the window's text; Save asks which to keep.";
+                      declined = "prog.asm on disk differs; Save asks which text to keep.";
     const struct {
         const char* what;
         std::vector<Event> events;
@@ -400,9 +399,9 @@ TEST(SourceFiles, TheStatusLineSaysWhatIsTrueNow)
         {"reloaded, then another file opened", {{E::Reloaded}, {E::Opened}}, ""},
         {"compiled over it", {compiler}, bycompiler},
         {"compiled over a changed window: asking", {{E::Asking, Writer::BasicCompiler}},
-         "prog.asm was changed by the BASIC compiler; the window asks which text to keep."},
+         "The BASIC compiler rewrote prog.asm; asking which text to keep."},
         {"reloaded, then asking", {{E::Reloaded}, asking},
-         "prog.asm was changed by another program; the window asks which text to keep."},
+         "prog.asm changed on disk; asking which text to keep."},
         {"deleted", {gone}, isgone},
         {"deleted, then saved", {gone, {E::Saved}}, ""},
         {"deleted, then restored", {gone, {E::Same}}, ""},

@@ -957,7 +957,7 @@ TEST_F(EditorTest, TheAssemblerWindowFollowsTheCompiler)
     EXPECT_TRUE(holds(words, 0x3007));
     EXPECT_FALSE(holds(words, 0x3005));
     // The window names the program's own writer.
-    EXPECT_EQ(as->statusline()->text().toStdString(), "prog.asm was changed by the BASIC compiler and reloaded.");
+    EXPECT_EQ(as->statusline()->text().toStdString(), "The BASIC compiler rewrote prog.asm; it was reloaded.");
 
     // Compile again, with the Assembler window in the background: it shows
     // the new output without being touched.
@@ -970,7 +970,7 @@ TEST_F(EditorTest, TheAssemblerWindowFollowsTheCompiler)
     EXPECT_EQ(as->pane()->sourcetext(), QString::fromStdString(again).replace(QRegularExpression(" +\r\n"), "\r\n").toStdString());
     EXPECT_TRUE(as->output()->toPlainText().isEmpty());  // the listing was of the old program
     EXPECT_FALSE(as->changed());
-    EXPECT_EQ(as->statusline()->text().toStdString(), "prog.asm was changed by the BASIC compiler and reloaded.");
+    EXPECT_EQ(as->statusline()->text().toStdString(), "The BASIC compiler rewrote prog.asm; it was reloaded.");
     EXPECT_EQ(dialogs.diskquestions, std::vector<std::string>{});
 
     // Text typed into the Assembler window, then Compile: the window asks,
@@ -987,7 +987,7 @@ TEST_F(EditorTest, TheAssemblerWindowFollowsTheCompiler)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.diskquestions.empty(); }, 2000));
     ASSERT_EQ(dialogs.diskquestions.size(), 1u);
     EXPECT_EQ(dialogs.diskquestions[0], asmdiskquestion("the BASIC compiler"));
-    EXPECT_EQ(during, "prog.asm was changed by the BASIC compiler; the window asks which text to keep.");
+    EXPECT_EQ(during, "The BASIC compiler rewrote prog.asm; asking which text to keep.");
     EXPECT_EQ(as->statusline()->text().toStdString(), "The window keeps its text; prog.asm on disk differs.");
     EXPECT_TRUE(as->pane()->toPlainText().contains("; mine"));
     dialogs.duringdiskquestion = nullptr;
@@ -1087,11 +1087,11 @@ TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
             }
             ASSERT_EQ(dialogs.diskquestions.size(), 1u);
             EXPECT_EQ(dialogs.diskquestions[0], asmdiskquestion("another program"));
-            EXPECT_EQ(during, "prog.asm was changed by another program; the window asks which text to keep.");
+            EXPECT_EQ(during, "prog.asm changed on disk; asking which text to keep.");
             const bool saved = when != When::Activated && answer != DiskAnswer::Cancel;
             const std::string shown = answer == DiskAnswer::TakeFile ? theirs : mine;
             const std::string status = answer == DiskAnswer::Cancel
-                                           ? "prog.asm on disk differs from the window's text; Save asks which to keep."
+                                           ? "prog.asm on disk differs; Save asks which text to keep."
                                        : answer == DiskAnswer::TakeFile ? "prog.asm changed on disk and was reloaded."
                                        : saved ? ""
                                                : "The window keeps its text; prog.asm on disk differs.";
@@ -1189,8 +1189,8 @@ TEST_F(EditorTest, ASaveNeverWritesOverAFileItCouldNotCompare)
             shapes = fileshape(asmpath) + "|" + fileshape(baspath);
             const auto noted = [&](SourceEditor* e) {
                 return e->statusline()->text().toStdString() ==
-                       splitpath(e->path()).name + " could not be read (" + kind.reason +
-                           "), so it cannot be compared with the window's text; Save does not write over it.";
+                       splitpath(e->path()).name + " cannot be read, so Save will not write over it (" + kind.reason +
+                           ").";
             };
             EXPECT_TRUE(QTest::qWaitFor([&] { return noted(as) && noted(basic); }, 5000))
                 << as->statusline()->text().toStdString() << " | " << basic->statusline()->text().toStdString();
