@@ -389,7 +389,8 @@ int ReserveRoom(int fd, std::size_t size)
 // full disk or a size limit fails before the old contents are touched; when
 // a write fails after that the old contents are put back.  A signal that
 // ends the process waits until the file is whole, old or new.
-int WriteInPlace(const std::string& target, std::string_view bytes, const SaveGuard& guard)
+int WriteInPlace(const std::string& target, std::string_view bytes, const SaveGuard& guard,
+                 const LastLook& lastLook)
 {
     // A signal the program took without ending stops the save before the
     // file is touched, as it stops a save that replaces the file.
@@ -413,6 +414,9 @@ int WriteInPlace(const std::string& target, std::string_view bytes, const SaveGu
         if (::pread(fd, old.data(), old.size(), 0) != ssize_t(old.size()))
             old.clear();
     }
+    if (lastLook)
+        if (int error = lastLook())
+            return error;
     const SaveGuard::SignalsHeld held(guard);
     if (bytes.size() > std::size_t(st.st_size)) {
         if (int error = ReserveRoom(fd, bytes.size())) {
@@ -497,7 +501,8 @@ bool TakeOwner(int fd, const struct stat& old)
 
 void setWriteAccessCheck(WriteAccessCheck check) { writeAccess = check ? check : &SystemWriteAccess; }
 
-UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceWrite inPlace)
+UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceWrite inPlace,
+                       const LastLook& lastLook)
 {
     std::string target;
     if (int error = WriteTarget(path, target))
@@ -516,7 +521,7 @@ UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceW
             return Failure(refused);
     SaveGuard guard;
     const auto writeInPlace = [&] {
-        const int error = WriteInPlace(target, bytes, guard);
+        const int error = WriteInPlace(target, bytes, guard, lastLook);
         return error == 0 ? UserFile{} : Failure(error);
     };
     // A file with other names keeps them only when it is written itself.
@@ -553,6 +558,9 @@ UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceW
         error = errno;
     if (error == 0 && guard.Interrupted())
         error = EINTR;
+    int refused = 0;
+    if (error == 0 && lastLook)
+        error = refused = lastLook();
     if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
         error = errno;
     if (error != 0)
@@ -560,7 +568,7 @@ UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceW
     guard.Untrack();
     // A file that is a mount point of its own (bound into a container) cannot
     // be replaced, only written.
-    if (existed && (error == EBUSY || error == EXDEV))
+    if (existed && refused == 0 && (error == EBUSY || error == EXDEV))
         return writeInPlace();
     return error == 0 ? UserFile{} : Failure(error);
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,9 +67,18 @@ UserFile ReadUserFile(const std::string& path, std::size_t maxBytes = kMaxUserFi
 // ends it (only a kill that cannot be caught, or a crash, can cut such a
 // file).  The result's bytes stay empty; error and reason say why the
 // write failed.
+//
+// lastLook, when given, is the caller's last look at the file before it is
+// replaced (a file another program may have written since the caller read
+// it): it is called with the new bytes ready beside the file, right before
+// they take its place (or, where the file itself is written, right before
+// it is touched), so that as little time as the system allows passes
+// between the look and the replacement.  A result other than 0 stops the
+// save with that error, leaving the file as it was and nothing beside it.
 enum class InPlaceWrite { Allowed, OnlyToKeepTheFile };
+using LastLook = std::function<int()>;
 UserFile WriteUserFile(const std::string& path, std::string_view bytes,
-                       InPlaceWrite inPlace = InPlaceWrite::Allowed);
+                       InPlaceWrite inPlace = InPlaceWrite::Allowed, const LastLook& lastLook = {});
 
 // Whether the user may write an existing file: 0, or the reason (an errno).
 // The system's answer unless a test puts in its own (nullptr puts the

@@ -149,6 +149,47 @@ TEST_F(UserFileTest, AFileWithOtherNamesIsWrittenItself)
     EXPECT_EQ(StatOf(first).st_nlink, 2u);
 }
 
+// The caller's last look comes when the new bytes are ready and the file is
+// still the old one; a look that refuses leaves the file as it was and
+// nothing beside it.  The same for a file that is written itself (one with
+// other names).
+TEST_F(UserFileTest, ALastLookRightBeforeTheFileIsReplacedCanStopTheSave)
+{
+    const fs::path folder = dir.path().toStdString();
+    const auto names = [&] {
+        std::vector<std::string> all;
+        for (const auto& e : fs::directory_iterator(folder)) all.push_back(e.path().filename().string());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a file with other names" : "a file replaced whole");
+        const fs::path file = Write("prog.asm", "old");
+        if (linked) fs::create_hard_link(file, folder / "other.asm");
+        const std::vector<std::string> before = names();
+        for (const int answer : {ECANCELED, 0}) {
+            int looks = 0;
+            std::string seen;
+            std::size_t entries = 0;
+            const UserFile written = WriteUserFile(file.string(), "new bytes", InPlaceWrite::Allowed, [&] {
+                ++looks;
+                seen = ReadUserFile(file.string()).bytes;
+                entries = names().size();
+                return answer;
+            });
+            EXPECT_EQ(looks, 1);
+            EXPECT_EQ(seen, "old");
+            // The new bytes wait in a file of their own beside it.
+            EXPECT_EQ(entries, before.size() + (linked ? 0 : 1));
+            EXPECT_EQ(written.error, answer);
+            EXPECT_EQ(ReadUserFile(file.string()).bytes, answer ? "old" : "new bytes");
+            EXPECT_EQ(names(), before);
+        }
+        fs::remove(file);
+        fs::remove(folder / "other.asm");
+    }
+}
+
 // A save keeps the owner, group and permissions of the file it replaces:
 // root's save of a user's file replaces it whole and gives it back to its
 // owner; a member of a file's group, who cannot give a new file the owner,

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +44,35 @@ inline std::vector<RefusedPath> RefusedPaths(const std::filesystem::path& dir)
         {"empty device", "/dev/null", "Not a regular file"},
     };
 }
+
+// While it lives, the calling thread is held to the files' permissions as
+// any user is: root's power to read and write past them is set aside (and
+// given back at the end), so that a file made unreadable (chmod 200) is
+// unreadable to the test as it would be to a user.
+class PermissionsAsAUser {
+public:
+    PermissionsAsAUser()
+    {
+        saved_ok_ = ::syscall(SYS_capget, &header_, saved_) == 0;
+        if (!saved_ok_)
+            return;
+        __user_cap_data_struct held[2] = {saved_[0], saved_[1]};
+        held[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ::syscall(SYS_capset, &header_, held);
+    }
+    ~PermissionsAsAUser()
+    {
+        if (saved_ok_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionsAsAUser(const PermissionsAsAUser&) = delete;
+    PermissionsAsAUser& operator=(const PermissionsAsAUser&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+    bool saved_ok_ = false;
+};
 
 // A file of `bytes` bytes that takes no room on disk.
 inline void MakeSparseFile(const std::filesystem::path& path, std::uintmax_t bytes)

@@ -5,6 +5,8 @@
 // with the system's reason in *reason when asked for.
 #pragma once
 
+#include "platform/user_file.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +17,14 @@ std::optional<std::string> readwholefile(const std::string& path, std::string* r
 
 // Writes a whole file (a source, a listing, a program image) through
 // platform::WriteUserFile: the old file is replaced only by the complete new
-// one.  Returns "" or the system's reason ("No space left on device").
-std::string writewholefile(const std::string& path, std::string_view bytes);
+// one, after the caller's last look at it when one is given.  Returns "" or
+// the system's reason ("No space left on device").
+std::string writewholefile(const std::string& path, std::string_view bytes, const platform::LastLook& lastLook = {});
+
+// The program's messages for a file it could not write or read, the name
+// quoted as in every message about a file:
+// "The file '<path>' could not be written: <reason>."
+std::string cannotwritetext(std::string_view path, std::string_view reason);
+std::string cannotreadtext(std::string_view path, std::string_view reason);
 
 }  // namespace lurvex

@@ -1,21 +1,13 @@
 #include "simulator/tools/asmfiles.h"
 
 #include "simulator/engine/fileread.h"
+#include "simulator/tools/sourcefiles.h"
 #include "platform/user_file.h"
 
 #include <optional>
 #include <system_error>
 
 namespace lurvex {
-
-namespace {
-
-std::string cannotwrite(const std::filesystem::path& path, const std::string& reason)
-{
-    return "The file '" + path.string() + "' could not be written: " + reason + ".";
-}
-
-}  // namespace
 
 std::string asmbasename(std::string_view sourcename) { return std::string(sourcename.substr(0, sourcename.find('.'))); }
 
@@ -53,7 +45,7 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
     const std::string listingpath = run.listingpath.string();
     const platform::UserFile oldlisting = platform::ReadUserFile(listingpath);
     if (const std::string failure = writewholefile(listingpath, run.result.listing); !failure.empty()) {
-        run.message = cannotwrite(run.listingpath, failure);
+        run.message = cannotwritetext(run.listingpath.string(), failure);
         return run;
     }
     if (const std::string failure = writewholefile(run.hexpath.string(), run.result.hex); !failure.empty()) {
@@ -62,9 +54,11 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
             writewholefile(listingpath, oldlisting.bytes);
         else
             std::filesystem::remove(run.listingpath, ignored);
-        run.message = cannotwrite(run.hexpath, failure);
+        run.message = cannotwritetext(run.hexpath.string(), failure);
         return run;
     }
+    notewrite(listingpath, run.result.listing, Writer::Assembler);
+    notewrite(run.hexpath.string(), run.result.hex, Writer::Assembler);
     run.ok = true;
     return run;
 }

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
 
 namespace lurvex {
 
@@ -18,7 +21,7 @@ std::string savetextfile(const std::string& path, std::string_view text)
 {
     const std::string reason = writewholefile(path, text);
     if (reason.empty()) return {};
-    return "The file " + path + " could not be written: " + reason + ".";
+    return cannotwritetext(path, reason);
 }
 
 std::string opentextfile(const std::string& path, std::string* error)
@@ -26,7 +29,7 @@ std::string opentextfile(const std::string& path, std::string* error)
     std::string reason;
     std::optional<std::string> text = readwholefile(path, &reason);
     if (!text) {
-        *error = "The file " + path + " could not be read: " + reason + ".";
+        *error = cannotreadtext(path, reason);
         return {};
     }
     error->clear();
@@ -91,38 +94,141 @@ BasicFileRun compilebasicfile(std::string_view folder, std::string_view basname,
     BasicFileRun run;
     run.asmpath = basicoutputpath(folder, basname);
     run.compiled = compile(text, model, clockmhz);
-    if (run.compiled.ok) run.writeerror = savetextfile(run.asmpath, run.compiled.assembler);
+    if (!run.compiled.ok) return run;
+    // A source named like its output (prog.asm opened as BASIC, or a link to
+    // it) would be replaced by it.
+    const std::string source = std::string(folder) + std::string(basname);
+    if (samefile(run.asmpath, source)) {
+        run.writeerror = "The source file '" + source + "' would be overwritten by '" + splitpath(run.asmpath).name + "'.";
+        return run;
+    }
+    run.writeerror = savetextfile(run.asmpath, run.compiled.assembler);
+    if (run.writeerror.empty()) notewrite(run.asmpath, run.compiled.assembler, Writer::BasicCompiler);
     return run;
 }
 
-std::string unsavedquestion(std::string_view caption, Discarding why)
+std::string unsavedquestion(std::string_view caption, Discarding why, Unsaved what, std::string_view reason)
 {
     const char* before = why == Discarding::New    ? "starting a new file"
                          : why == Discarding::Open ? "opening another file"
                                                    : "closing";
-    return "The text in the window \"" + std::string(caption) + "\" has changed.\r\nSave the changes before " +
-           before + "?";
+    const std::string window = "the window \"" + std::string(caption) + "\"";
+    switch (what) {
+    case Unsaved::Gone:
+        return "The file of " + window + " is no longer on disk; the window's text is its only copy.\r\nSave it " +
+               "again before " + before + "?";
+    case Unsaved::Unreadable:
+        return "The file of " + window + " could not be read (" + std::string(reason) +
+               "), so the window's text may be its only copy.\r\nSave the text under another name before " + before +
+               "?";
+    case Unsaved::Nothing:
+    case Unsaved::Changed: break;
+    }
+    return "The text in " + window + " has changed.\r\nSave the changes before " + before + "?";
+}
+
+Unsaved unsavedwork(bool named, bool changed, const DiskLook& look)
+{
+    if (named && look.change == DiskChange::Unreadable) return Unsaved::Unreadable;
+    if (changed) return Unsaved::Changed;
+    if (named && !look.now.exists) return Unsaved::Gone;
+    return Unsaved::Nothing;
 }
 
 DiskLook lookatdisk(const std::string& path, const DiskFile& known)
 {
     DiskLook look;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        const bool gone = errno == ENOENT || errno == ENOTDIR;
-        look.now = {known.exists && !gone, known.bytes};
-        look.change = known.exists && gone ? DiskChange::Gone : DiskChange::None;
+    look.now = known;
+    platform::UserFile file = platform::ReadUserFile(path);
+    if (!file.ok()) {
+        // Nothing there (a link that names nothing too) is gone; anything
+        // else that fails is there but cannot be compared.
+        if (file.error == ENOENT || file.error == ENOTDIR) {
+            look.now.exists = false;
+            look.change = known.exists ? DiskChange::Gone : DiskChange::None;
+        } else {
+            look.now.exists = true;
+            look.change = DiskChange::Unreadable;
+            look.reason = file.reason;
+        }
         return look;
     }
-    std::optional<std::string> bytes = readwholefile(path);
-    if (!bytes) {
-        look.now = known;
-        return look;
-    }
-    look.now = {true, std::move(*bytes)};
+    look.now = {true, std::move(file.bytes)};
     // A file back with the bytes it had (renamed away and back) is no change.
     if (look.now.bytes != known.bytes) look.change = DiskChange::Changed;
     return look;
+}
+
+bool samefile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ec);
+    if (ec) return a == b;
+    const std::filesystem::path cb = std::filesystem::weakly_canonical(b, ec);
+    if (ec) return a == b;
+    return ca == cb;
+}
+
+SaveOver savetextover(const std::string& path, std::string_view bytes, const DiskFile& known)
+{
+    SaveOver saved;
+    const std::string reason = writewholefile(path, bytes, [&] {
+        DiskLook look = lookatdisk(path, known);
+        if (look.change == DiskChange::None) return 0;
+        saved.differs = std::move(look);
+        return ECANCELED;
+    });
+    if (!saved.differs && !reason.empty()) saved.error = cannotwritetext(path, reason);
+    return saved;
+}
+
+namespace {
+
+// The last write of each file by one of the program's writers: the file as
+// it was then (the same file, not written since) and its bytes.
+struct Written {
+    dev_t device;
+    ino_t inode;
+    struct timespec changed;
+    std::size_t size;
+    std::size_t hash;
+    Writer who;
+};
+std::map<std::string, Written>& writes()
+{
+    static std::map<std::string, Written> all;
+    return all;
+}
+
+std::string filekey(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : p.string();
+}
+
+}  // namespace
+
+void notewrite(const std::string& path, std::string_view bytes, Writer who)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return;
+    writes()[filekey(path)] = {st.st_dev, st.st_ino, st.st_ctim, bytes.size(), std::hash<std::string_view>{}(bytes),
+                               who};
+}
+
+Writer writerof(const std::string& path, std::string_view bytes)
+{
+    const auto it = writes().find(filekey(path));
+    struct stat st {};
+    if (it == writes().end() || ::stat(path.c_str(), &st) != 0) return Writer::Unknown;
+    // Any write since, even of the same bytes, was someone else's.
+    const Written& w = it->second;
+    const bool same = w.device == st.st_dev && w.inode == st.st_ino && w.changed.tv_sec == st.st_ctim.tv_sec &&
+                      w.changed.tv_nsec == st.st_ctim.tv_nsec && w.size == bytes.size() &&
+                      w.hash == std::hash<std::string_view>{}(bytes);
+    return same ? w.who : Writer::Unknown;
 }
 
 DiskAction diskaction(DiskChange change, bool windowchanged)
@@ -131,31 +237,106 @@ DiskAction diskaction(DiskChange change, bool windowchanged)
     case DiskChange::None: return DiskAction::Nothing;
     case DiskChange::Changed: return windowchanged ? DiskAction::Ask : DiskAction::Take;
     case DiskChange::Gone: return DiskAction::NoteGone;
+    case DiskChange::Unreadable: return DiskAction::NoteUnreadable;
     }
     return DiskAction::Nothing;
 }
 
-std::string diskchangedquestion(std::string_view caption)
+namespace {
+
+// "changed by <writer>".
+const char* writername(Writer who)
 {
-    return "The file of the window \"" + std::string(caption) +
-           "\" has been changed by another program, and the window's text has changed too.\r\n"
+    switch (who) {
+    case Writer::BasicCompiler: return "the BASIC compiler";
+    case Writer::Assembler: return "the assembler";
+    case Writer::AssemblerWindow: return "a save from the Assembler window";
+    case Writer::BasicWindow: return "a save from the BASIC Compiler window";
+    case Writer::Unknown: break;
+    }
+    return "another program";
+}
+
+}  // namespace
+
+std::string diskchangedquestion(std::string_view caption, Writer who)
+{
+    return "The file of the window \"" + std::string(caption) + "\" has been changed by " + writername(who) +
+           ", and the window's text has changed too.\r\n"
            "Keep the window's text (a save writes it over the file), or take the file's text (the window's "
            "changes are lost)?";
 }
 
-std::string disktakennote(std::string_view name)
+std::string cannotcomparetext(std::string_view path, std::string_view reason)
 {
-    return std::string(name) + " changed on disk and was reloaded.";
+    return "The file '" + std::string(path) + "' could not be read (" + std::string(reason) +
+           "), so it cannot be compared with the text the window last read: another program may have changed "
+           "it.\r\nNothing was written; Save As saves the window's text under another name.";
 }
 
-std::string diskgonenote(std::string_view name)
+std::string keptchangingtext(std::string_view path)
 {
-    return std::string(name) + " is no longer on disk; Save writes it again.";
+    return "The file '" + std::string(path) + "' changed again each time the window was about to save it.\r\n"
+           "Nothing was written.";
 }
 
-std::string diskkeptnote(std::string_view name)
+DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who, std::string_view reason)
 {
-    return "The window keeps its text; " + std::string(name) + " on disk differs.";
+    switch (event) {
+    case DiskEvent::Opened: return {};
+    case DiskEvent::Saved:
+        // The file holds the window's text now; a reload that brought the
+        // text is still what happened to it.
+        return shown.note == DiskNote::Reloaded ? shown : DiskStatus{};
+    case DiskEvent::Same:
+        // The file is there as the window knows it: back, or readable again.
+        if (shown.note == DiskNote::Gone || shown.note == DiskNote::Unreadable) return {};
+        return shown;
+    case DiskEvent::Reloaded: return {DiskNote::Reloaded, who, {}};
+    case DiskEvent::Gone: return {DiskNote::Gone, Writer::Unknown, {}};
+    case DiskEvent::Unreadable: return {DiskNote::Unreadable, Writer::Unknown, std::string(reason)};
+    case DiskEvent::Asking: return {DiskNote::Asking, who, {}};
+    case DiskEvent::KeptMine: return {DiskNote::KeptMine, Writer::Unknown, {}};
+    case DiskEvent::Declined: return {DiskNote::Declined, Writer::Unknown, {}};
+    }
+    return shown;
+}
+
+namespace {
+
+// The start of a note about a file one of the program's writers changed.
+std::string changedby(Writer who, const std::string& name)
+{
+    switch (who) {
+    case Writer::BasicCompiler: return "The BASIC compiler rewrote " + name;
+    case Writer::Assembler: return "The assembler rewrote " + name;
+    case Writer::AssemblerWindow: return "The Assembler window saved " + name;
+    case Writer::BasicWindow: return "The BASIC window saved " + name;
+    case Writer::Unknown: break;
+    }
+    return name + " changed on disk";
+}
+
+}  // namespace
+
+// Each note fits the status line of the windows at their smallest with a
+// name of a few letters; what matters comes first, and the tooltip shows it
+// whole.
+std::string diskstatustext(const DiskStatus& status, std::string_view name)
+{
+    const std::string n(name);
+    switch (status.note) {
+    case DiskNote::None: return {};
+    case DiskNote::Reloaded:
+        if (status.who == Writer::Unknown) return n + " changed on disk and was reloaded.";
+        return changedby(status.who, n) + "; it was reloaded.";
+    case DiskNote::Gone: return n + " is no longer on disk; Save writes it again.";
+    case DiskNote::Unreadable: return n + " cannot be read, so Save will not write over it (" + status.reason + ").";
+    case DiskNote::Asking: return changedby(status.who, n) + "; asking which text to keep.";
+    case DiskNote::Declined: return n + " on disk differs; Save asks which text to keep.";
+    case DiskNote::KeptMine: return "The window keeps its text; " + n + " on disk differs.";
+    }
+    return {};
 }
 
 }  // namespace lurvex

@@ -6,6 +6,7 @@
 
 #include "simulator/tools/basiccompiler.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,12 +16,12 @@ namespace lurvex {
 // (platform::WriteUserFile: replaced whole, keeping its owner, permissions,
 // other names and attributes), so a failed write leaves the old file as it
 // was.  Returns "" or the message
-// "The file <path> could not be written: <reason>." with the system's
+// "The file '<path>' could not be written: <reason>." with the system's
 // reason ("No space left on device").
 std::string savetextfile(const std::string& path, std::string_view text);
 
 // Reads a source file; "" in *error when it worked, else
-// "The file <path> could not be read: <reason>."
+// "The file '<path>' could not be read: <reason>."
 std::string opentextfile(const std::string& path, std::string* error);
 
 // A source file's bytes as the editor's (UTF-8) text: as they are when
@@ -46,13 +47,19 @@ struct FolderName {
 };
 FolderName splitpath(std::string_view path);
 
-// The question asked before the changed text of an editor window (its
-// caption, "Assembler - prog.asm") is discarded: by closing the window or
-// the program, by New, or by opening another file in its place.  The
-// answers are Save, Discard and Cancel.
+// The question asked before the text of an editor window (its caption,
+// "Assembler - prog.asm") is discarded while it is nowhere else (see
+// Unsaved): by closing the window or the program, by New, or by opening
+// another file in its place.  The answers are Save, Discard and Cancel;
+// Save writes the file again, or, for a file that cannot be read, saves
+// under another name.
 enum class Discarding { Close, New, Open };
 enum class SaveAnswer { Save, Discard, Cancel };
-std::string unsavedquestion(std::string_view caption, Discarding why = Discarding::Close);
+// Why the text is nowhere else: it changed, its file is gone, or its file
+// cannot be read (`reason` says why).
+enum class Unsaved { Nothing, Changed, Gone, Unreadable };
+std::string unsavedquestion(std::string_view caption, Discarding why = Discarding::Close,
+                            Unsaved what = Unsaved::Changed, std::string_view reason = {});
 
 // The number after the last "=" of a listing (blanks skipped, digits only;
 // none gives 0).
@@ -61,7 +68,8 @@ std::string assemblyfailedtext(int errors);
 
 // Compiles the BASIC text and writes the assembler source beside the .bas
 // file (`folder` + name before its first "." + ".asm").  On a compile
-// error nothing is written.
+// error nothing is written, nor when the output would replace the source
+// itself (a source named prog.asm, or a link to it).
 struct BasicFileRun {
     BasicCompileResult compiled;
     std::string asmpath;
@@ -81,29 +89,85 @@ struct DiskFile {
 
 // What became of the file since `known`: unchanged (also when it was
 // touched or written again with the same bytes), written with other bytes,
-// or gone (deleted, renamed away).  A file that cannot be read counts as
-// unchanged: the next save reports why.
-enum class DiskChange { None, Changed, Gone };
+// gone (deleted, renamed away, a link that names nothing), or there but not
+// readable, so that it cannot be compared with what the window knows: a
+// file the user may not read, a folder, FIFO or device in its place, a file
+// grown past what the program reads, a failing read.
+enum class DiskChange { None, Changed, Gone, Unreadable };
 struct DiskLook {
     DiskChange change = DiskChange::None;
-    DiskFile now;  // the file as it is now, its bytes read when they changed
+    DiskFile now;        // the file as it is now, its bytes read when they changed (as known when unreadable)
+    std::string reason;  // why it could not be read ("Permission denied")
 };
 DiskLook lookatdisk(const std::string& path, const DiskFile& known);
+
+// Whether two paths name one file (the same name, a link to it, another
+// name of it).
+bool samefile(const std::string& a, const std::string& b);
+
+// Writes an editor's bytes over its file only while the file is still as
+// `known`: it is looked at again right before the new file takes its place
+// (platform::WriteUserFile's last look).  When it is not, nothing is
+// written and `differs` says what it is now.
+struct SaveOver {
+    std::string error;               // "" when written (or not as known)
+    std::optional<DiskLook> differs;  // the file was not as known: nothing written
+};
+SaveOver savetextover(const std::string& path, std::string_view bytes, const DiskFile& known);
+
+// Which of the program's own writers last wrote a file: the editors'
+// saves, the BASIC compiler's output and the assembler's listing and image
+// are noted with their bytes, so that a window that finds its file changed
+// can say who changed it.  Unknown: none of them, or other bytes since.
+enum class Writer { Unknown, BasicCompiler, Assembler, AssemblerWindow, BasicWindow };
+void notewrite(const std::string& path, std::string_view bytes, Writer who);
+Writer writerof(const std::string& path, std::string_view bytes);
 
 // What the window does about it: nothing; takes the file's text (its own
 // text is as last read or saved, so nothing is lost) and says so; asks
 // whether to keep its own text or take the file's (both would be lost
-// otherwise); or says the file is gone (its text stays, a save writes it
-// again).
-enum class DiskAction { Nothing, Take, Ask, NoteGone };
+// otherwise); says the file is gone (its text stays, a save writes it
+// again); or says the file cannot be read, so that it cannot be compared
+// (its text stays, and no save writes over the file).
+enum class DiskAction { Nothing, Take, Ask, NoteGone, NoteUnreadable };
 DiskAction diskaction(DiskChange change, bool windowchanged);
 
 // The answers to the question of DiskAction::Ask.
 enum class DiskAnswer { KeepMine, TakeFile, Cancel };
-std::string diskchangedquestion(std::string_view caption);
-// The window's notes in its status line.
-std::string disktakennote(std::string_view name);
-std::string diskgonenote(std::string_view name);
-std::string diskkeptnote(std::string_view name);
+std::string diskchangedquestion(std::string_view caption, Writer who = Writer::Unknown);
+// The refusal of a save over a file that cannot be compared.
+std::string cannotcomparetext(std::string_view path, std::string_view reason);
+// The refusal of a save whose file changes again each time it is asked about.
+std::string keptchangingtext(std::string_view path);
+
+// The window's status line says what is true of its file now.  Each event
+// sets it; a look that finds the file as the window knows it (Same) ends
+// the notes it makes untrue (gone, unreadable: the file is back), a save
+// ends all but a reload (the text saved is the one reloaded), and another
+// document (New, Open) ends them all.
+enum class DiskNote { None, Reloaded, Gone, Unreadable, Asking, Declined, KeptMine };
+enum class DiskEvent {
+    Opened,      // New, Open: another document
+    Saved,       // the window's text written to the file
+    Same,        // a look found the file as the window knows it
+    Reloaded,    // the file's new text taken (unchanged window, or Take the File's)
+    Gone,
+    Unreadable,
+    Asking,      // the question whether to keep the window's text is up
+    KeptMine,    // answered Keep Mine: the file differs until a save
+    Declined,    // the question cancelled: both texts stay, a save asks again
+};
+struct DiskStatus {
+    DiskNote note = DiskNote::None;
+    Writer who = Writer::Unknown;  // of Reloaded and Asking
+    std::string reason;            // of Unreadable
+};
+DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who = Writer::Unknown,
+                          std::string_view reason = {});
+std::string diskstatustext(const DiskStatus& status, std::string_view name);
+
+// Whether closing, New or Open would drop text that is nowhere else, and
+// why, from the window's state and a look at its file.
+Unsaved unsavedwork(bool named, bool changed, const DiskLook& look);
 
 }  // namespace lurvex

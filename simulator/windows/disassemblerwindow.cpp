@@ -134,7 +134,7 @@ void DisassemblerWindow::menusave()
     // The old file is replaced only by a complete new one.
     if (const std::string reason = writewholefile(path, text_); !reason.empty())
         platform::messages().show(platform::MessageKind::Error, "Lurvex",
-                                  "The file " + path + " could not be written: " + reason,
+                                  cannotwritetext(path, reason),
                                   platform::MessageButtons::Ok);
 }
 

@@ -148,7 +148,7 @@ TEST_F(Disassembler, FailedWriteKeepsTheOldFile)
     const std::string& report = messages.boxes[1].text;
     EXPECT_EQ(messages.boxes[1].kind, platform::MessageKind::Error);
     // The first write takes what fits, the next one fails: its reason, not an unknown error.
-    EXPECT_EQ(report, "The file " + folder + "prog.lst could not be written: " + std::strerror(EFBIG));
+    EXPECT_EQ(report, "The file '" + folder + "prog.lst' could not be written: " + std::strerror(EFBIG) + ".");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"prog.lst"});  // no temporary file left
 }
 

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 #include <QWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +20,23 @@
 namespace lurvex::test {
 namespace {
 
-class MainWindowEditors : public WindowTest {};
+class MainWindowEditors : public WindowTest {
+protected:
+    // The program with its Assembler window open (Tools, Assembler) in
+    // `folder`, "\tnop" typed into it, and `saveas` the Save As answer.
+    AsmEditor* assemblerwithtext(ScriptedEditorDialogs& files, const std::string& folder, const std::string& saveas)
+    {
+        openactive();
+        sim.lastpath = folder;
+        presskey(Qt::Key_A, Qt::ControlModifier);
+        AsmEditor* as = form->asmeditor();
+        EXPECT_NE(as, nullptr);
+        if (!as || !waitforfocus(*as)) return nullptr;
+        typekeys("\tnop\n");
+        files.saves = {saveas};
+        return as;
+    }
+};
 
 TEST_F(MainWindowEditors, TypeCompileAssembleLoadRunAndReadAVariable)
 {
@@ -122,14 +140,8 @@ TEST_F(MainWindowEditors, ClosingAsksBeforeChangedTextIsLost)
         for (const char* name : {"prog.asm", "new.asm"}) QFile::remove(QString::fromStdString(folder + name));
         dialogs.savequestions.clear();
         files.savequestions.clear();
-        openactive();
-        sim.lastpath = folder;
-        presskey(Qt::Key_A, Qt::ControlModifier);  // Tools, Assembler
-        AsmEditor* as = form->asmeditor();
+        AsmEditor* as = assemblerwithtext(files, folder, folder + "prog.asm");
         ASSERT_NE(as, nullptr);
-        ASSERT_TRUE(waitforfocus(*as));
-        typekeys("\tnop\n");
-        files.saves = {folder + "prog.asm"};
         if (!c.untitled) presskey(Qt::Key_S, Qt::ControlModifier);
         if (c.asmtyped) {
             presskey(Qt::Key_End, Qt::ControlModifier);  // a save puts the caret at the start
@@ -168,6 +180,48 @@ TEST_F(MainWindowEditors, ClosingAsksBeforeChangedTextIsLost)
         }
         EXPECT_EQ(read(folder + "prog.asm"), c.asmfile);
         EXPECT_EQ(read(folder + "new.asm"), c.untitled && c.closed ? "\tnop\r\n\tclrw\r\n" : "<none>");
+        form.reset();
+        QCoreApplication::processEvents();
+    }
+    seteditordialogs(nullptr);
+}
+
+// Closing the program with an editor whose text is as opened but whose
+// file was deleted meanwhile: the text is its only copy, so the program
+// asks as for changed text; Save writes the file again.
+TEST_F(MainWindowEditors, ClosingAsksForTheTextOfADeletedFile)
+{
+    ScriptedEditorDialogs files;
+    seteditordialogs(&files);
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/", path = folder + "prog.asm";
+    auto read = [](const std::string& p) {
+        QFile f(QString::fromStdString(p));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<none>");
+    };
+    for (const SaveAnswer answer : {SaveAnswer::Cancel, SaveAnswer::Save}) {
+        SCOPED_TRACE(answer == SaveAnswer::Save ? "Save" : "Cancel");
+        QFile::remove(QString::fromStdString(path));
+        dialogs.savequestions.clear();
+        const QPointer<AsmEditor> as = assemblerwithtext(files, folder, path);
+        ASSERT_NE(as, nullptr);
+        presskey(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(read(path), "\tnop\r\n");
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return as->statusline()->text().contains("no longer on disk"); }, 5000));
+
+        ASSERT_TRUE(clickwindow(*form));
+        dialogs.saveanswers = {answer};
+        focusedwindow()->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.savequestions,
+                  std::vector<std::string>{"The file of the window \"Assembler - prog.asm\" is no longer on disk; the "
+                                           "window's text is its only copy.\r\nSave it again before closing?"});
+        const bool closed = answer == SaveAnswer::Save;
+        EXPECT_EQ(form->isVisible(), !closed);
+        EXPECT_EQ(sim.isopen(Window::Assembler), !closed);
+        EXPECT_EQ(read(path), closed ? "\tnop\r\n" : "<none>");
+        if (as) as->closeasked();
         form.reset();
         QCoreApplication::processEvents();
     }

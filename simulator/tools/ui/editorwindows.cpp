@@ -93,6 +93,7 @@ SaveAnswer ScriptedEditorDialogs::asksave(const std::string& text)
 
 DiskAnswer ScriptedEditorDialogs::askdisk(const std::string& text)
 {
+    if (duringdiskquestion) duringdiskquestion();
     return scriptedanswer(text, diskquestions, diskanswers, DiskAnswer::Cancel);
 }
 
@@ -290,9 +291,12 @@ bool SourceEditor::refused(bool empty)
 
 bool SourceEditor::keepwork(Discarding why, const Asker& ask)
 {
-    if (!changed()) return true;
-    switch (ask(unsavedquestion(caption(), why))) {
-    case SaveAnswer::Save: return menusave();
+    const bool named = !name_.empty();
+    const DiskLook look = named ? lookatdisk(path(), disk_) : DiskLook{};
+    const Unsaved work = unsavedwork(named, changed(), look);
+    if (work == Unsaved::Nothing) return true;
+    switch (ask(unsavedquestion(caption(), why, work, look.reason))) {
+    case SaveAnswer::Save: return work == Unsaved::Unreadable ? menusaveas() : menusave();
     case SaveAnswer::Discard: return true;
     case SaveAnswer::Cancel: break;
     }
@@ -311,7 +315,8 @@ void SourceEditor::closeasked()
 }
 
 // Every way of closing the window ends here (its close box, Alt+F4, the
-// program's close); changed text is not dropped without the question.
+// program's close); text that is nowhere else is not dropped without the
+// question.
 void SourceEditor::closeEvent(QCloseEvent* event)
 {
     if (!std::exchange(asked_, false) && !keepwork(Discarding::Close)) {
@@ -331,7 +336,7 @@ void SourceEditor::menunew()
     pane_->clearpane();
     unchanged_ = pane_->sourcetext();
     disk_ = {};
-    note("");
+    shownote(DiskEvent::Opened);
     watch();
 }
 
@@ -352,7 +357,7 @@ void SourceEditor::menuopen()
     name_ = fn.name;
     setWindowTitle(QString::fromStdString(caption()));
     showfile({true, std::move(bytes)});
-    note("");
+    shownote(DiskEvent::Opened);
     watch();
 }
 
@@ -366,12 +371,6 @@ void SourceEditor::showfile(const DiskFile& file)
     unchanged_ = pane_->sourcetext();
     disk_ = file;
     declined_.reset();
-}
-
-void SourceEditor::note(const std::string& text)
-{
-    status_->setText(QString::fromStdString(text));
-    status_->setToolTip(status_->text());
 }
 
 void SourceEditor::watch()
@@ -404,60 +403,106 @@ bool SourceEditor::event(QEvent* event)
     return ViewerFrame::event(event);
 }
 
-bool SourceEditor::followdisk(bool saving)
+bool SourceEditor::followdisk(bool saving) { return name_.empty() || settle(saving); }
+
+bool SourceEditor::settle(bool saving, const DiskLook* seen)
 {
-    if (name_.empty() || following_) return true;
+    if (following_) return true;
     following_ = true;  // the question's own event loop may bring another look
-    const DiskLook look = lookatdisk(path(), disk_);
+    const DiskLook look = seen ? *seen : lookatdisk(path(), disk_);
     bool go = true;
     switch (diskaction(look.change, changed())) {
-    case DiskAction::Nothing: disk_ = look.now; break;
+    case DiskAction::Nothing:
+        disk_ = look.now;
+        shownote(look.now.exists ? DiskEvent::Same : DiskEvent::Gone);  // back, or still gone
+        break;
     case DiskAction::Take:
         showfile(look.now);
-        note(disktakennote(name_));
+        shownote(DiskEvent::Reloaded, writerof(path(), look.now.bytes));
         break;
     case DiskAction::NoteGone:
         disk_ = look.now;
-        note(diskgonenote(name_));
+        shownote(DiskEvent::Gone);
         break;
-    case DiskAction::Ask:
+    case DiskAction::NoteUnreadable:
+        // What the window knows of the file stays: it is compared again
+        // when it can be read.
+        shownote(DiskEvent::Unreadable, Writer::Unknown, look.reason);
+        if (saving) {
+            error(cannotcomparetext(path(), look.reason));
+            go = false;
+        }
+        break;
+    case DiskAction::Ask: {
         // A question cancelled is not asked again for the same file until a save.
         if (!saving && declined_ == look.now.bytes) break;
-        switch (editordialogs().askdisk(diskchangedquestion(caption()))) {
+        const Writer who = writerof(path(), look.now.bytes);
+        shownote(DiskEvent::Asking, who);
+        switch (editordialogs().askdisk(diskchangedquestion(caption(), who))) {
         case DiskAnswer::KeepMine:
             disk_ = look.now;
-            note(diskkeptnote(name_));
+            declined_.reset();
+            shownote(DiskEvent::KeptMine);
             break;
         case DiskAnswer::TakeFile:
             showfile(look.now);
-            note(disktakennote(name_));
+            shownote(DiskEvent::Reloaded, who);
             break;
         case DiskAnswer::Cancel:
             declined_ = look.now.bytes;
+            shownote(DiskEvent::Declined);
             go = false;
             break;
         }
         break;
     }
+    }
     following_ = false;
     return go;
 }
 
-bool SourceEditor::writedocument()
+void SourceEditor::shownote(DiskEvent event, Writer who, std::string_view reason)
+{
+    diskstatus_ = afterdiskevent(diskstatus_, event, who, reason);
+    status_->setText(QString::fromStdString(diskstatustext(diskstatus_, name_)));
+    status_->setToolTip(status_->text());
+}
+
+bool SourceEditor::writedocument(bool compare)
 {
     pane_->colortext();
-    const std::string text = pane_->sourcetext();
-    std::string bytes = encodesource(text, latin1_);
-    const std::string problem = savetextfile(path(), bytes);
-    if (!problem.empty()) {
-        error(problem);
-        return false;
+    // A file written by something else after the window looked is asked
+    // about (or taken) as any change, and the save tries again; a file that
+    // changes each time gives up.
+    for (int looks = 1;; ++looks) {
+        const std::string text = pane_->sourcetext();
+        std::string bytes = encodesource(text, latin1_);
+        const SaveOver saved = compare ? savetextover(path(), bytes, disk_) : SaveOver{savetextfile(path(), bytes), {}};
+        if (saved.differs) {
+            if (looks == 3) {
+                error(keptchangingtext(path()));
+                return false;
+            }
+            if (!settle(true, &*saved.differs)) return false;
+            continue;
+        }
+        if (!saved.error.empty()) {
+            error(saved.error);
+            return false;
+        }
+        wrote(text, std::move(bytes));
+        return true;
     }
+}
+
+void SourceEditor::wrote(const std::string& text, std::string bytes)
+{
+    notewrite(path(), bytes, kind_.writer);
     unchanged_ = text;
     disk_ = {true, std::move(bytes)};
     declined_.reset();
+    shownote(DiskEvent::Saved);
     watch();
-    return true;
 }
 
 bool SourceEditor::menusave()
@@ -478,16 +523,20 @@ bool SourceEditor::menusaveas()
     // The old file is replaced only when the new one is complete.
     if (fileexists(target) && !platform::askYesNo("Do you want to overwrite existing file " + target + "?"))
         return false;
+    // Onto the window's own file it is a save like any other, compared with
+    // the file as the window knows it; another file is replaced as the user
+    // said.
+    const bool own = !name_.empty() && samefile(target, path());
     // The window takes the new name only with the file written: a save that
     // fails leaves it the document it was (a later Save goes where it went).
     const std::string oldFolder = std::exchange(folder_, fn.folder), oldName = std::exchange(name_, name);
-    if (!writedocument()) {
+    if (!(own ? followdisk(true) && writedocument() : writedocument(false))) {
         folder_ = oldFolder;
         name_ = oldName;
         return false;
     }
+    if (!own) shownote(DiskEvent::Opened);  // what it said was of the other file
     setWindowTitle(QString::fromStdString(caption()));
-    note("");
     return true;
 }
 
@@ -511,7 +560,7 @@ void SourceEditor::menuprint()
 AsmEditor::AsmEditor(Simulator& s)
     : SourceEditor(s,
                    {Window::Assembler, "Assembler - ", ".asm", "Open Assembler Source File", "Save Assembler Source As",
-                    "Assembler ASM files (*.asm);;All files (*)"},
+                    "Assembler ASM files (*.asm);;All files (*)", Writer::AssemblerWindow},
                    asmrewrite, asmspans)
 {
     // The client area below the menu bar; its controls are placed by
@@ -685,7 +734,7 @@ void AsmEditor::menuprint2()
 BasicEditor::BasicEditor(Simulator& s)
     : SourceEditor(s,
                    {Window::BasicCompiler, "BASIC Compiler - ", ".bas", "Open BASIC Source File", "Save BASIC Source As",
-                    "Basic BAS files (*.bas);;All files (*)"},
+                    "Basic BAS files (*.bas);;All files (*)", Writer::BasicWindow},
                    [this](std::string_view l) { return formatbasicline(l, keywords_); },
                    [this](std::string_view l) { return basicspans(l, keywords_); })
 {

@@ -75,6 +75,8 @@ public:
     // Unscripted, the question about a changed file answers Cancel.
     std::deque<DiskAnswer> diskanswers;
     std::vector<std::string> diskquestions;
+    // Runs while that question is up (another program writing meanwhile).
+    std::function<void()> duringdiskquestion;
     std::optional<std::string> openfile(const std::string&, const std::string&, const std::string&) override;
     std::optional<std::string> savefile(const std::string&, const std::string&, const std::string&) override;
     bool configdialog(QDialog& d) override { return config ? config(d) : false; }
@@ -113,6 +115,7 @@ public:
         const char* opentitle;
         const char* savetitle;
         const char* filter;
+        Writer writer;  // its saves, as another window would name them
     };
     SourceEditor(Simulator& s, const Kind& kind, SourcePane::Rewrite rewrite, SourcePane::Spans spans);
 
@@ -120,9 +123,11 @@ public:
     std::string caption() const;
     // Whether the text differs from the one last opened, saved or cleared.
     bool changed() const { return pane_->sourcetext() != unchanged_; }
-    // Before changed text is discarded (`why`): the question, then a save
-    // when the answer is Save.  False keeps everything as it is: Cancel, or
-    // a save that failed or was cancelled.  Unchanged text asks nothing.
+    // Before text that is nowhere else is discarded (`why`): changed text,
+    // or text whose file is gone or cannot be read.  The question, then a
+    // save when the answer is Save (Save As for a file that cannot be
+    // read).  False keeps everything as it is: Cancel, or a save that
+    // failed or was cancelled.  Text that is on disk asks nothing.
     using Asker = std::function<SaveAnswer(const std::string& question)>;
     bool keepwork(Discarding why, const Asker& ask);
     bool keepwork(Discarding why);  // asked through the editors' dialogs
@@ -135,13 +140,16 @@ public:
 
     // The window follows its file on disk.  It compares the file with what
     // it last read or wrote there when the file or its folder changes (a
-    // watcher), when the window becomes active and before every save to the
-    // file (Save, Assemble, Compile).  A file written by something else (the
-    // BASIC compiler, another program) is taken into an unchanged window,
-    // with a note in the status line; a changed window asks (keep its text,
-    // take the file's, or cancel, which also stops the save that asked).  A
-    // file that is gone is noted; the window keeps its text.  Returns false
-    // when a save must not go on.
+    // watcher), when the window becomes active, before every save to the
+    // file (Save, Save As onto it, Assemble, Compile, a close's Save) and
+    // once more right before the saved file takes its place.  A file
+    // written by something else (the BASIC compiler, another program) is
+    // taken into an unchanged window, with a note in the status line that
+    // names the writer when it is one of the program's own; a changed window
+    // asks (keep its text, take the file's, or cancel, which also stops the
+    // save that asked).  A file that is gone is noted; the window keeps its
+    // text.  A file that cannot be read is noted, and no save writes over
+    // it.  Returns false when a save must not go on.
     bool followdisk(bool saving);
 
     void menunew();
@@ -156,7 +164,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Refusals of the commands that need a saved, non-empty document.
     bool refused(bool empty);
-    bool writedocument();
+    // Writes the text to the document's file; `compare`: only over the file
+    // as the window knows it (see followdisk).
+    bool writedocument(bool compare = true);
     void message(const std::string& text);
     void error(const std::string& text);
     QAction* addaction(QMenu* menu, const char* name, const char* text, QKeySequence key, std::function<void()> f);
@@ -183,14 +193,20 @@ protected:
 private:
     // Shows a file's bytes as the document's text, as opened or saved.
     void showfile(const DiskFile& file);
+    // The text is the file's as written (`bytes`).
+    void wrote(const std::string& text, std::string bytes);
     void watch();  // the watcher on the document's file and its folder
     void diskevent();
-    void note(const std::string& text);
+    // What the window does about a look at its file (`seen`, or a new look).
+    bool settle(bool saving, const DiskLook* seen = nullptr);
+    // The status line after an event of the file.
+    void shownote(DiskEvent event, Writer who = Writer::Unknown, std::string_view reason = {});
 
     QLabel* status_;
     QFileSystemWatcher* watcher_;
     QTimer* disktimer_;  // gathers the watcher's signals of one write
     DiskFile disk_;      // the file as this window last read or wrote it
+    DiskStatus diskstatus_;  // what the status line says of it
     std::optional<std::string> declined_;  // file bytes whose question was cancelled
     bool following_ = false;
 };

@@ -1,6 +1,8 @@
 #include "simulator/tools/ui/editorwindows.h"
 
 #include "platform/services.h"
+#include "platform/user_file.h"
+#include "platform/user_file_test_support.h"
 #include "simulator/engine/hexloader.h"
 #include "simulator/engine/settings.h"
 #include "simulator/engine/simulator.h"
@@ -33,8 +35,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lurvex {
 namespace {
@@ -86,6 +94,17 @@ protected:
         return out;
     }
     void type(SourcePane* p, const QString& text) { QTest::keyClicks(p, text); }
+    // The user goes to another window and comes back to `w`, which then
+    // looks at its file.
+    void comeback(QWidget& w)
+    {
+        QWidget elsewhere;
+        elsewhere.show();
+        EXPECT_TRUE(test::clickwindow(elsewhere));
+        EXPECT_TRUE(test::clickwindow(w));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }, 2000));
+        QTest::qWait(20);  // the look runs once the window is active
+    }
     bool exists(const std::string& name) const { return QFile::exists(QString::fromStdString(folder + name)); }
 
     MemorySettings store;
@@ -183,14 +202,14 @@ TEST_F(EditorTest, UnreadableAndUnwritableFilesAreReported)
     dialogs.opens = {folder + "missing.asm"};
     e->menuopen();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text.rfind("The file " + folder + "missing.asm could not be read: ", 0), 0u);
+    EXPECT_EQ(messages.boxes[0].text.rfind("The file '" + folder + "missing.asm' could not be read: ", 0), 0u);
     EXPECT_EQ(e->windowTitle(), "Assembler - UNTITLED");
 
     e->pane()->setsource("\tnop\r\n");
     dialogs.saves = {folder + "nofolder/x.asm"};
     EXPECT_FALSE(e->menusaveas());
     ASSERT_EQ(messages.boxes.size(), 2u);
-    EXPECT_EQ(messages.boxes[1].text.rfind("The file " + folder + "nofolder/x.asm could not be written: ", 0), 0u);
+    EXPECT_EQ(messages.boxes[1].text.rfind("The file '" + folder + "nofolder/x.asm' could not be written: ", 0), 0u);
     // A Save As that fails leaves the window the document it was: untitled,
     // or its file, where the next Save goes.
     EXPECT_EQ(e->windowTitle(), "Assembler - UNTITLED");
@@ -398,7 +417,7 @@ TEST_F(EditorTest, AQuestionAnsweredSaveWithoutASaveKeepsTheText)
     EXPECT_EQ(dialogs.savequestions[0],
               "The text in the window \"Assembler - UNTITLED\" has changed.\r\nSave the changes before starting a new file?");
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].rfind("The file " + folder + "nofolder/x.asm could not be written: ", 0), 0u) << boxes()[0];
+    EXPECT_EQ(boxes()[0].rfind("The file '" + folder + "nofolder/x.asm' could not be written: ", 0), 0u) << boxes()[0];
     e->closeasked();
 }
 
@@ -899,6 +918,14 @@ std::vector<uint16_t> hexwords(const std::string& path)
 }
 bool holds(const std::vector<uint16_t>& words, uint16_t w) { return std::find(words.begin(), words.end(), w) != words.end(); }
 
+// The question of the Assembler window about its file, changed by `writer`.
+std::string asmdiskquestion(const std::string& writer)
+{
+    return "The file of the window \"Assembler - prog.asm\" has been changed by " + writer +
+           ", and the window's text has changed too.\r\nKeep the window's text (a save writes it over the file), or "
+           "take the file's text (the window's changes are lost)?";
+}
+
 // The loop of the examples: edit the BASIC, Compile (F7), Assemble, Load.
 // The Assembler window showing the compiler's output takes every new
 // output: at once, when it follows the file (the watcher), and in any case
@@ -929,7 +956,8 @@ TEST_F(EditorTest, TheAssemblerWindowFollowsTheCompiler)
     std::vector<uint16_t> words = hexwords(folder + "prog.hex");
     EXPECT_TRUE(holds(words, 0x3007));
     EXPECT_FALSE(holds(words, 0x3005));
-    EXPECT_EQ(as->statusline()->text().toStdString(), "prog.asm changed on disk and was reloaded.");
+    // The window names the program's own writer.
+    EXPECT_EQ(as->statusline()->text().toStdString(), "The BASIC compiler rewrote prog.asm; it was reloaded.");
 
     // Compile again, with the Assembler window in the background: it shows
     // the new output without being touched.
@@ -942,9 +970,29 @@ TEST_F(EditorTest, TheAssemblerWindowFollowsTheCompiler)
     EXPECT_EQ(as->pane()->sourcetext(), QString::fromStdString(again).replace(QRegularExpression(" +\r\n"), "\r\n").toStdString());
     EXPECT_TRUE(as->output()->toPlainText().isEmpty());  // the listing was of the old program
     EXPECT_FALSE(as->changed());
+    EXPECT_EQ(as->statusline()->text().toStdString(), "The BASIC compiler rewrote prog.asm; it was reloaded.");
     EXPECT_EQ(dialogs.diskquestions, std::vector<std::string>{});
+
+    // Text typed into the Assembler window, then Compile: the window asks,
+    // naming the compiler, not another program.
+    ASSERT_TRUE(test::clickwindow(*as));
+    test::typekeys("; mine\n");
+    ASSERT_TRUE(test::clickwindow(*basic));
+    basic->pane()->setsource(movlw7);
+    test::presskey(Qt::Key_F7);
+    std::string during;
+    dialogs.duringdiskquestion = [&] { during = as->statusline()->text().toStdString(); };
+    dialogs.diskanswers = {DiskAnswer::KeepMine};
+    ASSERT_TRUE(test::clickwindow(*as));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.diskquestions.empty(); }, 2000));
+    ASSERT_EQ(dialogs.diskquestions.size(), 1u);
+    EXPECT_EQ(dialogs.diskquestions[0], asmdiskquestion("the BASIC compiler"));
+    EXPECT_EQ(during, "The BASIC compiler rewrote prog.asm; asking which text to keep.");
+    EXPECT_EQ(as->statusline()->text().toStdString(), "The window keeps its text; prog.asm on disk differs.");
+    EXPECT_TRUE(as->pane()->toPlainText().contains("; mine"));
+    dialogs.duringdiskquestion = nullptr;
     basic->close();
-    as->close();
+    as->closeasked();
 }
 
 // Another program writes, deletes or renames the file of an unchanged
@@ -985,8 +1033,11 @@ TEST_F(EditorTest, AnUnchangedWindowTakesTheFilesNewText)
         EXPECT_EQ(e->statusline()->text().toStdString(),
                   name + " is no longer on disk; Save writes it again.");
         EXPECT_EQ(e->pane()->sourcetext(), other);
+        comeback(*e);  // still gone when the window looks again
+        EXPECT_EQ(e->statusline()->text().toStdString(), name + " is no longer on disk; Save writes it again.");
         ASSERT_TRUE(e->menusave());
         EXPECT_EQ(read(folder + name), other);
+        EXPECT_EQ(e->statusline()->text(), "");  // on disk again
         EXPECT_EQ(dialogs.diskquestions, std::vector<std::string>{});
         EXPECT_EQ(boxes().size(), isbasic ? 3u : 0u) ;  // the compiler's own messages only
         e->closeasked();
@@ -1014,7 +1065,12 @@ TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
             AsmEditor* e = open<AsmEditor>();
             dialogs.opens = {folder + "prog.asm"};
             e->menuopen();
+            // Reloaded once while unchanged; the note goes when it is no longer what happened last.
+            std::ofstream(folder + "prog.asm", std::ios::binary) << "\tnop\r\n\tnop\r\n\tend\r\n";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return e->statusline()->text().contains("reloaded"); }, 5000));
             e->pane()->setsource(mine);
+            std::string during;
+            dialogs.duringdiskquestion = [&] { during = e->statusline()->text().toStdString(); };
             const QPointer<BasicEditor> other = open<BasicEditor>();  // the user is elsewhere
             std::ofstream(folder + "prog.asm", std::ios::binary) << theirs;
             QTest::qWait(200);
@@ -1030,12 +1086,16 @@ TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
             case When::Assemble: e->menuassemble(); break;
             }
             ASSERT_EQ(dialogs.diskquestions.size(), 1u);
-            EXPECT_EQ(dialogs.diskquestions[0],
-                      "The file of the window \"Assembler - prog.asm\" has been changed by another program, and the "
-                      "window's text has changed too.\r\nKeep the window's text (a save writes it over the file), or "
-                      "take the file's text (the window's changes are lost)?");
+            EXPECT_EQ(dialogs.diskquestions[0], asmdiskquestion("another program"));
+            EXPECT_EQ(during, "prog.asm changed on disk; asking which text to keep.");
             const bool saved = when != When::Activated && answer != DiskAnswer::Cancel;
             const std::string shown = answer == DiskAnswer::TakeFile ? theirs : mine;
+            const std::string status = answer == DiskAnswer::Cancel
+                                           ? "prog.asm on disk differs; Save asks which text to keep."
+                                       : answer == DiskAnswer::TakeFile ? "prog.asm changed on disk and was reloaded."
+                                       : saved ? ""
+                                               : "The window keeps its text; prog.asm on disk differs.";
+            EXPECT_EQ(e->statusline()->text().toStdString(), status);
             EXPECT_EQ(e->pane()->sourcetext(), shown);
             EXPECT_EQ(read(folder + "prog.asm"), saved ? shown : theirs);
             EXPECT_EQ(exists("prog.hex"), saved && when == When::Assemble);
@@ -1043,8 +1103,7 @@ TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
                 EXPECT_EQ(holds(hexwords(folder + "prog.hex"), 0x0063), answer == DiskAnswer::TakeFile);  // SLEEP
             }
             // Asked once: neither a later activation nor the own save asks again.
-            QApplication::setActiveWindow(nullptr);
-            ASSERT_TRUE(test::clickwindow(*e));
+            comeback(*e);
             QTest::qWait(200);
             EXPECT_EQ(dialogs.diskquestions.size(), 1u);
             if (answer == DiskAnswer::Cancel) {  // a save asks again, with the same answers
@@ -1055,8 +1114,283 @@ TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
             }
             if (other) other->close();
             e->closeasked();
+            dialogs.duringdiskquestion = nullptr;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+}
+
+// What a write would change of a file: its identity, kind, size and time.
+std::string fileshape(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "none";
+    return std::to_string(st.st_ino) + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+// The kinds of file another program can leave where the window's file was,
+// which the window cannot read and so cannot compare with its text.
+struct Unreadable {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::string reason;
+};
+std::vector<Unreadable> unreadablekinds()
+{
+    return {
+        {"made write-only and rewritten",
+         [](const std::string& p) {
+             ::chmod(p.c_str(), 0200);
+             std::ofstream(p, std::ios::binary) << "; theirs\r\n";
+         },
+         std::strerror(EACCES)},
+        {"replaced by a folder",
+         [](const std::string& p) {
+             ::unlink(p.c_str());
+             ::mkdir(p.c_str(), 0700);
+         },
+         std::strerror(EISDIR)},
+        {"replaced by a FIFO",
+         [](const std::string& p) {
+             ::unlink(p.c_str());
+             ::mkfifo(p.c_str(), 0600);
+         },
+         "Not a regular file"},
+        {"grown past what is read",
+         [](const std::string& p) { std::filesystem::resize_file(p, platform::kMaxUserFileBytes + 1); },
+         std::strerror(EFBIG)},
+    };
+}
+
+// Another program leaves the windows' files unreadable.  Each window says
+// so as its watcher sees it, and no save writes over the file: Save with
+// the text as read and with changes, Save As onto it, Assemble and Compile
+// each refuse with the reason and write nothing.
+TEST_F(EditorTest, ASaveNeverWritesOverAFileItCouldNotCompare)
+{
+    for (const Unreadable& kind : unreadablekinds()) {
+        SCOPED_TRACE(kind.what);
+        ASSERT_TRUE(QDir(dir.path()).removeRecursively() && QDir().mkpath(dir.path()));
+        const std::string asmpath = folder + "prog.asm", baspath = folder + "prog.bas";
+        std::ofstream(asmpath, std::ios::binary) << "\tnop\r\n\tend\r\n";
+        std::ofstream(baspath, std::ios::binary) << "Dim a As Byte\r\n";
+        std::string shapes;
+        {
+            const platform::testing::PermissionsAsAUser user;  // root reads any file
+            AsmEditor* as = open<AsmEditor>();
+            dialogs.opens = {asmpath};
+            as->menuopen();
+            BasicEditor* basic = open<BasicEditor>();
+            dialogs.opens = {baspath};
+            basic->menuopen();
+            messages.boxes.clear();
+            kind.make(asmpath);
+            kind.make(baspath);
+            shapes = fileshape(asmpath) + "|" + fileshape(baspath);
+            const auto noted = [&](SourceEditor* e) {
+                return e->statusline()->text().toStdString() ==
+                       splitpath(e->path()).name + " cannot be read, so Save will not write over it (" + kind.reason +
+                           ").";
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return noted(as) && noted(basic); }, 5000))
+                << as->statusline()->text().toStdString() << " | " << basic->statusline()->text().toStdString();
+            const auto refused = [&](const char* what, const std::string& path, const std::function<void()>& act) {
+                messages.boxes.clear();
+                act();
+                const std::vector<std::string> shown = boxes();
+                EXPECT_EQ(shown.empty() ? "" : shown.back(), cannotcomparetext(path, kind.reason)) << what;
+            };
+            ASSERT_TRUE(test::clickwindow(*as));
+            refused("Save", asmpath, [] { test::presskey(Qt::Key_S, Qt::ControlModifier); });
+            refused("Assemble", asmpath, [] { test::presskey(Qt::Key_A, Qt::ControlModifier); });
+            refused("Save As onto it", asmpath, [&] {
+                dialogs.saves = {asmpath};
+                messages.answers = {platform::MessageAnswer::Yes};  // overwrite it
+                EXPECT_FALSE(as->menusaveas());
+            });
+            test::typekeys("\tclrw\n");
+            refused("Save of changed text", asmpath, [] { test::presskey(Qt::Key_S, Qt::ControlModifier); });
+            refused("Assemble of changed text", asmpath, [] { test::presskey(Qt::Key_A, Qt::ControlModifier); });
+            ASSERT_TRUE(test::clickwindow(*basic));
+            refused("Compile", baspath, [] { test::presskey(Qt::Key_F7); });
+            test::typekeys("a=1\n");
+            refused("Save of changed BASIC", baspath, [] { test::presskey(Qt::Key_S, Qt::ControlModifier); });
+            refused("Compile of changed BASIC", baspath, [] { test::presskey(Qt::Key_F7); });
+            EXPECT_EQ(dialogs.diskquestions, std::vector<std::string>{});
+            EXPECT_EQ(as->windowTitle(), "Assembler - prog.asm");
+            as->closeasked();
+            basic->closeasked();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(fileshape(asmpath) + "|" + fileshape(baspath), shapes);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"prog.asm", "prog.bas"}));  // no listing, image or compiler output
+        if (std::string(kind.what).starts_with("made write-only")) {
+            EXPECT_EQ(read(asmpath), "; theirs\r\n");
+            EXPECT_EQ(read(baspath), "; theirs\r\n");
+        }
+        if (HasFailure()) return;  // the other kinds would only wait for the same
+    }
+}
+
+// The file changes again while the window asks about it, that is between
+// the window's look and its save: the save does not write over the newer
+// file.  It asks again about a file rewritten (Cancel then leaves it), and
+// refuses one that cannot be read any more; one deleted meanwhile is
+// written again.
+TEST_F(EditorTest, AFileChangedWhileTheWindowAsksIsNotWrittenOver)
+{
+    const std::string mine = "\tnop\r\n\tclrw\r\n\tend\r\n", first = "\tsleep\r\n\tend\r\n",
+                      second = "\tclrwdt\r\n\tend\r\n";
+    using A = DiskAnswer;
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> meanwhile;
+        std::deque<DiskAnswer> answers;
+        size_t questions;
+        bool refused;
+        std::string file;  // afterwards, when readable
+    } cases[] = {
+        {"rewritten, then cancelled", [&](const std::string& p) { std::ofstream(p, std::ios::binary) << second; },
+         {A::KeepMine, A::Cancel}, 2, false, second},
+        {"rewritten, kept mine twice", [&](const std::string& p) { std::ofstream(p, std::ios::binary) << second; },
+         {A::KeepMine, A::KeepMine}, 2, false, mine},
+        {"rewritten, then taken", [&](const std::string& p) { std::ofstream(p, std::ios::binary) << second; },
+         {A::KeepMine, A::TakeFile}, 2, false, second},
+        {"made unreadable", unreadablekinds()[0].make, {A::KeepMine}, 1, true, "; theirs\r\n"},
+        {"deleted", [](const std::string& p) { ::unlink(p.c_str()); }, {A::KeepMine}, 1, false, mine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder + "prog.asm";
+        QFile::remove(QString::fromStdString(path));
+        std::ofstream(path, std::ios::binary) << "\tnop\r\n\tend\r\n";
+        {
+            const platform::testing::PermissionsAsAUser user;
+            AsmEditor* e = open<AsmEditor>();
+            dialogs.opens = {path};
+            e->menuopen();
+            e->pane()->setsource(mine);
+            std::ofstream(path, std::ios::binary) << first;
+            dialogs.diskquestions.clear();
+            dialogs.diskanswers = c.answers;
+            bool once = false;
+            dialogs.duringdiskquestion = [&] {
+                if (!std::exchange(once, true)) c.meanwhile(path);
+            };
+            messages.boxes.clear();
+            test::presskey(Qt::Key_S, Qt::ControlModifier);
+            dialogs.duringdiskquestion = nullptr;
+            EXPECT_EQ(dialogs.diskquestions.size(), c.questions);
+            EXPECT_EQ(boxes(), c.refused ? std::vector<std::string>{cannotcomparetext(path, std::strerror(EACCES))}
+                                         : std::vector<std::string>{});
+            e->closeasked();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(read(path), c.file);
+    }
+}
+
+// An unchanged window whose file is gone (deleted, renamed away) or can no
+// longer be read (made unreadable, replaced by a folder) holds the only
+// copy of its text: closing it, New and Open ask as for changed text.
+// Save writes the file again, or for a file that cannot be read saves
+// under another name; Cancel keeps everything; Discard goes on.
+TEST_F(EditorTest, AnUnchangedWindowWhoseFileIsGoneAsksBeforeItsTextIsDropped)
+{
+    enum class Path { Close, New, Open };
+    const char* endings[] = {"closing", "starting a new file", "opening another file"};
+    struct Kind {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string reason;  // "" for a file that is gone
+    };
+    const Kind kinds[] = {
+        {"deleted", [](const std::string& p) { ::unlink(p.c_str()); }, ""},
+        {"renamed away", [](const std::string& p) { ::rename(p.c_str(), (p + ".moved").c_str()); }, ""},
+        {"made unreadable", [](const std::string& p) { ::chmod(p.c_str(), 0); }, std::strerror(EACCES)},
+        {"replaced by a folder", unreadablekinds()[1].make, std::strerror(EISDIR)},
+    };
+    const std::string text = "\tnop\r\n\tend\r\n";
+    for (const bool basic : {false, true})
+        for (const Kind& kind : kinds)
+            for (const Path path : {Path::Close, Path::New, Path::Open})
+                for (const SaveAnswer answer : {SaveAnswer::Cancel, SaveAnswer::Save, SaveAnswer::Discard}) {
+                    if (basic && (path != Path::Close || answer != SaveAnswer::Save)) continue;
+                    const char* answers[] = {"Save", "Discard", "Cancel"};
+                    SCOPED_TRACE(std::string(basic ? "BASIC, " : "") + kind.what + ", " +
+                                 endings[static_cast<int>(path)] + ", " + answers[static_cast<int>(answer)]);
+                    ASSERT_TRUE(QDir(dir.path()).removeRecursively() && QDir().mkpath(dir.path()));
+                    const std::string name = basic ? "prog.bas" : "prog.asm", file = folder + name;
+                    const std::string saved = basic ? "Dim a As Byte\r\n" : text;
+                    std::ofstream(file, std::ios::binary) << saved;
+                    std::ofstream(folder + "other.asm", std::ios::binary) << "\tsleep\r\n";
+                    const platform::testing::PermissionsAsAUser user;
+                    const QPointer<SourceEditor> e =
+                        basic ? static_cast<SourceEditor*>(open<BasicEditor>()) : open<AsmEditor>();
+                    dialogs.opens = {file};
+                    e->menuopen();
+                    const Window window = e->window();
+                    kind.make(file);
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return !e->statusline()->text().isEmpty(); }, 5000));
+                    dialogs.savequestions.clear();
+                    dialogs.saveanswers = {answer};
+                    dialogs.opens = {folder + "other.asm"};
+                    dialogs.saves = {folder + "copy"};  // Save As, for a file that cannot be read
+                    messages.boxes.clear();
+                    switch (path) {
+                    case Path::Close: test::focusedwindow()->close(); break;
+                    case Path::New: test::presskey(Qt::Key_N, Qt::ControlModifier); break;
+                    case Path::Open: test::presskey(Qt::Key_O, Qt::ControlModifier); break;
+                    }
+                    QCoreApplication::processEvents();
+
+                    const std::string caption = (basic ? "BASIC Compiler - " : "Assembler - ") + name;
+                    const std::string ending = endings[static_cast<int>(path)];
+                    const std::string question =
+                        kind.reason.empty()
+                            ? "The file of the window \"" + caption +
+                                  "\" is no longer on disk; the window's text is its only copy.\r\nSave it again "
+                                  "before " + ending + "?"
+                            : "The file of the window \"" + caption + "\" could not be read (" + kind.reason +
+                                  "), so the window's text may be its only copy.\r\nSave the text under another "
+                                  "name before " + ending + "?";
+                    EXPECT_EQ(dialogs.savequestions, std::vector<std::string>{question});
+                    EXPECT_EQ(boxes(), std::vector<std::string>{});
+                    const bool saved_again = answer == SaveAnswer::Save && kind.reason.empty();
+                    const bool saved_as = answer == SaveAnswer::Save && !kind.reason.empty();
+                    if (saved_again) {
+                        EXPECT_EQ(read(file), saved);
+                    } else if (kind.reason.empty()) {
+                        EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+                    }
+                    const std::string copy = basic ? "copy.bas" : "copy.asm";
+                    EXPECT_EQ(QFile::exists(QString::fromStdString(folder + copy)), saved_as);
+                    if (saved_as) {
+                        EXPECT_EQ(read(folder + copy), saved);
+                    }
+                    const bool goes_on = answer != SaveAnswer::Cancel;
+                    if (path == Path::Close) {
+                        EXPECT_EQ(sim.isopen(window), !goes_on);
+                    } else {
+                        ASSERT_TRUE(e);
+                        const std::string after = !goes_on          ? caption
+                                                  : path == Path::New ? (basic ? "BASIC Compiler - UNTITLED"
+                                                                               : "Assembler - UNTITLED")
+                                                                      : "Assembler - other.asm";
+                        EXPECT_EQ(e->windowTitle().toStdString(), after);
+                    }
+                    if (!goes_on) {
+                        ASSERT_TRUE(e) << "the window went";
+                        EXPECT_EQ(e->pane()->sourcetext(), saved);
+                    }
+                    if (e) e->closeasked();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    if (HasFailure()) return;  // the other cases would only wait for the same
+                }
 }
 
 }  // namespace
