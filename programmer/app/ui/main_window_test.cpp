@@ -1293,6 +1293,33 @@ TEST_F(MainWindowTest, IdFieldMenuPastesAndTakesTheChecksum)
     EXPECT_EQ(f.Edit3->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
+// The ID field takes the hexadecimal digits typed; a key held with Alt or
+// Meta types nothing there (Alt+E still opens the Edit menu).
+TEST_F(MainWindowTest, IdFieldTakesNoKeyHeldWithAltOrMeta)
+{
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    QWindow* window = Focus(&f);
+    f.Edit3->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(window, Qt::Key_End);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    for (const auto& [key, held] : {std::pair{Qt::Key_5, Qt::KeyboardModifiers(Qt::AltModifier)},
+                                    {Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier},
+                                    {Qt::Key_5, Qt::ControlModifier | Qt::AltModifier},
+                                    {Qt::Key_5, Qt::MetaModifier}, {Qt::Key_Backspace, Qt::AltModifier}}) {
+        QTest::keyClick(window, key, held);
+        EXPECT_EQ(f.Edit3->text(), "FFF") << key;
+    }
+    QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget()->objectName(), "Edit2");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(Focus(&f), Qt::Key_Escape);   // out of the menu bar
+    f.Edit3->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(window, Qt::Key_End);
+    QTest::keyClick(window, Qt::Key_A);
+    EXPECT_EQ(f.Edit3->text(), "FFFA");
+}
+
 TEST_F(MainWindowTest, EditMenuEnablingFollowsSelectionClipboardAndDataMemory)
 {
     MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
