@@ -5,10 +5,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
+#include <QWindow>
 
 #include <set>
 #include <vector>
@@ -81,11 +83,62 @@ const std::string& CaptionOf(QMessageBox::StandardButton button)
     }
 }
 
+// The program's window shown in `window`.
+QWidget* WidgetOf(const QWindow* window)
+{
+    if (!window) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) return w;
+    return nullptr;
+}
+
+// The window `window` belongs to: the one it is transient for, else its
+// parent's.
+QWidget* OwnerOf(const QWidget* window)
+{
+    if (const QWindow* handle = window->windowHandle())
+        if (QWidget* owner = WidgetOf(handle->transientParent())) return owner;
+    return window->parentWidget() ? window->parentWidget()->window() : nullptr;
+}
+
+// The program's window the user was in last; followed from the first box on
+// (the service is made before any window is shown).
+QPointer<QWidget>& LastActive()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+void FollowActiveWindow()
+{
+    static QPointer<QObject> following;
+    if (following || !qApp) return;
+    following = new QObject(qApp);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, following, [](QWindow* window) {
+        if (QWidget* w = WidgetOf(window)) LastActive() = w;
+    });
+}
+
+// The window a box belongs to, so that the window manager keeps the box
+// above it: the active window, else (the user is in another program, or the
+// active window has just been hidden, as a progress window is before its
+// result is told) the one the user was in last; a window no longer shown
+// hands over to the window it belongs to.  None when no window is shown.
+QWidget* BoxOwner()
+{
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner) owner = LastActive();
+    for (int hops = 0; owner && !owner->isVisible(); ++hops) owner = hops < 16 ? OwnerOf(owner) : nullptr;
+    return owner;
+}
+
 MessageAnswer ShowOnGuiThread(MessageKind kind, const std::string& title, const std::string& text,
                               MessageButtons buttons, const std::vector<std::string>& captions)
 {
+    FollowActiveWindow();
+    QWidget* owner = BoxOwner();
     QMessageBox box(IconOf(kind), QString::fromStdString(title), QString::fromStdString(text),
-                    ButtonsOf(buttons), QApplication::activeWindow());
+                    ButtonsOf(buttons), owner);
     if (buttons == MessageButtons::YesNo) box.setEscapeButton(QMessageBox::No);
     if (buttons == MessageButtons::SaveDiscardCancel) {
         box.setDefaultButton(QMessageBox::Save);
@@ -96,10 +149,16 @@ MessageAnswer ShowOnGuiThread(MessageKind kind, const std::string& title, const 
         const std::string& caption = i < captions.size() && !captions[i].empty() ? captions[i] : CaptionOf(order[i]);
         if (!caption.empty()) box.button(order[i])->setText(QString::fromStdString(caption));
     }
-    return AnswerOf(box.exec(), buttons);
+    const int answer = box.exec();
+    // The box goes; the user is back in its owner (a box that follows at
+    // once belongs there too, before the window manager has said so).
+    if (owner) LastActive() = owner;
+    return AnswerOf(answer, buttons);
 }
 
 }  // namespace
+
+QtMessageService::QtMessageService() { FollowActiveWindow(); }
 
 MessageAnswer QtMessageService::show(MessageKind kind, const std::string& title, const std::string& text,
                                      MessageButtons buttons)

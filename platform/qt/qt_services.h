@@ -8,8 +8,11 @@
 
 namespace platform {
 
+// A box belongs to the window the user is in (or was in last, while that
+// is still shown).
 class QtMessageService final : public MessageService {
 public:
+    QtMessageService();
     MessageAnswer show(MessageKind kind, const std::string& title, const std::string& text,
                        MessageButtons buttons) override;
     MessageAnswer showNamed(MessageKind kind, const std::string& title, const std::string& text,

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <functional>
 #include <string>
@@ -34,6 +36,7 @@ struct BoxPresser {
     QMessageBox::StandardButtons buttons;
     QStringList captions;
     QStringList shown;   // the captions of every button it had, OK, Yes, No, Save, Discard, Cancel in turn
+    QWidget* owner = nullptr;   // the window it belonged to
     void arm()
     {
         QTimer::singleShot(0, [this] {
@@ -41,6 +44,7 @@ struct BoxPresser {
             if (!box) return arm();  // not shown yet
             text = box->text();
             icon = box->icon();
+            owner = box->parentWidget();
             buttons = box->standardButtons();
             for (auto b : {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel})
                 captions << (box->button(b) ? box->button(b)->text() : QString());
@@ -171,6 +175,50 @@ TEST(QtMessageService, BoxAskedFromAWorkerShowsOnTheGuiThread)
     worker.join();
     EXPECT_EQ(answer, MessageAnswer::Yes);
     EXPECT_EQ(presser.text, "Go on?");
+}
+
+// Makes `window` the active window, as the window manager does.
+void Activate(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    for (int i = 0; i < 200 && QApplication::activeWindow() != window; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(QApplication::activeWindow(), window);
+}
+
+// A box belongs to the window the user is in, so that the window manager
+// keeps it above that window: the active window; when that has just been
+// hidden (a progress window closed before its result is told) the window it
+// belonged to, which need not be its parent (a progress window over a modal
+// tool); a box asked right after another, the first one's window.
+TEST(QtMessageService, ABoxBelongsToTheWindowTheUserIsIn)
+{
+    QtMessageService service;
+    QWidget main;
+    QDialog tool(&main);
+    QDialog progress(&main);
+    Activate(&main);
+    const auto ask = [&service] {
+        BoxPresser presser(QMessageBox::Ok);
+        presser.arm();
+        service.show(MessageKind::Information, "Brennik", "Done.", MessageButtons::Ok);
+        return presser.owner;
+    };
+    EXPECT_EQ(ask(), &main);
+
+    Activate(&progress);
+    EXPECT_EQ(ask(), &progress);
+    progress.hide();
+    EXPECT_EQ(ask(), &main);
+    EXPECT_EQ(ask(), &main);
+
+    Activate(&tool);
+    progress.show();
+    progress.windowHandle()->setTransientParent(tool.windowHandle());
+    Activate(&progress);
+    progress.hide();
+    EXPECT_EQ(ask(), &tool);
 }
 
 std::string ReadAll(const QString& path)

@@ -113,6 +113,18 @@ std::u16string FieldText(std::u16string_view text, bool hex, int& cursor)
     return kept;
 }
 
+TFieldKey FieldKeyFor(TFieldKind field, std::u16string_view text, TKeyModifiers modifiers)
+{
+    if (modifiers.Alt || modifiers.Meta) return TFieldKey::Nothing;
+    // Control keys (copy, paste, select all) and keys that type no character
+    // (Backspace, Delete, arrows, Tab) are the field's editing keys.
+    const bool control = text.empty() || text.front() < 0x20 || (text.front() >= 0x7F && text.front() < 0xA0);
+    if (modifiers.Control || control) return TFieldKey::Edit;
+    if (field == TFieldKind::Char) return TFieldKey::Type;
+    int cursor = 0;
+    return FieldText(text, field == TFieldKind::Hex, cursor).empty() ? TFieldKey::Nothing : TFieldKey::Type;
+}
+
 TFillRange ClampFillRange(uint32_t first, uint32_t last, int size)
 {
     if (size <= 0 || first > uint32_t(size - 1)) return {};

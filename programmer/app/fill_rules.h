@@ -69,6 +69,26 @@ char HexFieldKey(char key);
 // comes back as the same place in the result.
 std::u16string FieldText(std::u16string_view text, bool hex, int& cursor);
 
+// What a key pressed in one of the dialog's fields does to it.
+enum class TFieldKey {
+    Edit,      // the field's own: an editing key (Backspace, arrows, Ctrl+V, ...)
+    Type,      // a character the field takes, typed
+    Nothing,   // changes no field: a character the field's filter discards, or
+               // any key held with Alt or Meta (Alt with a letter is for the
+               // menus and mnemonics; a digit with it is no digit typed)
+};
+// The modifiers held with a key.  AltGr is none of them: what it composes
+// is a character of the keyboard's layout, typed as any other.
+struct TKeyModifiers {
+    bool Control = false;
+    bool Alt = false;
+    bool Meta = false;
+};
+// The field: decimal, hexadecimal (the value, From and To) or character (no
+// filter); text: what the key types, empty for an editing key.
+enum class TFieldKind { Decimal, Hex, Char };
+TFieldKey FieldKeyFor(TFieldKind field, std::u16string_view text, TKeyModifiers modifiers);
+
 // The locations a fill may write: first..last with last lowered to size-1.
 // Empty when first > last, and so when first lies past the region.
 struct TFillRange {

@@ -117,6 +117,50 @@ TEST(FillFields, KeyFilters)
     EXPECT_EQ(HexFieldKey('\xE9'), 0);
 }
 
+TEST(FillFields, KeysHeldWithAltOrMetaChangeNoField)
+{
+    using K = TFieldKey;
+    using F = TFieldKind;
+    const TKeyModifiers none, ctrl{.Control = true}, alt{.Alt = true}, ctrlAlt{.Control = true, .Alt = true},
+        meta{.Meta = true};
+    const struct {
+        F field;
+        std::u16string text;
+        TKeyModifiers held;
+        K does;
+    } cases[] = {
+        // Alt with a letter (a menu's or button's mnemonic), a digit, a
+        // character or an editing key: nothing in any field.
+        {F::Decimal, u"e", alt, K::Nothing},
+        {F::Decimal, u"5", alt, K::Nothing},
+        {F::Hex, u"e", alt, K::Nothing},
+        {F::Hex, u"5", alt, K::Nothing},
+        {F::Char, u"e", alt, K::Nothing},
+        {F::Char, u"5", alt, K::Nothing},
+        {F::Char, u"", alt, K::Nothing},          // Alt+Backspace, Alt+Left
+        {F::Decimal, u"5", ctrlAlt, K::Nothing},
+        {F::Char, u"5", meta, K::Nothing},         // Super
+        // Ctrl: the field's editing keys (copy, paste, select all).
+        {F::Decimal, u"v", ctrl, K::Edit},
+        {F::Char, u"\x16", ctrl, K::Edit},
+        // Unmodified, with Shift or composed with AltGr: what the field takes.
+        {F::Decimal, u"5", none, K::Type},
+        {F::Decimal, u"e", none, K::Nothing},
+        {F::Hex, u"e", none, K::Type},
+        {F::Hex, u"E", none, K::Type},            // Shift does not count
+        {F::Hex, u"g", none, K::Nothing},
+        {F::Char, u"\u20AC", none, K::Type},      // AltGr+E on a German keyboard
+        {F::Decimal, u"\u20AC", none, K::Nothing},
+        {F::Char, u" ", none, K::Type},
+        // Keys that type no character: the field's.
+        {F::Decimal, u"", none, K::Edit},          // arrows, Delete
+        {F::Hex, u"\b", none, K::Edit},
+        {F::Char, u"\x7F", none, K::Edit},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(FieldKeyFor(cases[i].field, cases[i].text, cases[i].held), cases[i].does) << "case " << i;
+}
+
 TEST(FillFields, TextPutIntoAFieldKeepsWhatTheKeysLetThrough)
 {
     const struct {

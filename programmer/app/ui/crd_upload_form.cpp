@@ -120,7 +120,7 @@ void CrdUploadWindow::Button2Click()
     setEnabled(false);
     {
         ProgressWindowAdapter progress(progress_);
-        ProgressOverModal above(&progress_);
+        ProgressOverModal above(&progress_, this);
         RunCrdUpload(Card, lines_, progress, [] { WaitForMessages(); });
     }
     setEnabled(true);

@@ -17,8 +17,10 @@
 #include "programmer/app/ui/options_form.h"
 #include "programmer/app/ui/position_form.h"
 #include "programmer/app/ui/progress_form.h"
+#include "programmer/app/ui/smartcard_wizard_form.h"
 #include "programmer/app/ui/value_form.h"
 #include "programmer/app/ui/window_buttons.h"
+#include "programmer/app/ui/wizard_actions.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/editor/ui/edit_widget.h"
 #include "programmer/hardware/commands/line_standin.h"
@@ -961,6 +963,211 @@ TEST_F(MainWindowTest, EscapeOrReturnInTheProgressWindowCancelsReadAll)
     }
 }
 
+// A 16F84 on a JDM whose line calls the test holds, the main window started
+// on it and shown.  Nothing asks before a command starts.
+class HeldLineTest : public MainWindowTest {
+protected:
+    MainWindow& StartHeld(bool shown = true)
+    {
+        MainWindow& f = Start({{"Programmer", "0"}, {"Port", "Com1"}, {"Device", std::to_string(Number("PIC 16F84"))},
+                               {"Progging", "0"}, {"Erasing", "0"}, {"Verify", "0"}, {"Warning", "0"}});
+        jdm.bench.resetHardwareVars();
+        if (shown) Focus(&f);
+        jdm.line->calls = 0;
+        jdm.line->beforeCall = [this] {
+            if (jdm.line->calls == 40) latch.Arm();
+            latch();
+        };
+        return f;
+    }
+    // Runs `atHold` on the GUI thread once a line call is held, then lets
+    // the call go.
+    void WhileHeld(MainWindow& f, std::function<void()> atHold)
+    {
+        auto* poll = new QTimer(&f);
+        poll->setInterval(1);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, atHold] {
+            if (!latch.Held()) return;
+            poll->stop();
+            atHold();
+            latch.Release();
+            poll->deleteLater();
+        });
+        poll->start();
+    }
+    // What Esc typed at a window did once a line call was held.
+    struct HeldEscape {
+        bool progressShown = false;   // the command had its progress window up
+        QWindow* focused = nullptr;   // the window that had the focus
+        bool cancelled = false;
+    };
+    // Gives `at` the focus and types Esc there once a line call is held.
+    void EscapeWhenHeld(MainWindow& f, QWidget* at, HeldEscape& seen)
+    {
+        WhileHeld(f, [&f, at, &seen] {
+            seen.progressShown = f.Progress->isVisible();
+            seen.focused = Focus(at);
+            QTest::keyClick(seen.focused, Qt::Key_Escape);
+            seen.cancelled = f.Progress->Cancelled;
+        });
+    }
+    void ExpectCancelledFrom(const HeldEscape& seen, MainWindow& f, QWidget* at)
+    {
+        EXPECT_TRUE(seen.progressShown) << "the command never reached its worker";
+        EXPECT_EQ(seen.focused, at->windowHandle());
+        EXPECT_TRUE(seen.cancelled);
+        EXPECT_FALSE(latch.TimedOut());
+        EXPECT_FALSE(f.Progress->isVisible());
+    }
+
+    testing::JdmLineBench jdm;
+    testing::LineLatch latch;
+};
+
+// A click on a tool bar button.
+void Click(MainWindow& f, const char* button) { QTest::mouseClick(f.findChild<QToolButton*>(button), Qt::LeftButton); }
+
+// Esc typed at the main window while a command runs cancels it: the main
+// window keeps the focus in the command's first moments (the key that
+// started it still held, the window manager not yet done giving the
+// progress window the focus) and gets it back from a click.  Every command,
+// started by its key, from the Command menu or by its tool bar button.
+TEST_F(HeldLineTest, EscapeInTheMainWindowCancelsEveryCommand)
+{
+    const struct {
+        const char* command;
+        std::function<void(MainWindow&)> start;
+    } cases[] = {
+        {"F8 Read All", [](MainWindow& f) { Type(&f, Qt::Key_F8); }},
+        {"F5 Program All", [](MainWindow& f) { Type(&f, Qt::Key_F5); }},
+        {"F6 Verify", [](MainWindow& f) { Type(&f, Qt::Key_F6); }},
+        {"F4 Program Config", [](MainWindow& f) { Type(&f, Qt::Key_F4); }},
+        {"Command > Erase All",
+         [](MainWindow& f) {
+             Type(&f, Qt::Key_C, Qt::AltModifier);
+             Type(&f, Qt::Key_E);
+         }},
+        {"Command > Blank Check",
+         [](MainWindow& f) {
+             Type(&f, Qt::Key_C, Qt::AltModifier);
+             Type(&f, Qt::Key_B);
+         }},
+        {"Read All button", [](MainWindow& f) { Click(f, "ToolButton7"); }},
+        {"Program All button", [](MainWindow& f) { Click(f, "ToolButton8"); }},
+        {"Erase All button", [](MainWindow& f) { Click(f, "ToolButton9"); }},
+        {"Verify button", [](MainWindow& f) { Click(f, "ToolButton10"); }},
+    };
+    MainWindow& f = StartHeld();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        // The user in the code view, back from the last command.
+        Focus(&f);
+        f.RichEdit1->setFocus(Qt::MouseFocusReason);
+        jdm.line->calls = 0;
+        HeldEscape seen;
+        EscapeWhenHeld(f, &f, seen);
+        {
+            Watchdog watchdog(c.command);
+            c.start(f);
+        }
+        ExpectCancelledFrom(seen, f, &f);
+        EXPECT_TRUE(f.menuBar()->isEnabled());
+        messages.boxes.clear();
+    }
+}
+
+// The progress window belongs to the window that runs the operation, so
+// that the window manager keeps it above that window whatever is clicked
+// there: the main window (the progress window not modal, the main window
+// disabled meanwhile), and in a run without the main window it stands on
+// its own, there too with the focus and Esc for Cancel.
+TEST_F(HeldLineTest, TheProgressWindowBelongsToTheMainWindowWhenItIsShown)
+{
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "main window shown" : "main window not shown");
+        MainWindow& f = StartHeld(shown);
+        QWindow* owner = nullptr;
+        QWindow* focused = nullptr;
+        bool visible = false;
+        Qt::WindowModality modality = Qt::ApplicationModal;
+        WhileHeld(f, [&] {
+            visible = f.Progress->isVisible();
+            owner = f.Progress->windowHandle()->transientParent();
+            modality = f.Progress->windowModality();
+            for (int i = 0; i < 200 && QGuiApplication::focusWindow() != f.Progress->windowHandle(); ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            focused = QGuiApplication::focusWindow();
+            QTest::keyClick(focused, Qt::Key_Escape);
+        });
+        {
+            Watchdog watchdog("Read All");
+            f.Read1Click();
+        }
+        EXPECT_TRUE(visible);
+        EXPECT_EQ(owner, shown ? f.windowHandle() : nullptr);
+        EXPECT_EQ(modality, Qt::NonModal);
+        EXPECT_EQ(focused, f.Progress->windowHandle());
+        EXPECT_TRUE(f.Progress->Cancelled);
+        form.reset();
+    }
+}
+
+// Over a modal window that runs an operation (the smartcard tools) the
+// progress window belongs to that window and is modal over it: it takes
+// input although the modal window blocks the rest, and Esc typed at any of
+// the three windows cancels.  Afterwards it belongs to the main window again.
+TEST_F(MainWindowTest, OverAModalWindowTheProgressWindowBelongsToItAndTakesInput)
+{
+    MainWindow& f = Start();
+    f.show();
+    QDialog tool(&f);
+    tool.setWindowModality(Qt::ApplicationModal);
+    tool.show();
+    const struct {
+        const char* window;
+        QWidget* at;
+    } cases[] = {{"the progress window", f.Progress}, {"the modal window", &tool}, {"the main window", &f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        f.Progress->Cancelled = false;
+        {
+            ProgressOverModal above(f.Progress, &tool);
+            f.Progress->show();
+            EXPECT_EQ(f.Progress->windowHandle()->transientParent(), tool.windowHandle());
+            EXPECT_EQ(f.Progress->windowModality(), Qt::WindowModal);
+            QWindow* focused = Focus(c.at);
+            EXPECT_EQ(focused, c.at->windowHandle());
+            QTest::keyClick(focused, Qt::Key_Escape);
+            EXPECT_TRUE(f.Progress->Cancelled);
+            f.Progress->hide();
+        }
+        EXPECT_EQ(f.Progress->windowModality(), Qt::NonModal);
+    }
+    f.Progress->show();
+    EXPECT_EQ(f.Progress->windowHandle()->transientParent(), f.windowHandle());
+    f.Progress->hide();
+}
+
+// The smartcard wizard runs its step's commands from its own modal window:
+// Esc typed at the wizard, which keeps the focus in the step's first
+// moments, cancels the running command.
+TEST_F(HeldLineTest, EscapeInTheSmartcardWizardCancelsItsStep)
+{
+    MainWindow& f = StartHeld();
+    TMainWizardActions actions(f);
+    SmartcardWizardWindow wizard(actions, false, &f);
+    wizard.setWindowModality(Qt::ApplicationModal);
+    Focus(&wizard);
+    HeldEscape seen;
+    EscapeWhenHeld(f, &wizard, seen);
+    {
+        Watchdog watchdog("the wizard's step");
+        Type(&wizard, Qt::Key_Return);   // Continue
+    }
+    ExpectCancelledFrom(seen, f, &wizard);
+    EXPECT_TRUE(wizard.isVisible());   // Esc went to the command, not to the wizard
+}
+
 TEST_F(MainWindowTest, DevicePositionStaysOnThroughEveryWayOut)
 {
     // File > Exit, the main window's close box, and a quit from elsewhere (a restart).
@@ -1126,6 +1333,33 @@ TEST_F(MainWindowTest, IdFieldMenuPastesAndTakesTheChecksum)
         EXPECT_EQ(ids(), c.shown) << c.clip;
     }
     EXPECT_EQ(f.Edit3->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+// The ID field takes the hexadecimal digits typed; a key held with Alt or
+// Meta types nothing there (Alt+E still opens the Edit menu).
+TEST_F(MainWindowTest, IdFieldTakesNoKeyHeldWithAltOrMeta)
+{
+    MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    QWindow* window = Focus(&f);
+    f.Edit3->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(window, Qt::Key_End);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    for (const auto& [key, held] : {std::pair{Qt::Key_5, Qt::KeyboardModifiers(Qt::AltModifier)},
+                                    {Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier},
+                                    {Qt::Key_5, Qt::ControlModifier | Qt::AltModifier},
+                                    {Qt::Key_5, Qt::MetaModifier}, {Qt::Key_Backspace, Qt::AltModifier}}) {
+        QTest::keyClick(window, key, held);
+        EXPECT_EQ(f.Edit3->text(), "FFF") << key;
+    }
+    QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget()->objectName(), "Edit2");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(Focus(&f), Qt::Key_Escape);   // out of the menu bar
+    f.Edit3->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(window, Qt::Key_End);
+    QTest::keyClick(window, Qt::Key_A);
+    EXPECT_EQ(f.Edit3->text(), "FFFA");
 }
 
 TEST_F(MainWindowTest, EditMenuEnablingFollowsSelectionClipboardAndDataMemory)

@@ -2,13 +2,15 @@
 
 #include "programmer/app/ui/window_buttons.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -38,6 +40,14 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     Button1->setObjectName("Button1");
     FitWidth(kWidth);
     connect(Button1, &QPushButton::clicked, this, &ProgressWindow::Button1Click);
+    // Esc presses Cancel while the window is shown, pressed in any of the
+    // program's windows: this one, the disabled window that runs the
+    // operation, which may still have the focus in its first moments or get
+    // it back from a click, or one the window is modal over.  A question the
+    // operation asks meanwhile blocks this window and takes its Esc itself.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::ApplicationShortcut);
+    connect(escape, &QShortcut::activated, Button1, &QPushButton::click);
     AskWindowButtons(this, {});
 }
 
@@ -85,10 +95,23 @@ void ProgressWindow::changeEvent(QEvent* event)
     if (isVisible()) CentreOnScreen(this);
 }
 
+QWidget* ProgressWindow::Owner() const
+{
+    if (owner_) return owner_;
+    return parentWidget() ? parentWidget()->window() : nullptr;
+}
+
 void ProgressWindow::showEvent(QShowEvent* event)
 {
+    // Before the window is mapped: the window manager reads its owner then.
+    // An owner that is not shown (a run without the main window) owns
+    // nothing on the screen: the window then stands on its own.
+    QWidget* owner = Owner();
+    if (QWindow* handle = windowHandle())
+        handle->setTransientParent(owner && owner->isVisible() ? owner->windowHandle() : nullptr);
     CentreOnScreen(this);
     QDialog::showEvent(event);
+    activateWindow();
     // Cancel has the focus, marked as the keyboard's, so the user sees
     // which button Return presses.
     Button1->setFocus(Qt::TabFocusReason);
@@ -105,14 +128,18 @@ void ProgressWindow::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-ProgressOverModal::ProgressOverModal(QWidget* progress) : progress_(progress)
+ProgressOverModal::ProgressOverModal(ProgressWindow* progress, QWidget* modal) : progress_(progress)
 {
-    if (progress_) progress_->setWindowModality(Qt::ApplicationModal);
+    if (!progress_) return;
+    progress_->SetOwner(modal);
+    progress_->setWindowModality(Qt::WindowModal);
 }
 
 ProgressOverModal::~ProgressOverModal()
 {
-    if (progress_) progress_->setWindowModality(Qt::NonModal);
+    if (!progress_) return;
+    progress_->setWindowModality(Qt::NonModal);
+    progress_->SetOwner(nullptr);
 }
 
 }  // namespace brennik

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
@@ -38,22 +39,32 @@ public:
     // some workers on theirs; cleared by the starters.
     std::atomic<bool> Cancelled{false};
 
+    // The window it stays above while shown: the window that runs the
+    // operation.  Empty: its parent's window (the main window).
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+    QWidget* Owner() const;
+
 public slots:
     void Button1Click();
 
 protected:
+    // Transient for its owner, so that the window manager keeps it above
+    // the owner whatever is clicked there, and given the keyboard focus.
     void showEvent(QShowEvent* event) override;
     // A caption longer than the window's title bar holds widens the window
     // (the step, the bar and Cancel stay centred); a short one gives the
     // window its own width back.
     void changeEvent(QEvent* event) override;
     void reject() override {}  // nothing closes it but the command
-    // Escape cancels, as Cancel (which has the focus, so Return does too).
+    // Escape cancels, as Cancel (which has the focus, so Return does too),
+    // also before the system has reported the window active.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static constexpr int kWidth = 241;  // the window's own width
     void FitWidth(int width);
+
+    QPointer<QWidget> owner_;
 };
 
 // The windows' font: Arial of 11 pixels.
@@ -72,17 +83,17 @@ void CentreOver(QWidget* window, const QWidget* owner);
 QRect CentredArea(QSize size, const QRect& target, const QRect& screen);
 
 // While an operation of a modal window runs: the program's progress window
-// is shown above it and takes input (its Cancel) although the modal window
-// blocks the rest.
+// belongs to that window and is modal over it, so it stays above it and
+// takes input (its Cancel) although the modal window blocks the rest.
 class ProgressOverModal {
 public:
-    explicit ProgressOverModal(QWidget* progress);
+    ProgressOverModal(ProgressWindow* progress, QWidget* modal);
     ~ProgressOverModal();
     ProgressOverModal(const ProgressOverModal&) = delete;
     ProgressOverModal& operator=(const ProgressOverModal&) = delete;
 
 private:
-    QWidget* progress_;
+    QPointer<ProgressWindow> progress_;
 };
 
 // The program's progress window (created with the main window).

@@ -1,15 +1,20 @@
 #include "programmer/app/ui/progress_form.h"
 
+#include "platform/qt/qt_services.h"
 #include "programmer/app/ui/window_buttons.h"
+#include "programmer/app/ui/window_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <thread>
@@ -135,6 +140,39 @@ TEST(ProgressWindow, CancelAfterTheWorkerIsReleasedReachesNothing)
     EXPECT_TRUE(form.Cancelled);
 }
 
+// Esc typed in any of the program's windows presses Cancel while the window
+// is shown, but a question asked meanwhile takes its own Esc: it answers
+// the question and leaves the operation running.
+TEST(ProgressWindow, EscapeAnywhereCancelsButAQuestionTakesItsOwn)
+{
+    QMainWindow owner;
+    ProgressWindow form(&owner);
+    Focus(&owner);
+    form.show();
+    QTest::keyClick(Focus(&owner), Qt::Key_Escape);
+    EXPECT_TRUE(form.Cancelled);
+
+    form.Cancelled = false;
+    platform::QtMessageService questions;
+    QWindow* asked = nullptr;
+    bool answered = false;
+    QTimer::singleShot(0, &form, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        asked = Focus(box);
+        QTest::keyClick(asked, Qt::Key_Escape);
+        answered = !box->isVisible();
+        if (!answered) static_cast<QDialog*>(box)->reject();
+    });
+    EXPECT_EQ(questions.show(platform::MessageKind::Confirmation, "Brennik", "Go on?", platform::MessageButtons::YesNo),
+              platform::MessageAnswer::No);
+    EXPECT_TRUE(answered);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_NE(asked, owner.windowHandle());
+    EXPECT_FALSE(form.Cancelled);
+    EXPECT_TRUE(form.isVisible());
+}
+
 TEST(WindowButtons, MotifHintsForEachSetOfButtons)
 {
     // flags (functions and decorations given), functions, decorations.
@@ -153,6 +191,22 @@ TEST(WindowButtons, MotifHintsForEachSetOfButtons)
         EXPECT_EQ(hints[1], c.functions);
         EXPECT_EQ(hints[2], c.decorations);
         EXPECT_EQ(hints[3], 0u);
+    }
+}
+
+// A window whose buttons are asked for (the options dialog, the first
+// start's hardware dialog) stays transient for its owner at every showing,
+// so that the window manager keeps it above the owner.
+TEST(WindowButtons, TheWindowStaysTheOwnersAtEveryShowing)
+{
+    QMainWindow owner;
+    QDialog dialog(&owner);
+    AskWindowButtons(&dialog, {.close = true, .systemMenu = true});
+    owner.show();
+    for (int showing = 0; showing < 2; ++showing) {
+        dialog.show();
+        EXPECT_EQ(dialog.windowHandle()->transientParent(), owner.windowHandle()) << showing;
+        dialog.hide();
     }
 }
 

@@ -419,6 +419,25 @@ TEST_F(CrdWindow, CancelStopsBetweenLines)
     EXPECT_FALSE(form->Progress->isVisible());
 }
 
+// Esc typed at the upload window, which keeps the focus in the upload's
+// first moments, stops it as Cancel does; the window stays open.
+TEST_F(CrdWindow, EscapeInTheUploadWindowStopsBetweenLines)
+{
+    ASSERT_TRUE(crd->LoadFile(Write("f.crd", "C0 A4 00\nC0 A4 01\nC0 A4 02\nC0 A4 03\n")));
+    crd->setWindowModality(Qt::ApplicationModal);
+    Focus(crd.get());
+    QWindow* focused = nullptr;
+    QTimer::singleShot(0, crd.get(), [&] {
+        focused = Focus(crd.get());
+        QTest::keyClick(focused, Qt::Key_Escape);
+    });
+    QTest::mouseClick(crd->Button2, Qt::LeftButton);
+    EXPECT_EQ(focused, crd->windowHandle());
+    EXPECT_EQ(card->crdFrames().size(), 1u);
+    EXPECT_TRUE(crd->isVisible());
+    EXPECT_FALSE(form->Progress->isVisible());
+}
+
 // Every mapped caption of both windows in every language.
 TEST_F(CrdWindow, CaptionsFollowTheLanguage)
 {

@@ -146,7 +146,7 @@ void SmartcardWizardWindow::Button1Click()
     {
         // The step's commands show the progress window; the wizard waits.
         setEnabled(false);
-        ProgressOverModal progress(ProgressForm);
+        ProgressOverModal progress(ProgressForm, this);
         close = wizard_.Continue();
         setEnabled(true);
     }

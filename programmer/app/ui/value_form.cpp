@@ -68,6 +68,15 @@ int FieldWidth(const QLineEdit* e, QStringView chars, int count)
 
 }  // namespace
 
+bool KeyChangesNothing(TFieldKind field, const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers held = key.modifiers();
+    const TKeyModifiers modifiers{.Control = bool(held & Qt::ControlModifier),
+                                  .Alt = bool(held & Qt::AltModifier),
+                                  .Meta = bool(held & Qt::MetaModifier)};
+    return FieldKeyFor(field, key.text().toStdU16String(), modifiers) == TFieldKey::Nothing;
+}
+
 ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("Form8");
@@ -237,15 +246,15 @@ bool ValueDialog::eventFilter(QObject* watched, QEvent* e)
         if (watched == Edit2) FocusedEdit = 2;
         if (watched == Edit3) FocusedEdit = 3;
     }
-    // A typed character the field's filter discards leaves the field as it
-    // was (a selection stays); what the filter keeps goes on to the field.
-    if (e->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit2 || watched == Edit4 || watched == Edit5)) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        const QString text = key->text();
-        const bool typed = !text.isEmpty() && text.front().isPrint() &&
-                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        int cursor = 0;
-        if (typed && FieldText(text.toStdU16String(), watched != Edit1, cursor).empty()) return true;
+    // A key that changes no field (a character the field's filter discards,
+    // any key held with Alt or Meta) leaves the field as it was, a selection
+    // too; the others go on to the field.
+    if (e->type() == QEvent::KeyPress &&
+        (watched == Edit1 || watched == Edit2 || watched == Edit3 || watched == Edit4 || watched == Edit5)) {
+        const TFieldKind kind = watched == Edit1   ? TFieldKind::Decimal
+                                : watched == Edit3 ? TFieldKind::Char
+                                                   : TFieldKind::Hex;
+        if (KeyChangesNothing(kind, *static_cast<QKeyEvent*>(e))) return true;
     }
     return QDialog::eventFilter(watched, e);
 }

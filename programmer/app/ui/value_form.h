@@ -11,11 +11,17 @@
 #include <cstdint>
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace brennik {
+
+// A key pressed in a field that changes nothing there (a character the
+// field does not take, any key held with Alt or Meta): the field must not
+// see it.
+bool KeyChangesNothing(TFieldKind field, const QKeyEvent& key);
 
 class ValueDialog : public QDialog {
     Q_OBJECT

@@ -582,6 +582,59 @@ TEST_F(ValueDialogTyping, DigitFieldsTakeNoOtherCharacterTypedPastedOrComposed)
     EXPECT_EQ(code[0x40], 0x3FFF);
 }
 
+// A key held with Alt (a letter reaching for a menu or a mnemonic, a digit,
+// an editing key), with Ctrl+Alt or with Meta changes no field, in each of
+// the five; a character composed with AltGr is typed as the field takes it.
+TEST_F(ValueDialogTyping, KeysHeldWithAltOrMetaChangeNoField)
+{
+    MainWindow& f = Start(LangEnglish);
+    auto code = f.Buffers.CodeBuffer(0);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+    } keys[] = {
+        {Qt::Key_E, Qt::AltModifier},       {Qt::Key_5, Qt::AltModifier},
+        {Qt::Key_A, Qt::AltModifier},       {Qt::Key_5, Qt::AltModifier | Qt::ShiftModifier},
+        {Qt::Key_Space, Qt::AltModifier},   {Qt::Key_Backspace, Qt::AltModifier},
+        {Qt::Key_Delete, Qt::AltModifier},  {Qt::Key_5, Qt::ControlModifier | Qt::AltModifier},
+        {Qt::Key_5, Qt::MetaModifier},      {Qt::Key_E, Qt::MetaModifier},
+    };
+    use = [&](ValueDialog& d) {
+        QLineEdit* const fields[] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4, d.Edit5};
+        const auto texts = [&] {
+            QStringList t;
+            for (QLineEdit* e : fields) t << e->text();
+            return t;
+        };
+        const QStringList before = texts();
+        for (QLineEdit* field : fields) {
+            TabTo(&d, field);
+            for (const auto& k : keys) {
+                Key(&d, k.key, k.held);
+                ASSERT_EQ(texts(), before) << field->objectName().toStdString() << " key " << k.key << " with "
+                                           << k.held.toInt();
+            }
+        }
+        ASSERT_TRUE(d.isVisible());
+        // AltGr+E on a German keyboard: the character field takes the euro
+        // sign (80h in the windows' code page), the decimal field nothing.
+        TabTo(&d, d.Edit1, true);
+        QTest::sendKeyEvent(QTest::Click, d.windowHandle(), Qt::Key(0x20AC), QStringLiteral("\u20AC"),
+                            Qt::GroupSwitchModifier);
+        EXPECT_EQ(texts(), before);
+        TabTo(&d, d.Edit3);
+        Key(&d, Qt::Key_A, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, d.windowHandle(), Qt::Key(0x20AC), QStringLiteral("\u20AC"),
+                            Qt::GroupSwitchModifier);
+        EXPECT_EQ(d.Edit1->text(), "128");
+        Key(&d, Qt::Key_Return);
+    };
+    f.Action("mclroff1")->trigger();
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(code[0], 128);
+    EXPECT_EQ(code[0x3FF], 128);
+}
+
 // OK writes what the fields show: a field emptied (deleted, or replaced by
 // a pasted character it refuses) empties the others, and OK with an empty
 // field or a decimal beyond 32 bits writes nothing, says why and stays open

@@ -61,11 +61,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == window_ && event->type() == QEvent::Show) {
-            // After Qt's own hints, before the window is mapped.  Transient
-            // for the program rather than for its owner: a window manager
-            // that minimises a window with its owner then lets the owner be.
+            // After Qt's own hints, before the window is mapped.
             WriteHints(window_, buttons_);
-            if (window_->windowHandle()) window_->windowHandle()->setTransientParent(nullptr);
         } else if (event->type() == QEvent::WindowStateChange && watched == window_) {
             // Minimised through a button it should not have: back at once
             // (unless it went with its owner meanwhile).

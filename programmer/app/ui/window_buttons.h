@@ -5,7 +5,9 @@
 // are written here at every showing.  A window manager may still draw a
 // button it was asked not to (some keep them whatever the hints say): a
 // window without a minimise button then comes straight back when minimised
-// on its own, and leaves its owner as it is.
+// on its own.  The window stays transient for its owner, so that the window
+// manager keeps it above the owner (one that minimises the owner along with
+// it brings both back together).
 #pragma once
 
 #include <array>

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <atomic>
 #include <chrono>
@@ -110,6 +111,18 @@ inline void Type(QWidget* window, QChar letter, Qt::KeyboardModifiers modifiers 
     ASSERT_TRUE(to && (to == QApplication::activePopupWidget() || to->window() == window))
         << "the window has no focused control";
     QTest::sendKeyEvent(QTest::Click, to, Qt::Key(letter.toUpper().unicode()), QString(letter), modifiers);
+}
+
+// Makes `window` the window that has the focus, as the window manager does
+// for a window clicked or shown (it may take its time over a new one); the
+// window that has the focus then.
+inline QWindow* Focus(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    for (int i = 0; i < 200 && QGuiApplication::focusWindow() != window->windowHandle(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return QGuiApplication::focusWindow();
 }
 
 // Ends the test binary when the program under test has not ended in time: a
