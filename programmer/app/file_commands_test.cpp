@@ -491,7 +491,8 @@ std::vector<std::pair<std::string, std::string>> InUtf16(const std::string& byte
 // A load reads a file by how it begins, through every type that reads text:
 // a binary image is its bytes whatever text it holds later; a file that
 // starts as records is text, its bad records reported; records that end
-// without the end record are loaded with a warning; a file of both kinds of
+// without the end record are loaded with a warning, and so are the records
+// before a record that follows the end record; a file of both kinds of
 // records is refused whole, the buffer as it was, and so is a text without
 // records (unless chosen as binary) and, where the type is detected, a file
 // whose records follow bytes that may be erased memory.  Every row but the
@@ -521,6 +522,9 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
     };
     const std::string note = "Remember to program board 2.\n";
     const std::string erased = "\xFF\xFF\xFF\r\n:0400000001020304F2\r\n:00000001FF\r\n";
+    const std::string twoFiles = ":0400000001020304F2\r\n:00000001FF\r\n:0400040005060708DE\r\n:00000001FF\r\n";
+    const std::string afterEnd = "W:Line 3 holds a record after the end record of line 2: the records up to the end "
+                                 "record were read, the rest was not";
     const uint16_t kept = 0xAA;   // what the buffer held before: a refused file leaves it
     const struct {
         const char* name;
@@ -548,6 +552,8 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         {"latin1.hex", "; caf\xE9 config\r\n:0400000001020304F2\r\n:00000001FF\r\n", ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {}},
         {"cp1251.hex", "; \xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0 \xE4\xEB\xFF \xEF\xEB\xE0\xF2\xFB\r\n:0400000001020304F2\r\n"
                        ":00000001FF\r\n", ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {}},
+        {"two.hex", twoFiles, ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {afterEnd}},
+        {"two.e2p", twoFiles, ftEeprom, 0, {1, 2, 3, 4, 0xFF}, {afterEnd}},
         {"erased.hex", erased, ftAnyFile, 0, {kept, kept}, {"E:" + doubtful("erased.hex")}},
         {"erased", erased, ftDetect, 0, {kept, kept}, {"E:" + doubtful("erased")}},
         {"erased.e2p", erased, ftEeprom, 0, {kept, kept}, {"E:" + doubtful("erased.e2p")}},

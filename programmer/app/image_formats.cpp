@@ -363,6 +363,26 @@ TextVerdict JudgeText(std::string_view text)
     return longest >= kDoubtfulChain ? TextVerdict::Doubtful : TextVerdict::Text;
 }
 
+// The fewest hex digits a record holds without its start mark: an
+// S-record's type, count, 16-bit address and checksum (9); an Intel HEX
+// record holds 10 at least.
+constexpr size_t kBareRecordDigits = 9;
+
+// Whether a line (blanks around it allowed) is nothing but hex digits, as
+// many as a record holds at least: a record that lost its start mark (a ':'
+// or 'S' overwritten or cut off).  Neither its length nor its checksum is
+// asked: the damage that took the mark may have changed a digit too, and no
+// comment or prose is hex digits alone.
+bool IsRecordWithoutMark(std::string_view line)
+{
+    size_t first = 0, end = line.size();
+    while (first < end && IsBlank(line[first]))
+        ++first;
+    while (end > first && IsBlank(line[end - 1]))
+        --end;
+    return end - first >= kBareRecordDigits && std::all_of(line.begin() + first, line.begin() + end, IsHexDigit);
+}
+
 // How a record's digits stand on its line, once its last pair is read:
 // `first` is where its first digit stands, `pairs` the pairs its length or
 // count gives it.  Hex digits that go on after the checksum make the record
@@ -583,6 +603,21 @@ bool LooksLikeRecord(std::string_view line, TextFormat format)
     return format == TextFormat::Motorola ? IsMotorolaRecordStart(line) : IsIntelRecordStart(line);
 }
 
+// Where another record begins after a record's checksum on its line (its
+// start mark, of either kind, or a record without its mark), or npos.
+// Anything else there (blanks, a comment) is passed over.
+size_t SecondRecordAt(std::string_view line, TextFormat format, const ImageRecord& record)
+{
+    size_t at = (format == TextFormat::Motorola ? 2 : 1) + record.recordDigits;
+    while (at < line.size() && IsBlank(line[at]))
+        ++at;
+    const std::string_view rest = line.substr(std::min(at, line.size()));
+    const std::string_view word = rest.substr(0, std::min(rest.find(' '), rest.find('\t')));
+    if (IsIntelRecordStart(rest) || IsMotorolaRecordStart(rest) || IsRecordWithoutMark(word))
+        return at;
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
@@ -594,36 +629,63 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
     int lineNumber = 0;
     int dataRecords = 0;   // S1, S2 and S3 records so far (what S5 and S6 count)
     int records = 0;
+    int endLine = 0;       // the line of the end record, once read
     bool stopped = false;  // by an error or the end record
     bool counted = false;  // an S5 or S6 record vouched for every data record before it
     auto where = [&](const std::string& reason = {}) {
         return nameInErrors.empty() ? std::string() : RecordPlace(nameInErrors, lineNumber, reason);
     };
+    auto refuse = [&](const std::string& reason) {
+        ShowHexFileError(messages, 1, where(reason));
+        stopped = true;
+        return false;
+    };
     // One line of the text (up to an end-of-text mark); false ends the reading.
     auto readLine = [&](std::string_view whole) {
         const std::string_view line = Unindented(whole);
         if (!IsRecordStart(line, format)) {
+            // A record that lost its start mark (a ':' or 'S' overwritten or
+            // cut off) is no comment: passed over, its data would be lost.
+            if (IsRecordWithoutMark(line))
+                return refuse(Say(kRecordWithoutMark, {format == TextFormat::Motorola ? "S" : ":"}));
             // Among the records, a line of bytes no text holds (the NULs of a
             // copy cut short by a crash, a binary block written over a part of
             // the file) stands where records were: what they gave is lost, so
             // the reading stops there as at a bad record.  Other lines
             // (comments and words, in any code page) are passed over, as
-            // before the first record.
-            if (records == 0 || JudgeText(line) == TextVerdict::Text)
+            // before the first record and after the end record.
+            if (records == 0 || endLine > 0 || JudgeText(line) == TextVerdict::Text)
                 return true;
-            ShowHexFileError(messages, 1, where(Say(kLineNotText)));
-            stopped = true;
-            return false;
+            return refuse(Say(kLineNotText));
         }
         ++records;
         if (format == TextFormat::Motorola)
             ParseMotorolaRecord(line, *record);
         else
             ParseIntelRecord(line, format == TextFormat::IntelHex16, *record);
+        const size_t indent = whole.size() - line.size();
+        const bool clean = record->badPairs == 0 && record->checksumOk && record->problem == RecordProblem::None;
+        // A second record on the line, after this one's checksum: one of
+        // them would be lost.
+        const size_t second = clean ? SecondRecordAt(line, format, *record) : std::string_view::npos;
+        // The end record ends the records: after it come only comments,
+        // blank lines and end records again.  A record of any other kind
+        // after it (the next file of two put together, a record added at the
+        // end) would not be read: the reading stops there, keeping what came
+        // before the end record.
+        if (endLine > 0) {
+            if (record->kind == RecordKind::End && clean && second == std::string_view::npos)
+                return true;
+            if (nameInErrors.empty())
+                ShowFileWarning(messages, Say(kRecordAfterEndRecordWindow, {std::to_string(lineNumber), std::to_string(endLine)}));
+            else
+                ShowHexFileError(messages, 1, where(Say(kRecordAfterEndRecord, {std::to_string(endLine)})));
+            return false;
+        }
         // One box for a record however many of its pairs are bad (a record
         // cut short would otherwise give one per missing pair).
         if (record->badPairs > 0)
-            ShowHexFileError(messages, 1, where(BadPairsText(*record, whole.size() - line.size())));
+            ShowHexFileError(messages, 1, where(BadPairsText(*record, indent)));
         // Digits that go on after the checksum: the length is not the line's
         // (a line run together, a length field that lost a digit), and the
         // checksum it picked out means nothing.
@@ -638,11 +700,11 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         // count its type cannot have, a wrong count of data records) ends
         // the reading like a failed checksum; nothing of it is stored.
         if (record->problem != RecordProblem::None
-            || (record->kind == RecordKind::Count && record->address != uint32_t(dataRecords))) {
-            ShowHexFileError(messages, 1, where(RecordProblemText(*record, format, dataRecords)));
-            stopped = true;
-            return false;
-        }
+            || (record->kind == RecordKind::Count && record->address != uint32_t(dataRecords)))
+            return refuse(RecordProblemText(*record, format, dataRecords));
+        // So does a line of two records; neither is stored.
+        if (second != std::string_view::npos)
+            return refuse(Say(kTwoRecordsOnALine, {std::to_string(indent + second + 1)}));
         if (record->kind == RecordKind::Base)
             base = record->base;
         if (record->kind == RecordKind::Data)
@@ -650,8 +712,11 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         if (record->kind == RecordKind::Data || record->kind == RecordKind::Count)
             counted = record->kind == RecordKind::Count;
         PlaceRecord(*record, format, base, lineNumber, image);
-        stopped = record->kind == RecordKind::End;
-        return !stopped;
+        if (record->kind == RecordKind::End) {
+            endLine = lineNumber;
+            stopped = true;
+        }
+        return true;
     };
     // An end-of-text mark (Ctrl+Z) ends the text: a record after it is not
     // read, and as it was surely meant to be, the reading stops there with
@@ -670,11 +735,12 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
             line = line.substr(mark + 1);
         }
         const size_t start = line.find_first_not_of(" \t\x1A");
-        if (start == std::string_view::npos || !LooksLikeRecord(line.substr(start), format))
+        if (start == std::string_view::npos)
             return true;
-        ShowHexFileError(messages, 1, where(Say(kRecordAfterEndOfText)));
-        stopped = true;
-        return false;
+        const std::string_view rest = line.substr(start);
+        if (!LooksLikeRecord(rest, format) && !IsRecordWithoutMark(rest.substr(0, rest.find('\x1A'))))
+            return true;
+        return refuse(Say(kRecordAfterEndOfText));
     });
     // Records that end without an end record (nor, in S-records, a count
     // record after the last data record): the file may be cut short (copied

@@ -197,12 +197,19 @@ enum class TextFormat { IntelHex8, IntelHex16, Motorola };
 // with 0xFF, INHX16 word cells with 0xFFFF).  Data whose full address is
 // 64 K or more is dropped, also the part of a record beyond 0xFFFF.  A
 // record the format does not allow (see RecordProblem; also an S5 or S6
-// record whose count is not the number of data records before it) is
-// reported as "Error in file!" and ends the reading; nothing of it is
-// stored.  Intel HEX records that end without the end record are read and
-// a warning says that the file may be cut.  With a file name, the texts name
-// it and the record's line (counted from 1), and for a refused record why it
-// is refused.  A UTF-16 file is read as its text.
+// record whose count is not the number of data records before it), a line
+// that holds a second record after a record's checksum, a line of nine or
+// more hex digits alone (a record that lost its start mark), a line among
+// the records that is no text, and a record after an end-of-text mark
+// (Ctrl+Z) are reported as "Error in file!" and end the reading; nothing of
+// such a line is stored.  After the end record only comments, blank lines
+// and end records may follow: a record of another kind there ends the
+// reading, what came before the end record kept ("Error in file!" where the
+// texts name the file, a warning that says what was read where they do
+// not).  Records that end without the end record are read and a warning
+// says that the file may be cut.  With a file name, the texts name it and the record's
+// line (counted from 1), and for a refused record why it is refused.  A
+// UTF-16 file is read as its text.
 FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
                         const std::string& nameInErrors = {});
 

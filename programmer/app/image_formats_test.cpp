@@ -574,8 +574,8 @@ TEST(TextImage, AnEndOfTextMarkEndsTheText)
         {"S-records after the mark", sFirst + "\x1A\n" + sSecond + sEnd, TextFormat::Motorola, {afterAt(3)}, false},
         {"a mark ending the file", first + second + end + "\x1A", TextFormat::IntelHex8, {}, true},
         {"marks padding the file", first + second + end + std::string(100, '\x1A'), TextFormat::IntelHex8, {}, true},
-        {"records after the end record and a mark", first + second + end + "\x1A\r\n" + first, TextFormat::IntelHex8, {},
-         true},
+        {"records after the end record and a mark", first + second + end + "\x1A\r\n" + first, TextFormat::IntelHex8,
+         {afterAt(5)}, true},
         {"text after the mark", first + second + "\x1A\r\n; written by hand\r\n", TextFormat::IntelHex8, {noEnd}, true},
         {"the mark within a record", first + ":020002\x1A" + "00334485\r\n" + end, TextFormat::IntelHex8,
          {kErrorInFile + " (f.hex, line 2: the line ends after 6 of the record's 14 hex digits)",
@@ -589,6 +589,184 @@ TEST(TextImage, AnEndOfTextMarkEndsTheText)
         EXPECT_EQ(image.At(1), 0x22) << c.what;
         EXPECT_EQ(image.Has(2), c.secondRead) << c.what;
     }
+}
+
+// A record file's lines as saved in every encoding the readers take: as it
+// stands (UTF-8), and as UTF-16 little and big endian with and without its
+// byte order mark.
+std::vector<std::pair<std::string, std::string>> InEveryEncoding(const std::string& ascii)
+{
+    return {{"UTF-8", ascii},
+            {"UTF-16 LE", Utf16(ascii, true)},
+            {"UTF-16 BE", Utf16(ascii, false)},
+            {"UTF-16 LE without a byte order mark", Utf16NoBom(ascii, true)},
+            {"UTF-16 BE without a byte order mark", Utf16NoBom(ascii, false)}};
+}
+
+// A text file, the format it is read in, the boxes its reading shows in a
+// run (the texts name the file) and the cells it stores.
+struct StopCase {
+    const char* what;
+    std::string file;
+    TextFormat format;
+    std::vector<std::string> shown;
+    std::vector<uint32_t> stored;   // every cell the reading gives a value
+};
+
+void ExpectStops(const StopCase& c)
+{
+    for (const auto& [encoding, file] : InEveryEncoding(c.file)) {
+        RecordingMessages m;
+        const FileImage image = LoadTextImage(file, c.format, m, "f.hex");
+        EXPECT_EQ(m.Shown(), c.shown) << c.what << ", " << encoding;
+        std::vector<uint32_t> stored;
+        for (uint32_t a = 0; a < FileImage::kCells; ++a)
+            if (image.Has(a))
+                stored.push_back(a);
+        EXPECT_EQ(stored, c.stored) << c.what << ", " << encoding;
+    }
+}
+
+std::string ErrorAt(int line, const std::string& reason)
+{
+    return kErrorInFile + " (f.hex, line " + std::to_string(line) + ": " + reason + ")";
+}
+
+// Something after a record's checksum that begins another record (its
+// start mark of either kind, or hex digits alone) stops the reading at that
+// line, in every format, with or without blanks between; nothing of the
+// line is stored.  A comment after the checksum is passed over.
+TEST(TextImage, TwoRecordsOnALineStopTheReading)
+{
+    const auto second = [](int column) {
+        return ErrorAt(1, "another record begins in column " + std::to_string(column) +
+                              ", after this record's checksum; each record needs a line of its own");
+    };
+    const std::string end = ":00000001FF\r\n";
+    const std::vector<uint32_t> none, first{0, 1, 2, 3}, both{0, 1, 2, 3, 4, 5, 6, 7};
+    const StopCase cases[] = {
+        {"two Intel records", ":0400000001020304F2:0400040005060708DE\r\n" + end, TextFormat::IntelHex8, {second(20)}, none},
+        {"a blank between", ":0400000001020304F2 :0400040005060708DE\r\n" + end, TextFormat::IntelHex8, {second(21)}, none},
+        {"indented, a tab between", "  :0400000001020304F2\t:0400040005060708DE\r\n" + end, TextFormat::IntelHex8,
+         {second(23)}, none},
+        {"lower case", ":0400000001020304f2:0400040005060708de\r\n" + end, TextFormat::IntelHex8, {second(20)}, none},
+        {"the second without its colon", ":0400000001020304F2 0400040005060708DE\r\n" + end, TextFormat::IntelHex8,
+         {second(21)}, none},
+        {"an S-record after an Intel record", ":0400000001020304F2 S107000405060708DA\r\n" + end,
+         TextFormat::IntelHex8, {second(21)}, none},
+        {"an end record after the data", ":0400000001020304F2:00000001FF\r\n", TextFormat::IntelHex8, {second(20)}, none},
+        {"INHX16", ":0200000001020304F4:0200020005060708E4\r\n" + end, TextFormat::IntelHex16, {second(20)}, none},
+        {"S19", "S107000001020304EES107000405060708DA\r\nS9030000FC\r\n", TextFormat::Motorola, {second(19)}, none},
+        {"S28, a blank between", "S20800000001020304ED S20800000405060708D9\r\nS804000000FB\r\n", TextFormat::Motorola,
+         {second(22)}, none},
+        {"S37 in lower case", "s3090000000001020304ecs3090000000405060708d8\r\ns70500000000fa\r\n",
+         TextFormat::Motorola, {second(23)}, none},
+        {"an S9 after the data", "S107000001020304EE S9030000FC\r\n", TextFormat::Motorola, {second(20)}, none},
+        {"on a later line", ":0400000001020304F2\r\n:0400040005060708DE:00000001FF\r\n", TextFormat::IntelHex8,
+         {ErrorAt(2, "another record begins in column 20, after this record's checksum; each record needs a line of its own")},
+         first},
+        {"a comment after the checksum", ":0400000001020304F2 ; board 2\r\n:0400040005060708DE Serial 2\r\n" + end,
+         TextFormat::IntelHex8, {}, both},
+        {"a few hex digits after the checksum", ":0400000001020304F2 ; DEADBEEF\r\n:0400040005060708DE\tDEADBEEF\r\n" + end,
+         TextFormat::IntelHex8, {}, both},
+    };
+    for (const StopCase& c : cases)
+        ExpectStops(c);
+}
+
+// The end record ends the records: after it, comments, blank lines and end
+// records may follow; a record of any other kind (data, address, header,
+// count) stops the reading at its line and what came before the end record
+// stays read.  A run names the line (Error in file!); the window's reading
+// says what it read.
+TEST(TextImage, ARecordAfterTheEndRecordStopsTheReading)
+{
+    const auto after = [](int line, int endLine) {
+        return ErrorAt(line, "a record follows the end record of line " + std::to_string(endLine) + ", which ends the records");
+    };
+    const std::string hex = ":0400000001020304F2\r\n", hexEnd = ":00000001FF\r\n", more = ":0400040005060708DE\r\n";
+    const std::string s19 = "S00600004844521B\r\nS107000001020304EE\r\n";
+    const std::vector<uint32_t> first{0, 1, 2, 3}, both{0, 1, 2, 3, 4, 5, 6, 7};
+    const StopCase cases[] = {
+        {"an Intel data record", hex + hexEnd + more + hexEnd, TextFormat::IntelHex8, {after(3, 2)}, first},
+        {"an extended address record", hex + hexEnd + ":020000040000FA\r\n" + more + hexEnd, TextFormat::IntelHex8,
+         {after(3, 2)}, first},
+        {"a start address record", hex + hexEnd + ":0400000500000000F7\r\n", TextFormat::IntelHex8, {after(3, 2)}, first},
+        {"an INHX16 data record", ":0200000001020304F4\r\n" + hexEnd + ":0200020005060708E4\r\n", TextFormat::IntelHex16,
+         {after(3, 2)}, {0, 1}},
+        {"two S19 files put together", s19 + "S9030000FC\r\n" + "S00600004844521B\r\nS107000405060708DA\r\nS9030004F8\r\n",
+         TextFormat::Motorola, {after(4, 3)}, first},
+        {"an S1 after S9", "S107000001020304EE\r\nS9030000FC\r\nS107000405060708DA\r\n", TextFormat::Motorola,
+         {after(3, 2)}, first},
+        {"an S2 after S8", "S20800000001020304ED\r\nS804000000FB\r\nS20800000405060708D9\r\n", TextFormat::Motorola,
+         {after(3, 2)}, first},
+        {"an S3 after S7", "S3090000000001020304EC\r\nS70500000000FA\r\nS3090000000405060708D8\r\n",
+         TextFormat::Motorola, {after(3, 2)}, first},
+        {"a count record after S9", "S107000001020304EE\r\nS9030000FC\r\nS5030001FB\r\n", TextFormat::Motorola,
+         {after(3, 2)}, first},
+        {"in lower case", "s107000001020304ee\r\ns9030000fc\r\ns107000405060708da\r\n", TextFormat::Motorola,
+         {after(3, 2)}, first},
+        {"a record with a bad checksum", hex + hexEnd + ":0400040005060708DF\r\n", TextFormat::IntelHex8, {after(3, 2)},
+         first},
+        {"a record after a second end record", hex + hexEnd + "\r\n" + hexEnd + more, TextFormat::IntelHex8,
+         {after(5, 2)}, first},
+        {"hex digits alone after the end record", hex + hexEnd + "0400040005060708DE\r\n", TextFormat::IntelHex8,
+         {ErrorAt(3, "the line holds hex digits alone: a record without its start mark \":\"")}, first},
+        {"comments and blank lines", hex + more + hexEnd + "\r\n; checked\r\n# by hand\r\n", TextFormat::IntelHex8, {}, both},
+        {"words in cp1251", hex + more + hexEnd + "; \xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0\r\n", TextFormat::IntelHex8, {},
+         both},
+        {"a second end record", hex + more + hexEnd + hexEnd, TextFormat::IntelHex8, {}, both},
+        {"S9 twice", "S107000001020304EE\r\nS9030000FC\r\nS9030000FC\r\n", TextFormat::Motorola, {}, first},
+        {"NULs after the end record", hex + more + hexEnd + std::string(64, '\0'), TextFormat::IntelHex8, {}, both},
+    };
+    for (const StopCase& c : cases)
+        ExpectStops(c);
+
+    // The window's reading loads what came before and says so.
+    RecordingMessages m;
+    const FileImage image = LoadTextImage(hex + hexEnd + more + hexEnd, TextFormat::IntelHex8, m);
+    EXPECT_EQ(m.Shown(), std::vector<std::string>{"W:Line 3 holds a record after the end record of line 2: the records up "
+                                                  "to the end record were read, the rest was not"});
+    EXPECT_EQ(image.CountIn(0, FileImage::kCells), 4);
+}
+
+// A line of hex digits alone, as many as a record holds at least (9), is a
+// record that lost its start mark: it stops the reading, before the first
+// record, among the records and after the end record, whether or not its
+// length and checksum fit.  Comments, prose and a few hex digits stay
+// comments.
+TEST(TextImage, ARecordWithoutItsStartMarkStopsTheReading)
+{
+    const auto bare = [](int line, const char* mark) {
+        return ErrorAt(line, std::string("the line holds hex digits alone: a record without its start mark \"") + mark + "\"");
+    };
+    const std::string hex = ":0400000001020304F2\r\n", hexEnd = ":00000001FF\r\n";
+    const std::vector<uint32_t> none, first{0, 1, 2, 3}, both{0, 1, 2, 3, 4, 5, 6, 7};
+    const StopCase cases[] = {
+        {"an Intel record among the records", hex + "0400040005060708DE\r\n" + hexEnd, TextFormat::IntelHex8,
+         {bare(2, ":")}, first},
+        {"one whose length and checksum do not fit", hex + "8400040005060708DE\r\n" + hexEnd, TextFormat::IntelHex8,
+         {bare(2, ":")}, first},
+        {"indented, blanks after it", hex + "  0400040005060708de \t\r\n" + hexEnd, TextFormat::IntelHex8, {bare(2, ":")},
+         first},
+        {"the first record", "0400000001020304F2\r\n:0400040005060708DE\r\n" + hexEnd, TextFormat::IntelHex8,
+         {bare(1, ":")}, none},
+        {"the end record", hex + "00000001FF\r\n", TextFormat::IntelHex8, {bare(2, ":")}, first},
+        {"an INHX16 record", ":0200000001020304F4\r\n0200020005060708E4\r\n" + hexEnd, TextFormat::IntelHex16,
+         {bare(2, ":")}, {0, 1}},
+        {"an S1 record without its S", "S107000001020304EE\r\n107000405060708DA\r\nS9030000FC\r\n", TextFormat::Motorola,
+         {bare(2, "S")}, first},
+        {"an S1 record without S1", "S107000001020304EE\r\n07000405060708DA\r\nS9030000FC\r\n", TextFormat::Motorola,
+         {bare(2, "S")}, first},
+        {"an S9 record without its S", "S107000001020304EE\r\n9030000FC\r\n", TextFormat::Motorola, {bare(2, "S")}, first},
+        {"after an end-of-text mark", hex + "\x1A\r\n0400040005060708DE\r\n", TextFormat::IntelHex8,
+         {ErrorAt(3, "a record follows the end-of-text mark (Ctrl+Z), which ends the file")}, first},
+        {"prose and short hex among the records",
+         hex + "; 0400040005060708DE\r\nchecked 2024\r\nDEADBEEF\r\n:0400040005060708DE\r\n" + hexEnd,
+         TextFormat::IntelHex8, {}, both},
+    };
+    for (const StopCase& c : cases)
+        ExpectStops(c);
 }
 
 // A broken first record (or any other) is named with its line and why,
@@ -740,23 +918,25 @@ TEST(MotorolaRead, HeaderWithModuleNameIsReadWithoutMessage)
 TEST(MotorolaRead, RecordTypes)
 {
     // S1, S2 and S3 carry data with 16-, 24- and 32-bit addresses; S5 and S6
-    // count them; S8 ends the file, so the S1 after it is not read.
+    // count them; S7, S8 and S9 end the records, so an S1 after them is not
+    // read (and is reported).
     const char* file =
         "S104000011EA\n"
         "S20500000122D7\n"
         "S3060000000233C4\n"
         "S5030003F9\n"
         "S604000003F8\n"
-        "S804000000FB\n"
-        "S104000344B4\n";
+        "S804000000FB\n";
     RecordingMessages m;
     EXPECT_EQ(Motorola(file, 0, 4, m), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0xFF}));
     EXPECT_TRUE(m.Shown().empty());
-    for (const char* end : {"S70500000000FA\n", "S9030000FC\n"}) {
+    for (const char* end : {"S70500000000FA\n", "S804000000FB\n", "S9030000FC\n"}) {
         RecordingMessages m2;
         std::string f = std::string(end) + "S104000011EA\n";
         EXPECT_EQ(Motorola(f, 0, 1, m2), std::vector<uint8_t>{0xFF}) << end;
-        EXPECT_TRUE(m2.Shown().empty());
+        EXPECT_EQ(m2.Shown(), std::vector<std::string>{"W:Line 2 holds a record after the end record of line 1: the "
+                                                       "records up to the end record were read, the rest was not"})
+            << end;
     }
 }
 

@@ -2,9 +2,9 @@
 
 // Texts of reading image files: why a record is refused (after "Error in
 // file!" and the file and line, in a run without the window), a file without
-// its end record, a file of two kinds of records or of records after bytes
-// that may not be text, and the note on records that give a location two
-// values.
+// its end record or with records after it, a file of two kinds of records or
+// of records after bytes that may not be text, and the note on records that
+// give a location two values.
 
 #include "programmer/lang/phrase.h"
 
@@ -73,6 +73,53 @@ inline constexpr Phrase kLineNotText{
     "de regel bevat bytes die geen tekst zijn: het bestand is misschien beschadigd",
     "la riga contiene byte che non sono testo: il file potrebbe essere danneggiato",
     "строка содержит байты, не являющиеся текстом: файл может быть повреждён",
+};
+
+// A line of hex digits alone among a text file's lines: a record that lost
+// its start mark (a ':' or 'S' overwritten or cut off).  %1 the mark.
+inline constexpr Phrase kRecordWithoutMark{
+    "the line holds hex digits alone: a record without its start mark \"%1\"",
+    "la línea contiene solo dígitos hexadecimales: un registro sin su marca inicial \"%1\"",
+    "la ligne ne contient que des chiffres hexadécimaux : un enregistrement sans sa marque de début « %1 »",
+    "a linha contém apenas dígitos hexadecimais: um registo sem a sua marca inicial \"%1\"",
+    "de regel bevat alleen hexadecimale cijfers: een record zonder zijn beginteken \"%1\"",
+    "la riga contiene solo cifre esadecimali: un record senza il suo segno iniziale \"%1\"",
+    "в строке одни шестнадцатеричные цифры: запись без начального знака «%1»",
+};
+
+// A second record on a record's line, after its checksum.  %1 the column
+// where it begins (counted from 1).
+inline constexpr Phrase kTwoRecordsOnALine{
+    "another record begins in column %1, after this record's checksum; each record needs a line of its own",
+    "otro registro empieza en la columna %1, tras la suma de control de este; cada registro necesita su propia línea",
+    "un autre enregistrement commence à la colonne %1, après la somme de contrôle de celui-ci ; chaque enregistrement doit avoir sa propre ligne",
+    "outro registo começa na coluna %1, após a soma de controlo deste; cada registo precisa de uma linha própria",
+    "in kolom %1, na de controlesom van dit record, begint een ander record; elk record hoort op een eigen regel",
+    "un altro record inizia alla colonna %1, dopo la somma di controllo di questo; ogni record vuole una riga propria",
+    "в столбце %1, после контрольной суммы этой записи, начинается другая запись; каждой записи нужна своя строка",
+};
+
+// A record after the end record (the next file of two put together, a
+// record added at the end), in a run.  %1 the line of the end record.
+inline constexpr Phrase kRecordAfterEndRecord{
+    "a record follows the end record of line %1, which ends the records",
+    "un registro sigue al registro final de la línea %1, que termina los registros",
+    "un enregistrement suit l'enregistrement de fin de la ligne %1, qui termine les enregistrements",
+    "um registo segue o registo final da linha %1, que termina os registos",
+    "er volgt een record na het eindrecord op regel %1, dat de records beëindigt",
+    "un record segue il record finale della riga %1, che chiude i record",
+    "после завершающей записи в строке %1, которой записи заканчиваются, идёт запись",
+};
+// The same in the window, which loads what comes before the end record.
+// %1 the line of the record, %2 the line of the end record.
+inline constexpr Phrase kRecordAfterEndRecordWindow{
+    "Line %1 holds a record after the end record of line %2: the records up to the end record were read, the rest was not",
+    "La línea %1 contiene un registro tras el registro final de la línea %2: se leyeron los registros hasta el registro final, el resto no",
+    "La ligne %1 contient un enregistrement après l'enregistrement de fin de la ligne %2 : les enregistrements jusqu'à celui de fin ont été lus, le reste non",
+    "A linha %1 contém um registo após o registo final da linha %2: foram lidos os registos até ao registo final, o resto não",
+    "Regel %1 bevat een record na het eindrecord op regel %2: de records tot het eindrecord zijn gelezen, de rest niet",
+    "La riga %1 contiene un record dopo il record finale della riga %2: sono stati letti i record fino al record finale, il resto no",
+    "В строке %1 запись идёт после завершающей записи в строке %2: записи до завершающей прочитаны, остальные нет",
 };
 
 // A record whose line holds more hex digits than its length or count

@@ -1161,7 +1161,9 @@ QByteArray Utf16Of(const QString& text, bool little, bool bom)
 // Latin-1 and cp1252, a no-break space in cp866), while erased memory,
 // binary code and random bytes stay binary images and bytes that may be
 // either are refused with both choices; UTF-16 text without records is
-// refused with the way to take its bytes, whatever -ft reads records.
+// refused with the way to take its bytes, whatever -ft reads records; two
+// records on a line, a record after the end record (two files put
+// together) and a record without its start mark stop the run.
 TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
 {
     const QByteArray records = ":0400000001020304F2\r\n:0400040005060708DE\r\n:00000001FF\r\n";
@@ -1178,6 +1180,9 @@ TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
     const QString source = "\tlist p=16f84\r\n\torg 0\r\nstart\tmovlw 0x55\r\n\tgoto start\r\n\tend\r\n";
     const QString noRecords = "Brennik error: \"%1\" is text without Intel HEX records or S-records, so nothing was "
                               "loaded; to load its characters as a binary image, give -ft3\n";
+    const QString badAt = "Brennik error: Error in file! (\"%1\", line %2)\n";
+    const QString second = "another record begins in column %1, after this record's checksum; each record needs a line of its own";
+    const QString afterEnd = "a record follows the end record of line %1, which ends the records";
     const QStringList data{"01", "02", "03", "04", "05", "06", "07", "08"}, blank{"FF", "FF", "FF", "FF"};
     const struct {
         const char* name;
@@ -1215,6 +1220,18 @@ TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
         {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft6"},
         {"note.txt", Utf16Of(note, true, true), {"FF", "FE", "52", "00"}, "", "-ft3"},
         {"source.asm", Utf16Of(source, true, true), {"3FFF", "3FFF"}, noRecords, nullptr, true},
+        {"two.hex", ":0400000001020304F2:0400040005060708DE\r\n:00000001FF\r\n", blank, badAt.arg("%1", "1: " + second.arg(20))},
+        {"blank.hex", ":0400000001020304F2 :0400040005060708DE\r\n:00000001FF\r\n", blank,
+         badAt.arg("%1", "1: " + second.arg(21))},
+        {"two.s19", "S107000001020304EES107000405060708DA\r\nS9030000FC\r\n", blank, badAt.arg("%1", "1: " + second.arg(19))},
+        {"both.s19", "S00600004844521B\r\nS107000001020304EE\r\nS9030000FC\r\nS00600004844521B\r\nS107000405060708DA\r\nS9030004F8\r\n",
+         blank, badAt.arg("%1", "4: " + afterEnd.arg(3))},
+        {"after.hex", ":0400000001020304F2\r\n:00000001FF\r\n:0400040005060708DE\r\n:00000001FF\r\n", blank,
+         badAt.arg("%1", "3: " + afterEnd.arg(2))},
+        {"nomark.hex", ":0400000001020304F2\r\n8400040005060708DE\r\n:00000001FF\r\n", blank,
+         badAt.arg("%1", "2: the line holds hex digits alone: a record without its start mark \":\"")},
+        {"nomark.s19", "S107000001020304EE\r\n107000405060708DA\r\nS9030000FC\r\n", blank,
+         badAt.arg("%1", "2: the line holds hex digits alone: a record without its start mark \"S\"")},
     };
     for (const auto& c : cases) {
         const QString what = QString(c.name) + (c.type ? QString(" ") + c.type : QString());
