@@ -524,6 +524,8 @@ TEST(TextImage, ALineOfBytesNoTextHoldsAmongTheRecordsStopsTheReading)
     } cases[] = {
         {"NULs between records", first + std::string(16, '\0') + "\n" + second + end, {bad}, false},
         {"FFh bytes between records", first + std::string(8, '\xFF') + "\n" + second + end, {bad}, false},
+        {"three FFh between records: erased memory or text", first + "\xFF\xFF\xFF\n" + second + end, {bad}, false},
+        {"two FFh between records (сияя in cp1251)", first + "; \xF1\xE8\xFF\xFF\n" + second + end, {}, true},
         {"a control byte in a line between records", first + "; x\x01y\n" + second + end, {bad}, false},
         {"a comment between records", first + "; checked\n" + second + end, {}, true},
         {"words in UTF-8 between records", first + "; Überprüft\n" + second + end, {}, true},
