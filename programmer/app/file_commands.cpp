@@ -101,13 +101,27 @@ HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fi
 {
     // One scan gives the kind, the Intel HEX width and the kinds of records.
     const HexFileForm form = GetHexFileForm(file);
+    // Types 0, 7 and 6 go by the file's kind; the others but binary read it
+    // as records.
+    const bool detected = type == ftDetect || type == ftAnyFile || type == ftEeprom;
     // Detected, a text without records would be taken as its characters (a
     // note, a source, bytes written out without their record marks); read as
     // records, it would load a blank image: either way it is refused with the
     // way to take its bytes all the same.
-    if ((type == ftDetect || type == ftAnyFile || IsTextType(type)) && form.textWithoutRecords)
+    if ((detected || IsTextType(type)) && form.textWithoutRecords)
         throw std::runtime_error(Say(options_.ErrorsNameTheFile ? kTextWithoutRecordsRun : kTextWithoutRecordsWindow,
                                      {QuotedFileName(fileName)}));
+    // Records after bytes that may be erased memory or text: whichever way
+    // the detection took it, the other may have been meant, so it asks.
+    if (detected && form.doubtful) {
+        const bool intel = form.intelLine > 0 && (form.motorolaLine == 0 || form.intelLine < form.motorolaLine);
+        const char* records = options_.ErrorsNameTheFile ? (intel ? "-ft1" : "-ft5")
+                                                         : (intel ? "IHX8 files" : "Motorola S files");
+        throw std::runtime_error(Say(options_.ErrorsNameTheFile ? kRecordsAfterDoubtfulBytesRun
+                                                                : kRecordsAfterDoubtfulBytesWindow,
+                                     {QuotedFileName(fileName), std::to_string(intel ? form.intelLine : form.motorolaLine),
+                                      records}));
+    }
     type = DetectedType(form.kind, type);
     // Records of both kinds: whichever were read, the others would be lost.
     if (IsTextType(type) && form.intelLine > 0 && form.motorolaLine > 0)

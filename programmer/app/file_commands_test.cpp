@@ -464,8 +464,8 @@ TEST_F(FileCommandsTest, ALoadCountsTheLocationsItFilled)
         {"24C02", "far.hex", Rec(0x100, 0, {0x55}) + kEnd, ftIntelHex8, 0},         // beyond its 256 bytes
         {"24C02", "end.hex", kEnd, ftIntelHex8, 0},
         {"24C02", "two.hex", Rec(0xFE, 0, {1, 2, 3}) + kEnd, ftIntelHex8, 2},
-        {"24C02", "short.e2p", std::string(152, 'h'), ftEeprom, 0},                // the header alone
-        {"24C02", "one.e2p", std::string(153, 'h'), ftEeprom, 1},
+        {"24C02", "short.e2p", std::string(152, '\0'), ftEeprom, 0},               // the header alone
+        {"24C02", "one.e2p", std::string(153, '\0'), ftEeprom, 1},
         {"PIC 16F84", "cfg.hex", Rec(0x400E, 0, {0xF1, 0x3F}) + kEnd, ftIntelHex8, 2},
         {"PIC 16F84", "far.s19", "S1050800ABCD7A\r\n", ftMotorola, 0},
     };
@@ -476,11 +476,29 @@ TEST_F(FileCommandsTest, ALoadCountsTheLocationsItFilled)
     }
 }
 
+// A file's bytes, each taken as the character of its value (ASCII, Latin-1),
+// saved as UTF-16 in each order with and without its byte order mark.
+std::vector<std::pair<std::string, std::string>> InUtf16(const std::string& bytes)
+{
+    const std::u16string text(reinterpret_cast<const unsigned char*>(bytes.data()),
+                              reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size());
+    return {{"UTF-16 LE", test::Utf16(text, true)},
+            {"UTF-16 BE", test::Utf16(text, false)},
+            {"UTF-16 LE without a byte order mark", test::Utf16NoBom(text, true)},
+            {"UTF-16 BE without a byte order mark", test::Utf16NoBom(text, false)}};
+}
+
 // A load reads a file by how it begins, through every type that reads text:
 // a binary image is its bytes whatever text it holds later; a file that
 // starts as records is text, its bad records reported; records that end
-// without the end record are loaded with a warning; a file of both kinds of
-// records is refused whole, the buffer as it was.
+// without the end record are loaded with a warning, and so are the records
+// before a record that follows the end record; a file of both kinds of
+// records is refused whole, the buffer as it was, and so is a text without
+// records (unless chosen as binary) and, where the type is detected, a file
+// whose records follow bytes that may be erased memory.  Every row but the
+// binary image holds alike in UTF-16, little and big endian, with and
+// without its byte order mark (a row chosen as binary loads the UTF-16
+// bytes).
 TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
 {
     Select("24C256");
@@ -497,7 +515,16 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         return "\"" + dir_ + "/" + name + "\" is text without Intel HEX records or S-records, so nothing was loaded; "
                "to load its characters as a binary image, open it with the file type \"Binary files\"";
     };
+    const auto doubtful = [&](const std::string& name) {
+        return "\"" + dir_ + "/" + name + "\" holds records from line 2, but the bytes before them may be erased memory "
+               "(FFh) as well as text, so nothing was loaded; to load its bytes as a binary image, open it with the file "
+               "type \"Binary files\"; to read its records, with \"IHX8 files\"";
+    };
     const std::string note = "Remember to program board 2.\n";
+    const std::string erased = "\xFF\xFF\xFF\r\n:0400000001020304F2\r\n:00000001FF\r\n";
+    const std::string twoFiles = ":0400000001020304F2\r\n:00000001FF\r\n:0400040005060708DE\r\n:00000001FF\r\n";
+    const std::string afterEnd = "W:Line 3 holds a record after the end record of line 2: the records up to the end "
+                                 "record were read, the rest was not";
     const uint16_t kept = 0xAA;   // what the buffer held before: a refused file leaves it
     const struct {
         const char* name;
@@ -523,22 +550,47 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         {"cut.s19", "S107000001020304EE\r\n", ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {"W:" + cut}},
         {"cut.mot", "S107000001020304EE\r\n", ftMotorola, 0, {1, 2, 3, 4, 0xFF}, {"W:" + cut}},
         {"latin1.hex", "; caf\xE9 config\r\n:0400000001020304F2\r\n:00000001FF\r\n", ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {}},
+        {"cp1251.hex", "; \xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0 \xE4\xEB\xFF \xEF\xEB\xE0\xF2\xFB\r\n:0400000001020304F2\r\n"
+                       ":00000001FF\r\n", ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {}},
+        {"two.hex", twoFiles, ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {afterEnd}},
+        {"two.e2p", twoFiles, ftEeprom, 0, {1, 2, 3, 4, 0xFF}, {afterEnd}},
+        {"erased.hex", erased, ftAnyFile, 0, {kept, kept}, {"E:" + doubtful("erased.hex")}},
+        {"erased", erased, ftDetect, 0, {kept, kept}, {"E:" + doubtful("erased")}},
+        {"erased.e2p", erased, ftEeprom, 0, {kept, kept}, {"E:" + doubtful("erased.e2p")}},
+        {"erased.h8", erased, ftIntelHex8, 0, {1, 2, 3, 4, 0xFF}, {}},   // read as records
+        {"erased.bin", erased, ftBinary, 0, {0xFF, 0xFF, 0xFF, '\r'}, {}},
         {"note.txt", note, ftAnyFile, 0, {kept, kept}, {"E:" + noRecords("note.txt")}},
         {"recent.txt", note, ftDetect, 0, {kept, kept}, {"E:" + noRecords("recent.txt")}},
         {"note.h8", note, ftIntelHex8, 0, {kept, kept}, {"E:" + noRecords("note.h8")}},   // read as records
         {"note.h16", note, ftIntelHex16, 0, {kept, kept}, {"E:" + noRecords("note.h16")}},
         {"note.obj", note, ftObject, 0, {kept, kept}, {"E:" + noRecords("note.obj")}},
         {"note.s19", note, ftMotorola, 0, {kept, kept}, {"E:" + noRecords("note.s19")}},
+        {"note.e2p", note, ftEeprom, 0, {kept, kept}, {"E:" + noRecords("note.e2p")}},
         {"note.bin", note, ftBinary, 0, {'R', 'e', 'm'}, {}},   // chosen as binary: its characters
+    };
+    const auto check = [&](const auto& c, const std::string& bytes, const std::vector<uint16_t>& code) {
+        std::fill(Code().begin(), Code().end(), kept);
+        messages_.Clear();
+        const bool opened = commands_.OpenFile(Write(c.name, bytes), c.type);
+        EXPECT_EQ(opened, code[0] != kept);
+        EXPECT_EQ(std::vector<uint16_t>(Code().begin() + c.at, Code().begin() + c.at + code.size()), code);
+        EXPECT_EQ(messages_.Shown(), c.shown);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::fill(Code().begin(), Code().end(), kept);
-        messages_.Clear();
-        const bool opened = commands_.OpenFile(Write(c.name, c.bytes), c.type);
-        EXPECT_EQ(opened, c.code[0] != kept);
-        EXPECT_EQ(std::vector<uint16_t>(Code().begin() + c.at, Code().begin() + c.at + c.code.size()), c.code);
-        EXPECT_EQ(messages_.Shown(), c.shown);
+        check(c, c.bytes, c.code);
+        // The erased memory of the doubtful rows and of the binary image is
+        // no UTF-16 text.
+        if (c.bytes == ffImage || c.bytes == erased)
+            continue;
+        for (const auto& [encoding, utf16] : InUtf16(c.bytes)) {
+            SCOPED_TRACE(encoding);
+            // Chosen as binary, the file's bytes as they stand.
+            std::vector<uint16_t> code = c.code;
+            if (c.type == ftBinary)
+                code.assign(reinterpret_cast<const uint8_t*>(utf16.data()), reinterpret_cast<const uint8_t*>(utf16.data()) + 4);
+            check(c, utf16, code);
+        }
     }
 
     // A data file of both kinds is refused too, the data as they were.
@@ -646,7 +698,7 @@ TEST_F(FileCommandsTest, RecentFilesNewestFirstAtMostEight)
     Select("24C02");
     std::vector<std::string> paths;
     for (int i = 0; i < 10; ++i) {
-        paths.push_back(Write(std::string("f").append(std::to_string(i)).append(".bin"), "\xFF"));
+        paths.push_back(Write(std::string("f").append(std::to_string(i)).append(".bin"), std::string(16, '\xFF')));
         ASSERT_TRUE(commands_.OpenAndRemember(paths.back(), ftBinary));
     }
     ASSERT_EQ(recent_.Entries().size(), 8u);

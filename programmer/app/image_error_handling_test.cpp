@@ -40,6 +40,8 @@ void PrintTo(const Difference& d, std::ostream* os) { *os << d.name; }
 
 const std::string kBadPair = "E:Error in file!";
 const std::string kBadSum = "E:Checksum error!";
+const std::string kAfterEnd =
+    "W:Line 2 holds a record after the end record of line 1: the records up to the end record were read, the rest was not";
 
 const Difference kDifferences[] = {
     {"bad checksum: report, keep what was read (the bad record too), stop",
@@ -53,8 +55,13 @@ const Difference kDifferences[] = {
      SrecCat::Fails},
     {"text after the checksum is ignored", ":020000001122CB  ; comment\n:00000001FF\n", TextFormat::IntelHex8, {},
      {{0, 0x11}, {1, 0x22}}, SrecCat::Fails},
-    {"records after the end record are not read", ":00000001FF\n:020000001122CB\n", TextFormat::IntelHex8, {},
-     {{0, -1}}, SrecCat::Fails},
+    {"a record after the end record is not read, and the window says so (srec_cat finds no data)",
+     ":00000001FF\n:020000001122CB\n", TextFormat::IntelHex8, {kAfterEnd}, {{0, -1}}, SrecCat::Fails},
+    {"an S-record after the end record is not read, and the window says so (srec_cat warns and reads it)",
+     "S104000011EA\nS9030000FC\nS104000122D8\n", TextFormat::Motorola,
+     {"W:Line 3 holds a record after the end record of line 2: the records up to the end record were read, the rest was not"},
+     {{0, 0x11}, {1, -1}},
+     SrecCat::PlacesElsewhere},
     {"overlapping records: the later one wins", ":020000001122CB\n:02000000334487\n:00000001FF\n",
      TextFormat::IntelHex8, {}, {{0, 0x33}, {1, 0x44}}, SrecCat::Fails},
     {"missing end record: the data is kept, with a warning as srec_cat gives", ":020000001122CB\n",

@@ -112,13 +112,47 @@ std::string_view WithoutBom(std::string_view file)
     return file.substr(0, kUtf8Bom.size()) == kUtf8Bom ? file.substr(kUtf8Bom.size()) : file;
 }
 
+// Without a byte order mark, UTF-16 is told by its zero bytes: the
+// characters of records, of line ends and blanks, of most comments and of
+// sources are ASCII, whose units have a zero high byte, and text has
+// almost no unit with a zero low byte.  The file is UTF-16 when among its
+// first 256 units at least two and one in eight have a zero high byte, and
+// fewer than a quarter as many a zero low byte (NUL units not counted).
+// 8-bit text has no zero bytes, and a binary image has its zero bytes at
+// both places (small values of both bytes).
+constexpr size_t kUtf16SampleUnits = 256;
+
+bool LooksLikeUtf16WithoutMark(std::string_view file, bool little)
+{
+    const size_t units = std::min(file.size() / 2, kUtf16SampleUnits);
+    size_t zeroHigh = 0, zeroLow = 0;
+    for (size_t i = 0; i < units; ++i) {
+        const bool low = file[2 * i + (little ? 0 : 1)] == 0, high = file[2 * i + (little ? 1 : 0)] == 0;
+        if (low && high)
+            continue;   // a NUL unit (padding) tells neither; decoded, it is no text
+        zeroLow += low;
+        zeroHigh += high;
+    }
+    return zeroHigh >= 2 && 8 * zeroHigh >= units && 4 * zeroLow < zeroHigh;
+}
+
+// Whether a code point read from UTF-16 stands for no character a text
+// holds: a C1 control (U+0080..U+009F) or a noncharacter (U+FDD0..U+FDEF,
+// and the last two of every plane, such as U+FFFF, which erased memory
+// reads as).  C0 controls are left to the judgement of the text.
+bool IsNoCharacter(char32_t cp)
+{
+    return (cp >= 0x80 && cp < 0xA0) || (cp >= 0xFDD0 && cp < 0xFDF0) || (cp & 0xFFFE) == 0xFFFE;
+}
+
 // A file saved as UTF-16, little or big endian, told by its byte order mark
-// or, without one, by the NUL byte of its first character (an ASCII
-// character: a NUL high byte after it, or before it in big endian), as
-// UTF-8 text; false when the file is not UTF-16.  badAt is where in the text
-// the first unit that is no part of UTF-16 text (a lone surrogate, a byte
-// left over at the end) was put as U+FFFD, or npos.
-bool DecodeUtf16(std::string_view file, std::string& text, size_t& badAt)
+// or by its zero bytes (LooksLikeUtf16WithoutMark), as UTF-8 text; false
+// when the file is not UTF-16.  A unit that is no part of UTF-16 text (a
+// lone surrogate, a byte left over at the end) and a code point no text
+// holds (IsNoCharacter) are put in as NUL, which no text holds either: the
+// decoded text is judged by the rules of 8-bit text, and a record with a NUL
+// in it is a bad record.
+bool DecodeUtf16(std::string_view file, std::string& text)
 {
     if (file.size() < 2)
         return false;
@@ -129,19 +163,22 @@ bool DecodeUtf16(std::string_view file, std::string& text, size_t& badAt)
         little = true;
     } else if (b0 == 0xFE && b1 == 0xFF) {
         little = false;
-    } else if ((b0 == 0) != (b1 == 0) && (b0 | b1) < 0x80) {
-        little = b1 == 0;
+    } else if (LooksLikeUtf16WithoutMark(file, true)) {
+        little = true;
+        start = 0;
+    } else if (LooksLikeUtf16WithoutMark(file, false)) {
+        little = false;
         start = 0;
     } else {
         return false;
     }
     text.clear();
     text.reserve(file.size() / 2);
-    badAt = std::string_view::npos;
-    const auto bad = [&] {
-        if (badAt == std::string_view::npos)
-            badAt = text.size();
-        platform::AppendUtf8(text, 0xFFFD);
+    const auto put = [&](char32_t cp) {
+        if (IsNoCharacter(cp))
+            text += '\0';
+        else
+            platform::AppendUtf8(text, cp);
     };
     char32_t high = 0;
     size_t i = start;
@@ -149,41 +186,30 @@ bool DecodeUtf16(std::string_view file, std::string& text, size_t& badAt)
         const auto first = uint8_t(file[i]), second = uint8_t(file[i + 1]);
         const char32_t unit = little ? char32_t(first | second << 8) : char32_t(first << 8 | second);
         if (high != 0 && unit >= 0xDC00 && unit < 0xE000) {
-            platform::AppendUtf8(text, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+            put(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
             high = 0;
             continue;
         }
         if (high != 0)
-            bad();
+            text += '\0';
         high = 0;
         if (unit >= 0xD800 && unit < 0xDC00)
             high = unit;
         else if (unit >= 0xDC00 && unit < 0xE000)
-            bad();
+            text += '\0';
         else
-            platform::AppendUtf8(text, unit);
+            put(unit);
     }
     if (high != 0 || i < file.size())
-        bad();
+        text += '\0';
     return true;
 }
 
 // The text the readers see: a UTF-16 file decoded (into storage), a UTF-8
 // byte order mark dropped.
-struct DecodedText {
-    std::string_view text;
-    bool utf16 = false;
-    size_t badAt = std::string_view::npos;   // UTF-16: where its first bad unit stands in text
-};
-
-DecodedText TextOf(std::string_view file, std::string& storage)
+std::string_view TextOf(std::string_view file, std::string& storage)
 {
-    DecodedText decoded;
-    decoded.utf16 = DecodeUtf16(file, storage, decoded.badAt);
-    decoded.text = WithoutBom(decoded.utf16 ? std::string_view(storage) : file);
-    if (decoded.badAt != std::string_view::npos)
-        decoded.badAt -= storage.size() - decoded.text.size();
-    return decoded;
+    return WithoutBom(DecodeUtf16(file, storage) ? std::string_view(storage) : file);
 }
 
 // A line without the blanks it is indented with.
@@ -302,19 +328,59 @@ bool IsDataRecord(std::string_view record)
     return reader.Next() == 0 && length > 0;
 }
 
-// Whether every byte is one a text holds, in UTF-8 or in any 8-bit code
-// page (Latin-1, cp1252, ...): printable characters, every byte from 80h to
-// FEh, tabs, line ends, form feeds and the end-of-text mark (Ctrl+Z); not
-// NUL, the other control characters nor FFh, which text in no code page
-// holds and erased memory is full of.
-bool IsText(std::string_view text)
+// What a stretch of a file reads as.  Text in UTF-8 or in any 8-bit code
+// page holds printable characters, every byte from 80h to FFh (each is a
+// letter or a sign in some code page: FFh is я in cp1251, Ъ in KOI8-R, ÿ in
+// Latin-1 and cp1252, a no-break space in cp866), tabs, line ends, form
+// feeds and the end-of-text mark (Ctrl+Z).  No text holds NUL, DEL or the
+// other control characters (ESC among them: no editor puts it in a
+// comment, and binary images hold it as any other byte).  Erased memory
+// holds FFh in runs, and the blank words of a PIC at every other byte
+// (FF 3F): a chain of FFh bytes each at most two bytes after the one before
+// is erased memory once it is kErasedChain long; from kDoubtfulChain on
+// (яяя, я я я) it may be either, and a text holds one or two at a time.
+enum class TextVerdict { Text, Doubtful, Binary };
+
+constexpr int kDoubtfulChain = 3;
+constexpr int kErasedChain = 8;
+
+TextVerdict JudgeText(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20)
-            return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == 0x1A;
-        return c != 0x7F && c != 0xFF;
-    });
+    int chain = 0, longest = 0;
+    size_t lastFf = std::string_view::npos;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 ? !(c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == 0x1A) : c == 0x7F)
+            return TextVerdict::Binary;
+        if (c != 0xFF)
+            continue;
+        chain = lastFf != std::string_view::npos && i - lastFf <= 2 ? chain + 1 : 1;
+        lastFf = i;
+        longest = std::max(longest, chain);
+        if (longest >= kErasedChain)
+            return TextVerdict::Binary;
+    }
+    return longest >= kDoubtfulChain ? TextVerdict::Doubtful : TextVerdict::Text;
+}
+
+// The fewest hex digits a record holds without its start mark: an
+// S-record's type, count, 16-bit address and checksum (9); an Intel HEX
+// record holds 10 at least.
+constexpr size_t kBareRecordDigits = 9;
+
+// Whether a line (blanks around it allowed) is nothing but hex digits, as
+// many as a record holds at least: a record that lost its start mark (a ':'
+// or 'S' overwritten or cut off).  Neither its length nor its checksum is
+// asked: the damage that took the mark may have changed a digit too, and no
+// comment or prose is hex digits alone.
+bool IsRecordWithoutMark(std::string_view line)
+{
+    size_t first = 0, end = line.size();
+    while (first < end && IsBlank(line[first]))
+        ++first;
+    while (end > first && IsBlank(line[end - 1]))
+        --end;
+    return end - first >= kBareRecordDigits && std::all_of(line.begin() + first, line.begin() + end, IsHexDigit);
 }
 
 // How a record's digits stand on its line, once its last pair is read:
@@ -341,23 +407,24 @@ HexFileForm GetHexFileForm(std::string_view file)
 {
     // A file is text when it begins as text: everything before its first
     // record (a line that, after blanks, starts ":" and two hex digits, or
-    // "S" or "s", a digit and two hex digits) is text, in UTF-8, in an 8-bit
-    // code page or in UTF-16 (with or without its byte order mark): comment
-    // lines (# or ;), blank lines, any line of words.  The first record gives
-    // the kind, and what follows it does not change it: a file that starts as
-    // records is text (a bad record in it is reported when it is read), and
-    // a file with a byte no text holds before its first record (NUL, a
-    // control byte, FFh) is a binary image, whatever it holds later.  A file
-    // without records is a binary image too; when all of it is text, it is
-    // noted as such (textWithoutRecords), so that a reading that is not
-    // asked for bytes can refuse it rather than take a note for an image.
+    // "S" or "s", a digit and two hex digits) is text (JudgeText), in UTF-8,
+    // in an 8-bit code page or in UTF-16 (with or without its byte order
+    // mark), judged on the decoded text: comment lines (# or ;), blank lines,
+    // any line of words.  The first record gives the kind, and what follows
+    // it does not change it: a file that starts as records is text (a bad
+    // record in it is reported when it is read), and a file with a byte no
+    // text holds or erased memory before its first record is a binary image,
+    // whatever it holds later.  Where what comes before the first record may
+    // be erased memory as well as text, the kind is not told (doubtful).  A
+    // file without records is a binary image too; when it may be text, it is
+    // noted as such (textWithoutRecords), so that a reading that is not asked
+    // for bytes can refuse it rather than take a note for an image.
     HexFileForm form;
     if (file.empty())
         return form;
     std::string storage;
-    const DecodedText decoded = TextOf(file, storage);
     // An end-of-file mark (Ctrl+Z) may close a text.
-    std::string_view text = decoded.text;
+    std::string_view text = TextOf(file, storage);
     while (!text.empty() && text.back() == '\x1A')
         text.remove_suffix(1);
     int lineNumber = 0;
@@ -396,17 +463,16 @@ HexFileForm GetHexFileForm(std::string_view file)
         }
         return true;
     });
-    if (firstRecord != std::string_view::npos) {
-        // Text up to the first record, also where a UTF-16 file's units are.
-        if (!IsText(text.substr(0, firstRecord)) || decoded.badAt < firstRecord)
-            form.kind = kBinaryKind;
-    } else {
-        // Its bytes as they stand: a UTF-16 file (NUL or FFh bytes) without
-        // records is no text: two bytes FF FE and a few more may well be a
-        // binary image.
-        form.textWithoutRecords = IsText(file);
+    const int recordKind = form.kind;
+    if (firstRecord == std::string_view::npos) {
+        form.textWithoutRecords = JudgeText(text) != TextVerdict::Binary;
+    } else if (const TextVerdict before = JudgeText(text.substr(0, firstRecord)); before != TextVerdict::Text) {
+        form.kind = kBinaryKind;
+        form.doubtful = before == TextVerdict::Doubtful;
     }
-    if (form.kind == kIntelHexKind)
+    // The width of the Intel HEX records, also for a reading that takes the
+    // records of a file the detection does not read as text.
+    if (recordKind == kIntelHexKind)
         form.intelHex16 = byteFits != wordFits ? wordFits > byteFits : firstDataDigits.value_or(firstDigits.value_or(false));
     return form;
 }
@@ -537,6 +603,21 @@ bool LooksLikeRecord(std::string_view line, TextFormat format)
     return format == TextFormat::Motorola ? IsMotorolaRecordStart(line) : IsIntelRecordStart(line);
 }
 
+// Where another record begins after a record's checksum on its line (its
+// start mark, of either kind, or a record without its mark), or npos.
+// Anything else there (blanks, a comment) is passed over.
+size_t SecondRecordAt(std::string_view line, TextFormat format, const ImageRecord& record)
+{
+    size_t at = (format == TextFormat::Motorola ? 2 : 1) + record.recordDigits;
+    while (at < line.size() && IsBlank(line[at]))
+        ++at;
+    const std::string_view rest = line.substr(std::min(at, line.size()));
+    const std::string_view word = rest.substr(0, std::min(rest.find(' '), rest.find('\t')));
+    if (IsIntelRecordStart(rest) || IsMotorolaRecordStart(rest) || IsRecordWithoutMark(word))
+        return at;
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
@@ -548,36 +629,63 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
     int lineNumber = 0;
     int dataRecords = 0;   // S1, S2 and S3 records so far (what S5 and S6 count)
     int records = 0;
+    int endLine = 0;       // the line of the end record, once read
     bool stopped = false;  // by an error or the end record
     bool counted = false;  // an S5 or S6 record vouched for every data record before it
     auto where = [&](const std::string& reason = {}) {
         return nameInErrors.empty() ? std::string() : RecordPlace(nameInErrors, lineNumber, reason);
     };
+    auto refuse = [&](const std::string& reason) {
+        ShowHexFileError(messages, 1, where(reason));
+        stopped = true;
+        return false;
+    };
     // One line of the text (up to an end-of-text mark); false ends the reading.
     auto readLine = [&](std::string_view whole) {
         const std::string_view line = Unindented(whole);
         if (!IsRecordStart(line, format)) {
+            // A record that lost its start mark (a ':' or 'S' overwritten or
+            // cut off) is no comment: passed over, its data would be lost.
+            if (IsRecordWithoutMark(line))
+                return refuse(Say(kRecordWithoutMark, {format == TextFormat::Motorola ? "S" : ":"}));
             // Among the records, a line of bytes no text holds (the NULs of a
             // copy cut short by a crash, a binary block written over a part of
             // the file) stands where records were: what they gave is lost, so
             // the reading stops there as at a bad record.  Other lines
             // (comments and words, in any code page) are passed over, as
-            // before the first record.
-            if (records == 0 || IsText(line))
+            // before the first record and after the end record.
+            if (records == 0 || endLine > 0 || JudgeText(line) == TextVerdict::Text)
                 return true;
-            ShowHexFileError(messages, 1, where(Say(kLineNotText)));
-            stopped = true;
-            return false;
+            return refuse(Say(kLineNotText));
         }
         ++records;
         if (format == TextFormat::Motorola)
             ParseMotorolaRecord(line, *record);
         else
             ParseIntelRecord(line, format == TextFormat::IntelHex16, *record);
+        const size_t indent = whole.size() - line.size();
+        const bool clean = record->badPairs == 0 && record->checksumOk && record->problem == RecordProblem::None;
+        // A second record on the line, after this one's checksum: one of
+        // them would be lost.
+        const size_t second = clean ? SecondRecordAt(line, format, *record) : std::string_view::npos;
+        // The end record ends the records: after it come only comments,
+        // blank lines and end records again.  A record of any other kind
+        // after it (the next file of two put together, a record added at the
+        // end) would not be read: the reading stops there, keeping what came
+        // before the end record.
+        if (endLine > 0) {
+            if (record->kind == RecordKind::End && clean && second == std::string_view::npos)
+                return true;
+            if (nameInErrors.empty())
+                ShowFileWarning(messages, Say(kRecordAfterEndRecordWindow, {std::to_string(lineNumber), std::to_string(endLine)}));
+            else
+                ShowHexFileError(messages, 1, where(Say(kRecordAfterEndRecord, {std::to_string(endLine)})));
+            return false;
+        }
         // One box for a record however many of its pairs are bad (a record
         // cut short would otherwise give one per missing pair).
         if (record->badPairs > 0)
-            ShowHexFileError(messages, 1, where(BadPairsText(*record, whole.size() - line.size())));
+            ShowHexFileError(messages, 1, where(BadPairsText(*record, indent)));
         // Digits that go on after the checksum: the length is not the line's
         // (a line run together, a length field that lost a digit), and the
         // checksum it picked out means nothing.
@@ -592,11 +700,11 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         // count its type cannot have, a wrong count of data records) ends
         // the reading like a failed checksum; nothing of it is stored.
         if (record->problem != RecordProblem::None
-            || (record->kind == RecordKind::Count && record->address != uint32_t(dataRecords))) {
-            ShowHexFileError(messages, 1, where(RecordProblemText(*record, format, dataRecords)));
-            stopped = true;
-            return false;
-        }
+            || (record->kind == RecordKind::Count && record->address != uint32_t(dataRecords)))
+            return refuse(RecordProblemText(*record, format, dataRecords));
+        // So does a line of two records; neither is stored.
+        if (second != std::string_view::npos)
+            return refuse(Say(kTwoRecordsOnALine, {std::to_string(indent + second + 1)}));
         if (record->kind == RecordKind::Base)
             base = record->base;
         if (record->kind == RecordKind::Data)
@@ -604,15 +712,18 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         if (record->kind == RecordKind::Data || record->kind == RecordKind::Count)
             counted = record->kind == RecordKind::Count;
         PlaceRecord(*record, format, base, lineNumber, image);
-        stopped = record->kind == RecordKind::End;
-        return !stopped;
+        if (record->kind == RecordKind::End) {
+            endLine = lineNumber;
+            stopped = true;
+        }
+        return true;
     };
     // An end-of-text mark (Ctrl+Z) ends the text: a record after it is not
     // read, and as it was surely meant to be, the reading stops there with
     // the line.  Anything else after it (more marks, padding) is passed over.
     bool textEnded = false;
     std::string storage;
-    ForEachLine(TextOf(file, storage).text, [&](std::string_view line) {
+    ForEachLine(TextOf(file, storage), [&](std::string_view line) {
         ++lineNumber;
         if (!textEnded) {
             const size_t mark = line.find('\x1A');
@@ -624,11 +735,12 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
             line = line.substr(mark + 1);
         }
         const size_t start = line.find_first_not_of(" \t\x1A");
-        if (start == std::string_view::npos || !LooksLikeRecord(line.substr(start), format))
+        if (start == std::string_view::npos)
             return true;
-        ShowHexFileError(messages, 1, where(Say(kRecordAfterEndOfText)));
-        stopped = true;
-        return false;
+        const std::string_view rest = line.substr(start);
+        if (!LooksLikeRecord(rest, format) && !IsRecordWithoutMark(rest.substr(0, rest.find('\x1A'))))
+            return true;
+        return refuse(Say(kRecordAfterEndOfText));
     });
     // Records that end without an end record (nor, in S-records, a count
     // record after the last data record): the file may be cut short (copied

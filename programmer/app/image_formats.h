@@ -38,13 +38,19 @@ inline constexpr int kBinaryKind = 99;
 // A file is text when everything before its first record (a line that,
 // after blanks, starts ":" and two hex digits, or "S" or "s", a digit and two
 // hex digits) is text: printable characters, blanks, form feeds, line ends
-// and the end-of-text mark (Ctrl+Z), in UTF-8 or any 8-bit code page (every
-// byte from 80h to FEh) or in UTF-16 (told by its byte order mark, or by the
-// NUL bytes of its first character).  The first record gives the kind; what
-// follows it, bad records and bytes no text holds included, does not change
-// it.  A file with a byte no text holds before its first record (NUL,
-// another control byte, FFh) is a binary image whatever it holds later; so
-// is a file without records (HexFileForm tells whether it is all text).
+// and the end-of-text mark (Ctrl+Z), in UTF-8, in any 8-bit code page (every
+// byte from 80h to FFh is a letter or sign in some code page) or in UTF-16
+// (told by its byte order mark, or by the zero high bytes of its ASCII
+// characters), judged on the decoded text.  The first record gives the
+// kind; what follows it, bad records and bytes no text holds included, does
+// not change it.  A file with a byte no text holds before its first record
+// (NUL, DEL, a control character but tab, line ends, form feed and Ctrl+Z)
+// or erased memory there (eight FFh bytes or more, each at most two bytes
+// after the one before: runs of FFh, or the FF 3F of blank PIC words) is a
+// binary image whatever it holds later; so is a file without records
+// (HexFileForm tells whether it may be text).  Three to seven such FFh bytes
+// before the first record may be erased memory or text (яяя, я я я in
+// cp1251): the file is read as binary, and HexFileForm says it is doubtful.
 int GetHexFileKind(std::string_view file);
 
 // 1 when the file's records count data words (INHX16): the reading with
@@ -55,7 +61,8 @@ int GetHexFileKind(std::string_view file);
 int IsIntelHex16(std::string_view file);
 
 // Both answers from one reading of the file (a load needs both): the kind
-// of GetHexFileKind, and for Intel HEX whether IsIntelHex16.
+// of GetHexFileKind, and for Intel HEX records whether IsIntelHex16 (also
+// when the file's kind is 99, for a reading that is asked for records).
 struct HexFileForm {
     int kind = kBinaryKind;
     bool intelHex16 = false;
@@ -64,10 +71,13 @@ struct HexFileForm {
     // image of one format.
     int intelLine = 0;
     int motorolaLine = 0;
-    // A file without records whose every byte is text (a note, a source, a
-    // listing of bytes without the record marks): kind is 99, but taking its
-    // characters for an image is seldom what was meant.
+    // A file without records that may be text (a note, a source, a listing
+    // of bytes without the record marks, in any encoding): kind is 99, but
+    // taking its characters for an image is seldom what was meant.
     bool textWithoutRecords = false;
+    // A file with records after bytes that may be erased memory as well as
+    // text: kind is 99, but its records may well be what was meant.
+    bool doubtful = false;
 };
 HexFileForm GetHexFileForm(std::string_view file);
 
@@ -187,12 +197,19 @@ enum class TextFormat { IntelHex8, IntelHex16, Motorola };
 // with 0xFF, INHX16 word cells with 0xFFFF).  Data whose full address is
 // 64 K or more is dropped, also the part of a record beyond 0xFFFF.  A
 // record the format does not allow (see RecordProblem; also an S5 or S6
-// record whose count is not the number of data records before it) is
-// reported as "Error in file!" and ends the reading; nothing of it is
-// stored.  Intel HEX records that end without the end record are read and
-// a warning says that the file may be cut.  With a file name, the texts name
-// it and the record's line (counted from 1), and for a refused record why it
-// is refused.  A UTF-16 file is read as its text.
+// record whose count is not the number of data records before it), a line
+// that holds a second record after a record's checksum, a line of nine or
+// more hex digits alone (a record that lost its start mark), a line among
+// the records that is no text, and a record after an end-of-text mark
+// (Ctrl+Z) are reported as "Error in file!" and end the reading; nothing of
+// such a line is stored.  After the end record only comments, blank lines
+// and end records may follow: a record of another kind there ends the
+// reading, what came before the end record kept ("Error in file!" where the
+// texts name the file, a warning that says what was read where they do
+// not).  Records that end without the end record are read and a warning
+// says that the file may be cut.  With a file name, the texts name it and the record's
+// line (counted from 1), and for a refused record why it is refused.  A
+// UTF-16 file is read as its text.
 FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
                         const std::string& nameInErrors = {});
 

@@ -15,6 +15,8 @@ namespace brennik {
 namespace {
 
 using test::RecordingMessages;
+using test::Utf16;
+using test::Utf16NoBom;
 
 const std::string kErrorInFile = "E:Error in file!";
 const std::string kChecksumError = "E:Checksum error!";
@@ -184,20 +186,6 @@ TEST(IntelHex16Read, WordsAreHighByteFirstAtWordAddresses)
     EXPECT_TRUE(m.Shown().empty());
 }
 
-// UTF-16 text, little or big endian, with its byte order mark.
-std::string Utf16(std::string_view text, bool little)
-{
-    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
-    for (char c : text) {
-        out += little ? c : '\0';
-        out += little ? '\0' : c;
-    }
-    return out;
-}
-
-// UTF-16 text without a byte order mark.
-std::string Utf16NoBom(std::string_view text, bool little) { return Utf16(text, little).substr(2); }
-
 // 32 KB of bytes from a fixed seed, one text line put in at 0100h.
 std::string NoiseWithLine(std::string_view line)
 {
@@ -210,28 +198,70 @@ std::string NoiseWithLine(std::string_view line)
     return file.replace(0x100, line.size(), line);
 }
 
+// Comments as editors save them in 8-bit code pages (the sentences in
+// UTF-8 beside them, converted with iconv); each holds FFh (я, Ъ, ÿ, a
+// no-break space) or other bytes from 80h up.
+const struct {
+    const char* codePage;
+    const char* line;
+} kCodePageComments[] = {
+    {"cp1251", "; \xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0 \xE4\xEB\xFF \xEF\xEB\xE0\xF2\xFB"},   // ; прошивка для платы
+    {"cp1251", "; \xCC\xEE\xFF \xEF\xE5\xF0\xE2\xE0\xFF \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0: \xEC\xE8\xE3\xE0\xFE "
+               "\xF1\xE2\xE5\xF2\xEE\xE4\xE8\xEE\xE4\xEE\xEC"},   // ; Моя первая программа: мигаю светодиодом
+    {"cp1251", "; \xF1\xE8\xFF\xFF \xEB\xE0\xEC\xEF\xEE\xE9"},   // ; сияя лампой
+    {"KOI8-R", "; \xEF\xE2\xFF\xB3\xED \xF0\xE1\xED\xF1\xF4\xE9: \xD0\xD2\xCF\xDB\xC9\xD7\xCB\xC1 \xC4\xCC\xD1 "
+               "\xD0\xCC\xC1\xD4\xD9, \xD7\xC5\xD2\xD3\xC9\xD1 2"},   // ; ОБЪЁМ ПАМЯТИ: прошивка для платы, версия 2
+    {"cp866", "; \xF1\xAC\xAA\xAE\xE1\xE2\xEC 256\xFF\xA1\xA0\xA9\xE2, \xAF\xE0\xAE\xE8\xA8\xA2\xAA\xA0 \xA4\xAB\xEF "
+              "\xAF\xAB\xA0\xE2\xEB"},   // ; ёмкость 256 байт, прошивка для платы (a no-break space)
+    {"cp866", "; \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"},   // ; ════════════════
+    {"Latin-1", "; L'Ha\xFF-les-Roses"},
+    {"Latin-1", "; Pr\xFC""fsumme \xFC""ber alle Bytes"},
+    {"cp1252", "; \x93""Firmware\x94 f\xFCr K\xFChlschrank \x96 Gr\xF6\xDF""e \x80""5, \xFF"},
+};
+
+// A 16F84 code image as a binary file (words low byte first): a little
+// code, then blank words 3FFFh.
+std::string CodeImage16F84(std::vector<uint16_t> code, size_t words = 1024)
+{
+    code.resize(words, 0x3FFF);
+    std::string image;
+    for (uint16_t w : code)
+        image += {char(w & 0xFF), char(w >> 8)};
+    return image;
+}
+
 // A file is text when everything before its first record is text (UTF-8,
 // any 8-bit code page, or UTF-16 with or without a byte order mark); the
 // first record gives the kind and what follows does not change it.  A file
-// with a byte no text holds (NUL, a control byte other than tab, line ends,
-// form feed and Ctrl+Z, FFh) before its first record is binary whatever it
-// holds later; so is a file without records.
+// with a byte no text holds (NUL, ESC, DEL, a control byte other than tab,
+// line ends, form feed and Ctrl+Z) or erased memory (eight FFh bytes or
+// more, each at most two bytes after the one before) before its first
+// record is binary whatever it holds later; three to seven such FFh bytes
+// may be either, and the file is noted as doubtful.  A file without records
+// is binary too.
 TEST(HexKind, WhatBeginsAsTextIsText)
 {
     const std::string records = ":0400000001020304F2\r\n:00000001FF\r\n";
     const std::string badRecord = ":0400000001020304F3";   // the checksum is F2
     std::string ffImage(0x8000, '\xFF');
     ffImage.replace(0x100, 29, "cfg v1\r\n:0400000001020304F2\r\n");
+    std::string blankWords;   // blank words of a PIC, low byte first
+    for (int i = 0; i < 16; ++i)
+        blankWords += "\xFF\x3F";
+    std::string codeImage = CodeImage16F84({0x1683, 0x3000, 0x0086, 0x1283, 0x3055, 0x0086, 0x2805});
+    codeImage.replace(0x40, 23, "\r\n:0400000001020304F2\r\n");
+    enum { kText, kDoubtful, kBinary };
     const struct {
         const char* what;
         std::string file;
         int kind;
+        int verdict = kText;   // of what comes before the first record
     } cases[] = {
         {"Intel HEX", ":00000001FF", 0},
         {"S-records", "S9030000FC", 1},
         {"S-records in lower case", "s107000001020304EE\ns9030000fc\n", 1},
-        {"a binary image", "\x02\x03", 99},
-        {"nothing", "", 99},
+        {"a binary image", "\x02\x03", 99, kBinary},
+        {"nothing", "", 99, kBinary},
         {"a byte order mark", "\xEF\xBB\xBF:00000001FF", 0},
         {"blank lines", "\n\r\n:00000001FF", 0},
         {"blanks", " \t:00000001FF", 0},
@@ -240,14 +270,16 @@ TEST(HexKind, WhatBeginsAsTextIsText)
         {"a ; comment first", "; image of the board\r\n" + records, 0},
         {"a line of text first", "built by make\n" + records, 0},
         {"a UTF-8 comment first", "; Prüfsumme ✓ Плата\n" + records, 0},
-        {"a Latin-1 comment first", "; caf\xE9 config\r\n" + records, 0},
-        {"a cp1252 comment first", "; \x93quoted\x94 \xA9 2009\r\n" + records, 0},
         {"a form feed and an end-of-file mark before the first record", "\f\n\x1A\n" + records, 0},
+        {"two FFh in a row (сияя in cp1251)", "; \xF1\xE8\xFF\xFF\n" + records, 0},
         {"UTF-16, little endian", Utf16(records, true), 0},
         {"UTF-16, big endian", Utf16("S107000001020304EE\n", false), 1},
         {"UTF-16 LE without a byte order mark", Utf16NoBom(records, true), 0},
         {"UTF-16 BE without a byte order mark", Utf16NoBom("S107000001020304EE\nS9030000FC\n", false), 1},
         {"UTF-16 LE without a byte order mark, a comment first", Utf16NoBom("; board\r\n" + records, true), 0},
+        {"UTF-16 without a byte order mark, a Russian comment first",
+         Utf16NoBom(u"; прошивка для платы\r\n:0400000001020304F2\r\n:00000001FF\r\n", true), 0},
+        {"UTF-16 BE, a comment with ÿ first", Utf16(u"; L'Haÿ-les-Roses\r\n:00000001FF\r\n", false), 0},
         {"records then padding", records + std::string(64, '\0'), 0},
         {"records with bad checksums then NULs", badRecord + std::string(64, '\0'), 0},
         {"records with bad checksums, a line end, then NULs", badRecord + "\r\n" + std::string(64, '\0'), 0},
@@ -255,28 +287,82 @@ TEST(HexKind, WhatBeginsAsTextIsText)
         {"a record start followed by bytes no text holds", ":04\x01\x02\n", 0},
         {"one newline: text without records", "\n", 99},
         {"blanks and comments only", "  \n# nothing yet\r\n; nothing\n", 99},
-        {"a binary image that starts with a blank", " \x3F\x01", 99},
+        {"a binary image that starts with a blank", " \x3F\x01", 99, kBinary},
         {"an image of text without records", "HELLO WORLD\n", 99},
-        {"FFh, then a text line and a record", ffImage, 99},
-        {"random bytes with a record line inside", NoiseWithLine("\r\n:0400000001020304F2\r\n"), 99},
-        {"a NUL before the first record", std::string("\0\n", 2) + records, 99},
-        {"FFh in a comment before the first record", "; f\xFFr board 2\n" + records, 99},
-        {"a control byte before the first record", "; \x01\n" + records, 99},
-        {"a vertical tab before the first record", "\v\n" + records, 99},
-        {"DEL before the first record", "; \x7F\n" + records, 99},
+        {"FFh, then a text line and a record", ffImage, 99, kBinary},
+        {"blank PIC words, then a record", blankWords + "\r\n" + records, 99, kBinary},
+        {"a 16F84 code image with a record line inside", codeImage, 99, kBinary},
+        {"random bytes with a record line inside", NoiseWithLine("\r\n:0400000001020304F2\r\n"), 99, kBinary},
+        {"eight FFh before the first record", std::string(8, '\xFF') + "\n" + records, 99, kBinary},
+        {"seven FFh before the first record", std::string(7, '\xFF') + "\n" + records, 99, kDoubtful},
+        {"three FFh before the first record", "\xFF\xFF\xFF\n" + records, 99, kDoubtful},
+        {"FFh at every other byte, three times (я я я in cp1251)", "; \xFF \xFF \xFF\n" + records, 99, kDoubtful},
+        {"FFh three times with two bytes between", "; \xFF-+\xFF-+\xFF\n" + records, 0},
+        {"a NUL before the first record", std::string("\0\n", 2) + records, 99, kBinary},
+        {"a control byte before the first record", "; \x01\n" + records, 99, kBinary},
+        {"an escape before the first record", "; \x1B[1mbold\x1B[0m\n" + records, 99, kBinary},
+        {"a vertical tab before the first record", "\v\n" + records, 99, kBinary},
+        {"DEL before the first record", "; \x7F\n" + records, 99, kBinary},
         {"UTF-16 without records", "\xFF\xFE\x0A\x00", 99},
-        {"a binary image that starts like UTF-16", "\xFF\xFE\x3A\x00\x07\x00", 99},
+        {"a binary image that starts like UTF-16", "\xFF\xFE\x3A\x00\x07\x00", 99, kBinary},
         {"UTF-16 with a lone surrogate before the first record",
-         "\xFF\xFE" + std::string("\x00\xD8\n\x00", 4) + Utf16NoBom(records, true), 99},
-        {"a byte order mark and a byte no text holds", "\xEF\xBB\xBF\x02", 99},
+         "\xFF\xFE" + std::string("\x00\xD8\n\x00", 4) + Utf16NoBom(records, true), 99, kBinary},
+        {"UTF-16 with a C1 control before the first record", Utf16(u"\u0085\r\n", true) + Utf16NoBom(records, true), 99,
+         kBinary},
+        {"erased memory after a UTF-16 byte order mark", "\xFF\xFE" + std::string(64, '\xFF') + records, 99, kBinary},
+        {"a byte order mark and a byte no text holds", "\xEF\xBB\xBF\x02", 99, kBinary},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(GetHexFileKind(c.file), c.kind) << c.what;
+    for (const auto& c : cases) {
+        const HexFileForm form = GetHexFileForm(c.file);
+        EXPECT_EQ(form.kind, c.kind) << c.what;
+        EXPECT_EQ(form.doubtful, c.verdict == kDoubtful) << c.what;
+    }
+    // Real comments in every 8-bit code page, before the records and among
+    // them, keep a file text.
+    for (const auto& comment : kCodePageComments) {
+        for (const std::string& file : {comment.line + ("\r\n" + records), ":0400000001020304F2\r\n" + (comment.line + ("\r\n" + records))}) {
+            const HexFileForm form = GetHexFileForm(file);
+            EXPECT_EQ(form.kind, kIntelHexKind) << comment.codePage << ": " << comment.line;
+            EXPECT_FALSE(form.doubtful) << comment.codePage << ": " << comment.line;
+            RecordingMessages m;
+            const FileImage image = LoadTextImage(file, TextFormat::IntelHex8, m, "f.hex");
+            EXPECT_EQ(m.Shown(), std::vector<std::string>{}) << comment.codePage << ": " << comment.line;
+            EXPECT_EQ(image.At(3), 4) << comment.codePage << ": " << comment.line;
+        }
+    }
 }
 
-// A file without records whose every byte is text is noted as such (the
-// automatic reading refuses it); a file with records, or with a byte no text
-// holds, is not.
+// Without a byte order mark a file is UTF-16 by its zero bytes: a zero
+// high byte in many units (ASCII characters, line ends, blanks), hardly any
+// zero low byte.  A binary image whose words hold small values is not
+// (PIC code: nop, and words whose low byte is zero), nor 8-bit text with a
+// NUL at its end.
+TEST(HexKind, Utf16WithoutAByteOrderMarkIsToldByItsZeroBytes)
+{
+    const struct {
+        const char* what;
+        std::string file;
+        bool noted;   // as text without records
+    } cases[] = {
+        {"a Russian note, LE", Utf16NoBom(u"Прошивка для платы 2\r\n", true), true},
+        {"a Russian note, BE", Utf16NoBom(u"Прошивка для платы 2\r\n", false), true},
+        {"an assembler source", Utf16NoBom("\tlist p=16f84\r\n\torg 0\r\n\tgoto 0\r\n\tend\r\n", true), true},
+        {"16F84 code beginning with clrwdt", CodeImage16F84({0x0064, 0x0063, 0x0000, 0x1683, 0x3000, 0x2805}), false},
+        {"8-bit text with a NUL at its end", std::string("HELLO WORLD\n\0", 13), false},
+        {"a table of small 16-bit values", std::string("\x01\x00\x02\x00\x03\x00\x04\x00", 8), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetHexFileForm(c.file).textWithoutRecords, c.noted) << c.what;
+        EXPECT_EQ(GetHexFileKind(c.file), kBinaryKind) << c.what;
+    }
+    // With records after such a comment the file is text.
+    EXPECT_EQ(GetHexFileKind(Utf16NoBom(u"; прошивка для платы\r\n:0400000001020304F2\r\n:00000001FF\r\n", false)),
+              kIntelHexKind);
+}
+
+// A file without records that may be text, in any encoding, is noted as
+// such (the automatic reading refuses it); a file with records, or with a
+// byte no text holds or erased memory, is not.
 TEST(HexKind, TextWithoutRecordsIsNoted)
 {
     const struct {
@@ -286,6 +372,7 @@ TEST(HexKind, TextWithoutRecordsIsNoted)
     } cases[] = {
         {"a note", "Remember to program board 2.\n", true},
         {"a note in Latin-1", "Pr\xFC""fen vor dem Brennen\r\n", true},
+        {"a note in cp1251 with я", "\xCC\xEE\xFF \xEF\xEB\xE0\xF2\xE0\r\n", true},   // Моя плата
         {"a TI-TXT file", "@0000\n01 02 03 04\nq\n", true},
         {"Intel HEX without its colons", "0400000001020304F2\n00000001FF\n", true},
         {"an assembler source", "\tlist p=16f84\n\torg 0\nstart\tmovlw 0x55\n\tgoto start\n\tend\n", true},
@@ -293,9 +380,17 @@ TEST(HexKind, TextWithoutRecordsIsNoted)
         {"a record start without its digits", ":\n", true},
         {"records", ":00000001FF\n", false},
         {"a binary image of printable bytes and a NUL", std::string("AB\0", 3), false},
-        {"a binary image with FFh", "AB\xFF", false},
-        {"UTF-16 without records", Utf16("a note\n", true), false},
-        {"UTF-16 without records nor a byte order mark", Utf16NoBom("a note\n", true), false},
+        {"printable bytes and one FFh (ABя in cp1251)", "AB\xFF", true},
+        {"printable bytes and three FFh: erased memory or text", "AB\xFF\xFF\xFF", true},
+        {"an erased EEPROM", std::string(0x8000, '\xFF'), false},
+        {"a blank 16F84 image", CodeImage16F84({}), false},
+        {"UTF-16 without records", Utf16("a note\n", true), true},
+        {"UTF-16 BE without records", Utf16("a note\n", false), true},
+        {"UTF-16 without records nor a byte order mark", Utf16NoBom("a note\n", true), true},
+        {"UTF-16 BE without records nor a byte order mark", Utf16NoBom("a note\n", false), true},
+        {"a Russian note in UTF-16", Utf16(u"Прошивка для платы 2\r\n", true), true},
+        {"an assembler source in UTF-16", Utf16("\tlist p=16f84\r\n\torg 0\r\n\tgoto 0\r\n\tend\r\n", true), true},
+        {"UTF-16 with a control character", Utf16("a\x01note\n", true), false},
         {"nothing", "", false},
     };
     for (const auto& c : cases) {
@@ -429,6 +524,8 @@ TEST(TextImage, ALineOfBytesNoTextHoldsAmongTheRecordsStopsTheReading)
     } cases[] = {
         {"NULs between records", first + std::string(16, '\0') + "\n" + second + end, {bad}, false},
         {"FFh bytes between records", first + std::string(8, '\xFF') + "\n" + second + end, {bad}, false},
+        {"three FFh between records: erased memory or text", first + "\xFF\xFF\xFF\n" + second + end, {bad}, false},
+        {"two FFh between records (сияя in cp1251)", first + "; \xF1\xE8\xFF\xFF\n" + second + end, {}, true},
         {"a control byte in a line between records", first + "; x\x01y\n" + second + end, {bad}, false},
         {"a comment between records", first + "; checked\n" + second + end, {}, true},
         {"words in UTF-8 between records", first + "; Überprüft\n" + second + end, {}, true},
@@ -479,8 +576,8 @@ TEST(TextImage, AnEndOfTextMarkEndsTheText)
         {"S-records after the mark", sFirst + "\x1A\n" + sSecond + sEnd, TextFormat::Motorola, {afterAt(3)}, false},
         {"a mark ending the file", first + second + end + "\x1A", TextFormat::IntelHex8, {}, true},
         {"marks padding the file", first + second + end + std::string(100, '\x1A'), TextFormat::IntelHex8, {}, true},
-        {"records after the end record and a mark", first + second + end + "\x1A\r\n" + first, TextFormat::IntelHex8, {},
-         true},
+        {"records after the end record and a mark", first + second + end + "\x1A\r\n" + first, TextFormat::IntelHex8,
+         {afterAt(5)}, true},
         {"text after the mark", first + second + "\x1A\r\n; written by hand\r\n", TextFormat::IntelHex8, {noEnd}, true},
         {"the mark within a record", first + ":020002\x1A" + "00334485\r\n" + end, TextFormat::IntelHex8,
          {kErrorInFile + " (f.hex, line 2: the line ends after 6 of the record's 14 hex digits)",
@@ -494,6 +591,184 @@ TEST(TextImage, AnEndOfTextMarkEndsTheText)
         EXPECT_EQ(image.At(1), 0x22) << c.what;
         EXPECT_EQ(image.Has(2), c.secondRead) << c.what;
     }
+}
+
+// A record file's lines as saved in every encoding the readers take: as it
+// stands (UTF-8), and as UTF-16 little and big endian with and without its
+// byte order mark.
+std::vector<std::pair<std::string, std::string>> InEveryEncoding(const std::string& ascii)
+{
+    return {{"UTF-8", ascii},
+            {"UTF-16 LE", Utf16(ascii, true)},
+            {"UTF-16 BE", Utf16(ascii, false)},
+            {"UTF-16 LE without a byte order mark", Utf16NoBom(ascii, true)},
+            {"UTF-16 BE without a byte order mark", Utf16NoBom(ascii, false)}};
+}
+
+// A text file, the format it is read in, the boxes its reading shows in a
+// run (the texts name the file) and the cells it stores.
+struct StopCase {
+    const char* what;
+    std::string file;
+    TextFormat format;
+    std::vector<std::string> shown;
+    std::vector<uint32_t> stored;   // every cell the reading gives a value
+};
+
+void ExpectStops(const StopCase& c)
+{
+    for (const auto& [encoding, file] : InEveryEncoding(c.file)) {
+        RecordingMessages m;
+        const FileImage image = LoadTextImage(file, c.format, m, "f.hex");
+        EXPECT_EQ(m.Shown(), c.shown) << c.what << ", " << encoding;
+        std::vector<uint32_t> stored;
+        for (uint32_t a = 0; a < FileImage::kCells; ++a)
+            if (image.Has(a))
+                stored.push_back(a);
+        EXPECT_EQ(stored, c.stored) << c.what << ", " << encoding;
+    }
+}
+
+std::string ErrorAt(int line, const std::string& reason)
+{
+    return kErrorInFile + " (f.hex, line " + std::to_string(line) + ": " + reason + ")";
+}
+
+// Something after a record's checksum that begins another record (its
+// start mark of either kind, or hex digits alone) stops the reading at that
+// line, in every format, with or without blanks between; nothing of the
+// line is stored.  A comment after the checksum is passed over.
+TEST(TextImage, TwoRecordsOnALineStopTheReading)
+{
+    const auto second = [](int column) {
+        return ErrorAt(1, "another record begins in column " + std::to_string(column) +
+                              ", after this record's checksum; each record needs a line of its own");
+    };
+    const std::string end = ":00000001FF\r\n";
+    const std::vector<uint32_t> none, first{0, 1, 2, 3}, both{0, 1, 2, 3, 4, 5, 6, 7};
+    const StopCase cases[] = {
+        {"two Intel records", ":0400000001020304F2:0400040005060708DE\r\n" + end, TextFormat::IntelHex8, {second(20)}, none},
+        {"a blank between", ":0400000001020304F2 :0400040005060708DE\r\n" + end, TextFormat::IntelHex8, {second(21)}, none},
+        {"indented, a tab between", "  :0400000001020304F2\t:0400040005060708DE\r\n" + end, TextFormat::IntelHex8,
+         {second(23)}, none},
+        {"lower case", ":0400000001020304f2:0400040005060708de\r\n" + end, TextFormat::IntelHex8, {second(20)}, none},
+        {"the second without its colon", ":0400000001020304F2 0400040005060708DE\r\n" + end, TextFormat::IntelHex8,
+         {second(21)}, none},
+        {"an S-record after an Intel record", ":0400000001020304F2 S107000405060708DA\r\n" + end,
+         TextFormat::IntelHex8, {second(21)}, none},
+        {"an end record after the data", ":0400000001020304F2:00000001FF\r\n", TextFormat::IntelHex8, {second(20)}, none},
+        {"INHX16", ":0200000001020304F4:0200020005060708E4\r\n" + end, TextFormat::IntelHex16, {second(20)}, none},
+        {"S19", "S107000001020304EES107000405060708DA\r\nS9030000FC\r\n", TextFormat::Motorola, {second(19)}, none},
+        {"S28, a blank between", "S20800000001020304ED S20800000405060708D9\r\nS804000000FB\r\n", TextFormat::Motorola,
+         {second(22)}, none},
+        {"S37 in lower case", "s3090000000001020304ecs3090000000405060708d8\r\ns70500000000fa\r\n",
+         TextFormat::Motorola, {second(23)}, none},
+        {"an S9 after the data", "S107000001020304EE S9030000FC\r\n", TextFormat::Motorola, {second(20)}, none},
+        {"on a later line", ":0400000001020304F2\r\n:0400040005060708DE:00000001FF\r\n", TextFormat::IntelHex8,
+         {ErrorAt(2, "another record begins in column 20, after this record's checksum; each record needs a line of its own")},
+         first},
+        {"a comment after the checksum", ":0400000001020304F2 ; board 2\r\n:0400040005060708DE Serial 2\r\n" + end,
+         TextFormat::IntelHex8, {}, both},
+        {"a few hex digits after the checksum", ":0400000001020304F2 ; DEADBEEF\r\n:0400040005060708DE\tDEADBEEF\r\n" + end,
+         TextFormat::IntelHex8, {}, both},
+    };
+    for (const StopCase& c : cases)
+        ExpectStops(c);
+}
+
+// The end record ends the records: after it, comments, blank lines and end
+// records may follow; a record of any other kind (data, address, header,
+// count) stops the reading at its line and what came before the end record
+// stays read.  A run names the line (Error in file!); the window's reading
+// says what it read.
+TEST(TextImage, ARecordAfterTheEndRecordStopsTheReading)
+{
+    const auto after = [](int line, int endLine) {
+        return ErrorAt(line, "a record follows the end record of line " + std::to_string(endLine) + ", which ends the records");
+    };
+    const std::string hex = ":0400000001020304F2\r\n", hexEnd = ":00000001FF\r\n", more = ":0400040005060708DE\r\n";
+    const std::string s19 = "S00600004844521B\r\nS107000001020304EE\r\n";
+    const std::vector<uint32_t> first{0, 1, 2, 3}, both{0, 1, 2, 3, 4, 5, 6, 7};
+    const StopCase cases[] = {
+        {"an Intel data record", hex + hexEnd + more + hexEnd, TextFormat::IntelHex8, {after(3, 2)}, first},
+        {"an extended address record", hex + hexEnd + ":020000040000FA\r\n" + more + hexEnd, TextFormat::IntelHex8,
+         {after(3, 2)}, first},
+        {"a start address record", hex + hexEnd + ":0400000500000000F7\r\n", TextFormat::IntelHex8, {after(3, 2)}, first},
+        {"an INHX16 data record", ":0200000001020304F4\r\n" + hexEnd + ":0200020005060708E4\r\n", TextFormat::IntelHex16,
+         {after(3, 2)}, {0, 1}},
+        {"two S19 files put together", s19 + "S9030000FC\r\n" + "S00600004844521B\r\nS107000405060708DA\r\nS9030004F8\r\n",
+         TextFormat::Motorola, {after(4, 3)}, first},
+        {"an S1 after S9", "S107000001020304EE\r\nS9030000FC\r\nS107000405060708DA\r\n", TextFormat::Motorola,
+         {after(3, 2)}, first},
+        {"an S2 after S8", "S20800000001020304ED\r\nS804000000FB\r\nS20800000405060708D9\r\n", TextFormat::Motorola,
+         {after(3, 2)}, first},
+        {"an S3 after S7", "S3090000000001020304EC\r\nS70500000000FA\r\nS3090000000405060708D8\r\n",
+         TextFormat::Motorola, {after(3, 2)}, first},
+        {"a count record after S9", "S107000001020304EE\r\nS9030000FC\r\nS5030001FB\r\n", TextFormat::Motorola,
+         {after(3, 2)}, first},
+        {"in lower case", "s107000001020304ee\r\ns9030000fc\r\ns107000405060708da\r\n", TextFormat::Motorola,
+         {after(3, 2)}, first},
+        {"a record with a bad checksum", hex + hexEnd + ":0400040005060708DF\r\n", TextFormat::IntelHex8, {after(3, 2)},
+         first},
+        {"a record after a second end record", hex + hexEnd + "\r\n" + hexEnd + more, TextFormat::IntelHex8,
+         {after(5, 2)}, first},
+        {"hex digits alone after the end record", hex + hexEnd + "0400040005060708DE\r\n", TextFormat::IntelHex8,
+         {ErrorAt(3, "the line holds hex digits alone: a record without its start mark \":\"")}, first},
+        {"comments and blank lines", hex + more + hexEnd + "\r\n; checked\r\n# by hand\r\n", TextFormat::IntelHex8, {}, both},
+        {"words in cp1251", hex + more + hexEnd + "; \xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0\r\n", TextFormat::IntelHex8, {},
+         both},
+        {"a second end record", hex + more + hexEnd + hexEnd, TextFormat::IntelHex8, {}, both},
+        {"S9 twice", "S107000001020304EE\r\nS9030000FC\r\nS9030000FC\r\n", TextFormat::Motorola, {}, first},
+        {"NULs after the end record", hex + more + hexEnd + std::string(64, '\0'), TextFormat::IntelHex8, {}, both},
+    };
+    for (const StopCase& c : cases)
+        ExpectStops(c);
+
+    // The window's reading loads what came before and says so.
+    RecordingMessages m;
+    const FileImage image = LoadTextImage(hex + hexEnd + more + hexEnd, TextFormat::IntelHex8, m);
+    EXPECT_EQ(m.Shown(), std::vector<std::string>{"W:Line 3 holds a record after the end record of line 2: the records up "
+                                                  "to the end record were read, the rest was not"});
+    EXPECT_EQ(image.CountIn(0, FileImage::kCells), 4);
+}
+
+// A line of hex digits alone, as many as a record holds at least (9), is a
+// record that lost its start mark: it stops the reading, before the first
+// record, among the records and after the end record, whether or not its
+// length and checksum fit.  Comments, prose and a few hex digits stay
+// comments.
+TEST(TextImage, ARecordWithoutItsStartMarkStopsTheReading)
+{
+    const auto bare = [](int line, const char* mark) {
+        return ErrorAt(line, std::string("the line holds hex digits alone: a record without its start mark \"") + mark + "\"");
+    };
+    const std::string hex = ":0400000001020304F2\r\n", hexEnd = ":00000001FF\r\n";
+    const std::vector<uint32_t> none, first{0, 1, 2, 3}, both{0, 1, 2, 3, 4, 5, 6, 7};
+    const StopCase cases[] = {
+        {"an Intel record among the records", hex + "0400040005060708DE\r\n" + hexEnd, TextFormat::IntelHex8,
+         {bare(2, ":")}, first},
+        {"one whose length and checksum do not fit", hex + "8400040005060708DE\r\n" + hexEnd, TextFormat::IntelHex8,
+         {bare(2, ":")}, first},
+        {"indented, blanks after it", hex + "  0400040005060708de \t\r\n" + hexEnd, TextFormat::IntelHex8, {bare(2, ":")},
+         first},
+        {"the first record", "0400000001020304F2\r\n:0400040005060708DE\r\n" + hexEnd, TextFormat::IntelHex8,
+         {bare(1, ":")}, none},
+        {"the end record", hex + "00000001FF\r\n", TextFormat::IntelHex8, {bare(2, ":")}, first},
+        {"an INHX16 record", ":0200000001020304F4\r\n0200020005060708E4\r\n" + hexEnd, TextFormat::IntelHex16,
+         {bare(2, ":")}, {0, 1}},
+        {"an S1 record without its S", "S107000001020304EE\r\n107000405060708DA\r\nS9030000FC\r\n", TextFormat::Motorola,
+         {bare(2, "S")}, first},
+        {"an S1 record without S1", "S107000001020304EE\r\n07000405060708DA\r\nS9030000FC\r\n", TextFormat::Motorola,
+         {bare(2, "S")}, first},
+        {"an S9 record without its S", "S107000001020304EE\r\n9030000FC\r\n", TextFormat::Motorola, {bare(2, "S")}, first},
+        {"after an end-of-text mark", hex + "\x1A\r\n0400040005060708DE\r\n", TextFormat::IntelHex8,
+         {ErrorAt(3, "a record follows the end-of-text mark (Ctrl+Z), which ends the file")}, first},
+        {"prose and short hex among the records",
+         hex + "; 0400040005060708DE\r\nchecked 2024\r\nDEADBEEF\r\n:0400040005060708DE\r\n" + hexEnd,
+         TextFormat::IntelHex8, {}, both},
+    };
+    for (const StopCase& c : cases)
+        ExpectStops(c);
 }
 
 // A broken first record (or any other) is named with its line and why,
@@ -645,23 +920,25 @@ TEST(MotorolaRead, HeaderWithModuleNameIsReadWithoutMessage)
 TEST(MotorolaRead, RecordTypes)
 {
     // S1, S2 and S3 carry data with 16-, 24- and 32-bit addresses; S5 and S6
-    // count them; S8 ends the file, so the S1 after it is not read.
+    // count them; S7, S8 and S9 end the records, so an S1 after them is not
+    // read (and is reported).
     const char* file =
         "S104000011EA\n"
         "S20500000122D7\n"
         "S3060000000233C4\n"
         "S5030003F9\n"
         "S604000003F8\n"
-        "S804000000FB\n"
-        "S104000344B4\n";
+        "S804000000FB\n";
     RecordingMessages m;
     EXPECT_EQ(Motorola(file, 0, 4, m), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0xFF}));
     EXPECT_TRUE(m.Shown().empty());
-    for (const char* end : {"S70500000000FA\n", "S9030000FC\n"}) {
+    for (const char* end : {"S70500000000FA\n", "S804000000FB\n", "S9030000FC\n"}) {
         RecordingMessages m2;
         std::string f = std::string(end) + "S104000011EA\n";
         EXPECT_EQ(Motorola(f, 0, 1, m2), std::vector<uint8_t>{0xFF}) << end;
-        EXPECT_TRUE(m2.Shown().empty());
+        EXPECT_EQ(m2.Shown(), std::vector<std::string>{"W:Line 2 holds a record after the end record of line 1: the "
+                                                       "records up to the end record were read, the rest was not"})
+            << end;
     }
 }
 

@@ -64,6 +64,19 @@ struct DeviceFiles {
     TFileCommands commands{device, buffers, messages, host, options, recent};
 };
 
+// The cells of an image that differ from srec_cat's binary of the same file
+// (INHX16: words of two bytes, low byte first).
+int Mismatches(const FileImage& image, const std::string& expected, bool words)
+{
+    int mismatches = 0;
+    for (uint32_t c = 0; c < FileImage::kCells; ++c) {
+        const uint16_t theirs = words ? uint16_t(uint8_t(expected[2 * c]) | uint8_t(expected[2 * c + 1]) << 8)
+                                      : uint8_t(expected[c]);
+        mismatches += image.At(c) != theirs;
+    }
+    return mismatches;
+}
+
 class SrecCatTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -121,23 +134,33 @@ std::vector<Segment> RandomSegments(std::mt19937& rng, bool words)
     return segments;
 }
 
-// Line ends LF or CR LF; digits upper or lower case (record marks kept).
-std::string Restyle(const std::string& text, bool crlf, bool lower)
+// The lines of a text, line ends dropped.
+std::vector<std::string> LinesOf(const std::string& text)
 {
-    std::string out;
+    std::vector<std::string> lines;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         std::string line = text.substr(pos, end - pos);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        lines.push_back(line);
+        if (end == std::string::npos)
+            break;
+        pos = end + 1;
+    }
+    return lines;
+}
+
+// Line ends LF or CR LF; digits upper or lower case (record marks kept).
+std::string Restyle(const std::string& text, bool crlf, bool lower)
+{
+    std::string out;
+    for (std::string line : LinesOf(text)) {
         if (lower)
             for (size_t i = line[0] == 'S' ? 2 : 1; i < line.size(); ++i)
                 line[i] = char(std::tolower(static_cast<unsigned char>(line[i])));
         out += line + (crlf ? "\r\n" : "\n");
-        if (end == std::string::npos)
-            break;
-        pos = end + 1;
     }
     return out;
 }
@@ -176,13 +199,7 @@ TEST_F(SrecCatTest, ReadersAgreeWithSrecCatOnEveryCommonFormat)
                 test::RecordingMessages messages;
                 FileImage image = LoadTextImage(text, f.format, messages);
                 EXPECT_TRUE(messages.Shown().empty());
-                int mismatches = 0;
-                for (uint32_t c = 0; c < FileImage::kCells; ++c) {
-                    uint16_t theirs = words ? uint16_t(uint8_t(expected[2 * c]) | uint8_t(expected[2 * c + 1]) << 8)
-                                            : uint8_t(expected[c]);
-                    mismatches += image.At(c) != theirs;
-                }
-                EXPECT_EQ(mismatches, 0);
+                EXPECT_EQ(Mismatches(image, expected, words), 0);
                 std::vector<bool> truth(FileImage::kCells, false);
                 for (const Segment& s : segments)
                     for (uint32_t c = 0; c < s.bytes.size() / (words ? 2 : 1); ++c)
@@ -326,13 +343,7 @@ TEST_F(SrecCatTest, CutFilesAndEightBitCommentsInEveryFormat)
             test::RecordingMessages messages;
             const FileImage image = LoadTextImage(text, f.format, messages);
             EXPECT_TRUE(messages.Shown().empty());
-            int mismatches = 0;
-            for (uint32_t c = 0; c < FileImage::kCells; ++c) {
-                const uint16_t theirs = words ? uint16_t(uint8_t(expected[2 * c]) | uint8_t(expected[2 * c + 1]) << 8)
-                                              : uint8_t(expected[c]);
-                mismatches += image.At(c) != theirs;
-            }
-            EXPECT_EQ(mismatches, 0);
+            EXPECT_EQ(Mismatches(image, expected, words), 0);
             if (!words) {
                 DeviceFiles files(k24C512);
                 ASSERT_TRUE(files.commands.OpenFile(file, ftAnyFile));
@@ -386,6 +397,96 @@ TEST_F(SrecCatTest, RecordsTheFormatDoesNotAllowAreRefusedWithTheirReason)
         const std::string command = "srec_cat " + file + (motorola ? " -motorola" : " -intel") + " -o " + Path("out")
                                   + " -binary 2>/dev/null";
         EXPECT_NE(std::system(command.c_str()), 0) << "srec_cat took it";
+    }
+}
+
+std::string Joined(const std::vector<std::string>& lines, size_t from, size_t to)
+{
+    std::string text;
+    for (size_t i = from; i < to; ++i)
+        text += lines[i] + "\n";
+    return text;
+}
+
+// Records that would be lost stop our reading where srec_cat has a verdict
+// on them, in every text format both read: two records run together on
+// one line, with or without a blank between (srec_cat refuses the line); a
+// second file put after the first (srec_cat warns that the termination
+// record should be last and reads on in S-records, and stops at the Intel
+// end record without a word); a record that lost its start mark (srec_cat
+// warns that it ignores a garbage line).  We name the line and why, and
+// keep what came before: srec_cat's image of those lines.
+TEST_F(SrecCatTest, RecordsThatWouldBeLostStopTheReading)
+{
+    for (int seed = 1; seed <= 3; ++seed) {
+        for (const Format& f : kFormats) {
+            SCOPED_TRACE(std::string(f.name) + " seed " + std::to_string(seed));
+            const bool words = f.format == TextFormat::IntelHex16, motorola = f.format == TextFormat::Motorola;
+            std::mt19937 rng(uint32_t(seed * 31 + int(&f - kFormats)));
+            std::string first(std::uniform_int_distribution<size_t>(60, 200)(rng) & ~size_t(1), '\0'), second(64, '\0');
+            for (std::string* bytes : {&first, &second})
+                for (char& b : *bytes)
+                    b = char(rng());
+            WriteFileBytes(Path("a.bin"), first);
+            WriteFileBytes(Path("b.bin"), second);
+            // S-records with their end record (S9, S8, S7), as Intel HEX has its own.
+            const std::string options = std::string(f.srecCatOut) + " -obs 16"
+                                      + (motorola ? " -execution-start-address=0 -disable=data-count" : "");
+            SrecCat(Path("a.bin") + " -binary -o " + Path("a.txt") + " " + options);
+            SrecCat(Path("b.bin") + " -binary -offset 0x1000 -o " + Path("b.txt") + " " + options);
+            const std::vector<std::string> lines = LinesOf(ReadFileBytes(Path("a.txt")));
+            const std::string whole = Joined(lines, 0, lines.size()), end = lines.back() + "\n";
+            const size_t k = lines.size() / 2;   // a data record in the middle
+            ASSERT_TRUE(lines[k].size() > 20 && lines[k + 1].size() > 20) << whole;
+            const size_t column = lines[k].size() + 1;
+            const struct {
+                const char* what;
+                std::string text;
+                std::string reason;
+                std::string kept;        // the lines whose image ours keeps
+                const char* srecCat;     // "fails", "warns" or "reads"
+            } cases[] = {
+                {"two records on a line", Joined(lines, 0, k) + lines[k] + lines[k + 1] + "\n" + Joined(lines, k + 2, lines.size()),
+                 "line " + std::to_string(k + 1) + ": another record begins in column " + std::to_string(column)
+                     + ", after this record's checksum; each record needs a line of its own",
+                 Joined(lines, 0, k) + end, "fails"},
+                {"two records on a line, a blank between",
+                 Joined(lines, 0, k) + lines[k] + " " + lines[k + 1] + "\n" + Joined(lines, k + 2, lines.size()),
+                 "line " + std::to_string(k + 1) + ": another record begins in column " + std::to_string(column + 1)
+                     + ", after this record's checksum; each record needs a line of its own",
+                 Joined(lines, 0, k) + end, "fails"},
+                {"a second file after the first", whole + ReadFileBytes(Path("b.txt")),
+                 "line " + std::to_string(lines.size() + 1) + ": a record follows the end record of line "
+                     + std::to_string(lines.size()) + ", which ends the records",
+                 whole, motorola ? "warns" : "reads"},
+                {"a record without its start mark",
+                 Joined(lines, 0, k) + lines[k].substr(1) + "\n" + Joined(lines, k + 1, lines.size()),
+                 "line " + std::to_string(k + 1) + ": the line holds hex digits alone: a record without its start mark \""
+                     + (motorola ? "S" : ":") + "\"",
+                 Joined(lines, 0, k) + end, "warns"},
+            };
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.what);
+                test::RecordingMessages messages;
+                const FileImage image = LoadTextImage(c.text, f.format, messages, "f.hex");
+                EXPECT_EQ(messages.Shown(), std::vector<std::string>{"E:Error in file! (f.hex, " + c.reason + ")"});
+                WriteFileBytes(Path("kept.txt"), c.kept);
+                const std::string expected = SrecCatBinary(Path("kept.txt"), f.srecCatIn, (words ? 2 : 1) * FileImage::kCells);
+                EXPECT_EQ(Mismatches(image, expected, words), 0);
+
+                WriteFileBytes(Path("in.txt"), c.text);
+                const std::string command = "srec_cat " + Path("in.txt") + " " + f.srecCatIn + " -o " + Path("out.bin")
+                                          + " -binary 2>" + Path("err");
+                const int rc = std::system(command.c_str());
+                const std::string err = ReadFileBytes(Path("err"));
+                if (std::string(c.srecCat) == "fails") {
+                    EXPECT_NE(rc, 0) << err;
+                } else {
+                    EXPECT_EQ(rc, 0) << err;
+                    EXPECT_EQ(err.find("warning") != std::string::npos, std::string(c.srecCat) == "warns") << err;
+                }
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services.h"
@@ -50,6 +51,26 @@ inline std::string SRec(char type, int addressBytes, uint32_t address, const std
     std::snprintf(hex, sizeof hex, "%02X", uint8_t(~sum));
     return line + hex + "\n";
 }
+
+// Text saved as UTF-16, little or big endian, with its byte order mark
+// (Utf16) or without (Utf16NoBom).  The text is UTF-16 already (u"..."),
+// or ASCII.
+inline std::string Utf16(std::u16string_view text, bool little, bool bom = true)
+{
+    std::string out = !bom ? "" : little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t unit : text) {
+        const char low = char(unit & 0xFF), high = char(unit >> 8);
+        out += little ? low : high;
+        out += little ? high : low;
+    }
+    return out;
+}
+inline std::string Utf16(std::string_view ascii, bool little, bool bom = true)
+{
+    return Utf16(std::u16string(ascii.begin(), ascii.end()), little, bom);
+}
+inline std::string Utf16NoBom(std::u16string_view text, bool little) { return Utf16(text, little, false); }
+inline std::string Utf16NoBom(std::string_view ascii, bool little) { return Utf16(ascii, little, false); }
 
 class RecordingMessages final : public platform::MessageService {
 public:

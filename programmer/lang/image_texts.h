@@ -2,8 +2,9 @@
 
 // Texts of reading image files: why a record is refused (after "Error in
 // file!" and the file and line, in a run without the window), a file without
-// its end record, a file of two kinds of records, and the note on records
-// that give a location two values.
+// its end record or with records after it, a file of two kinds of records or
+// of records after bytes that may not be text, and the note on records that
+// give a location two values.
 
 #include "programmer/lang/phrase.h"
 
@@ -72,6 +73,53 @@ inline constexpr Phrase kLineNotText{
     "de regel bevat bytes die geen tekst zijn: het bestand is misschien beschadigd",
     "la riga contiene byte che non sono testo: il file potrebbe essere danneggiato",
     "строка содержит байты, не являющиеся текстом: файл может быть повреждён",
+};
+
+// A line of hex digits alone among a text file's lines: a record that lost
+// its start mark (a ':' or 'S' overwritten or cut off).  %1 the mark.
+inline constexpr Phrase kRecordWithoutMark{
+    "the line holds hex digits alone: a record without its start mark \"%1\"",
+    "la línea contiene solo dígitos hexadecimales: un registro sin su marca inicial \"%1\"",
+    "la ligne ne contient que des chiffres hexadécimaux : un enregistrement sans sa marque de début « %1 »",
+    "a linha contém apenas dígitos hexadecimais: um registo sem a sua marca inicial \"%1\"",
+    "de regel bevat alleen hexadecimale cijfers: een record zonder zijn beginteken \"%1\"",
+    "la riga contiene solo cifre esadecimali: un record senza il suo segno iniziale \"%1\"",
+    "в строке одни шестнадцатеричные цифры: запись без начального знака «%1»",
+};
+
+// A second record on a record's line, after its checksum.  %1 the column
+// where it begins (counted from 1).
+inline constexpr Phrase kTwoRecordsOnALine{
+    "another record begins in column %1, after this record's checksum; each record needs a line of its own",
+    "otro registro empieza en la columna %1, tras la suma de control de este; cada registro necesita su propia línea",
+    "un autre enregistrement commence à la colonne %1, après la somme de contrôle de celui-ci ; chaque enregistrement doit avoir sa propre ligne",
+    "outro registo começa na coluna %1, após a soma de controlo deste; cada registo precisa de uma linha própria",
+    "in kolom %1, na de controlesom van dit record, begint een ander record; elk record hoort op een eigen regel",
+    "un altro record inizia alla colonna %1, dopo la somma di controllo di questo; ogni record vuole una riga propria",
+    "в столбце %1, после контрольной суммы этой записи, начинается другая запись; каждой записи нужна своя строка",
+};
+
+// A record after the end record (the next file of two put together, a
+// record added at the end), in a run.  %1 the line of the end record.
+inline constexpr Phrase kRecordAfterEndRecord{
+    "a record follows the end record of line %1, which ends the records",
+    "un registro sigue al registro final de la línea %1, que termina los registros",
+    "un enregistrement suit l'enregistrement de fin de la ligne %1, qui termine les enregistrements",
+    "um registo segue o registo final da linha %1, que termina os registos",
+    "er volgt een record na het eindrecord op regel %1, dat de records beëindigt",
+    "un record segue il record finale della riga %1, che chiude i record",
+    "после завершающей записи в строке %1, которой записи заканчиваются, идёт запись",
+};
+// The same in the window, which loads what comes before the end record.
+// %1 the line of the record, %2 the line of the end record.
+inline constexpr Phrase kRecordAfterEndRecordWindow{
+    "Line %1 holds a record after the end record of line %2: the records up to the end record were read, the rest was not",
+    "La línea %1 contiene un registro tras el registro final de la línea %2: se leyeron los registros hasta el registro final, el resto no",
+    "La ligne %1 contient un enregistrement après l'enregistrement de fin de la ligne %2 : les enregistrements jusqu'à celui de fin ont été lus, le reste non",
+    "A linha %1 contém um registo após o registo final da linha %2: foram lidos os registos até ao registo final, o resto não",
+    "Regel %1 bevat een record na het eindrecord op regel %2: de records tot het eindrecord zijn gelezen, de rest niet",
+    "La riga %1 contiene un record dopo il record finale della riga %2: sono stati letti i record fino al record finale, il resto no",
+    "В строке %1 запись идёт после завершающей записи в строке %2: записи до завершающей прочитаны, остальные нет",
 };
 
 // A record whose line holds more hex digits than its length or count
@@ -143,6 +191,30 @@ inline constexpr Phrase kTextWithoutRecordsWindow{
     "%1 is tekst zonder Intel HEX-records of S-records, dus er is niets geladen; open het met het bestandstype \"Binary files\" om de tekens als binair beeld te laden",
     "%1 è testo senza record Intel HEX né record S, quindi non è stato caricato nulla; per caricarne i caratteri come immagine binaria, aprirlo con il tipo di file \"Binary files\"",
     "%1 — текст без записей Intel HEX и S-записей, поэтому ничего не загружено; чтобы загрузить его символы как двоичный образ, откройте его с типом файла «Binary files»",
+};
+
+// A file with records after bytes that may be erased memory (FFh) as well
+// as text, in the automatic reading: it is not loaded.  %1 the file, %2 the
+// line of its first record; %3 in a run the switch that reads its records
+// (-ft1 or -ft5), in the window the file type that does ("IHX8 files" or
+// "Motorola S files").
+inline constexpr Phrase kRecordsAfterDoubtfulBytesRun{
+    "%1 holds records from line %2, but the bytes before them may be erased memory (FFh) as well as text, so nothing was loaded; to load its bytes as a binary image, give -ft3; to read its records, give %3",
+    "%1 contiene registros desde la línea %2, pero los bytes anteriores pueden ser memoria borrada (FFh) tanto como texto, así que no se cargó nada; para cargar sus bytes como imagen binaria, indique -ft3; para leer sus registros, indique %3",
+    "%1 contient des enregistrements à partir de la ligne %2, mais les octets qui les précèdent peuvent être de la mémoire effacée (FFh) aussi bien que du texte, rien n'a donc été chargé ; pour charger ses octets comme image binaire, donnez -ft3 ; pour lire ses enregistrements, donnez %3",
+    "%1 contém registos a partir da linha %2, mas os bytes antes deles tanto podem ser memória apagada (FFh) como texto, por isso nada foi carregado; para carregar os seus bytes como imagem binária, indique -ft3; para ler os seus registos, indique %3",
+    "%1 bevat records vanaf regel %2, maar de bytes ervoor kunnen zowel gewist geheugen (FFh) als tekst zijn, dus er is niets geladen; geef -ft3 om de bytes als binair beeld te laden, of %3 om de records te lezen",
+    "%1 contiene record dalla riga %2, ma i byte prima di essi possono essere memoria cancellata (FFh) come pure testo, quindi non è stato caricato nulla; per caricarne i byte come immagine binaria, indicare -ft3; per leggerne i record, indicare %3",
+    "%1 содержит записи со строки %2, но байты перед ними могут быть как стёртой памятью (FFh), так и текстом, поэтому ничего не загружено; чтобы загрузить его байты как двоичный образ, укажите -ft3; чтобы прочитать его записи, укажите %3",
+};
+inline constexpr Phrase kRecordsAfterDoubtfulBytesWindow{
+    "%1 holds records from line %2, but the bytes before them may be erased memory (FFh) as well as text, so nothing was loaded; to load its bytes as a binary image, open it with the file type \"Binary files\"; to read its records, with \"%3\"",
+    "%1 contiene registros desde la línea %2, pero los bytes anteriores pueden ser memoria borrada (FFh) tanto como texto, así que no se cargó nada; para cargar sus bytes como imagen binaria, ábralo con el tipo de archivo \"Binary files\"; para leer sus registros, con \"%3\"",
+    "%1 contient des enregistrements à partir de la ligne %2, mais les octets qui les précèdent peuvent être de la mémoire effacée (FFh) aussi bien que du texte, rien n'a donc été chargé ; pour charger ses octets comme image binaire, ouvrez-le avec le type de fichier « Binary files » ; pour lire ses enregistrements, avec « %3 »",
+    "%1 contém registos a partir da linha %2, mas os bytes antes deles tanto podem ser memória apagada (FFh) como texto, por isso nada foi carregado; para carregar os seus bytes como imagem binária, abra-o com o tipo de ficheiro \"Binary files\"; para ler os seus registos, com \"%3\"",
+    "%1 bevat records vanaf regel %2, maar de bytes ervoor kunnen zowel gewist geheugen (FFh) als tekst zijn, dus er is niets geladen; open het met het bestandstype \"Binary files\" om de bytes als binair beeld te laden, of met \"%3\" om de records te lezen",
+    "%1 contiene record dalla riga %2, ma i byte prima di essi possono essere memoria cancellata (FFh) come pure testo, quindi non è stato caricato nulla; per caricarne i byte come immagine binaria, aprirlo con il tipo di file \"Binary files\"; per leggerne i record, con \"%3\"",
+    "%1 содержит записи со строки %2, но байты перед ними могут быть как стёртой памятью (FFh), так и текстом, поэтому ничего не загружено; чтобы загрузить его байты как двоичный образ, откройте его с типом файла «Binary files»; чтобы прочитать его записи — с типом «%3»",
 };
 
 // A text file whose records end without an end record (Intel HEX type 01;

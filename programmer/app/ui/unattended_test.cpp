@@ -1241,6 +1241,122 @@ TEST_F(Unattended, AFileIsReadByHowItBegins)
     }
 }
 
+// Text saved as UTF-16, with or without its byte order mark.
+QByteArray Utf16Of(const QString& text, bool little, bool bom)
+{
+    QByteArray out = !bom ? "" : little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        out += little ? low : high;
+        out += little ? high : low;
+    }
+    return out;
+}
+
+// Every record a text image holds is read, or the run stops before the chip
+// with the file, the line and why: comments in any 8-bit code page before
+// and among the records are text (FFh too: я in cp1251, Ъ in KOI8-R, ÿ in
+// Latin-1 and cp1252, a no-break space in cp866), while erased memory,
+// binary code and random bytes stay binary images and bytes that may be
+// either are refused with both choices; UTF-16 text without records is
+// refused with the way to take its bytes, whatever -ft reads records; two
+// records on a line, a record after the end record (two files put
+// together) and a record without its start mark stop the run.
+TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
+{
+    const QByteArray records = ":0400000001020304F2\r\n:0400040005060708DE\r\n:00000001FF\r\n";
+    QByteArray erasedAround(0x100, '\xFF');   // an erased 24C02 holding a line of text and a record
+    erasedAround.replace(8, 29, "cfg v1\r\n:0400000001020304F2\r\n");
+    QByteArray noise(0x100, '\0');
+    quint32 x = 4321;
+    for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 16);
+    noise.replace(0x40, 23, "\r\n:0400000001020304F2\r\n");
+    QByteArray code;   // 16F84 code as binary words, low byte first, blank words after it
+    for (const quint16 w : {0x1683, 0x3000, 0x0086, 0x1283, 0x3055, 0x0086, 0x2805}) code.append(char(w & 0xFF)).append(char(w >> 8));
+    code += QByteArray("\xFF\x3F").repeated(1024 - 7);
+    const QString note = "Remember to program board 2 before Friday.\r\n";
+    const QString source = "\tlist p=16f84\r\n\torg 0\r\nstart\tmovlw 0x55\r\n\tgoto start\r\n\tend\r\n";
+    const QString noRecords = "Brennik error: \"%1\" is text without Intel HEX records or S-records, so nothing was "
+                              "loaded; to load its characters as a binary image, give -ft3\n";
+    const QString badAt = "Brennik error: Error in file! (\"%1\", line %2)\n";
+    const QString second = "another record begins in column %1, after this record's checksum; each record needs a line of its own";
+    const QString afterEnd = "a record follows the end record of line %1, which ends the records";
+    const QStringList data{"01", "02", "03", "04", "05", "06", "07", "08"}, blank{"FF", "FF", "FF", "FF"};
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList chip;   // from location 0 (the 24C02), or the 16F84's words when PIC is given
+        QString line;       // the first line on standard error; empty: the run succeeds
+        const char* type = nullptr;   // -ft before -l
+        bool pic = false;
+    } cases[] = {
+        // ; прошивка для платы (cp1251), ; L'Haÿ-les-Roses (Latin-1)
+        {"cp1251.hex", "; \xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0 \xE4\xEB\xFF \xEF\xEB\xE0\xF2\xFB\r\n" + records, data, ""},
+        {"latin1.hex", "; L'Ha\xFF-les-Roses\r\n" + records, data, ""},
+        // ; ОБЪЁМ ПАМЯТИ: прошивка (KOI8-R), ; ёмкость 256 байт (cp866, a no-break space)
+        {"koi8r.hex", "; \xEF\xE2\xFF\xB3\xED \xF0\xE1\xED\xF1\xF4\xE9: \xD0\xD2\xCF\xDB\xC9\xD7\xCB\xC1\r\n" + records, data, ""},
+        {"cp866.hex", "; \xF1\xAC\xAA\xAE\xE1\xE2\xEC 256\xFF\xA1\xA0\xA9\xE2\r\n" + records, data, ""},
+        // ; “Firmware” für Kühlschrank – Größe €5, ÿ (cp1252)
+        {"cp1252.hex", "; \x93""Firmware\x94 f\xFCr K\xFChlschrank \x96 Gr\xF6\xDF""e \x80""5, \xFF\r\n" + records, data, ""},
+        {"among.hex", ":0400000001020304F2\r\n; \xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0 \xE4\xEB\xFF\r\n:0400040005060708DE\r\n:00000001FF\r\n",
+         data, ""},
+        {"erased.bin", QByteArray(0x100, '\xFF'), {"FF", "FF", "FF", "FF"}, ""},
+        {"around.bin", erasedAround, {"FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "63", "66", "67"}, ""},
+        {"noise.bin", noise, {QByteArray(1, noise[0]).toHex().toUpper(), QByteArray(1, noise[1]).toHex().toUpper()}, ""},
+        {"code.bin", code, {"1683", "3000", "0086", "1283", "3055", "0086", "2805", "3FFF"}, "", nullptr, true},
+        {"doubtful.hex", "\xFF\xFF\xFF\r\n" + records, blank,
+         "Brennik error: \"%1\" holds records from line 2, but the bytes before them may be erased memory (FFh) as well as "
+         "text, so nothing was loaded; to load its bytes as a binary image, give -ft3; to read its records, give -ft1\n"},
+        {"doubtful.hex", "\xFF\xFF\xFF\r\n" + records, data, "", "-ft1"},
+        {"note.txt", Utf16Of(note, true, true), blank, noRecords},
+        {"note.txt", Utf16Of(note, true, false), blank, noRecords},
+        {"note.txt", Utf16Of(note, false, true), blank, noRecords},
+        {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft1"},
+        {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft2"},
+        {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft4"},
+        {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft5"},
+        {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft6"},
+        {"note.txt", Utf16Of(note, true, true), {"FF", "FE", "52", "00"}, "", "-ft3"},
+        {"source.asm", Utf16Of(source, true, true), {"3FFF", "3FFF"}, noRecords, nullptr, true},
+        {"two.hex", ":0400000001020304F2:0400040005060708DE\r\n:00000001FF\r\n", blank, badAt.arg("%1", "1: " + second.arg(20))},
+        {"blank.hex", ":0400000001020304F2 :0400040005060708DE\r\n:00000001FF\r\n", blank,
+         badAt.arg("%1", "1: " + second.arg(21))},
+        {"two.s19", "S107000001020304EES107000405060708DA\r\nS9030000FC\r\n", blank, badAt.arg("%1", "1: " + second.arg(19))},
+        {"both.s19", "S00600004844521B\r\nS107000001020304EE\r\nS9030000FC\r\nS00600004844521B\r\nS107000405060708DA\r\nS9030004F8\r\n",
+         blank, badAt.arg("%1", "4: " + afterEnd.arg(3))},
+        {"after.hex", ":0400000001020304F2\r\n:00000001FF\r\n:0400040005060708DE\r\n:00000001FF\r\n", blank,
+         badAt.arg("%1", "3: " + afterEnd.arg(2))},
+        {"nomark.hex", ":0400000001020304F2\r\n8400040005060708DE\r\n:00000001FF\r\n", blank,
+         badAt.arg("%1", "2: the line holds hex digits alone: a record without its start mark \":\"")},
+        {"nomark.s19", "S107000001020304EE\r\n107000405060708DA\r\nS9030000FC\r\n", blank,
+         badAt.arg("%1", "2: the line holds hex digits alone: a record without its start mark \"S\"")},
+    };
+    for (const auto& c : cases) {
+        const QString what = QString(c.name) + (c.type ? QString(" ") + c.type : QString());
+        benchName = c.pic ? "jdm-16f84" : "jdm-24c02";
+        Write(c.name, c.bytes);
+        QStringList args{"-i", c.pic ? "-t67" : "-t41"};
+        if (c.type) args << c.type;
+        args << QString("-l") + c.name << "-p" << "-q";
+        const Outcome r = Start(BENCHRUN_EXE, args, true);
+        const QStringList chip = QString::fromLatin1(Read("chip.txt")).split('\n');
+        EXPECT_EQ(chip.mid(0, c.chip.size()).join(' ').toStdString(), c.chip.join(' ').toStdString()) << what.toStdString();
+        if (c.line.isEmpty()) {
+            EXPECT_EQ(r.status, 0) << what.toStdString() << ": " << r.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << what.toStdString();
+        EXPECT_TRUE(r.err.startsWith(c.line.arg(dir.filePath(c.name)))) << what.toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("brennik: program not done after the failure above\n")) << r.err.toStdString();
+    }
+    // A save onto a file with a comment in cp1251 writes its records back,
+    // not the comment's characters.
+    Write("fw.hex", "; \xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0 \xE4\xEB\xFF \xEF\xEB\xE0\xF2\xFB\r\n" + records);
+    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t41", "-lfw.hex", "-sfw.hex"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("fw.hex").startsWith(":100000000102030405060708FFFFFFFFFFFFFFFF")) << Read("fw.hex").left(44).data();
+}
+
 // A bare name of -l missing from the current folder is looked up in the
 // last open folder (a stored setting), and the run says which file it took.
 TEST_F(Unattended, ABareNameFoundInAnotherFolderIsNamed)
