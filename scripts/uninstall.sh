@@ -88,6 +88,12 @@ remove_install() {
       */bin/brennik) prefix=${f%/bin/brennik} ;;
     esac
   done < "$manifest"
+  # Nothing is removed by half: another user's install is left whole.
+  if [ -n "$prefix" ] && [ -d "$prefix/bin" ] && [ ! -w "$prefix/bin" ]; then
+    echo "scripts/uninstall.sh: $prefix/bin may not be written by $(id -un): run this as the user who" \
+      "installed (for /usr/local, root: su -c scripts/uninstall.sh)" >&2
+    exit 1
+  fi
   if [ -n "$record" ] && [ -f "$record" ]; then mapfile -t made < "$record"; fi
   while IFS= read -r f || [ -n "$f" ]; do
     if [ -n "$f" ]; then rm -f -- "$f"; fi
@@ -117,7 +123,8 @@ else
   echo "Removed brennik and lurvex from ${prefix:-the prefix} (noted in $build/install_manifest.txt)."
 fi
 
-# What stays: the settings of the user running this, and their locks.
+# What stays: the settings of the user running this, and their locks
+# (.lurvex.lock only where a lurvex did not end normally).
 kept=()
 for f in Brennik.ini .Brennik.ini.lock Lurvex.ini .Lurvex.ini.lock .lurvex.lock; do
   if [ -e "$config/$f" ]; then kept+=("$config/$f"); fi

@@ -33,7 +33,8 @@ std::string lurvexusage(const std::string& settingsfile, const std::string& exam
            "The example programs of Help, Getting Started:\n"
            "  " + examples + "\n"
            "The compiler and the assembler write beside their source: copy the examples\n"
-           "to a folder of your own first, such as ~/lurvex, where Load Program opens.\n"
+           "to a folder of your own first, such as ~/lurvex (the file dialogs open there\n"
+           "until you choose another folder).\n"
            "Exit status: 0 when the window was closed (and for a second copy), 1 when no\n"
            "display was found or a model file is missing or damaged, 2 for any other\n"
            "parameter (this text then goes to standard error).\n";
