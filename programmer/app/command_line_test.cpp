@@ -258,7 +258,7 @@ TEST(CommandLine, UsageNamesTheTypesTheStatusesAndTheGuide)
     const std::string usage = UsageText("/opt/x/share/brennik/brennik-guide.html");
     for (const char* part : {"  -i ", "  -gN     programmer type N (0..10, or 99: the parallel type",
                              "\n  /opt/x/share/brennik/brennik-guide.html\n", " 0 all actions", ", 1 an action",
-                             " 2 a usage error", "\n127 the window program cannot be found",
+                             " 2 a usage error", " 127 the window program cannot be found",
                              "With -i give -t first, then -ft, then -l, then -f", "(or none) means 7\n",
                              "~/.config/Brennik.ini", "Progging=0", "a parameter that is not a switch"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;

@@ -304,11 +304,12 @@ TEST_F(OpenPortTest, MessagesSayWhatToDo)
         // A device file that cannot be looked at: the group such ports
         // usually have.
         {"Com1", platform::portError(K::NoPermission, EACCES, "/nonexistent/ttyS0"),
-         "only members of the group dialout may use this port. Join it (sudo adduser $USER dialout)"},
+         "only members of the group dialout may use this port. Join it (sudo adduser $USER dialout or su - -c "
+         "\"adduser $USER dialout\")"},
         {"LPT1", platform::portError(K::NoPermission, EACCES, "/nonexistent/parport0"), "the group lp"},
         {"/dev/parport1", platform::portError(K::NoPermission, EACCES, "/nonexistent/parport1"), "the group lp"},
         {"/dev/ttyUSB0", platform::portError(K::NoPermission, EACCES, "/nonexistent/ttyUSB0"), "the group dialout"},
-        {"LPT2", platform::portError(K::NoSuchPort, ENOENT), "the ppdev module is not loaded (sudo modprobe ppdev)"},
+        {"LPT2", platform::portError(K::NoSuchPort, ENOENT), "the ppdev module is not loaded (sudo modprobe ppdev or su - -c \"modprobe ppdev\")"},
         {"Com2", platform::portError(K::NoHardware, EIO), "no UART answers at this port"},
         {"Com1", platform::portError(K::DirectIoUnavailable, ENOSYS),
          "the interface \"Direct I/O\" needs direct register access, which only root or a program with the raw-I/O "
@@ -350,11 +351,13 @@ TEST_F(OpenPortTest, MessagesSayWhatToDo)
     ports.refuse("Com1", EACCES);
     EXPECT_EQ(OpenPort("Com1").message(),
               "Cannot open port Com1 (/nonexistent/ttyS0): permission denied: only members of the group dialout may "
-              "use this port. Join it (sudo adduser $USER dialout), then log out and in again");
+              "use this port. Join it (sudo adduser $USER dialout or su - -c \"adduser $USER dialout\"), then log "
+              "out and in again");
     SelectLanguage(LangRussian);
     EXPECT_EQ(OpenPort("Com1").message(),
               "Не удаётся открыть порт Com1 (/nonexistent/ttyS0): доступ запрещён: этим портом могут пользоваться "
-              "только члены группы dialout. Вступите в неё (sudo adduser $USER dialout) и войдите в систему заново");
+              "только члены группы dialout. Вступите в неё (sudo adduser $USER dialout или su - -c \"adduser $USER "
+              "dialout\") и войдите в систему заново");
     SelectLanguage(LangEnglish);
     platform::setPortDevicePath("Com1", "");
 }
@@ -376,7 +379,7 @@ TEST_F(OpenPortTest, APortNameWithoutItsDeviceFileSaysWhereToChooseAnother)
               "Brennik.ini (for instance PortFileCom3=ttyUSB0)");
     ProgrammerType = 1;
     ports.refuse("LPT2", ENOENT);
-    EXPECT_NE(OpenPort("LPT2").message().find("(sudo modprobe ppdev). Choose a port that is there with -o"),
+    EXPECT_NE(OpenPort("LPT2").message().find("(sudo modprobe ppdev or su - -c \"modprobe ppdev\"). Choose a port that is there with -o"),
               std::string::npos)
         << OpenPort("LPT2").message();
     EXPECT_NE(OpenPort("LPT2").message().find("(for instance PortFileLPT2=parport1)"), std::string::npos);
@@ -522,7 +525,8 @@ TEST_F(OpenPortTest, PermissionAdviceFollowsTheDeviceFilesGroupAndMode)
         std::string says;
     } cases[] = {
         {0660, "Com1", "permission denied: only members of the group " + groupName + " may use this port. Join it "
-                       "(sudo adduser $USER " + groupName + "), then log out and in again"},
+                       "(sudo adduser $USER " + groupName + " or su - -c \"adduser $USER " + groupName +
+                       "\"), then log out and in again"},
         {0660, "LPT1", "only members of the group " + groupName + " may use this port"},
         {0600, "Com1", "permission denied: no group a user can join may read and write " + file + " (" + owner + ":" +
                            groupName + ", mode 0600): the administrator must grant you access, for instance with a "
@@ -616,7 +620,8 @@ TEST(PortFileSetting, AFileThatIsNoPortNamesTheSettingAndWhatToGive)
         {"Com3", folder + "/adapter", "the setting PortFileCom3 names " + folder + "/adapter" + missingSerial},
         {"Com1", "~/nothing", "the setting PortFileCom1 names " + folder + "/home/nothing" + missingSerial},
         {"LPT2", folder + "/nothing", "the setting PortFileLPT2 names " + folder + "/nothing, which does not exist: load "
-                                      "the ppdev module (sudo modprobe ppdev), or give a parallel port's device file"},
+                                      "the ppdev module (sudo modprobe ppdev or su - -c \"modprobe ppdev\"), or give a "
+                                      "parallel port's device file"},
         {folder + "/nothing", "", "the setting Port names " + folder + "/nothing, which does not exist (an adapter "
                                   "not plugged in, or a link to nothing?): plug the adapter in, or give Com1 to Com4, "
                                   "or a serial port's device file by its full path (/dev/ttyUSB0)"},

@@ -40,31 +40,35 @@ inline constexpr Phrase kPortNoSuchSerial{
     "такого порта нет",
 };
 inline constexpr Phrase kPortNoSuchParallel{
-    "there is no such port, or the ppdev module is not loaded (sudo modprobe ppdev)",
-    "no existe ese puerto, o el módulo ppdev no está cargado (sudo modprobe ppdev)",
-    "ce port n'existe pas, ou le module ppdev n'est pas chargé (sudo modprobe ppdev)",
-    "essa porta não existe, ou o módulo ppdev não está carregado (sudo modprobe ppdev)",
-    "deze poort bestaat niet, of de module ppdev is niet geladen (sudo modprobe ppdev)",
-    "la porta non esiste, oppure il modulo ppdev non è caricato (sudo modprobe ppdev)",
-    "такого порта нет, или не загружен модуль ppdev (sudo modprobe ppdev)",
+    "there is no such port, or the ppdev module is not loaded (sudo modprobe ppdev or su - -c \"modprobe ppdev\")",
+    "no existe ese puerto, o el módulo ppdev no está cargado (sudo modprobe ppdev o su - -c \"modprobe ppdev\")",
+    "ce port n'existe pas, ou le module ppdev n'est pas chargé (sudo modprobe ppdev ou su - -c \"modprobe ppdev\")",
+    "essa porta não existe, ou o módulo ppdev não está carregado (sudo modprobe ppdev ou su - -c \"modprobe ppdev\")",
+    "deze poort bestaat niet, of de module ppdev is niet geladen (sudo modprobe ppdev of su - -c \"modprobe ppdev\")",
+    "la porta non esiste, oppure il modulo ppdev non è caricato (sudo modprobe ppdev o su - -c \"modprobe ppdev\")",
+    "такого порта нет, или не загружен модуль ppdev (sudo modprobe ppdev или su - -c \"modprobe ppdev\")",
 };
 // %1 the group of the device file (dialout, uucp for serial ports, lp for
 // parallel ports).
 inline constexpr Phrase kPortNoPermission{
-    "permission denied: only members of the group %1 may use this port. Join it (sudo adduser $USER %1), "
+    "permission denied: only members of the group %1 may use this port. Join it (sudo adduser $USER %1 "
+    "or su - -c \"adduser $USER %1\"), "
     "then log out and in again",
-    "permiso denegado: solo los miembros del grupo %1 pueden usar este puerto. Únase a él (sudo adduser $USER %1) "
+    "permiso denegado: solo los miembros del grupo %1 pueden usar este puerto. Únase a él (sudo adduser $USER %1 "
+    "o su - -c \"adduser $USER %1\") "
     "y vuelva a iniciar la sesión",
     "permission refusée : seuls les membres du groupe %1 peuvent utiliser ce port. Rejoignez-le (sudo adduser "
-    "$USER %1), puis fermez la session et rouvrez-la",
-    "permissão negada: só os membros do grupo %1 podem usar esta porta. Entre no grupo (sudo adduser $USER %1) e "
+    "$USER %1 ou su - -c \"adduser $USER %1\"), puis fermez la session et rouvrez-la",
+    "permissão negada: só os membros do grupo %1 podem usar esta porta. Entre no grupo (sudo adduser $USER %1 "
+    "ou su - -c \"adduser $USER %1\") e "
     "inicie a sessão de novo",
-    "toegang geweigerd: alleen leden van de groep %1 mogen deze poort gebruiken. Word lid (sudo adduser $USER %1) "
+    "toegang geweigerd: alleen leden van de groep %1 mogen deze poort gebruiken. Word lid (sudo adduser $USER %1 "
+    "of su - -c \"adduser $USER %1\") "
     "en meld u daarna opnieuw aan",
     "permesso negato: solo i membri del gruppo %1 possono usare questa porta. Entrate nel gruppo (sudo adduser "
-    "$USER %1), poi uscite e rientrate nella sessione",
+    "$USER %1 o su - -c \"adduser $USER %1\"), poi uscite e rientrate nella sessione",
     "доступ запрещён: этим портом могут пользоваться только члены группы %1. Вступите в неё (sudo adduser $USER "
-    "%1) и войдите в систему заново",
+    "%1 или su - -c \"adduser $USER %1\") и войдите в систему заново",
 };
 // A device file no group a user can join may read and write: %1 the device
 // file, %2 its mode (0600), %3 its owner and group (root:root), %4 the group
@@ -126,19 +130,20 @@ inline constexpr Phrase kPortNotSerial{
     "этот файл устройства не является последовательным портом",
 };
 inline constexpr Phrase kPortNotParallel{
-    "this device file is not a parallel port: a /dev/parportN of the ppdev driver is needed (sudo modprobe ppdev)",
+    "this device file is not a parallel port: a /dev/parportN of the ppdev driver is needed (sudo modprobe ppdev "
+    "or su - -c \"modprobe ppdev\")",
     "este archivo de dispositivo no es un puerto paralelo: hace falta un /dev/parportN del controlador ppdev "
-    "(sudo modprobe ppdev)",
+    "(sudo modprobe ppdev o su - -c \"modprobe ppdev\")",
     "ce fichier de périphérique n'est pas un port parallèle : il faut un /dev/parportN du pilote ppdev (sudo "
-    "modprobe ppdev)",
+    "modprobe ppdev ou su - -c \"modprobe ppdev\")",
     "este arquivo de dispositivo não é uma porta paralela: é preciso um /dev/parportN do driver ppdev (sudo "
-    "modprobe ppdev)",
+    "modprobe ppdev ou su - -c \"modprobe ppdev\")",
     "dit apparaatbestand is geen parallelle poort: er is een /dev/parportN van de ppdev-driver nodig (sudo "
-    "modprobe ppdev)",
+    "modprobe ppdev of su - -c \"modprobe ppdev\")",
     "questo file di dispositivo non è una porta parallela: serve un /dev/parportN del driver ppdev (sudo "
-    "modprobe ppdev)",
+    "modprobe ppdev o su - -c \"modprobe ppdev\")",
     "этот файл устройства не является параллельным портом: нужен /dev/parportN драйвера ppdev (sudo modprobe "
-    "ppdev)",
+    "ppdev или su - -c \"modprobe ppdev\")",
 };
 inline constexpr Phrase kPortNoModemLines{
     "the port has no modem control lines (DTR, RTS, CTS), which the programmer needs; a pseudo-terminal or a "
@@ -326,14 +331,14 @@ inline constexpr Phrase kPortFileMissingSerial{
     "подключите адаптер или укажите %3",
 };
 inline constexpr Phrase kPortFileMissingParallel{
-    "the setting %1 names %2, which does not exist: load the ppdev module (sudo modprobe ppdev), or give %3",
-    "el ajuste %1 indica %2, que no existe: cargue el módulo ppdev (sudo modprobe ppdev), o indique %3",
-    "le réglage %1 désigne %2, qui n'existe pas : chargez le module ppdev (sudo modprobe ppdev), ou indiquez %3",
-    "a configuração %1 indica %2, que não existe: carregue o módulo ppdev (sudo modprobe ppdev), ou informe %3",
-    "de instelling %1 noemt %2, dat niet bestaat: laad de module ppdev (sudo modprobe ppdev), of geef %3",
-    "l'impostazione %1 indica %2, che non esiste: caricate il modulo ppdev (sudo modprobe ppdev), oppure "
+    "the setting %1 names %2, which does not exist: load the ppdev module (sudo modprobe ppdev or su - -c \"modprobe ppdev\"), or give %3",
+    "el ajuste %1 indica %2, que no existe: cargue el módulo ppdev (sudo modprobe ppdev o su - -c \"modprobe ppdev\"), o indique %3",
+    "le réglage %1 désigne %2, qui n'existe pas : chargez le module ppdev (sudo modprobe ppdev ou su - -c \"modprobe ppdev\"), ou indiquez %3",
+    "a configuração %1 indica %2, que não existe: carregue o módulo ppdev (sudo modprobe ppdev ou su - -c \"modprobe ppdev\"), ou informe %3",
+    "de instelling %1 noemt %2, dat niet bestaat: laad de module ppdev (sudo modprobe ppdev of su - -c \"modprobe ppdev\"), of geef %3",
+    "l'impostazione %1 indica %2, che non esiste: caricate il modulo ppdev (sudo modprobe ppdev o su - -c \"modprobe ppdev\"), oppure "
     "indicate %3",
-    "параметр %1 указывает на %2, а такого файла нет: загрузите модуль ppdev (sudo modprobe ppdev) или укажите %3",
+    "параметр %1 указывает на %2, а такого файла нет: загрузите модуль ppdev (sudo modprobe ppdev или su - -c \"modprobe ppdev\") или укажите %3",
 };
 // What a device file setting (PortFileCom1 ..) takes: names under /dev and
 // the home folder, and full paths.
@@ -661,24 +666,31 @@ inline constexpr Phrase kNoUsableSerialPort{
 };
 inline constexpr Phrase kNoUsableParallelPort{
     "%1 has no usable port: no parallel port opened when the hardware was chosen. Connect the programmer to a "
-    "parallel port (with the ppdev module loaded: sudo modprobe ppdev), then choose the port in %2.",
+    "parallel port (with the ppdev module loaded: sudo modprobe ppdev "
+    "or su - -c \"modprobe ppdev\"), then choose the port in %2.",
     "%1 no tiene ningún puerto utilizable: no se pudo abrir ningún puerto paralelo al elegir el hardware. "
-    "Conecte el programador a un puerto paralelo (con el módulo ppdev cargado: sudo modprobe ppdev) y elija el "
+    "Conecte el programador a un puerto paralelo (con el módulo ppdev cargado: sudo modprobe ppdev "
+    "o su - -c \"modprobe ppdev\") y elija el "
     "puerto en %2.",
     "%1 n'a aucun port utilisable : aucun port parallèle ne s'est ouvert lors du choix du matériel. Branchez le "
-    "programmateur sur un port parallèle (avec le module ppdev chargé : sudo modprobe ppdev), puis choisissez "
+    "programmateur sur un port parallèle (avec le module ppdev chargé : sudo modprobe ppdev "
+    "ou su - -c \"modprobe ppdev\"), puis choisissez "
     "le port dans %2.",
     "%1 não tem porta utilizável: nenhuma porta paralela abriu quando o hardware foi escolhido. Conecte o "
-    "programador a uma porta paralela (com o módulo ppdev carregado: sudo modprobe ppdev) e escolha a porta em "
+    "programador a uma porta paralela (com o módulo ppdev carregado: sudo modprobe ppdev "
+    "ou su - -c \"modprobe ppdev\") e escolha a porta em "
     "%2.",
     "%1 heeft geen bruikbare poort: bij het kiezen van de hardware ging geen parallelle poort open. Sluit de "
-    "programmer aan op een parallelle poort (met de module ppdev geladen: sudo modprobe ppdev) en kies de poort "
+    "programmer aan op een parallelle poort (met de module ppdev geladen: sudo modprobe ppdev "
+    "of su - -c \"modprobe ppdev\") en kies de poort "
     "in %2.",
     "%1 non ha alcuna porta utilizzabile: nessuna porta parallela si è aperta quando è stato scelto l'hardware. "
-    "Collegate il programmatore a una porta parallela (con il modulo ppdev caricato: sudo modprobe ppdev), poi "
+    "Collegate il programmatore a una porta parallela (con il modulo ppdev caricato: sudo modprobe ppdev "
+    "o su - -c \"modprobe ppdev\"), poi "
     "scegliete la porta in %2.",
     "У %1 нет доступного порта: при выборе программатора не открылся ни один параллельный порт. Подключите "
-    "программатор к параллельному порту (с загруженным модулем ppdev: sudo modprobe ppdev) и выберите порт в "
+    "программатор к параллельному порту (с загруженным модулем ppdev: sudo modprobe ppdev "
+    "или su - -c \"modprobe ppdev\") и выберите порт в "
     "меню %2.",
 };
 // A run whose stored port is empty: %1 the programmer's caption, %2 where

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace lurvex {
@@ -119,6 +120,21 @@ std::string programfolder(std::string_view exepath)
     size_t slash = exepath.rfind('/');
     if (slash == std::string_view::npos) return "./";
     return std::string(exepath.substr(0, slash + 1));
+}
+
+std::string firstfolder(const std::string& home)
+{
+    const std::string folder = home.empty() || home.back() != '/' ? home + "/" : home;
+    std::error_code error;
+    if (std::filesystem::is_directory(folder + "lurvex", error)) return folder + "lurvex/";
+    return folder;
+}
+
+std::string readlastpath(const std::string& home)
+{
+    const std::optional<std::string> chosen = settingsbackend().value("Last Path");
+    if (chosen && !chosen->empty() && chosen->size() <= maxsettinglength) return *chosen;
+    return firstfolder(home);
 }
 
 }  // namespace lurvex

@@ -60,4 +60,13 @@ int settinginteger(std::string_view text);
 // `apppath`: the folder of the program file `exepath`, ending in '/', case kept.
 std::string programfolder(std::string_view exepath);
 
+// Where the file dialogs open ("Last Path") until one of them has chosen a
+// folder: the copy of the examples that Getting Started asks the user to make
+// (`home`/lurvex/) when it is a folder, else `home`/.  Never the installed
+// examples, where the compiler and the assembler may not write.
+std::string firstfolder(const std::string& home);
+// "Last Path" as stored, or `firstfolder` while none is.  The default is not
+// stored, so a copy of the examples made later is found at the next start.
+std::string readlastpath(const std::string& home);
+
 }  // namespace lurvex

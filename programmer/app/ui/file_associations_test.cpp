@@ -4,6 +4,7 @@
 #include "platform/settings_store.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -274,6 +275,79 @@ TEST_F(FileAssociationsTest, OpeningThroughTheDesktopLauncher)
     for (int i = 0; i < 100 && !exists(out); ++i) QThread::msleep(50);
     QThread::msleep(100);
     EXPECT_EQ(slurp(out), "-ft1\n-l" + file + "\n");
+}
+
+// Every file in `folder` and below it, by its path inside.
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> found;
+    QDirIterator it(QString::fromStdString(folder), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) found.push_back(it.next().mid(int(folder.size()) + 1).toStdString());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// scripts/uninstall.sh takes back what switching the associations on left in
+// the user's folders, whether they are still on or were switched off (which
+// leaves the store, its lock and the databases rebuilt without our types):
+// the databases are removed where nothing else is registered in them and
+// rebuilt where something is, and another program's registration stays.
+TEST_F(FileAssociationsTest, TheUninstallScriptTakesBackWhatTheyLeft)
+{
+    platform::setDesktopTools(nullptr);  // the desktop's own tools
+    for (const char* tool : {"update-mime-database", "update-desktop-database"})
+        ASSERT_TRUE(platform::desktopTools().available(tool)) << tool << " is not installed (scripts/install-deps.sh)";
+    const std::string script = std::string(BRK_TEST_DIR) + "/../../../scripts/uninstall.sh";
+    const std::string data = places.dataHome, config = root + "/config";
+    const std::string otherEntry = data + "/applications/other.desktop";
+    const std::string otherPackage = data + "/mime/packages/other.xml";
+    for (const bool switchedOff : {false, true})
+        for (const bool others : {false, true}) {
+            SCOPED_TRACE(std::string(switchedOff ? "switched off" : "still on") + (others ? ", with another's" : ""));
+            QDir(QString::fromStdString(data)).removeRecursively();
+            QDir(QString::fromStdString(config)).removeRecursively();
+            if (others) {
+                QDir().mkpath(QString::fromStdString(data + "/mime/packages"));
+                QDir().mkpath(QString::fromStdString(data + "/applications"));
+                std::ofstream(otherEntry) << "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n"
+                                             "MimeType=text/x-other;\n";
+                std::ofstream(otherPackage)
+                    << "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
+                       "<mime-type type=\"text/x-other\"><comment>other</comment><glob pattern=\"*.oth\"/>"
+                       "</mime-type></mime-info>\n";
+            }
+            ApplyFileAssociations(true, places);
+            if (switchedOff) ApplyFileAssociations(false, places);
+            ASSERT_TRUE(exists(config + "/.BrennikClasses.ini.lock"));
+            ASSERT_TRUE(exists(data + "/mime/mime.cache"));
+            ASSERT_TRUE(exists(data + "/applications/mimeinfo.cache"));
+
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("HOME", QString::fromStdString(root));
+            env.insert("XDG_DATA_HOME", QString::fromStdString(data));
+            env.insert("XDG_CONFIG_HOME", QString::fromStdString(config));
+            p.setProcessEnvironment(env);
+            p.start(QString::fromStdString(script), {"--associations"});
+            ASSERT_TRUE(p.waitForFinished(30000));
+            EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+            EXPECT_EQ(filesIn(config), std::vector<std::string>{});
+            if (!others) {
+                EXPECT_EQ(filesIn(data), std::vector<std::string>{});
+                continue;
+            }
+            EXPECT_TRUE(exists(otherEntry));
+            EXPECT_TRUE(exists(otherPackage));
+            const std::string cache = slurp(data + "/applications/mimeinfo.cache");
+            EXPECT_NE(cache.find("text/x-other=other.desktop;"), std::string::npos) << cache;
+            EXPECT_EQ(cache.find("brennik"), std::string::npos) << cache;
+            const std::string globs = slurp(data + "/mime/globs2");
+            EXPECT_NE(globs.find("text/x-other:*.oth"), std::string::npos) << globs;
+            EXPECT_EQ(globs.find("brennik"), std::string::npos) << globs;
+            for (const std::string& f : filesIn(data)) EXPECT_EQ(f.find("brennik"), std::string::npos) << f;
+        }
 }
 
 }  // namespace

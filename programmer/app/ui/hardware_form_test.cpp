@@ -50,7 +50,8 @@ TEST(HardwareDialog, PortsThatCannotBeUsedAreNamedWithTheirReason)
     // No port can be used: the ones that are not there are named too.
     EXPECT_EQ(d.PortProblems->text().toStdString(),
               "Com 1, Com 2: permission denied: only members of the group dialout may use this port. Join it (sudo "
-              "adduser $USER dialout), then log out and in again\nCom 3, Com 4: there is no such port");
+              "adduser $USER dialout or su - -c \"adduser $USER dialout\"), then log out and in again\nCom 3, Com 4: "
+              "there is no such port");
     EXPECT_TRUE(d.Ports[0]->toolTip().contains("group dialout"));
     EXPECT_GE(d.height(), d.PortProblems->geometry().bottom());
     EXPECT_GT(d.height(), 279);
@@ -62,14 +63,15 @@ TEST(HardwareDialog, PortsThatCannotBeUsedAreNamedWithTheirReason)
     EXPECT_EQ(d.CheckedPort(), 1);
     EXPECT_EQ(d.PortProblems->text().toStdString(),
               "LPT 1: permission denied: only members of the group lp may use this port. Join it (sudo adduser $USER "
-              "lp), then log out and in again\nLPT 3, LPT 4: there is no such port, or the ppdev module is not loaded "
-              "(sudo modprobe ppdev)");
+              "lp or su - -c \"adduser $USER lp\"), then log out and in again\nLPT 3, LPT 4: there is no such port, or "
+              "the ppdev module is not loaded (sudo modprobe ppdev or su - -c \"modprobe ppdev\")");
     EXPECT_TRUE(d.Ports[2]->toolTip().contains("ppdev"));
     probes.usable = {"Com1"};
     d.ComboBox1Change(0);
     EXPECT_EQ(d.PortProblems->text().toStdString(),
               "Com 2: permission denied: only members of the group dialout may use this port. Join it (sudo adduser "
-              "$USER dialout), then log out and in again\nCom 3, Com 4: there is no such port");
+              "$USER dialout or su - -c \"adduser $USER dialout\"), then log out and in again\nCom 3, Com 4: there is "
+              "no such port");
 
     // Every port there and usable: nothing to say, the dialog as designed.
     probes.usable = {"Com1", "Com2", "Com3", "Com4"};

@@ -686,7 +686,8 @@ TEST(Frame, ProgrammerWithoutAPortIsNamedWithWhatToDo)
         ASSERT_EQ(desk.messages.boxes.size(), 1u);
         EXPECT_EQ(desk.lastText(), "Brennik error: Conquest Programmer has no usable port: no parallel port opened when "
                                    "the hardware was chosen. Connect the programmer to a parallel port (with the ppdev "
-                                   "module loaded: sudo modprobe ppdev), then choose the port in Settings > Hardware.");
+                                   "module loaded: sudo modprobe ppdev or su - -c \"modprobe ppdev\"), then choose the port in "
+                                   "Settings > Hardware.");
         EXPECT_EQ(desk.code()[0], 0x3FFF);
     }
     // Every language: its own label, its own words, its own menu names.
@@ -717,7 +718,8 @@ TEST(Frame, ProgrammerWithoutAPortIsNamedWithWhatToDo)
     jdm.commands.ReadAll();
     EXPECT_EQ(jdm.lastText(), "Brennik error: JDM Programmer has no usable port: Com1 (/dev/ttyS0) cannot be used: "
                               "permission denied: only members of the group dialout may use this port. Join it (sudo "
-                              "adduser $USER dialout), then log out and in again. Then choose the port in Settings > "
+                              "adduser $USER dialout or su - -c \"adduser $USER dialout\"), then log out and in again. "
+                              "Then choose the port in Settings > "
                               "Hardware.");
     // A run has no dialog: its stored port is empty, and it names no port as
     // if it had been stored.

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
@@ -150,7 +151,7 @@ void MainWindow::buildmenus()
 
 void MainWindow::loadsettings()
 {
-    sim_.lastpath = readsetting("Last Path", sim_.apppath);
+    sim_.lastpath = readlastpath(QDir::homePath().toStdString());
     sim_.savepositions = readsetting("Save Positions", "OFF");
     if (sim_.savepositions == "ON") menusavepositions_->setChecked(true);
     if (sim_.savepositions == "OFF") menusavepositions_->setChecked(false);

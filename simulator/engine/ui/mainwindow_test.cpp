@@ -37,8 +37,9 @@ TEST_F(FormTest, StateAfterStartUp)
     open();
     EXPECT_FALSE(form->failed());
     EXPECT_EQ(form->windowTitle(), "Lurvex");
-    // Every setting read is stored with its default.
-    EXPECT_EQ(setting("Last Path"), modelfolder());
+    // Every setting read is stored with its default, but for the folder of
+    // the file dialogs, which is stored once one of them chooses a folder.
+    EXPECT_EQ(setting("Last Path"), "<missing>");
     EXPECT_EQ(setting("Save Positions"), "OFF");
     EXPECT_EQ(setting("Clock Frequency"), "4");
     EXPECT_EQ(setting("EEPROM Write Time"), "1000");
@@ -376,8 +377,19 @@ TEST_F(FormTest, SavePositionsAndClosing)
     EXPECT_EQ(form->pos(), at);
 }
 
+// The tests' home folder is a folder of their own.
 class LoadTest : public WindowTest {
 protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        qputenv("HOME", dir.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        qputenv("HOME", home_);
+    }
     std::string write(const std::string& name, const std::string& text)
     {
         const std::string path = dir.path().toStdString() + "/" + name;
@@ -385,6 +397,9 @@ protected:
         return path;
     }
     QTemporaryDir dir;
+
+private:
+    const QByteArray home_ = qgetenv("HOME");
 };
 
 TEST_F(LoadTest, LoadsAProgramAndReports)
@@ -400,7 +415,7 @@ TEST_F(LoadTest, LoadsAProgramAndReports)
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].title, "Select Program File");
     EXPECT_EQ(dialogs.asked[0].text, "Intel HEX files (*.hex);;All files (*)");
-    EXPECT_EQ(dialogs.asked[0].preset, modelfolder());
+    EXPECT_EQ(dialogs.asked[0].preset, dir.path().toStdString() + "/");  // the home folder
     EXPECT_EQ(boxtexts(), std::vector<std::string>{"Operation completed.\r\nTotal 1 (.000K) program words loaded."});
     EXPECT_EQ(sim.progmem[0], 0x300A);
     EXPECT_EQ(form->qprogram(), file);
@@ -423,6 +438,50 @@ TEST_F(LoadTest, LoadsAProgramAndReports)
     messages.boxes.clear();
     trigger("menuload");
     EXPECT_TRUE(messages.boxes.empty());
+}
+
+// Load Program opens where the user works: in the folder a file dialog
+// chose last; before that in the copy of the examples that Getting Started
+// asks for (~/lurvex), else in the home folder.  Never in the installed
+// examples beside the model files, where the compiler may not write.  Until
+// a folder is chosen nothing is stored, so a copy made later is found at the
+// next start.
+TEST_F(LoadTest, LoadProgramOpensInTheLastFolderElseTheCopyOfTheExamplesElseHome)
+{
+    const std::string home = dir.path().toStdString() + "/";
+    const QString copy = dir.filePath("lurvex");
+    const struct {
+        const char* name;
+        std::string_view lurvex;  // what ~/lurvex is: "folder", "file" or "" (nothing)
+        std::optional<std::string> stored;
+        std::string opens;
+    } cases[] = {
+        {"a fresh account", "", std::nullopt, home},
+        {"the examples copied", "folder", std::nullopt, home + "lurvex/"},
+        {"a file named lurvex", "file", std::nullopt, home},
+        {"a folder chosen before", "folder", "/some/where/", "/some/where/"},
+        {"an empty setting", "folder", "", home + "lurvex/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(copy);
+        QDir(copy).removeRecursively();
+        if (c.lurvex == "folder") {
+            ASSERT_TRUE(QDir().mkpath(copy));
+        }
+        if (c.lurvex == "file") write("lurvex", "");
+        store = MemorySettings();
+        if (c.stored) store.setvalue("Last Path", *c.stored);
+        dialogs.asked.clear();
+        dialogs.files = {std::nullopt};  // the dialog is cancelled
+        openactive();
+        presskey(Qt::Key_L, Qt::ControlModifier);
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].title, "Select Program File");
+        EXPECT_EQ(dialogs.asked[0].preset, c.opens);
+        EXPECT_NE(dialogs.asked[0].preset, sim.apppath);
+        EXPECT_EQ(setting("Last Path"), c.stored ? *c.stored : "<missing>");
+    }
 }
 
 // A program for a bigger model loads as far as it fits, and the report

@@ -19,17 +19,22 @@ std::string defaultlockpath() { return platform::SettingsStore::location() + "/.
 
 std::string lurvexusage(const std::string& settingsfile, const std::string& examples)
 {
+    // Each file stands on a line of its own, so that the other lines fit an
+    // 80-column terminal whatever the folders are called.
     return "Usage: lurvex [--help]\n"
-           "Simulates the PIC16F83, 16F84, 16F873, 16F874, 16F876, 16F877, 16F627 and 16F628\n"
-           "in a window, with an assembler and a BASIC compiler; it takes no other switches.\n"
+           "Simulates the PIC16F83, 16F84, 16F873, 16F874, 16F876, 16F877, 16F627 and\n"
+           "16F628 in a window, with an assembler and a BASIC compiler; it takes no other\n"
+           "switches.\n"
            "  --help  print this and end\n"
-           "It needs a display (DISPLAY or WAYLAND_DISPLAY). One copy runs per user: a second\n"
-           "one prints \"lurvex is already running\" on standard error and ends.\n"
-           "Settings: " + settingsfile + " (section [Settings]; edit it while lurvex\n"
-           "is not running).\n"
-           "The example programs of Help, Getting Started: " + examples + "\n"
-           "(the compiler and the assembler write beside their source: copy them to a\n"
-           "folder of your own first).\n"
+           "It needs a display (DISPLAY or WAYLAND_DISPLAY). One copy runs per user: a\n"
+           "second one prints \"lurvex is already running\" on standard error and ends.\n"
+           "Settings (section [Settings]; edit them while lurvex is not running):\n"
+           "  " + settingsfile + "\n"
+           "The example programs of Help, Getting Started:\n"
+           "  " + examples + "\n"
+           "The compiler and the assembler write beside their source: copy the examples\n"
+           "to a folder of your own first, such as ~/lurvex (the file dialogs open there\n"
+           "until you choose another folder).\n"
            "Exit status: 0 when the window was closed (and for a second copy), 1 when no\n"
            "display was found or a model file is missing or damaged, 2 for any other\n"
            "parameter (this text then goes to standard error).\n";

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -80,11 +81,21 @@ TEST(LurvexStart, HelpNeedsNoDisplay)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, Usage());
     // It names the settings file and the examples (beside the program in a
-    // build tree).
-    EXPECT_NE(help.out.find("Settings: " + home().toStdString() + "/config/Lurvex.ini ("), std::string::npos) << help.out;
-    EXPECT_NE(help.out.find("Getting Started: " + QFileInfo(LURVEX_EXE).canonicalPath().toStdString() + "\n"),
-              std::string::npos)
-        << help.out;
+    // build tree), each on a line of its own.
+    const std::string settings = home().toStdString() + "/config/Lurvex.ini";
+    const std::string examples = QFileInfo(LURVEX_EXE).canonicalPath().toStdString();
+    EXPECT_NE(help.out.find(":\n  " + settings + "\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Getting Started:\n  " + examples + "\n"), std::string::npos) << help.out;
+    // The other lines fit an 80-column terminal, and with the files of an
+    // installed lurvex every line does.
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line != "  " + settings && line != "  " + examples) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
+    std::istringstream installed(lurvexusage("/home/ana/.config/Lurvex.ini", "/usr/local/share/lurvex/examples"));
+    for (std::string line; std::getline(installed, line);) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(LURVEX_EXE).canonicalPath() + "/timer0.hex"));
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: lurvex [--help]\n", 0), 0u);
