@@ -205,8 +205,8 @@ FileImage TFileCommands::LoadText(std::string_view file, TextFormat format)
     if (const FileImage::Contradictions& c = image.contradictions; c.cells > 0 && !errorsName_.empty()) {
         char address[16];
         std::snprintf(address, sizeof address, "%04X", unsigned(c.firstAddress));
-        ShowFileInformation(messages_, Say(kRecordsContradict, {errorsName_, std::to_string(c.cells), address,
-                                                                std::to_string(c.firstLine)}));
+        ShowFileInformation(messages_,
+                            Say(kRecordsContradict, c.cells, {errorsName_, address, std::to_string(c.firstLine)}));
     }
     return image;
 }

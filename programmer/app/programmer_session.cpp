@@ -234,9 +234,7 @@ namespace {
 std::string LeftOutText(const std::string& file, size_t count, const TDevice& device)
 {
     const bool words = device.BlankValue != 0xFF;
-    const Phrase& phrase = count == 1 ? (words ? kOneWordOutsideTheDevice : kOneByteOutsideTheDevice)
-                                      : (words ? kWordsOutsideTheDevice : kBytesOutsideTheDevice);
-    return Say(phrase, {file, std::to_string(count), device.Name});
+    return Say(words ? kWordsOutsideTheDevice : kBytesOutsideTheDevice, count, {file, device.Name});
 }
 
 }  // namespace

@@ -238,42 +238,30 @@ inline constexpr Phrase kProgrammingConfirmationOff{
 
 // A load that kept what fits the device: what it left out, counted in the
 // device's locations (bytes of a byte-wide device, words of a word-wide
-// one).  %1 the file, %2 the number left out, %3 the device's name.
-inline constexpr Phrase kBytesOutsideTheDevice{
-    "%1: %2 bytes lie outside the %3 and were not loaded",
-    "%1: %2 bytes quedan fuera del %3 y no se cargaron",
-    "%1 : %2 octets se trouvent en dehors du %3 et n'ont pas été chargés",
-    "%1: %2 bytes ficam fora do %3 e não foram carregados",
-    "%1: %2 bytes liggen buiten de %3 en zijn niet geladen",
-    "%1: %2 byte si trovano al di fuori del %3 e non sono stati caricati",
-    "%1: %2 байт лежат за пределами %3 и не загружены",
+// one).  %1 the number left out, %2 the file, %3 the device's name.
+inline constexpr CountPhrase kBytesOutsideTheDevice{
+    {"%2: %1 byte lies outside the %3 and was not loaded", "%2: %1 bytes lie outside the %3 and were not loaded"},
+    {"%2: %1 byte queda fuera del %3 y no se cargó", "%2: %1 bytes quedan fuera del %3 y no se cargaron"},
+    {"%2 : %1 octet se trouve en dehors du %3 et n'a pas été chargé",
+     "%2 : %1 octets se trouvent en dehors du %3 et n'ont pas été chargés"},
+    {"%2: %1 byte fica fora do %3 e não foi carregado", "%2: %1 bytes ficam fora do %3 e não foram carregados"},
+    {"%2: %1 byte ligt buiten de %3 en is niet geladen", "%2: %1 bytes liggen buiten de %3 en zijn niet geladen"},
+    {"%2: %1 byte si trova al di fuori del %3 e non è stato caricato",
+     "%2: %1 byte si trovano al di fuori del %3 e non sono stati caricati"},
+    {"%2: %1 байт лежит за пределами %3 и не загружен", "%2: %1 байта лежат за пределами %3 и не загружены",
+     "%2: %1 байт лежат за пределами %3 и не загружены"},
 };
-inline constexpr Phrase kOneByteOutsideTheDevice{
-    "%1: 1 byte lies outside the %3 and was not loaded",
-    "%1: 1 byte queda fuera del %3 y no se cargó",
-    "%1 : 1 octet se trouve en dehors du %3 et n'a pas été chargé",
-    "%1: 1 byte fica fora do %3 e não foi carregado",
-    "%1: 1 byte ligt buiten de %3 en is niet geladen",
-    "%1: 1 byte si trova al di fuori del %3 e non è stato caricato",
-    "%1: 1 байт лежит за пределами %3 и не загружен",
-};
-inline constexpr Phrase kWordsOutsideTheDevice{
-    "%1: %2 words lie outside the %3 and were not loaded",
-    "%1: %2 palabras quedan fuera del %3 y no se cargaron",
-    "%1 : %2 mots se trouvent en dehors du %3 et n'ont pas été chargés",
-    "%1: %2 palavras ficam fora do %3 e não foram carregadas",
-    "%1: %2 woorden liggen buiten de %3 en zijn niet geladen",
-    "%1: %2 parole si trovano al di fuori del %3 e non sono state caricate",
-    "%1: %2 слов лежат за пределами %3 и не загружены",
-};
-inline constexpr Phrase kOneWordOutsideTheDevice{
-    "%1: 1 word lies outside the %3 and was not loaded",
-    "%1: 1 palabra queda fuera del %3 y no se cargó",
-    "%1 : 1 mot se trouve en dehors du %3 et n'a pas été chargé",
-    "%1: 1 palavra fica fora do %3 e não foi carregada",
-    "%1: 1 woord ligt buiten de %3 en is niet geladen",
-    "%1: 1 parola si trova al di fuori del %3 e non è stata caricata",
-    "%1: 1 слово лежит за пределами %3 и не загружено",
+inline constexpr CountPhrase kWordsOutsideTheDevice{
+    {"%2: %1 word lies outside the %3 and was not loaded", "%2: %1 words lie outside the %3 and were not loaded"},
+    {"%2: %1 palabra queda fuera del %3 y no se cargó", "%2: %1 palabras quedan fuera del %3 y no se cargaron"},
+    {"%2 : %1 mot se trouve en dehors du %3 et n'a pas été chargé",
+     "%2 : %1 mots se trouvent en dehors du %3 et n'ont pas été chargés"},
+    {"%2: %1 palavra fica fora do %3 e não foi carregada", "%2: %1 palavras ficam fora do %3 e não foram carregadas"},
+    {"%2: %1 woord ligt buiten de %3 en is niet geladen", "%2: %1 woorden liggen buiten de %3 en zijn niet geladen"},
+    {"%2: %1 parola si trova al di fuori del %3 e non è stata caricata",
+     "%2: %1 parole si trovano al di fuori del %3 e non sono state caricate"},
+    {"%2: %1 слово лежит за пределами %3 и не загружено", "%2: %1 слова лежат за пределами %3 и не загружены",
+     "%2: %1 слов лежат за пределами %3 и не загружены"},
 };
 
 // The settings a run changed could not be written at its end.  %1 the

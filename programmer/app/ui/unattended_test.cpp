@@ -1028,7 +1028,7 @@ TEST_F(Unattended, RecordsTheFormatDoesNotAllowFailTheRun)
          "a type 02 record holds 2 data bytes; this one holds 4"},
         {"end.hex", ":0400000001020304F2\n:020000011122CA\n", "a type 01 record holds 0 data bytes; this one holds 2"},
         {"s4.s19", "S107000001020304EE\nS40500000011E9\nS9030000FC\n", "record type S4 is unknown"},
-        {"s5.s19", "S107000001020304EE\nS5030005F7\nS9030000FC\n", "the S5 record counts 5 data records, but 1 come before it"},
+        {"s5.s19", "S107000001020304EE\nS5030005F7\nS9030000FC\n", "the S5 record counts 5 data records, but the file has 1 before it"},
         {"short.s19", "S107000001020304EE\nS10200FD\nS9030000FC\n",
          "the count 2 of an S1 record is less than the 3 bytes of its address and checksum"},
     };
@@ -1042,13 +1042,25 @@ TEST_F(Unattended, RecordsTheFormatDoesNotAllowFailTheRun)
         EXPECT_TRUE(r.err.endsWith("brennik: save \"out.hex\" not done after the failure above\n")) << r.err.toStdString();
         EXPECT_EQ(Read("out.hex"), "old") << c.name;
     }
-    Write("twice.hex", ":0400000001020304F2\n:0400010002AABB058F\n:00000001FF\n");
-    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", "-ltwice.hex", "-sout.hex"});
-    EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.err.toStdString(), "Brennik information: \"" + dir.filePath("twice.hex").toStdString() +
-                                       "\": records give 2 locations a second, different value (the first at 0002h, "
-                                       "line 2); the last value is kept\n");
-    EXPECT_TRUE(Read("out.hex").startsWith(":100000000102AABB05FF")) << Read("out.hex").left(30).toStdString();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* note;
+        const char* saved;
+    } twice[] = {
+        {"twice.hex", ":0400000001020304F2\n:0400010002AABB058F\n:00000001FF\n",
+         "records give 2 locations a second, different value (the first at 0002h, line 2)", ":100000000102AABB05FF"},
+        {"once.hex", ":0400000001020304F2\n:01000100AA54\n:00000001FF\n",
+         "records give 1 location a second, different value (at 0001h, line 2)", ":1000000001AA0304FF"},
+    };
+    for (const auto& c : twice) {
+        Write(c.name, c.bytes);
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", QString("-l") + c.name, "-sout.hex"});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), "Brennik information: \"" + dir.filePath(c.name).toStdString() + "\": " +
+                                           c.note + "; the last value is kept\n");
+        EXPECT_TRUE(Read("out.hex").startsWith(c.saved)) << Read("out.hex").left(30).toStdString();
+    }
 }
 
 // A run reads a file by how it begins (the bench's 24C256 and 16F84): a
