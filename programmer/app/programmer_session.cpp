@@ -165,6 +165,7 @@ void TProgrammerSession::Start()
     FileOptions.ConfigCheck = Options.ConfigCheck;
     FileOptions.IdCheck = Options.IDCheck;
     FileOptions.ErrorsNameTheFile = CommandLine.Hidden();
+    FileOptions.WarnLeftOut = !CommandLine.Hidden();
     RecentList.Load([&settings](const std::string& name) { return settings.String(name); });
     Started();
     ApplyCommandLine();
@@ -208,6 +209,7 @@ void TProgrammerSession::DispatchCommand(int number)
     Settings().WriteInteger("Device", ProgrammerSetup.Device);
     Panel.Clear();
     Buffers.ClearFileNames();
+    files_->ForgetLeftOut();
     UpdateForm("");
     DeviceCleared(number);
     SelectDevice(number, CurrentDevice);
@@ -227,17 +229,6 @@ void TProgrammerSession::AddRecentDevice(const std::string& name)
 }
 
 // ---- command line ------------------------------------------------------------------
-
-namespace {
-
-// What a load left out of the device, counted in its locations.
-std::string LeftOutText(const std::string& file, size_t count, const TDevice& device)
-{
-    const bool words = device.BlankValue != 0xFF;
-    return Say(words ? kWordsOutsideTheDevice : kBytesOutsideTheDevice, count, {file, device.Name});
-}
-
-}  // namespace
 
 void TProgrammerSession::CommandLineNote(const std::string& text)
 {

@@ -2,7 +2,8 @@
 
 // Texts of the command line and of runs without the window: usage errors
 // (the order the switches must keep among them), the actions a run left
-// out and why, what a load leaves out and settings that could not be
+// out and why, what a load leaves out (which the window says too, and asks
+// about before a save would lose it) and settings that could not be
 // stored.
 
 #include "programmer/lang/phrase.h"
@@ -238,7 +239,8 @@ inline constexpr Phrase kProgrammingConfirmationOff{
 
 // A load that kept what fits the device: what it left out, counted in the
 // device's locations (bytes of a byte-wide device, words of a word-wide
-// one).  %1 the number left out, %2 the file, %3 the device's name.
+// one).  A run fails with it; the window warns with it.  %1 the number left
+// out, %2 the file, %3 the device's name.
 inline constexpr CountPhrase kBytesOutsideTheDevice{
     {"%2: %1 byte lies outside the %3 and was not loaded", "%2: %1 bytes lie outside the %3 and were not loaded"},
     {"%2: %1 byte queda fuera del %3 y no se cargó", "%2: %1 bytes quedan fuera del %3 y no se cargaron"},
@@ -262,6 +264,65 @@ inline constexpr CountPhrase kWordsOutsideTheDevice{
      "%2: %1 parole si trovano al di fuori del %3 e non sono state caricate"},
     {"%2: %1 слово лежит за пределами %3 и не загружено", "%2: %1 слова лежат за пределами %3 и не загружены",
      "%2: %1 слов лежат за пределами %3 и не загружены"},
+};
+
+// A data file that the data memory cannot hold whole (the window loads what
+// fits).  %1 the bytes left out, %2 the file, %3 the device's name.
+inline constexpr CountPhrase kBytesOutsideTheDataMemory{
+    {"%2: %1 byte lies outside the data memory of the %3 and was not loaded",
+     "%2: %1 bytes lie outside the data memory of the %3 and were not loaded"},
+    {"%2: %1 byte queda fuera de la memoria de datos del %3 y no se cargó",
+     "%2: %1 bytes quedan fuera de la memoria de datos del %3 y no se cargaron"},
+    {"%2 : %1 octet se trouve en dehors de la mémoire de données du %3 et n'a pas été chargé",
+     "%2 : %1 octets se trouvent en dehors de la mémoire de données du %3 et n'ont pas été chargés"},
+    {"%2: %1 byte fica fora da memória de dados do %3 e não foi carregado",
+     "%2: %1 bytes ficam fora da memória de dados do %3 e não foram carregados"},
+    {"%2: %1 byte ligt buiten het datageheugen van de %3 en is niet geladen",
+     "%2: %1 bytes liggen buiten het datageheugen van de %3 en zijn niet geladen"},
+    {"%2: %1 byte si trova al di fuori della memoria dati del %3 e non è stato caricato",
+     "%2: %1 byte si trovano al di fuori della memoria dati del %3 e non sono stati caricati"},
+    {"%2: %1 байт лежит за пределами памяти данных %3 и не загружен",
+     "%2: %1 байта лежат за пределами памяти данных %3 и не загружены",
+     "%2: %1 байт лежат за пределами памяти данных %3 и не загружены"},
+};
+
+// The window's question before a save over the file a buffer was loaded
+// from, when that load left something out: the save would lose it.  %1 the
+// number left out (in the device's locations), %2 the file, %3 the
+// device's name.
+inline constexpr CountPhrase kSaveLosesBytesOutside{
+    {"%2 holds %1 byte outside the %3 that the buffer does not hold; saving over the file would lose it. Save anyway?",
+     "%2 holds %1 bytes outside the %3 that the buffer does not hold; saving over the file would lose them. Save anyway?"},
+    {"%2 contiene %1 byte fuera del %3 que el búfer no contiene; guardar sobre el archivo lo perdería. ¿Guardar de todos modos?",
+     "%2 contiene %1 bytes fuera del %3 que el búfer no contiene; guardar sobre el archivo los perdería. ¿Guardar de todos modos?"},
+    {"%2 contient %1 octet en dehors du %3, absent du tampon ; enregistrer par-dessus ce fichier le perdrait. Enregistrer quand même ?",
+     "%2 contient %1 octets en dehors du %3, absents du tampon ; enregistrer par-dessus ce fichier les perdrait. Enregistrer quand même ?"},
+    {"%2 contém %1 byte fora do %3 que o buffer não contém; gravar por cima do ficheiro perdê-lo-ia. Gravar mesmo assim?",
+     "%2 contém %1 bytes fora do %3 que o buffer não contém; gravar por cima do ficheiro perdê-los-ia. Gravar mesmo assim?"},
+    {"%2 bevat %1 byte buiten de %3 die niet in de buffer staat; het bestand overschrijven zou die kwijtraken. Toch opslaan?",
+     "%2 bevat %1 bytes buiten de %3 die niet in de buffer staan; het bestand overschrijven zou ze kwijtraken. Toch opslaan?"},
+    {"%2 contiene %1 byte al di fuori del %3 che il buffer non contiene; salvare sopra il file lo perderebbe. Salvare comunque?",
+     "%2 contiene %1 byte al di fuori del %3 che il buffer non contiene; salvare sopra il file li perderebbe. Salvare comunque?"},
+    {"%2 содержит %1 байт за пределами %3, которого нет в буфере; сохранение поверх файла его потеряет. Всё равно сохранить?",
+     "%2 содержит %1 байта за пределами %3, которых нет в буфере; сохранение поверх файла их потеряет. Всё равно сохранить?",
+     "%2 содержит %1 байт за пределами %3, которых нет в буфере; сохранение поверх файла их потеряет. Всё равно сохранить?"},
+};
+inline constexpr CountPhrase kSaveLosesWordsOutside{
+    {"%2 holds %1 word outside the %3 that the buffer does not hold; saving over the file would lose it. Save anyway?",
+     "%2 holds %1 words outside the %3 that the buffer does not hold; saving over the file would lose them. Save anyway?"},
+    {"%2 contiene %1 palabra fuera del %3 que el búfer no contiene; guardar sobre el archivo la perdería. ¿Guardar de todos modos?",
+     "%2 contiene %1 palabras fuera del %3 que el búfer no contiene; guardar sobre el archivo las perdería. ¿Guardar de todos modos?"},
+    {"%2 contient %1 mot en dehors du %3, absent du tampon ; enregistrer par-dessus ce fichier le perdrait. Enregistrer quand même ?",
+     "%2 contient %1 mots en dehors du %3, absents du tampon ; enregistrer par-dessus ce fichier les perdrait. Enregistrer quand même ?"},
+    {"%2 contém %1 palavra fora do %3 que o buffer não contém; gravar por cima do ficheiro perdê-la-ia. Gravar mesmo assim?",
+     "%2 contém %1 palavras fora do %3 que o buffer não contém; gravar por cima do ficheiro perdê-las-ia. Gravar mesmo assim?"},
+    {"%2 bevat %1 woord buiten de %3 dat niet in de buffer staat; het bestand overschrijven zou het kwijtraken. Toch opslaan?",
+     "%2 bevat %1 woorden buiten de %3 die niet in de buffer staan; het bestand overschrijven zou ze kwijtraken. Toch opslaan?"},
+    {"%2 contiene %1 parola al di fuori del %3 che il buffer non contiene; salvare sopra il file la perderebbe. Salvare comunque?",
+     "%2 contiene %1 parole al di fuori del %3 che il buffer non contiene; salvare sopra il file le perderebbe. Salvare comunque?"},
+    {"%2 содержит %1 слово за пределами %3, которого нет в буфере; сохранение поверх файла его потеряет. Всё равно сохранить?",
+     "%2 содержит %1 слова за пределами %3, которых нет в буфере; сохранение поверх файла их потеряет. Всё равно сохранить?",
+     "%2 содержит %1 слов за пределами %3, которых нет в буфере; сохранение поверх файла их потеряет. Всё равно сохранить?"},
 };
 
 // The settings a run changed could not be written at its end.  %1 the

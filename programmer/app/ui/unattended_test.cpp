@@ -713,6 +713,29 @@ TEST_F(Unattended, DataOutsideTheDeviceStopsTheRun)
     }
 }
 
+// A save over the file a run loaded cannot lose what did not fit: the run
+// stops at the load, before the save.
+TEST_F(Unattended, ASaveOverTheLoadedFileStopsAtDataOutsideTheDevice)
+{
+    QByteArray hex;
+    for (int a = 0; a < 0x10000; a += 0x8000) {
+        const QByteArray record = QByteArray::fromHex(QByteArray::number(0x01000000 | a << 8, 16).rightJustified(8, '0')) + "\x5A";
+        uint8_t sum = 0;
+        for (char b : record) sum = uint8_t(sum + uint8_t(b));
+        hex += ":" + (record + char(uint8_t(-sum))).toHex().toUpper() + "\n";
+    }
+    hex += ":00000001FF\n";
+    Write("big.hex", hex);   // a byte at 0000h and one at 8000h, beyond a 24C256
+    for (const QString& save : QStringList{"-sbig.hex", "-s./big.hex", "-s" + dir.filePath("big.hex")}) {
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", "-lbig.hex", save});
+        EXPECT_EQ(r.status, 1) << save.toStdString();
+        EXPECT_EQ(r.err.toStdString(), "brennik: \"big.hex\": 1 byte lies outside the 24C256 and was not loaded\n"
+                                       "brennik: save \"" + save.mid(2).toStdString() +
+                                       "\" not done after the failure above\n");
+        EXPECT_EQ(Read("big.hex"), hex) << save.toStdString();
+    }
+}
+
 // A run without the window that only converts files runs in brennik itself;
 // it ends exactly as the same run in the window program ends: status,
 // standard error, the written file and the settings left behind.
