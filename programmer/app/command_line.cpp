@@ -1,6 +1,7 @@
 #include "programmer/app/command_line.h"
 
 #include "programmer/app/file_commands.h"
+#include "programmer/app/file_identity.h"
 #include "programmer/app/file_messages.h"
 #include "programmer/app/fill_rules.h"
 #include "programmer/app/main_form_rules.h"
@@ -203,6 +204,11 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args, const std::funct
             }
             if (std::string folder = SaveFolderError(arg, value(2)); !folder.empty()) {
                 line.Error = std::move(folder);
+                break;
+            }
+            // The settings would be gone, the run's own changes with them.
+            if (const std::string name = SaveFileName(value(2)); IsSettingsFile(name)) {
+                line.Error = Say(kSaveSwitchNamesSettingsFile, {QuotedFileName(arg), QuotedFileName(name)});
                 break;
             }
             add(TCmdSwitch::Save, value(2));

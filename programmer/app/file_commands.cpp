@@ -429,6 +429,11 @@ bool TFileCommands::SaveFile(std::string& fileName, int type, bool hasDot)
         return false;
     if (!hasDot)
         fileName += type == stIntelHex ? ".hex" : ".bin";
+    // The settings would be gone.
+    if (IsSettingsFile(fileName)) {
+        ShowFileError(messages_, LangText(kTextBrennikError) + Say(kSaveNamesSettingsFile, {QuotedFileName(fileName)}));
+        return false;
+    }
     // Over the file the set came from, the data of it that did not fit the
     // device would be gone: only when the user says so.
     LeftOut& left = leftOut_[size_t(buffers_.ActiveBuffer)];

@@ -107,10 +107,10 @@ public:
     // file address 0.
     bool OpenDataFile(const std::string& fileName, int type);
     // Saves the active buffer set; fileName gets ".hex" or ".bin" when
-    // hasDot is false.  False when nothing was written: it could not be, or
-    // it is the file the set was loaded from, whose data outside the device
-    // the set does not hold, and the question whether to lose it was
-    // answered No.
+    // hasDot is false.  False when nothing was written: it could not be, it
+    // names a settings file (refused), or it is the file the set was loaded
+    // from, whose data outside the device the set does not hold, and the
+    // question whether to lose it was answered No.
     bool SaveFile(std::string& fileName, int type, bool hasDot);
     // Forgets what the loads left out of their files, in every set or in
     // one: the sets no longer hold those files (a device selection blanked

@@ -1,5 +1,7 @@
 #include "programmer/app/file_identity.h"
 
+#include "programmer/app/settings.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -40,6 +42,14 @@ bool SameFile(const TFileIdentity& a, const TFileIdentity& b)
 {
     if (a.Exists && b.Exists && a.Device == b.Device && a.Inode == b.Inode) return true;
     return !a.Path.empty() && a.Path == b.Path;
+}
+
+bool IsSettingsFile(const std::string& path)
+{
+    const TFileIdentity target = FileIdentity(path);
+    for (const std::string& file : SettingsFiles())
+        if (SameFile(target, FileIdentity(file))) return true;
+    return false;
 }
 
 }  // namespace brennik

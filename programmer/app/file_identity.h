@@ -23,4 +23,7 @@ TFileIdentity FileIdentity(const std::string& path);
 // path with the links followed.
 bool SameFile(const TFileIdentity& a, const TFileIdentity& b);
 
+// Whether `path` names one of the program's settings files (SettingsFiles).
+bool IsSettingsFile(const std::string& path);
+
 }  // namespace brennik

@@ -1,7 +1,8 @@
 // Files with data outside the device, in the window: every way of loading
 // one says what did not fit, as a run says it; a save over the file the
 // buffer set came from asks before that data is lost, however the file is
-// named, until the set no longer holds the file.
+// named, until the set no longer holds the file.  A save onto the settings
+// is refused.
 #include "programmer/app/ui/main_window.h"
 
 #include "platform/services.h"
@@ -364,6 +365,26 @@ TEST_F(LeftOut, TheQuestionEndsWithTheSetsHoldOfTheFile)
         platform::SettingsStore::deleteKey(kSettingsKey);
     }
     EXPECT_TRUE(chip.violations().empty());
+}
+
+// Save As onto the settings (or a link to them) is refused with the reason;
+// they stay as they were.
+TEST_F(LeftOut, SaveAsOntoTheSettingsIsRefused)
+{
+    MainWindow& f = Open("24C256");
+    const std::string settings = platform::SettingsStore::keyFile(kSettingsKey);
+    ASSERT_TRUE(QFile::link(QString::fromStdString(settings), dir.filePath("link.ini")));
+    for (const std::string& name : {settings, File("link.ini"), platform::SettingsStore::lockFile(kSettingsKey),
+                                    platform::SettingsStore::keyFile(kAssociationKey)}) {
+        messages.boxes.clear();
+        SaveAs(f, name);
+        EXPECT_EQ(Shown(), std::vector<std::string>{"E:Brennik error: \"" + name +
+                                                    "\" belongs to Brennik's settings, which an image saved there "
+                                                    "would destroy; choose another name"});
+    }
+    EXPECT_EQ(Read(settings).find(':'), std::string::npos);
+    EXPECT_EQ(Settings().Integer("Device"), Number("24C256"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(platform::SettingsStore::keyFile(kAssociationKey))));
 }
 
 }  // namespace

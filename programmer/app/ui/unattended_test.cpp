@@ -736,6 +736,64 @@ TEST_F(Unattended, ASaveOverTheLoadedFileStopsAtDataOutsideTheDevice)
     }
 }
 
+// A save onto a file of the program's settings is a usage error however it
+// is spelled (the settings, the file associations' store, the lock beside
+// either; a relative path, "..", a symbolic link, also to a file not made
+// yet, a hard link), and nothing runs: the settings stay as they were.
+TEST_F(Unattended, ASaveOntoTheSettingsIsAUsageError)
+{
+    const QByteArray settings = Read("config/Brennik.ini");
+    Write("config/.Brennik.ini.lock", "");
+    QDir(dir.path()).mkpath("elsewhere");
+    ASSERT_TRUE(QFile::link(dir.filePath("config/Brennik.ini"), dir.filePath("elsewhere/link.ini")));
+    ASSERT_TRUE(QFile::link("../config/BrennikClasses.ini", dir.filePath("elsewhere/later.ini")));
+    ASSERT_TRUE(QFile::link(dir.filePath("config"), dir.filePath("cfg")));
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath("config/Brennik.ini")).constData(),
+                     QFile::encodeName(dir.filePath("elsewhere/hard.ini")).constData()), 0);
+    const struct {
+        QString save;     // after -s
+        QString named;    // the file the error names
+    } cases[] = {
+        {dir.filePath("config/Brennik.ini"), dir.filePath("config/Brennik.ini")},
+        {"config/Brennik.ini", "config/Brennik.ini"},
+        {"./elsewhere/../config/Brennik.ini", "./elsewhere/../config/Brennik.ini"},
+        {"cfg/Brennik.ini", "cfg/Brennik.ini"},
+        {"elsewhere/link.ini", "elsewhere/link.ini"},
+        {"elsewhere/hard.ini", "elsewhere/hard.ini"},
+        {"config/.Brennik.ini.lock", "config/.Brennik.ini.lock"},
+        {"config/BrennikClasses.ini", "config/BrennikClasses.ini"},        // not made yet
+        {"elsewhere/later.ini", "elsewhere/later.ini"},                    // a link to it
+        {"config/.BrennikClasses.ini.lock", "config/.BrennikClasses.ini.lock"},
+    };
+    for (const auto& c : cases) {
+        for (const QStringList& before : {QStringList{"-i", "-lin.hex"}, QStringList{"-lin.hex"}}) {
+            const QStringList args = before + QStringList{"-s" + c.save};
+            const Outcome r = Start(BRENNIK_EXE, args);
+            EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+            EXPECT_EQ(r.err.toStdString(), ("brennik: \"-s" + c.save + "\": \"" + c.named +
+                                            "\" belongs to Brennik's settings, which an image saved there would "
+                                            "destroy; -s needs another file name\nThe switches: brennik --help\n")
+                                               .toStdString());
+        }
+    }
+    EXPECT_EQ(Read("config/Brennik.ini"), settings);
+    EXPECT_FALSE(QFile::exists(dir.filePath("config/BrennikClasses.ini")));
+    EXPECT_TRUE(Read("config/.Brennik.ini.lock").isEmpty());
+    // Without a usable XDG_CONFIG_HOME the settings are under HOME.
+    QDir(dir.path()).mkpath("home/.config");
+    Write("home/.config/Brennik.ini", settings);
+    extraEnv.insert("XDG_CONFIG_HOME", "relative");
+    extraEnv.insert("HOME", dir.filePath("home"));
+    Outcome r = Start(BRENNIK_EXE, {"-i", "-lin.hex", "-shome/.config/Brennik.ini"});
+    EXPECT_EQ(r.status, 2) << r.err.toStdString();
+    EXPECT_EQ(Read("home/.config/Brennik.ini"), settings);
+    // Another name there is a save like any other: ".hex" is added to a name
+    // without a dot.
+    r = Start(BRENNIK_EXE, {"-i", "-lin.hex", "-shome/.config/Brennik"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("home/.config/Brennik.hex").startsWith(":10000000")) << Read("home/.config/Brennik.hex").toStdString();
+}
+
 // A run without the window that only converts files runs in brennik itself;
 // it ends exactly as the same run in the window program ends: status,
 // standard error, the written file and the settings left behind.
