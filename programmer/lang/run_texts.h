@@ -299,13 +299,13 @@ inline constexpr CountPhrase kSaveLosesBytesOutside{
      "%2 contient %1 octets en dehors du %3, absents du tampon ; enregistrer par-dessus ce fichier les perdrait. Enregistrer quand même ?"},
     {"%2 contém %1 byte fora do %3 que o buffer não contém; gravar por cima do ficheiro perdê-lo-ia. Gravar mesmo assim?",
      "%2 contém %1 bytes fora do %3 que o buffer não contém; gravar por cima do ficheiro perdê-los-ia. Gravar mesmo assim?"},
-    {"%2 bevat %1 byte buiten de %3 die niet in de buffer staat; het bestand overschrijven zou die kwijtraken. Toch opslaan?",
-     "%2 bevat %1 bytes buiten de %3 die niet in de buffer staan; het bestand overschrijven zou ze kwijtraken. Toch opslaan?"},
+    {"%2 bevat %1 byte buiten de %3 die niet in de buffer staat; als u het bestand overschrijft, gaat die verloren. Toch opslaan?",
+     "%2 bevat %1 bytes buiten de %3 die niet in de buffer staan; als u het bestand overschrijft, gaan ze verloren. Toch opslaan?"},
     {"%2 contiene %1 byte al di fuori del %3 che il buffer non contiene; salvare sopra il file lo perderebbe. Salvare comunque?",
      "%2 contiene %1 byte al di fuori del %3 che il buffer non contiene; salvare sopra il file li perderebbe. Salvare comunque?"},
-    {"%2 содержит %1 байт за пределами %3, которого нет в буфере; сохранение поверх файла его потеряет. Всё равно сохранить?",
-     "%2 содержит %1 байта за пределами %3, которых нет в буфере; сохранение поверх файла их потеряет. Всё равно сохранить?",
-     "%2 содержит %1 байт за пределами %3, которых нет в буфере; сохранение поверх файла их потеряет. Всё равно сохранить?"},
+    {"%2 содержит %1 байт за пределами %3, которого нет в буфере; при сохранении поверх файла он будет потерян. Всё равно сохранить?",
+     "%2 содержит %1 байта за пределами %3, которых нет в буфере; при сохранении поверх файла они будут потеряны. Всё равно сохранить?",
+     "%2 содержит %1 байт за пределами %3, которых нет в буфере; при сохранении поверх файла они будут потеряны. Всё равно сохранить?"},
 };
 inline constexpr CountPhrase kSaveLosesWordsOutside{
     {"%2 holds %1 word outside the %3 that the buffer does not hold; saving over the file would lose it. Save anyway?",
@@ -316,13 +316,13 @@ inline constexpr CountPhrase kSaveLosesWordsOutside{
      "%2 contient %1 mots en dehors du %3, absents du tampon ; enregistrer par-dessus ce fichier les perdrait. Enregistrer quand même ?"},
     {"%2 contém %1 palavra fora do %3 que o buffer não contém; gravar por cima do ficheiro perdê-la-ia. Gravar mesmo assim?",
      "%2 contém %1 palavras fora do %3 que o buffer não contém; gravar por cima do ficheiro perdê-las-ia. Gravar mesmo assim?"},
-    {"%2 bevat %1 woord buiten de %3 dat niet in de buffer staat; het bestand overschrijven zou het kwijtraken. Toch opslaan?",
-     "%2 bevat %1 woorden buiten de %3 die niet in de buffer staan; het bestand overschrijven zou ze kwijtraken. Toch opslaan?"},
+    {"%2 bevat %1 woord buiten de %3 dat niet in de buffer staat; als u het bestand overschrijft, gaat het verloren. Toch opslaan?",
+     "%2 bevat %1 woorden buiten de %3 die niet in de buffer staan; als u het bestand overschrijft, gaan ze verloren. Toch opslaan?"},
     {"%2 contiene %1 parola al di fuori del %3 che il buffer non contiene; salvare sopra il file la perderebbe. Salvare comunque?",
      "%2 contiene %1 parole al di fuori del %3 che il buffer non contiene; salvare sopra il file le perderebbe. Salvare comunque?"},
-    {"%2 содержит %1 слово за пределами %3, которого нет в буфере; сохранение поверх файла его потеряет. Всё равно сохранить?",
-     "%2 содержит %1 слова за пределами %3, которых нет в буфере; сохранение поверх файла их потеряет. Всё равно сохранить?",
-     "%2 содержит %1 слов за пределами %3, которых нет в буфере; сохранение поверх файла их потеряет. Всё равно сохранить?"},
+    {"%2 содержит %1 слово за пределами %3, которого нет в буфере; при сохранении поверх файла оно будет потеряно. Всё равно сохранить?",
+     "%2 содержит %1 слова за пределами %3, которых нет в буфере; при сохранении поверх файла они будут потеряны. Всё равно сохранить?",
+     "%2 содержит %1 слов за пределами %3, которых нет в буфере; при сохранении поверх файла они будут потеряны. Всё равно сохранить?"},
 };
 
 // The settings a run changed could not be written at its end.  %1 the
