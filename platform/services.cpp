@@ -12,7 +12,8 @@ MessageAnswer defaultAnswer(MessageButtons buttons)
 {
     switch (buttons) {
     case MessageButtons::Ok: return MessageAnswer::Ok;
-    case MessageButtons::YesNo: return MessageAnswer::No;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo: return MessageAnswer::No;
     case MessageButtons::OkCancel:
     case MessageButtons::Cancel:
     case MessageButtons::SaveDiscardCancel: return MessageAnswer::Cancel;

@@ -14,7 +14,9 @@
 namespace platform {
 
 enum class MessageKind { Information, Confirmation, Warning, Error };
-enum class MessageButtons { Ok, YesNo, OkCancel, Cancel, SaveDiscardCancel };
+// YesNoDefaultNo: Yes and No with No the default button (Enter), for a
+// question whose Yes loses something.
+enum class MessageButtons { Ok, YesNo, YesNoDefaultNo, OkCancel, Cancel, SaveDiscardCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel, Save, Discard };
 
 class MessageService {

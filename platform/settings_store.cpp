@@ -51,13 +51,18 @@ std::error_code MakeFolder(const std::string& folder)
 // replaced (a mount point, a file with other names) is written in place, so
 // a store reading the file holds the lock shared meanwhile: it never reads
 // half a write.
+std::string lockFileOf(const std::string& file)
+{
+    const size_t slash = file.rfind('/');
+    return file.substr(0, slash + 1) + "." + file.substr(slash + 1) + ".lock";
+}
+
 class KeyLock {
 public:
     enum Kind { Exclusive = LOCK_EX, Shared = LOCK_SH };
     explicit KeyLock(const std::string& file, Kind kind = Exclusive)
     {
-        const size_t slash = file.rfind('/');
-        const std::string path = file.substr(0, slash + 1) + "." + file.substr(slash + 1) + ".lock";
+        const std::string path = lockFileOf(file);
         // A reader makes nothing: without a lock file no write has begun.
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (kind == Exclusive ? O_CREAT : 0), 0666);
         if (fd_ < 0) error_ = errno;
@@ -109,6 +114,8 @@ std::string SettingsStore::location()
 }
 
 std::string SettingsStore::keyFile(const std::string& key) { return location() + "/" + key + ".ini"; }
+
+std::string SettingsStore::lockFile(const std::string& key) { return lockFileOf(keyFile(key)); }
 
 bool SettingsStore::keyExists(const std::string& key)
 {

@@ -27,6 +27,8 @@ public:
     static std::string userConfigFolder();
     // The file behind a key ("Brennik" -> <location>/Brennik.ini).
     static std::string keyFile(const std::string& key);
+    // The lock file beside it (<location>/.Brennik.ini.lock), which stays.
+    static std::string lockFile(const std::string& key);
     static bool keyExists(const std::string& key);
     // Deletes the key with everything below it; true when nothing is left.
     static bool deleteKey(const std::string& key);

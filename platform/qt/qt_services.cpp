@@ -37,7 +37,8 @@ std::vector<QMessageBox::StandardButton> ButtonOrder(MessageButtons buttons)
 {
     switch (buttons) {
     case MessageButtons::Ok: return {QMessageBox::Ok};
-    case MessageButtons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo: return {QMessageBox::Yes, QMessageBox::No};
     case MessageButtons::OkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
     case MessageButtons::Cancel: return {QMessageBox::Cancel};
     case MessageButtons::SaveDiscardCancel: return {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel};
@@ -61,7 +62,7 @@ MessageAnswer AnswerOf(int button, MessageButtons buttons)
     case QMessageBox::Save: return MessageAnswer::Save;
     case QMessageBox::Discard: return MessageAnswer::Discard;
     default:  // closed by Escape or the window's close box
-        return buttons == MessageButtons::YesNo ? MessageAnswer::No
+        return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo ? MessageAnswer::No
                : buttons == MessageButtons::Ok  ? MessageAnswer::Ok
                                                 : MessageAnswer::Cancel;
     }
@@ -139,7 +140,9 @@ MessageAnswer ShowOnGuiThread(MessageKind kind, const std::string& title, const 
     QWidget* owner = BoxOwner();
     QMessageBox box(IconOf(kind), QString::fromStdString(title), QString::fromStdString(text),
                     ButtonsOf(buttons), owner);
-    if (buttons == MessageButtons::YesNo) box.setEscapeButton(QMessageBox::No);
+    if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo)
+        box.setEscapeButton(QMessageBox::No);
+    if (buttons == MessageButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
     if (buttons == MessageButtons::SaveDiscardCancel) {
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);

@@ -25,12 +25,16 @@
 namespace platform {
 namespace {
 
-// Presses the button `which` of the next modal box (NoButton: Escape) and
-// notes what it showed, with the captions of its Save, Discard and Cancel
-// buttons.
+// Presses the button `which` of the next modal box (NoButton: the key
+// `key`, Escape unless given) and notes what it showed, with the captions of
+// its Save, Discard and Cancel buttons.
 struct BoxPresser {
-    explicit BoxPresser(QMessageBox::StandardButton button) : which(button) {}
+    explicit BoxPresser(QMessageBox::StandardButton button, Qt::Key pressed = Qt::Key_Escape)
+        : which(button), key(pressed)
+    {
+    }
     QMessageBox::StandardButton which;
+    Qt::Key key;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
@@ -52,8 +56,8 @@ struct BoxPresser {
                            QMessageBox::Cancel})
                 if (box->button(b)) shown << box->button(b)->text();
             if (which == QMessageBox::NoButton) {
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(box, &escape);
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(box, &press);
             } else {
                 box->button(which)->click();
             }
@@ -93,6 +97,35 @@ TEST(QtMessageService, FourKindsWithTheirButtonsAndAnswers)
         EXPECT_EQ(presser.icon, c.icon);
         EXPECT_EQ(presser.buttons, c.shown);
     }
+}
+
+// A question whose Yes loses something takes Enter as No; the other
+// questions as Yes.  Escape is No in both.
+TEST(QtMessageService, EnterAnswersNoWhereNoIsTheDefault)
+{
+    QtMessageService service;
+    const struct {
+        MessageButtons buttons;
+        Qt::Key key;
+        MessageAnswer answer;
+    } cases[] = {
+        {MessageButtons::YesNoDefaultNo, Qt::Key_Return, MessageAnswer::No},
+        {MessageButtons::YesNoDefaultNo, Qt::Key_Escape, MessageAnswer::No},
+        {MessageButtons::YesNo, Qt::Key_Return, MessageAnswer::Yes},
+        {MessageButtons::YesNo, Qt::Key_Escape, MessageAnswer::No},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.buttons) * 1000 + int(c.key));
+        BoxPresser presser(QMessageBox::NoButton, c.key);
+        presser.arm();
+        EXPECT_EQ(service.show(MessageKind::Confirmation, "Brennik", "Lose it?", c.buttons), c.answer);
+        EXPECT_EQ(presser.buttons, QMessageBox::Yes | QMessageBox::No);
+    }
+    // Yes is still Yes.
+    BoxPresser presser(QMessageBox::Yes);
+    presser.arm();
+    EXPECT_EQ(service.show(MessageKind::Confirmation, "Brennik", "Lose it?", MessageButtons::YesNoDefaultNo),
+              MessageAnswer::Yes);
 }
 
 TEST(QtMessageService, SaveDiscardCancelCarriesTheCallersCaptions)

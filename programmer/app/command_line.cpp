@@ -2,6 +2,7 @@
 
 #include "platform/number_text.h"
 #include "programmer/app/file_commands.h"
+#include "programmer/app/file_identity.h"
 #include "programmer/app/file_messages.h"
 #include "programmer/app/main_form_rules.h"
 #include "programmer/app/settings.h"
@@ -205,6 +206,11 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args, const std::funct
             }
             if (std::string folder = SaveFolderError(arg, value(2)); !folder.empty()) {
                 line.Error = std::move(folder);
+                break;
+            }
+            // The settings would be gone, the run's own changes with them.
+            if (const std::string name = SaveFileName(value(2)); IsSettingsFile(name)) {
+                line.Error = Say(kSaveSwitchNamesSettingsFile, {QuotedFileName(arg), QuotedFileName(name)});
                 break;
             }
             add(TCmdSwitch::Save, value(2));

@@ -48,7 +48,8 @@ struct TCmdLine {
 // errors, one rule for all: an unknown switch, a known switch without its
 // value, and a value no device, programmer type or port has (-t with a
 // number the device list lacks, -g outside 0..10 and 99, -o outside 1..4,
-// -s naming a folder).  A number is the whole value (leading blanks and a
+// -s naming a folder or one of the program's settings files, however it is
+// spelled).  A number is the whole value (leading blanks and a
 // sign allowed): "-t48x" names no device.  -ft takes one character, and
 // anything but 1..7 there means 7 (detect the format), no error; more
 // characters are an error.  With -i (anywhere) more: a parameter without a

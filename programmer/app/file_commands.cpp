@@ -15,6 +15,7 @@
 #include "programmer/lang/file_texts.h"
 #include "programmer/lang/image_texts.h"
 #include "programmer/lang/lang.h"
+#include "programmer/lang/run_texts.h"
 
 namespace brennik {
 
@@ -75,6 +76,12 @@ void AppendLowBytes(std::string& out, std::span<const uint16_t> words, uint32_t 
 }
 
 }  // namespace
+
+std::string LeftOutText(const std::string& file, size_t count, const TDevice& device)
+{
+    const bool words = device.BlankValue != 0xFF;
+    return Say(words ? kWordsOutsideTheDevice : kBytesOutsideTheDevice, count, {file, device.Name});
+}
 
 std::string FolderOf(const std::string& path)
 {
@@ -198,6 +205,13 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     } catch (const std::exception& e) {
         ShowFileError(messages_, e.what());
     }
+    if (opened) {
+        // A save over the file would lose what did not fit: the set keeps
+        // where it came from until then.
+        leftOut_[size_t(buffers_.ActiveBuffer)] = {FileIdentity(fileName), lastLoadOutside_};
+        if (lastLoadOutside_ > 0 && options_.WarnLeftOut)
+            ShowFileWarning(messages_, LeftOutText(QuotedFileName(fileName), lastLoadOutside_, device_));
+    }
     if (!configFound && options_.ConfigCheck)
         ShowFileWarning(messages_, LangText(kTextNoConfig));
     if (!idFound && options_.IdCheck)
@@ -219,8 +233,8 @@ FileImage TFileCommands::LoadText(std::string_view file, TextFormat format)
     if (const FileImage::Contradictions& c = image.contradictions; c.cells > 0 && !errorsName_.empty()) {
         char address[16];
         std::snprintf(address, sizeof address, "%04X", unsigned(c.firstAddress));
-        ShowFileInformation(messages_, Say(kRecordsContradict, {errorsName_, std::to_string(c.cells), address,
-                                                                std::to_string(c.firstLine)}));
+        ShowFileInformation(messages_,
+                            Say(kRecordsContradict, c.cells, {errorsName_, address, std::to_string(c.firstLine)}));
     }
     return image;
 }
@@ -341,20 +355,26 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
         ScanFile(file, fileName, type);
         buffers_.FillActiveData(device_.BlankValue);
         std::span<uint16_t> data = First(buffers_.Active().Data, device_.DataSize);
+        // The file's bytes that lie beyond the data region.
+        size_t outside = 0;
         switch (type) {
         case ftIntelHex8:
         case ftObject:
-            CopyBytes(LoadText(file, TextFormat::IntelHex8), 0, data);
+        case ftMotorola: {
+            const FileImage image = LoadText(file, type == ftMotorola ? TextFormat::Motorola : TextFormat::IntelHex8);
+            CopyBytes(image, 0, data);
+            outside = size_t(image.CountIn(0, FileImage::kCells) - image.CountIn(0, uint32_t(data.size()))) +
+                      size_t(image.beyond);
             break;
-        case ftMotorola:
-            CopyBytes(LoadText(file, TextFormat::Motorola), 0, data);
-            break;
+        }
         case ftBinary:
-            ReadBinaryBytes(file, 0, data);
+            outside = file.size() - ReadBinaryBytes(file, 0, data);
             break;
-        case ftEeprom:
-            ReadBinaryBytes(file, kEepromHeaderBytes, data);
+        case ftEeprom: {
+            const size_t read = kEepromHeaderBytes + ReadBinaryBytes(file, kEepromHeaderBytes, data);
+            outside = file.size() > read ? file.size() - read : 0;
             break;
+        }
         case ftIntelHex16:
             ShowFileInformation(messages_, "This filetype is not supported for eeprom files!");
             break;
@@ -363,6 +383,8 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
         }
         host_.ShowDataBuffer();
         buffers_.MarkUnchanged(buffers_.ActiveBuffer, TBufferSet::rgData);
+        if (outside > 0 && options_.WarnLeftOut)
+            ShowFileWarning(messages_, Say(kBytesOutsideTheDataMemory, outside, {QuotedFileName(fileName), device_.Name}));
         return true;
     } catch (const std::exception& e) {
         ShowFileError(messages_, LangText(kTextBrennikError) + e.what());
@@ -421,15 +443,37 @@ bool TFileCommands::SaveFile(std::string& fileName, int type, bool hasDot)
         return false;
     if (!hasDot)
         fileName += type == stIntelHex ? ".hex" : ".bin";
+    // The settings would be gone.
+    if (IsSettingsFile(fileName)) {
+        ShowFileError(messages_, LangText(kTextBrennikError) + Say(kSaveNamesSettingsFile, {QuotedFileName(fileName)}));
+        return false;
+    }
+    // Over the file the set came from, the data of it that did not fit the
+    // device would be gone: only when the user says so.
+    LeftOut& left = leftOut_[size_t(buffers_.ActiveBuffer)];
+    const bool losesLeftOut = left.Count > 0 && SameFile(FileIdentity(fileName), left.File);
+    if (losesLeftOut) {
+        const CountPhrase& question = IsByteWide() ? kSaveLosesBytesOutside : kSaveLosesWordsOutside;
+        if (!AskFileQuestionDefaultNo(messages_, Say(question, left.Count, {QuotedFileName(fileName), device_.Name})))
+            return false;
+    }
     try {
         WriteFileBytes(fileName, type == stIntelHex ? IntelHexImage() : BinaryImage());
         // A binary file holds the code alone: changes elsewhere stay unsaved.
         buffers_.MarkUnchanged(buffers_.ActiveBuffer, type == stIntelHex ? TBufferSet::rgAll : TBufferSet::rgCode);
+        if (losesLeftOut) left = {};
         return true;
     } catch (const std::exception& e) {
         ShowFileError(messages_, LangText(kTextBrennikError) + e.what());
         return false;
     }
+}
+
+void TFileCommands::ForgetLeftOut() { leftOut_.fill({}); }
+
+void TFileCommands::ForgetLeftOut(int set)
+{
+    if (set >= 0 && set < TBufferSet::kSets) leftOut_[size_t(set)] = {};
 }
 
 void TFileCommands::SaveRecentList()

@@ -6,18 +6,20 @@
 // reached through TFileCommandHost.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "programmer/app/file_identity.h"
 #include "programmer/app/image_formats.h"
 #include "programmer/app/recent_files.h"
+#include "programmer/devices/buffer_set.h"
 
 namespace platform {
 class MessageService;
 }
 
 namespace brennik {
-class TBufferSet;
 struct TDevice;
 
 // File types as numbered in the open dialog (its filter index).
@@ -65,7 +67,15 @@ struct TFileOptions {
     // the file (quoted) and the record's line (and why a record is refused),
     // and records that give a location two values are noted.
     bool ErrorsNameTheFile = false;
+    // The window: a load that leaves data out of the device says so in a
+    // warning (a run fails with the same text instead).
+    bool WarnLeftOut = false;
 };
+
+// What a load left out of the device, counted in its locations (bytes of a
+// byte-wide device, words of a word-wide one); `file` as the messages give
+// it.
+std::string LeftOutText(const std::string& file, size_t count, const TDevice& device);
 
 // The folder part of a path with its trailing '/' ("" when there is none).
 std::string FolderOf(const std::string& path);
@@ -97,8 +107,17 @@ public:
     // file address 0.
     bool OpenDataFile(const std::string& fileName, int type);
     // Saves the active buffer set; fileName gets ".hex" or ".bin" when
-    // hasDot is false.  False when nothing could be written.
+    // hasDot is false.  False when nothing was written: it could not be, it
+    // names a settings file (refused), or it is the file the set was loaded
+    // from, whose data outside the device the set does not hold, and the
+    // question whether to lose it was answered No.
     bool SaveFile(std::string& fileName, int type, bool hasDot);
+    // Forgets what the loads left out of their files, in every set or in
+    // one: the sets no longer hold those files (a device selection blanked
+    // them all, a read from the device replaced one).  A new load or a save
+    // over the file forgets it too.
+    void ForgetLeftOut();
+    void ForgetLeftOut(int set);
 
     // The dialogs' confirmations and the other ways in.
     bool OpenAndRemember(const std::string& fileName, int type);  // Open, dropped on code view
@@ -137,6 +156,13 @@ private:
     std::string errorsName_;   // the quoted file name the error texts give, or ""
     int lastLoadKept_ = 0;
     size_t lastLoadOutside_ = 0;
+    // Per set: the file its last load came from and the locations of it
+    // that lay outside the device (0: nothing a save over it would lose).
+    struct LeftOut {
+        TFileIdentity File;
+        size_t Count = 0;
+    };
+    std::array<LeftOut, TBufferSet::kSets> leftOut_{};
 };
 
 }  // namespace brennik

@@ -33,6 +33,12 @@ bool AskFileQuestion(platform::MessageService& messages, const std::string& text
            == platform::MessageAnswer::Yes;
 }
 
+bool AskFileQuestionDefaultNo(platform::MessageService& messages, const std::string& text)
+{
+    return messages.show(MessageKind::Confirmation, platform::messageTitle(), text, MessageButtons::YesNoDefaultNo)
+           == platform::MessageAnswer::Yes;
+}
+
 std::string RecordPlace(const std::string& fileName, int line, const std::string& reason)
 {
     std::string place = line > 0 ? Say(kRecordPlaceLine, {fileName, std::to_string(line)}) : fileName;

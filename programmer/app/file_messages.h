@@ -30,6 +30,8 @@ void ShowFileError(platform::MessageService& messages, const std::string& text);
 void ShowFileWarning(platform::MessageService& messages, const std::string& text);
 void ShowFileInformation(platform::MessageService& messages, const std::string& text);
 bool AskFileQuestion(platform::MessageService& messages, const std::string& text);  // true for Yes
+// A question whose Yes loses something: No is the default button.
+bool AskFileQuestionDefaultNo(platform::MessageService& messages, const std::string& text);
 
 // Where a record the readers report lies, as a run without the window names
 // it after the error text: " (file, line 3)", with a reason

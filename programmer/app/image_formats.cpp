@@ -576,15 +576,15 @@ std::string RecordProblemText(const ImageRecord& record, TextFormat format, int 
     case RecordProblem::UnknownType:
         return Say(kRecordTypeUnknown, {type});
     case RecordProblem::WrongLength:
-        return Say(kRecordLengthWrong, {type, std::to_string(record.expected), std::to_string(record.rawLength)});
+        return Say(kRecordLengthWrong, record.expected, {type, std::to_string(record.rawLength)});
     case RecordProblem::CountTooSmall:
-        return Say(kRecordCountTooSmall, {type, std::to_string(record.rawLength), std::to_string(record.expected)});
+        return Say(kRecordCountTooSmall, record.expected, {type, std::to_string(record.rawLength)});
     case RecordProblem::TooLong:
-        return Say(kRecordLongerThanItsLength, {std::to_string(record.recordDigits), std::to_string(record.lineDigits)});
+        return Say(kRecordLongerThanItsLength, record.recordDigits, {std::to_string(record.lineDigits)});
     case RecordProblem::None:
         break;
     }
-    return Say(kRecordCountWrong, {type, std::to_string(record.address), std::to_string(dataRecords)});
+    return Say(kRecordCountWrong, record.address, {type, std::to_string(dataRecords)});
 }
 
 // Why a record has bad digit pairs: its line ends before the record does, or
@@ -593,7 +593,7 @@ std::string RecordProblemText(const ImageRecord& record, TextFormat format, int 
 std::string BadPairsText(const ImageRecord& record, size_t indent)
 {
     if (record.cutShort)
-        return Say(kRecordCutShort, {std::to_string(record.lineDigits), std::to_string(record.recordDigits)});
+        return Say(kRecordCutShort, record.recordDigits, {std::to_string(record.lineDigits)});
     return Say(kRecordNotHex, {std::to_string(indent + record.badColumn)});
 }
 

@@ -379,8 +379,8 @@ TEST_F(SrecCatTest, RecordsTheFormatDoesNotAllowAreRefusedWithTheirReason)
         {Rec(0, 1, {0x11, 0x22}), TextFormat::IntelHex8, "a type 01 record holds 0 data bytes; this one holds 2"},
         {Rec(0, 5, {0x00, 0x10}), TextFormat::IntelHex8, "a type 05 record holds 4 data bytes; this one holds 2"},
         {SRec('4', 2, 0, {0x11}), TextFormat::Motorola, "record type S4 is unknown"},
-        {SRec('5', 2, 5, {}), TextFormat::Motorola, "the S5 record counts 5 data records, but 1 come before it"},
-        {SRec('6', 3, 2, {}), TextFormat::Motorola, "the S6 record counts 2 data records, but 1 come before it"},
+        {SRec('5', 2, 5, {}), TextFormat::Motorola, "the S5 record counts 5 data records, but the file has 1 before it"},
+        {SRec('6', 3, 2, {}), TextFormat::Motorola, "the S6 record counts 2 data records, but the file has 1 before it"},
         {"S10200FD\n", TextFormat::Motorola, "the count 2 of an S1 record is less than the 3 bytes of its address and checksum"},
         {"S30400000BF0\n", TextFormat::Motorola, "the count 4 of an S3 record is less than the 5 bytes of its address and checksum"},
     };

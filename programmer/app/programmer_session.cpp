@@ -169,6 +169,7 @@ void TProgrammerSession::Start()
     FileOptions.ConfigCheck = Options.ConfigCheck;
     FileOptions.IdCheck = Options.IDCheck;
     FileOptions.ErrorsNameTheFile = CommandLine.Hidden();
+    FileOptions.WarnLeftOut = !CommandLine.Hidden();
     RecentList.Load([&settings](const std::string& name) { return settings.String(name); });
     Started();
     ApplyCommandLine();
@@ -212,6 +213,7 @@ void TProgrammerSession::DispatchCommand(int number)
     Settings().WriteInteger("Device", ProgrammerSetup.Device);
     Panel.Clear();
     Buffers.ClearFileNames();
+    files_->ForgetLeftOut();
     UpdateForm("");
     DeviceCleared(number);
     SelectDevice(number, CurrentDevice);
@@ -231,19 +233,6 @@ void TProgrammerSession::AddRecentDevice(const std::string& name)
 }
 
 // ---- command line ------------------------------------------------------------------
-
-namespace {
-
-// What a load left out of the device, counted in its locations.
-std::string LeftOutText(const std::string& file, size_t count, const TDevice& device)
-{
-    const bool words = device.BlankValue != 0xFF;
-    const Phrase& phrase = count == 1 ? (words ? kOneWordOutsideTheDevice : kOneByteOutsideTheDevice)
-                                      : (words ? kWordsOutsideTheDevice : kBytesOutsideTheDevice);
-    return Say(phrase, {file, std::to_string(count), device.Name});
-}
-
-}  // namespace
 
 void TProgrammerSession::CommandLineNote(const std::string& text)
 {

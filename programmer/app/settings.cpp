@@ -184,6 +184,13 @@ std::optional<platform::SettingsStore::Failure> StoreDeferredSettings()
     return store.failure();
 }
 
+std::vector<std::string> SettingsFiles()
+{
+    using platform::SettingsStore;
+    return {SettingsStore::keyFile(kSettingsKey), SettingsStore::lockFile(kSettingsKey),
+            SettingsStore::keyFile(kAssociationKey), SettingsStore::lockFile(kAssociationKey)};
+}
+
 bool IsFirstStart()
 {
     if (!platform::SettingsStore::keyExists(kSettingsKey)) return false;

@@ -17,6 +17,13 @@ namespace brennik {
 
 inline constexpr const char* kSettingsKey = "Brennik";
 inline constexpr const char* kSettingsSection = "Settings";
+// The file associations' store, a key beside the settings'.
+inline constexpr const char* kAssociationKey = "BrennikClasses";
+
+// The files of the program's settings: the keys of the settings and of the
+// file associations, each with the lock file beside it.  An image saved
+// over one of them would destroy the settings.
+std::vector<std::string> SettingsFiles();
 
 enum class SettingType { Integer, Boolean, String };
 

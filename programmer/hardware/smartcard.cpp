@@ -125,7 +125,7 @@ CardOutcome answerToReset(const CardLink& link, CardUi& ui, CardResult& result)
         }
         if (++drained >= kDrainMaxBytes || platform::clock().nowNs() - start >= kDrainMaxNs) {
             outcome = CardOutcome::CardError;
-            result.PortMessage = Say(kCardEndlessReset, {std::to_string(kAnswerToResetBytes + drained)});
+            result.PortMessage = Say(kCardEndlessReset, kAnswerToResetBytes + drained);
             break;
         }
     }
@@ -133,12 +133,18 @@ CardOutcome answerToReset(const CardLink& link, CardUi& ui, CardResult& result)
     return outcome;
 }
 
-// A detail about block b: phrase with the block and its address, then more.
-std::string aboutBlock(const Phrase& phrase, int block, std::string_view more = {}, std::string_view evenMore = {})
+// The address of block b as the details give it.
+std::string blockAddress(int block)
 {
     char address[8];
     std::snprintf(address, sizeof address, "%04Xh", block * 8);
-    return Say(phrase, {std::to_string(block), address, more, evenMore});
+    return address;
+}
+
+// A detail about block b: phrase with the block and its address, then more.
+std::string aboutBlock(const Phrase& phrase, int block, std::string_view more = {}, std::string_view evenMore = {})
+{
+    return Say(phrase, {std::to_string(block), blockAddress(block), more, evenMore});
 }
 
 // Sends one converted byte and takes its echo; false, with the card error
@@ -251,7 +257,7 @@ CardResult ReadCard(const SmartcardOptions& options, std::span<uint16_t> dest, C
         uint8_t data[kBlockBytes];
         if (const int got = link.read(data, kBlockBytes); got != kBlockBytes) {
             result.Outcome = CardOutcome::CardError;
-            result.PortMessage = aboutBlock(kCardBlockShort, b, std::to_string(got), std::to_string(kBlockBytes));
+            result.PortMessage = Say(kCardBlockShort, kBlockBytes, {std::to_string(b), blockAddress(b), std::to_string(got)});
             return false;
         }
         for (int i = 0; i < kBlockBytes; ++i) {
@@ -302,8 +308,8 @@ CrdParse ParseCrd(const std::vector<std::string>& lines)
         }
         if (int(command.Bytes.size()) > kCrdMaxCommandBytes) {
             parse.ErrorLine = command.Line;
-            parse.Error = Say(kCrdTooLong, {std::to_string(command.Line), std::to_string(command.Bytes.size()),
-                                            std::to_string(kCrdMaxCommandBytes)});
+            parse.Error = Say(kCrdTooLong, command.Bytes.size(),
+                              {std::to_string(command.Line), std::to_string(kCrdMaxCommandBytes)});
             return parse;
         }
         parse.Commands.push_back(std::move(command));
@@ -345,8 +351,8 @@ CardResult UploadCrd(const SmartcardOptions& options, const std::vector<CrdComma
         }
         if (got != kCrdReplyBytes) {
             result.Outcome = CardOutcome::CardError;
-            result.PortMessage = Say(kCrdShortReply, {std::to_string(command.Line), std::to_string(got),
-                                                      std::to_string(kCrdReplyBytes)});
+            result.PortMessage =
+                Say(kCrdShortReply, kCrdReplyBytes, {std::to_string(command.Line), std::to_string(got)});
             return result;
         }
         ui.SetPosition(++result.Blocks);

@@ -57,25 +57,34 @@ inline constexpr Phrase kCardBlockNoEcho{
     "Blocco %1 (indirizzo %2): inviato %3, nessuna eco",
     "Блок %1 (адрес %2): отправлено %3, эха нет",
 };
-// %3 the data bytes that came, %4 those of a block.
-inline constexpr Phrase kCardBlockShort{
-    "Block %1 (address %2): %3 of %4 data bytes came back",
-    "Bloque %1 (dirección %2): volvieron %3 de %4 bytes de datos",
-    "Bloc %1 (adresse %2) : %3 octets de données sur %4 sont revenus",
-    "Bloco %1 (endereço %2): voltaram %3 de %4 bytes de dados",
-    "Blok %1 (adres %2): %3 van %4 databytes kwamen terug",
-    "Blocco %1 (indirizzo %2): tornati %3 byte di dati su %4",
-    "Блок %1 (адрес %2): вернулось %3 из %4 байт данных",
+// %1 the data bytes of a block, %4 those that came.
+inline constexpr CountPhrase kCardBlockShort{
+    {"Block %2 (address %3): %4 of %1 data byte came back", "Block %2 (address %3): %4 of %1 data bytes came back"},
+    {"Bloque %2 (dirección %3): volvieron %4 de %1 byte de datos",
+     "Bloque %2 (dirección %3): volvieron %4 de %1 bytes de datos"},
+    {"Bloc %2 (adresse %3) : retour de %4 sur %1 octet de données",
+     "Bloc %2 (adresse %3) : retour de %4 sur %1 octets de données"},
+    {"Bloco %2 (endereço %3): voltaram %4 de %1 byte de dados", "Bloco %2 (endereço %3): voltaram %4 de %1 bytes de dados"},
+    {"Blok %2 (adres %3): %4 van %1 databyte teruggekomen", "Blok %2 (adres %3): %4 van %1 databytes teruggekomen"},
+    {"Blocco %2 (indirizzo %3): tornati %4 byte di dati su %1", "Blocco %2 (indirizzo %3): tornati %4 byte di dati su %1"},
+    {"Блок %2 (адрес %3): вернулось %4 из %1 байта данных", "Блок %2 (адрес %3): вернулось %4 из %1 байт данных",
+     "Блок %2 (адрес %3): вернулось %4 из %1 байт данных"},
 };
 // %1 the bytes that came.
-inline constexpr Phrase kCardEndlessReset{
-    "The card does not stop sending its answer to reset (%1 bytes)",
-    "La tarjeta no deja de enviar su respuesta al reinicio (%1 bytes)",
-    "La carte n'arrête pas d'envoyer sa réponse à la réinitialisation (%1 octets)",
-    "O cartão não para de enviar a resposta ao reinício (%1 bytes)",
-    "De kaart blijft zijn antwoord op de reset zenden (%1 bytes)",
-    "La carta non smette di inviare la risposta al reset (%1 byte)",
-    "Карта не прекращает передавать ответ на сброс (%1 байт)",
+inline constexpr CountPhrase kCardEndlessReset{
+    {"The card does not stop sending its answer to reset (%1 byte)",
+     "The card does not stop sending its answer to reset (%1 bytes)"},
+    {"La tarjeta no deja de enviar su respuesta al reinicio (%1 byte)",
+     "La tarjeta no deja de enviar su respuesta al reinicio (%1 bytes)"},
+    {"La carte n'arrête pas d'envoyer sa réponse à la réinitialisation (%1 octet)",
+     "La carte n'arrête pas d'envoyer sa réponse à la réinitialisation (%1 octets)"},
+    {"O cartão não para de enviar a resposta ao reinício (%1 byte)",
+     "O cartão não para de enviar a resposta ao reinício (%1 bytes)"},
+    {"De kaart blijft zijn antwoord op de reset zenden (%1 byte)", "De kaart blijft zijn antwoord op de reset zenden (%1 bytes)"},
+    {"La carta non smette di inviare la risposta al reset (%1 byte)",
+     "La carta non smette di inviare la risposta al reset (%1 byte)"},
+    {"Карта не прекращает передавать ответ на сброс (%1 байт)", "Карта не прекращает передавать ответ на сброс (%1 байта)",
+     "Карта не прекращает передавать ответ на сброс (%1 байт)"},
 };
 
 // The reader's port was never chosen: %1 where it is chosen (the options
@@ -107,16 +116,20 @@ inline constexpr Phrase kCardRateAdvice{
     "Выберите частоту карты 3.58 MHz %2 (обмен тогда идёт на 9600 бод, которые ставит любой последовательный "
     "порт) или используйте USB-адаптер последовательного порта, способный установить %1 бод",
 };
-// A CRD command answered in part: %1 its line, %2 the bytes that came, %3
-// those of a reply.
-inline constexpr Phrase kCrdShortReply{
-    "Command on line %1: %2 of %3 reply bytes came back",
-    "Orden de la línea %1: volvieron %2 de %3 bytes de respuesta",
-    "Commande de la ligne %1 : %2 octets de réponse sur %3 sont revenus",
-    "Comando da linha %1: voltaram %2 de %3 bytes de resposta",
-    "Opdracht op regel %1: %2 van %3 antwoordbytes kwamen terug",
-    "Comando alla riga %1: tornati %2 byte di risposta su %3",
-    "Команда в строке %1: вернулось %2 из %3 байт ответа",
+// A CRD command answered in part: %1 the bytes of a reply, %2 its line, %3
+// those that came.
+inline constexpr CountPhrase kCrdShortReply{
+    {"Command on line %2: %3 of %1 reply byte came back", "Command on line %2: %3 of %1 reply bytes came back"},
+    {"Orden de la línea %2: volvieron %3 de %1 byte de respuesta",
+     "Orden de la línea %2: volvieron %3 de %1 bytes de respuesta"},
+    {"Commande de la ligne %2 : retour de %3 sur %1 octet de réponse",
+     "Commande de la ligne %2 : retour de %3 sur %1 octets de réponse"},
+    {"Comando da linha %2: voltaram %3 de %1 byte de resposta", "Comando da linha %2: voltaram %3 de %1 bytes de resposta"},
+    {"Opdracht op regel %2: %3 van %1 antwoordbyte teruggekomen",
+     "Opdracht op regel %2: %3 van %1 antwoordbytes teruggekomen"},
+    {"Comando alla riga %2: tornati %3 byte di risposta su %1", "Comando alla riga %2: tornati %3 byte di risposta su %1"},
+    {"Команда в строке %2: вернулось %3 из %1 байта ответа", "Команда в строке %2: вернулось %3 из %1 байт ответа",
+     "Команда в строке %2: вернулось %3 из %1 байт ответа"},
 };
 
 // A CRD file's bad line: %1 the line, %2 the column.
@@ -129,15 +142,15 @@ inline constexpr Phrase kCrdBadByte{
     "Riga %1: non è un byte esadecimale alla colonna %2",
     "Строка %1: не шестнадцатеричный байт в столбце %2",
 };
-// %1 the line, %2 its bytes, %3 the most a command may have.
-inline constexpr Phrase kCrdTooLong{
-    "Line %1: %2 bytes, more than %3",
-    "Línea %1: %2 bytes, más de %3",
-    "Ligne %1 : %2 octets, plus de %3",
-    "Linha %1: %2 bytes, mais de %3",
-    "Regel %1: %2 bytes, meer dan %3",
-    "Riga %1: %2 byte, più di %3",
-    "Строка %1: %2 байт, больше %3",
+// %1 the line's bytes, %2 the line, %3 the most a command may have.
+inline constexpr CountPhrase kCrdTooLong{
+    {"Line %2: %1 byte, more than %3", "Line %2: %1 bytes, more than %3"},
+    {"Línea %2: %1 byte, más de %3", "Línea %2: %1 bytes, más de %3"},
+    {"Ligne %2 : %1 octet, plus de %3", "Ligne %2 : %1 octets, plus de %3"},
+    {"Linha %2: %1 byte, mais de %3", "Linha %2: %1 bytes, mais de %3"},
+    {"Regel %2: %1 byte, meer dan %3", "Regel %2: %1 bytes, meer dan %3"},
+    {"Riga %2: %1 byte, più di %3", "Riga %2: %1 byte, più di %3"},
+    {"Строка %2: %1 байт, больше %3", "Строка %2: %1 байта, больше %3", "Строка %2: %1 байт, больше %3"},
 };
 
 // The smartcard wizard's step that stopped: %1 the stage that failed (one

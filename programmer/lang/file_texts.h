@@ -2,7 +2,8 @@
 
 // Texts of loading and saving image files from the command line: what a run
 // without the window says about the file it loaded, and the usage errors of
-// the file and configuration switches.
+// the file and configuration switches (with the window's refusal of a save
+// over the settings).
 
 #include "programmer/lang/phrase.h"
 
@@ -121,6 +122,29 @@ inline constexpr Phrase kSaveNamesNoFolder{
     "%1: %2 is de naam van een map, en die map bestaat niet; -s heeft een bestandsnaam nodig",
     "%1: %2 indica una cartella, e tale cartella non esiste; -s richiede un nome di file",
     "%1: %2 — имя папки, а такой папки нет; для -s нужно имя файла",
+};
+
+// A save that names a file of the program's settings (the settings, the
+// file associations, or the lock beside either), however it is spelled:
+// the image would destroy them.  %1 the parameter as given, %2 the file.
+inline constexpr Phrase kSaveSwitchNamesSettingsFile{
+    "%1: %2 belongs to Brennik's settings, which an image saved there would destroy; -s needs another file name",
+    "%1: %2 forma parte de la configuración de Brennik, que una imagen guardada allí destruiría; -s necesita otro nombre de archivo",
+    "%1 : %2 fait partie des réglages de Brennik, qu'une image enregistrée là détruirait ; -s attend un autre nom de fichier",
+    "%1: %2 faz parte das configurações do Brennik, que uma imagem gravada aí destruiria; -s precisa de outro nome de ficheiro",
+    "%1: %2 hoort bij de instellingen van Brennik, die een daar opgeslagen beeld zou vernietigen; -s heeft een andere bestandsnaam nodig",
+    "%1: %2 fa parte delle impostazioni di Brennik, che un'immagine salvata lì distruggerebbe; -s richiede un altro nome di file",
+    "%1: %2 относится к настройкам Brennik, которые сохранённый туда образ уничтожил бы; для -s нужно другое имя файла",
+};
+// The same in the window's save (after "Brennik error: ").  %1 the file.
+inline constexpr Phrase kSaveNamesSettingsFile{
+    "%1 belongs to Brennik's settings, which an image saved there would destroy; choose another name",
+    "%1 forma parte de la configuración de Brennik, que una imagen guardada allí destruiría; elija otro nombre",
+    "%1 fait partie des réglages de Brennik, qu'une image enregistrée là détruirait ; choisissez un autre nom",
+    "%1 faz parte das configurações do Brennik, que uma imagem gravada aí destruiria; escolha outro nome",
+    "%1 hoort bij de instellingen van Brennik, die een daar opgeslagen beeld zou vernietigen; kies een andere naam",
+    "%1 fa parte delle impostazioni di Brennik, che un'immagine salvata lì distruggerebbe; scegliere un altro nome",
+    "%1 относится к настройкам Brennik, которые сохранённый туда образ уничтожил бы; выберите другое имя",
 };
 
 }  // namespace brennik

@@ -27,40 +27,61 @@ inline constexpr Phrase kRecordTypeUnknown{
     "неизвестный тип записи %1",
 };
 
-// %1 the record type, %2 the data bytes a record of its type holds, %3 the
+// %1 the data bytes a record of its type holds, %2 the record type, %3 the
 // data bytes this one holds.
-inline constexpr Phrase kRecordLengthWrong{
-    "a type %1 record holds %2 data bytes; this one holds %3",
-    "un registro de tipo %1 contiene %2 bytes de datos; este contiene %3",
-    "un enregistrement de type %1 contient %2 octets de données ; celui-ci en contient %3",
-    "um registo do tipo %1 contém %2 bytes de dados; este contém %3",
-    "een record van type %1 bevat %2 databytes; dit bevat er %3",
-    "un record di tipo %1 contiene %2 byte di dati; questo ne contiene %3",
-    "запись типа %1 содержит байт данных: %2; эта содержит %3",
+inline constexpr CountPhrase kRecordLengthWrong{
+    {"a type %2 record holds %1 data byte; this one holds %3", "a type %2 record holds %1 data bytes; this one holds %3"},
+    {"un registro de tipo %2 contiene %1 byte de datos; este contiene %3",
+     "un registro de tipo %2 contiene %1 bytes de datos; este contiene %3"},
+    {"un enregistrement de type %2 contient %1 octet de données ; celui-ci en contient %3",
+     "un enregistrement de type %2 contient %1 octets de données ; celui-ci en contient %3"},
+    {"um registo do tipo %2 contém %1 byte de dados; este contém %3",
+     "um registo do tipo %2 contém %1 bytes de dados; este contém %3"},
+    {"een record van type %2 bevat %1 databyte; dit bevat er %3", "een record van type %2 bevat %1 databytes; dit bevat er %3"},
+    {"un record di tipo %2 contiene %1 byte di dati; questo ne contiene %3",
+     "un record di tipo %2 contiene %1 byte di dati; questo ne contiene %3"},
+    {"запись типа %2 содержит %1 байт данных; эта содержит %3", "запись типа %2 содержит %1 байта данных; эта содержит %3",
+     "запись типа %2 содержит %1 байт данных; эта содержит %3"},
 };
 
-// %1 the record type ("S1"), %2 its count, %3 the least count of its type
-// (its address and checksum).
-inline constexpr Phrase kRecordCountTooSmall{
-    "the count %2 of an %1 record is less than the %3 bytes of its address and checksum",
-    "el recuento %2 de un registro %1 es menor que los %3 bytes de su dirección y su suma de control",
-    "le compte %2 d'un enregistrement %1 est inférieur aux %3 octets de son adresse et de sa somme de contrôle",
-    "a contagem %2 de um registo %1 é menor do que os %3 bytes do seu endereço e da sua soma de controlo",
-    "de telling %2 van een %1-record is kleiner dan de %3 bytes van zijn adres en controlesom",
-    "il conteggio %2 di un record %1 è minore dei %3 byte del suo indirizzo e della sua somma di controllo",
-    "счётчик %2 записи %1 меньше %3 байт её адреса и контрольной суммы",
+// %1 the least count of its type (its address and checksum), %2 the record
+// type ("S1"), %3 its count.
+inline constexpr CountPhrase kRecordCountTooSmall{
+    {"the count %3 of an %2 record is less than the %1 byte of its address and checksum",
+     "the count %3 of an %2 record is less than the %1 bytes of its address and checksum"},
+    {"el recuento %3 de un registro %2 es menor que el %1 byte de su dirección y su suma de control",
+     "el recuento %3 de un registro %2 es menor que los %1 bytes de su dirección y su suma de control"},
+    {"le compte %3 d'un enregistrement %2 est inférieur à %1 octet, la taille de son adresse et de sa somme de contrôle",
+     "le compte %3 d'un enregistrement %2 est inférieur aux %1 octets de son adresse et de sa somme de contrôle"},
+    {"a contagem %3 de um registo %2 é menor do que o %1 byte do seu endereço e da sua soma de controlo",
+     "a contagem %3 de um registo %2 é menor do que os %1 bytes do seu endereço e da sua soma de controlo"},
+    {"de telling %3 van een %2-record is kleiner dan de %1 byte van zijn adres en controlesom",
+     "de telling %3 van een %2-record is kleiner dan de %1 bytes van zijn adres en controlesom"},
+    {"il conteggio %3 di un record %2 è minore di %1 byte, la dimensione del suo indirizzo e della sua somma di controllo",
+     "il conteggio %3 di un record %2 è minore dei %1 byte del suo indirizzo e della sua somma di controllo"},
+    {"счётчик %3 записи %2 меньше %1 байта её адреса и контрольной суммы",
+     "счётчик %3 записи %2 меньше %1 байт её адреса и контрольной суммы",
+     "счётчик %3 записи %2 меньше %1 байт её адреса и контрольной суммы"},
 };
 
-// %1 the record type ("S5"), %2 the number it gives, %3 the data records
+// %1 the number it gives, %2 the record type ("S5"), %3 the data records
 // before it.
-inline constexpr Phrase kRecordCountWrong{
-    "the %1 record counts %2 data records, but %3 come before it",
-    "el registro %1 cuenta %2 registros de datos, pero le preceden %3",
-    "l'enregistrement %1 compte %2 enregistrements de données, mais %3 le précèdent",
-    "o registo %1 conta %2 registos de dados, mas precedem-no %3",
-    "het %1-record telt %2 datarecords, maar er gaan er %3 aan vooraf",
-    "il record %1 conta %2 record di dati, ma ne precedono %3",
-    "запись %1 указывает %2 записей данных, а перед ней их %3",
+inline constexpr CountPhrase kRecordCountWrong{
+    {"the %2 record counts %1 data record, but the file has %3 before it",
+     "the %2 record counts %1 data records, but the file has %3 before it"},
+    {"el registro %2 cuenta %1 registro de datos, pero el archivo tiene %3 antes de él",
+     "el registro %2 cuenta %1 registros de datos, pero el archivo tiene %3 antes de él"},
+    {"l'enregistrement %2 compte %1 enregistrement de données, mais le fichier en a %3 avant lui",
+     "l'enregistrement %2 compte %1 enregistrements de données, mais le fichier en a %3 avant lui"},
+    {"o registo %2 conta %1 registo de dados, mas o ficheiro tem %3 antes dele",
+     "o registo %2 conta %1 registos de dados, mas o ficheiro tem %3 antes dele"},
+    {"het %2-record telt %1 datarecord, maar het bestand heeft er %3 vóór",
+     "het %2-record telt %1 datarecords, maar het bestand heeft er %3 vóór"},
+    {"il record %2 conta %1 record di dati, ma il file ne ha %3 prima di esso",
+     "il record %2 conta %1 record di dati, ma il file ne ha %3 prima di esso"},
+    {"запись %2 указывает %1 запись данных, а в файле перед ней %3",
+     "запись %2 указывает %1 записи данных, а в файле перед ней %3",
+     "запись %2 указывает %1 записей данных, а в файле перед ней %3"},
 };
 
 // A line among a text file's records that holds bytes no text holds (NUL,
@@ -125,26 +146,41 @@ inline constexpr Phrase kRecordAfterEndRecordWindow{
 // A record whose line holds more hex digits than its length or count
 // gives.  %1 the digits the record has by its length, %2 the digits on the
 // line.
-inline constexpr Phrase kRecordLongerThanItsLength{
-    "the record's length gives it %1 hex digits, but its line holds %2",
-    "la longitud del registro le da %1 dígitos hexadecimales, pero su línea contiene %2",
-    "la longueur de l'enregistrement lui donne %1 chiffres hexadécimaux, mais sa ligne en contient %2",
-    "o comprimento do registo dá-lhe %1 dígitos hexadecimais, mas a sua linha contém %2",
-    "de lengte van het record geeft het %1 hexadecimale cijfers, maar de regel bevat er %2",
-    "la lunghezza del record gli dà %1 cifre esadecimali, ma la sua riga ne contiene %2",
-    "по длине в записи %1 шестнадцатеричных цифр, а в её строке %2",
+inline constexpr CountPhrase kRecordLongerThanItsLength{
+    {"the record's length gives it %1 hex digit, but its line holds %2",
+     "the record's length gives it %1 hex digits, but its line holds %2"},
+    {"la longitud del registro le da %1 dígito hexadecimal, pero su línea contiene %2",
+     "la longitud del registro le da %1 dígitos hexadecimales, pero su línea contiene %2"},
+    {"la longueur de l'enregistrement lui donne %1 chiffre hexadécimal, mais sa ligne en contient %2",
+     "la longueur de l'enregistrement lui donne %1 chiffres hexadécimaux, mais sa ligne en contient %2"},
+    {"o comprimento do registo dá-lhe %1 dígito hexadecimal, mas a sua linha contém %2",
+     "o comprimento do registo dá-lhe %1 dígitos hexadecimais, mas a sua linha contém %2"},
+    {"de lengte van het record geeft het %1 hexadecimaal cijfer, maar de regel bevat er %2",
+     "de lengte van het record geeft het %1 hexadecimale cijfers, maar de regel bevat er %2"},
+    {"la lunghezza del record gli dà %1 cifra esadecimale, ma la sua riga ne contiene %2",
+     "la lunghezza del record gli dà %1 cifre esadecimali, ma la sua riga ne contiene %2"},
+    {"по длине в записи %1 шестнадцатеричная цифра, а в её строке %2",
+     "по длине в записи %1 шестнадцатеричные цифры, а в её строке %2",
+     "по длине в записи %1 шестнадцатеричных цифр, а в её строке %2"},
 };
 
-// A record whose line ends before its checksum.  %1 the hex digits the line
-// holds, %2 the digits the record has by its length.
-inline constexpr Phrase kRecordCutShort{
-    "the line ends after %1 of the record's %2 hex digits",
-    "la línea termina tras %1 de los %2 dígitos hexadecimales del registro",
-    "la ligne s'arrête après %1 des %2 chiffres hexadécimaux de l'enregistrement",
-    "a linha termina após %1 dos %2 dígitos hexadecimais do registo",
-    "de regel houdt op na %1 van de %2 hexadecimale cijfers van het record",
-    "la riga finisce dopo %1 delle %2 cifre esadecimali del record",
-    "строка обрывается после %1 из %2 шестнадцатеричных цифр записи",
+// A record whose line ends before its checksum.  %1 the digits the record
+// has by its length, %2 the hex digits the line holds.
+inline constexpr CountPhrase kRecordCutShort{
+    {"the line ends after %2 of the record's %1 hex digit", "the line ends after %2 of the record's %1 hex digits"},
+    {"la línea termina tras %2 de %1 dígito hexadecimal del registro",
+     "la línea termina tras %2 de los %1 dígitos hexadecimales del registro"},
+    {"l'enregistrement a %1 chiffre hexadécimal, mais la ligne s'arrête après %2",
+     "l'enregistrement a %1 chiffres hexadécimaux, mais la ligne s'arrête après %2"},
+    {"a linha termina após %2 de %1 dígito hexadecimal do registo",
+     "a linha termina após %2 dos %1 dígitos hexadecimais do registo"},
+    {"de regel houdt op na %2 van het %1 hexadecimale cijfer van het record",
+     "de regel houdt op na %2 van de %1 hexadecimale cijfers van het record"},
+    {"la riga finisce dopo %2 di %1 cifra esadecimale del record",
+     "la riga finisce dopo %2 delle %1 cifre esadecimali del record"},
+    {"строка обрывается после %2 из %1 шестнадцатеричной цифры записи",
+     "строка обрывается после %2 из %1 шестнадцатеричных цифр записи",
+     "строка обрывается после %2 из %1 шестнадцатеричных цифр записи"},
 };
 
 // A record with a character that is no hex digit where a digit belongs.
@@ -243,16 +279,24 @@ inline constexpr Phrase kRecordKindsMixed{
 };
 
 // Records that give one location different values: the last one is kept.
-// %1 the file, %2 the number of locations, %3 the first location (hex),
+// %1 the number of locations, %2 the file, %3 the first location (hex),
 // %4 the line of the record that changed it.
-inline constexpr Phrase kRecordsContradict{
-    "%1: records give %2 locations a second, different value (the first at %3h, line %4); the last value is kept",
-    "%1: hay registros que dan a %2 posiciones un segundo valor distinto (la primera en %3h, línea %4); se conserva el último valor",
-    "%1 : des enregistrements donnent à %2 emplacements une seconde valeur différente (le premier en %3h, ligne %4) ; la dernière valeur est conservée",
-    "%1: há registos que dão a %2 posições um segundo valor diferente (a primeira em %3h, linha %4); fica o último valor",
-    "%1: records geven %2 locaties een tweede, andere waarde (de eerste op %3h, regel %4); de laatste waarde blijft",
-    "%1: alcuni record danno a %2 posizioni un secondo valore diverso (la prima a %3h, riga %4); resta l'ultimo valore",
-    "%1: записи задают %2 ячейкам второе, другое значение (первая — %3h, строка %4); сохраняется последнее значение",
+inline constexpr CountPhrase kRecordsContradict{
+    {"%2: records give %1 location a second, different value (at %3h, line %4); the last value is kept",
+     "%2: records give %1 locations a second, different value (the first at %3h, line %4); the last value is kept"},
+    {"%2: hay registros que dan a %1 posición un segundo valor distinto (en %3h, línea %4); se conserva el último valor",
+     "%2: hay registros que dan a %1 posiciones un segundo valor distinto (la primera en %3h, línea %4); se conserva el último valor"},
+    {"%2 : des enregistrements donnent à %1 emplacement une seconde valeur différente (en %3h, ligne %4) ; la dernière valeur est conservée",
+     "%2 : des enregistrements donnent à %1 emplacements une seconde valeur différente (le premier en %3h, ligne %4) ; la dernière valeur est conservée"},
+    {"%2: há registos que dão a %1 posição um segundo valor diferente (em %3h, linha %4); fica o último valor",
+     "%2: há registos que dão a %1 posições um segundo valor diferente (a primeira em %3h, linha %4); fica o último valor"},
+    {"%2: records geven %1 locatie een tweede, andere waarde (op %3h, regel %4); de laatste waarde blijft",
+     "%2: records geven %1 locaties een tweede, andere waarde (de eerste op %3h, regel %4); de laatste waarde blijft"},
+    {"%2: alcuni record danno a %1 posizione un secondo valore diverso (a %3h, riga %4); resta l'ultimo valore",
+     "%2: alcuni record danno a %1 posizioni un secondo valore diverso (la prima a %3h, riga %4); resta l'ultimo valore"},
+    {"%2: записи задают %1 ячейке второе, другое значение (первая — %3h, строка %4); сохраняется последнее значение",
+     "%2: записи задают %1 ячейкам второе, другое значение (первая — %3h, строка %4); сохраняется последнее значение",
+     "%2: записи задают %1 ячейкам второе, другое значение (первая — %3h, строка %4); сохраняется последнее значение"},
 };
 
 }  // namespace brennik

@@ -2,7 +2,8 @@
 
 // Texts of the command line and of runs without the window: usage errors
 // (the order the switches must keep among them), the actions a run left
-// out and why, what a load leaves out and settings that could not be
+// out and why, what a load leaves out (which the window says too, and asks
+// about before a save would lose it) and settings that could not be
 // stored.
 
 #include "programmer/lang/phrase.h"
@@ -238,42 +239,90 @@ inline constexpr Phrase kProgrammingConfirmationOff{
 
 // A load that kept what fits the device: what it left out, counted in the
 // device's locations (bytes of a byte-wide device, words of a word-wide
-// one).  %1 the file, %2 the number left out, %3 the device's name.
-inline constexpr Phrase kBytesOutsideTheDevice{
-    "%1: %2 bytes lie outside the %3 and were not loaded",
-    "%1: %2 bytes quedan fuera del %3 y no se cargaron",
-    "%1 : %2 octets se trouvent en dehors du %3 et n'ont pas été chargés",
-    "%1: %2 bytes ficam fora do %3 e não foram carregados",
-    "%1: %2 bytes liggen buiten de %3 en zijn niet geladen",
-    "%1: %2 byte si trovano al di fuori del %3 e non sono stati caricati",
-    "%1: %2 байт лежат за пределами %3 и не загружены",
+// one).  A run fails with it; the window warns with it.  %1 the number left
+// out, %2 the file, %3 the device's name.
+inline constexpr CountPhrase kBytesOutsideTheDevice{
+    {"%2: %1 byte lies outside the %3 and was not loaded", "%2: %1 bytes lie outside the %3 and were not loaded"},
+    {"%2: %1 byte queda fuera del %3 y no se cargó", "%2: %1 bytes quedan fuera del %3 y no se cargaron"},
+    {"%2 : %1 octet se trouve en dehors du %3 et n'a pas été chargé",
+     "%2 : %1 octets se trouvent en dehors du %3 et n'ont pas été chargés"},
+    {"%2: %1 byte fica fora do %3 e não foi carregado", "%2: %1 bytes ficam fora do %3 e não foram carregados"},
+    {"%2: %1 byte ligt buiten de %3 en is niet geladen", "%2: %1 bytes liggen buiten de %3 en zijn niet geladen"},
+    {"%2: %1 byte si trova al di fuori del %3 e non è stato caricato",
+     "%2: %1 byte si trovano al di fuori del %3 e non sono stati caricati"},
+    {"%2: %1 байт лежит за пределами %3 и не загружен", "%2: %1 байта лежат за пределами %3 и не загружены",
+     "%2: %1 байт лежат за пределами %3 и не загружены"},
 };
-inline constexpr Phrase kOneByteOutsideTheDevice{
-    "%1: 1 byte lies outside the %3 and was not loaded",
-    "%1: 1 byte queda fuera del %3 y no se cargó",
-    "%1 : 1 octet se trouve en dehors du %3 et n'a pas été chargé",
-    "%1: 1 byte fica fora do %3 e não foi carregado",
-    "%1: 1 byte ligt buiten de %3 en is niet geladen",
-    "%1: 1 byte si trova al di fuori del %3 e non è stato caricato",
-    "%1: 1 байт лежит за пределами %3 и не загружен",
+inline constexpr CountPhrase kWordsOutsideTheDevice{
+    {"%2: %1 word lies outside the %3 and was not loaded", "%2: %1 words lie outside the %3 and were not loaded"},
+    {"%2: %1 palabra queda fuera del %3 y no se cargó", "%2: %1 palabras quedan fuera del %3 y no se cargaron"},
+    {"%2 : %1 mot se trouve en dehors du %3 et n'a pas été chargé",
+     "%2 : %1 mots se trouvent en dehors du %3 et n'ont pas été chargés"},
+    {"%2: %1 palavra fica fora do %3 e não foi carregada", "%2: %1 palavras ficam fora do %3 e não foram carregadas"},
+    {"%2: %1 woord ligt buiten de %3 en is niet geladen", "%2: %1 woorden liggen buiten de %3 en zijn niet geladen"},
+    {"%2: %1 parola si trova al di fuori del %3 e non è stata caricata",
+     "%2: %1 parole si trovano al di fuori del %3 e non sono state caricate"},
+    {"%2: %1 слово лежит за пределами %3 и не загружено", "%2: %1 слова лежат за пределами %3 и не загружены",
+     "%2: %1 слов лежат за пределами %3 и не загружены"},
 };
-inline constexpr Phrase kWordsOutsideTheDevice{
-    "%1: %2 words lie outside the %3 and were not loaded",
-    "%1: %2 palabras quedan fuera del %3 y no se cargaron",
-    "%1 : %2 mots se trouvent en dehors du %3 et n'ont pas été chargés",
-    "%1: %2 palavras ficam fora do %3 e não foram carregadas",
-    "%1: %2 woorden liggen buiten de %3 en zijn niet geladen",
-    "%1: %2 parole si trovano al di fuori del %3 e non sono state caricate",
-    "%1: %2 слов лежат за пределами %3 и не загружены",
+
+// A data file that the data memory cannot hold whole (the window loads what
+// fits).  %1 the bytes left out, %2 the file, %3 the device's name.
+inline constexpr CountPhrase kBytesOutsideTheDataMemory{
+    {"%2: %1 byte lies outside the data memory of the %3 and was not loaded",
+     "%2: %1 bytes lie outside the data memory of the %3 and were not loaded"},
+    {"%2: %1 byte queda fuera de la memoria de datos del %3 y no se cargó",
+     "%2: %1 bytes quedan fuera de la memoria de datos del %3 y no se cargaron"},
+    {"%2 : %1 octet se trouve en dehors de la mémoire de données du %3 et n'a pas été chargé",
+     "%2 : %1 octets se trouvent en dehors de la mémoire de données du %3 et n'ont pas été chargés"},
+    {"%2: %1 byte fica fora da memória de dados do %3 e não foi carregado",
+     "%2: %1 bytes ficam fora da memória de dados do %3 e não foram carregados"},
+    {"%2: %1 byte ligt buiten het datageheugen van de %3 en is niet geladen",
+     "%2: %1 bytes liggen buiten het datageheugen van de %3 en zijn niet geladen"},
+    {"%2: %1 byte si trova al di fuori della memoria dati del %3 e non è stato caricato",
+     "%2: %1 byte si trovano al di fuori della memoria dati del %3 e non sono stati caricati"},
+    {"%2: %1 байт лежит за пределами памяти данных %3 и не загружен",
+     "%2: %1 байта лежат за пределами памяти данных %3 и не загружены",
+     "%2: %1 байт лежат за пределами памяти данных %3 и не загружены"},
 };
-inline constexpr Phrase kOneWordOutsideTheDevice{
-    "%1: 1 word lies outside the %3 and was not loaded",
-    "%1: 1 palabra queda fuera del %3 y no se cargó",
-    "%1 : 1 mot se trouve en dehors du %3 et n'a pas été chargé",
-    "%1: 1 palavra fica fora do %3 e não foi carregada",
-    "%1: 1 woord ligt buiten de %3 en is niet geladen",
-    "%1: 1 parola si trova al di fuori del %3 e non è stata caricata",
-    "%1: 1 слово лежит за пределами %3 и не загружено",
+
+// The window's question before a save over the file a buffer was loaded
+// from, when that load left something out: the save would lose it.  %1 the
+// number left out (in the device's locations), %2 the file, %3 the
+// device's name.
+inline constexpr CountPhrase kSaveLosesBytesOutside{
+    {"%2 holds %1 byte outside the %3 that the buffer does not hold; saving over the file would lose it. Save anyway?",
+     "%2 holds %1 bytes outside the %3 that the buffer does not hold; saving over the file would lose them. Save anyway?"},
+    {"%2 contiene %1 byte fuera del %3 que el búfer no contiene; guardar sobre el archivo lo perdería. ¿Guardar de todos modos?",
+     "%2 contiene %1 bytes fuera del %3 que el búfer no contiene; guardar sobre el archivo los perdería. ¿Guardar de todos modos?"},
+    {"%2 contient %1 octet en dehors du %3, absent du tampon ; enregistrer par-dessus ce fichier le perdrait. Enregistrer quand même ?",
+     "%2 contient %1 octets en dehors du %3, absents du tampon ; enregistrer par-dessus ce fichier les perdrait. Enregistrer quand même ?"},
+    {"%2 contém %1 byte fora do %3 que o buffer não contém; gravar por cima do ficheiro perdê-lo-ia. Gravar mesmo assim?",
+     "%2 contém %1 bytes fora do %3 que o buffer não contém; gravar por cima do ficheiro perdê-los-ia. Gravar mesmo assim?"},
+    {"%2 bevat %1 byte buiten de %3 die niet in de buffer staat; als u het bestand overschrijft, gaat die verloren. Toch opslaan?",
+     "%2 bevat %1 bytes buiten de %3 die niet in de buffer staan; als u het bestand overschrijft, gaan ze verloren. Toch opslaan?"},
+    {"%2 contiene %1 byte al di fuori del %3 che il buffer non contiene; salvare sopra il file lo perderebbe. Salvare comunque?",
+     "%2 contiene %1 byte al di fuori del %3 che il buffer non contiene; salvare sopra il file li perderebbe. Salvare comunque?"},
+    {"%2 содержит %1 байт за пределами %3, которого нет в буфере; при сохранении поверх файла он будет потерян. Всё равно сохранить?",
+     "%2 содержит %1 байта за пределами %3, которых нет в буфере; при сохранении поверх файла они будут потеряны. Всё равно сохранить?",
+     "%2 содержит %1 байт за пределами %3, которых нет в буфере; при сохранении поверх файла они будут потеряны. Всё равно сохранить?"},
+};
+inline constexpr CountPhrase kSaveLosesWordsOutside{
+    {"%2 holds %1 word outside the %3 that the buffer does not hold; saving over the file would lose it. Save anyway?",
+     "%2 holds %1 words outside the %3 that the buffer does not hold; saving over the file would lose them. Save anyway?"},
+    {"%2 contiene %1 palabra fuera del %3 que el búfer no contiene; guardar sobre el archivo la perdería. ¿Guardar de todos modos?",
+     "%2 contiene %1 palabras fuera del %3 que el búfer no contiene; guardar sobre el archivo las perdería. ¿Guardar de todos modos?"},
+    {"%2 contient %1 mot en dehors du %3, absent du tampon ; enregistrer par-dessus ce fichier le perdrait. Enregistrer quand même ?",
+     "%2 contient %1 mots en dehors du %3, absents du tampon ; enregistrer par-dessus ce fichier les perdrait. Enregistrer quand même ?"},
+    {"%2 contém %1 palavra fora do %3 que o buffer não contém; gravar por cima do ficheiro perdê-la-ia. Gravar mesmo assim?",
+     "%2 contém %1 palavras fora do %3 que o buffer não contém; gravar por cima do ficheiro perdê-las-ia. Gravar mesmo assim?"},
+    {"%2 bevat %1 woord buiten de %3 dat niet in de buffer staat; als u het bestand overschrijft, gaat het verloren. Toch opslaan?",
+     "%2 bevat %1 woorden buiten de %3 die niet in de buffer staan; als u het bestand overschrijft, gaan ze verloren. Toch opslaan?"},
+    {"%2 contiene %1 parola al di fuori del %3 che il buffer non contiene; salvare sopra il file la perderebbe. Salvare comunque?",
+     "%2 contiene %1 parole al di fuori del %3 che il buffer non contiene; salvare sopra il file le perderebbe. Salvare comunque?"},
+    {"%2 содержит %1 слово за пределами %3, которого нет в буфере; при сохранении поверх файла оно будет потеряно. Всё равно сохранить?",
+     "%2 содержит %1 слова за пределами %3, которых нет в буфере; при сохранении поверх файла они будут потеряны. Всё равно сохранить?",
+     "%2 содержит %1 слов за пределами %3, которых нет в буфере; при сохранении поверх файла они будут потеряны. Всё равно сохранить?"},
 };
 
 // The settings a run changed could not be written at its end.  %1 the

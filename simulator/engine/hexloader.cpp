@@ -111,9 +111,11 @@ std::string kilowords(int proglength)
 std::string hexloadedmessage(int proglength, int beyond, int progsize)
 {
     std::string text = "Operation completed.\r\nTotal " + std::to_string(proglength) + " (" +
-                       kilowords(proglength) + "K) program words loaded.";
+                       kilowords(proglength) + (proglength == 1 ? "K) program word loaded." : "K) program words loaded.");
     if (beyond > 0)
-        text += "\r\n" + std::to_string(beyond) + " program words were not loaded: their records reach beyond the " +
+        text += "\r\n" + std::to_string(beyond) +
+                (beyond == 1 ? " program word was not loaded: its record reaches beyond the "
+                             : " program words were not loaded: their records reach beyond the ") +
                 std::to_string(progsize) + " words of this model's program memory.";
     return text;
 }

@@ -69,6 +69,9 @@ TEST(HexReader, ProgramWordsBeyondTheModelAreCounted)
     EXPECT_EQ(hexloadedmessage(1024, 7166, 1024),
               "Operation completed.\r\nTotal 1024 (1K) program words loaded.\r\n7166 program words were not loaded: "
               "their records reach beyond the 1024 words of this model's program memory.");
+    EXPECT_EQ(hexloadedmessage(1, 1, 1024),
+              "Operation completed.\r\nTotal 1 (.000K) program word loaded.\r\n1 program word was not loaded: "
+              "its record reaches beyond the 1024 words of this model's program memory.");
 }
 
 TEST(HexReader, UnreadableCountAndAddressFields)

@@ -79,7 +79,8 @@ int listingerrorcount(std::string_view listing)
 
 std::string assemblyfailedtext(int errors)
 {
-    return "Assembly was not successful.\r\nYour assembler source contains " + std::to_string(errors) + " errors.";
+    return "Assembly was not successful.\r\nYour assembler source contains " + std::to_string(errors) +
+           (errors == 1 ? " error." : " errors.");
 }
 
 // The compiler's output: the BASIC file's name before its first "." + ".asm", in its folder.

@@ -143,6 +143,7 @@ TEST(SourceFiles, ListingErrorCount)
     };
     for (const Case& c : cases) EXPECT_EQ(listingerrorcount(c.listing), c.count) << c.listing;
     EXPECT_EQ(assemblyfailedtext(3), "Assembly was not successful.\r\nYour assembler source contains 3 errors.");
+    EXPECT_EQ(assemblyfailedtext(1), "Assembly was not successful.\r\nYour assembler source contains 1 error.");
 }
 
 TEST(SourceFiles, CompilerOutputLandsBesideTheBasFile)

@@ -8,7 +8,8 @@
 //       or binary (OUT is taken as given)
 //
 // Messages go to stderr; a question (swap bytes?) is answered Yes with
-// --swap, else No.  Exit status 0 on success, 1 when a file could not be
+// --swap, else No; a question whose Yes loses data (a save over the loaded
+// file, which held more than the device) is answered No.  Exit status 0 on success, 1 when a file could not be
 // read or written, 2 on a usage error.
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@ public:
         std::fprintf(stderr, "%s: %s\n", kLabels[int(kind)], text.c_str());
         if (buttons == platform::MessageButtons::YesNo)
             return yes_ ? platform::MessageAnswer::Yes : platform::MessageAnswer::No;
+        if (buttons == platform::MessageButtons::YesNoDefaultNo) return platform::MessageAnswer::No;
         return buttons == platform::MessageButtons::Cancel ? platform::MessageAnswer::Cancel
                                                            : platform::MessageAnswer::Ok;
     }

@@ -11,6 +11,8 @@
 // mark.
 #pragma once
 
+#include "programmer/app/settings.h"
+
 #include <string>
 #include <vector>
 
@@ -27,7 +29,6 @@ struct FileAssociation {
 const std::vector<FileAssociation>& FileAssociations();
 const std::vector<std::string>& AssociationTypeNames();
 
-inline constexpr const char* kAssociationKey = "BrennikClasses";
 inline constexpr const char* kAssociationDescription = "Brennik Filetype";
 inline constexpr const char* kAssociationVerb = "Open with Brennik";
 

@@ -979,7 +979,24 @@ DeviceCommands& MainWindow::Commands()
     return *commands_;
 }
 
-bool MainWindow::Read1Click() { return RunCommand(&DeviceCommands::ReadAll); }
+bool MainWindow::Read1Click()
+{
+    // Words the device gave in place of the active set's: the set no longer
+    // holds the file it was loaded from, and a save over that file loses
+    // nothing of it that the set would keep.
+    const int set = Buffers.ActiveBuffer;
+    const auto words = [this, set] {
+        const TBufferRegions r = Buffers.Regions(set);
+        std::vector<uint16_t> all(r.Code.begin(), r.Code.end());
+        all.insert(all.end(), r.Data.begin(), r.Data.end());
+        all.insert(all.end(), r.Config.begin(), r.Config.end());
+        return all;
+    };
+    const std::vector<uint16_t> before = words();
+    const bool ok = RunCommand(&DeviceCommands::ReadAll);
+    if (words() != before) Files().ForgetLeftOut(set);
+    return ok;
+}
 bool MainWindow::Write1Click() { return RunCommand(&DeviceCommands::ProgramAll); }
 bool MainWindow::WriteConfig1Click() { return RunCommand(&DeviceCommands::ProgramConfig); }
 bool MainWindow::EraseAll1Click() { return RunCommand(&DeviceCommands::EraseAll); }

@@ -811,6 +811,87 @@ TEST_F(Unattended, DataOutsideTheDeviceStopsTheRun)
     }
 }
 
+// A save over the file a run loaded cannot lose what did not fit: the run
+// stops at the load, before the save.
+TEST_F(Unattended, ASaveOverTheLoadedFileStopsAtDataOutsideTheDevice)
+{
+    QByteArray hex;
+    for (int a = 0; a < 0x10000; a += 0x8000) {
+        const QByteArray record = QByteArray::fromHex(QByteArray::number(0x01000000 | a << 8, 16).rightJustified(8, '0')) + "\x5A";
+        uint8_t sum = 0;
+        for (char b : record) sum = uint8_t(sum + uint8_t(b));
+        hex += ":" + (record + char(uint8_t(-sum))).toHex().toUpper() + "\n";
+    }
+    hex += ":00000001FF\n";
+    Write("big.hex", hex);   // a byte at 0000h and one at 8000h, beyond a 24C256
+    for (const QString& save : QStringList{"-sbig.hex", "-s./big.hex", "-s" + dir.filePath("big.hex")}) {
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", "-lbig.hex", save});
+        EXPECT_EQ(r.status, 1) << save.toStdString();
+        EXPECT_EQ(r.err.toStdString(), "brennik: \"big.hex\": 1 byte lies outside the 24C256 and was not loaded\n"
+                                       "brennik: save \"" + save.mid(2).toStdString() +
+                                       "\" not done after the failure above\n");
+        EXPECT_EQ(Read("big.hex"), hex) << save.toStdString();
+    }
+}
+
+// A save onto a file of the program's settings is a usage error however it
+// is spelled (the settings, the file associations' store, the lock beside
+// either; a relative path, "..", a symbolic link, also to a file not made
+// yet, a hard link), and nothing runs: the settings stay as they were.
+TEST_F(Unattended, ASaveOntoTheSettingsIsAUsageError)
+{
+    const QByteArray settings = Read("config/Brennik.ini");
+    Write("config/.Brennik.ini.lock", "");
+    QDir(dir.path()).mkpath("elsewhere");
+    ASSERT_TRUE(QFile::link(dir.filePath("config/Brennik.ini"), dir.filePath("elsewhere/link.ini")));
+    ASSERT_TRUE(QFile::link("../config/BrennikClasses.ini", dir.filePath("elsewhere/later.ini")));
+    ASSERT_TRUE(QFile::link(dir.filePath("config"), dir.filePath("cfg")));
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath("config/Brennik.ini")).constData(),
+                     QFile::encodeName(dir.filePath("elsewhere/hard.ini")).constData()), 0);
+    const struct {
+        QString save;     // after -s
+        QString named;    // the file the error names
+    } cases[] = {
+        {dir.filePath("config/Brennik.ini"), dir.filePath("config/Brennik.ini")},
+        {"config/Brennik.ini", "config/Brennik.ini"},
+        {"./elsewhere/../config/Brennik.ini", "./elsewhere/../config/Brennik.ini"},
+        {"cfg/Brennik.ini", "cfg/Brennik.ini"},
+        {"elsewhere/link.ini", "elsewhere/link.ini"},
+        {"elsewhere/hard.ini", "elsewhere/hard.ini"},
+        {"config/.Brennik.ini.lock", "config/.Brennik.ini.lock"},
+        {"config/BrennikClasses.ini", "config/BrennikClasses.ini"},        // not made yet
+        {"elsewhere/later.ini", "elsewhere/later.ini"},                    // a link to it
+        {"config/.BrennikClasses.ini.lock", "config/.BrennikClasses.ini.lock"},
+    };
+    for (const auto& c : cases) {
+        for (const QStringList& before : {QStringList{"-i", "-lin.hex"}, QStringList{"-lin.hex"}}) {
+            const QStringList args = before + QStringList{"-s" + c.save};
+            const Outcome r = Start(BRENNIK_EXE, args);
+            EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+            EXPECT_EQ(r.err.toStdString(), ("brennik: \"-s" + c.save + "\": \"" + c.named +
+                                            "\" belongs to Brennik's settings, which an image saved there would "
+                                            "destroy; -s needs another file name\nThe switches: brennik --help\n")
+                                               .toStdString());
+        }
+    }
+    EXPECT_EQ(Read("config/Brennik.ini"), settings);
+    EXPECT_FALSE(QFile::exists(dir.filePath("config/BrennikClasses.ini")));
+    EXPECT_TRUE(Read("config/.Brennik.ini.lock").isEmpty());
+    // Without a usable XDG_CONFIG_HOME the settings are under HOME.
+    QDir(dir.path()).mkpath("home/.config");
+    Write("home/.config/Brennik.ini", settings);
+    extraEnv.insert("XDG_CONFIG_HOME", "relative");
+    extraEnv.insert("HOME", dir.filePath("home"));
+    Outcome r = Start(BRENNIK_EXE, {"-i", "-lin.hex", "-shome/.config/Brennik.ini"});
+    EXPECT_EQ(r.status, 2) << r.err.toStdString();
+    EXPECT_EQ(Read("home/.config/Brennik.ini"), settings);
+    // Another name there is a save like any other: ".hex" is added to a name
+    // without a dot.
+    r = Start(BRENNIK_EXE, {"-i", "-lin.hex", "-shome/.config/Brennik"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Read("home/.config/Brennik.hex").startsWith(":10000000")) << Read("home/.config/Brennik.hex").toStdString();
+}
+
 // A run without the window that only converts files runs in brennik itself;
 // it ends exactly as the same run in the window program ends: status,
 // standard error, the written file and the settings left behind.
@@ -1126,7 +1207,7 @@ TEST_F(Unattended, RecordsTheFormatDoesNotAllowFailTheRun)
          "a type 02 record holds 2 data bytes; this one holds 4"},
         {"end.hex", ":0400000001020304F2\n:020000011122CA\n", "a type 01 record holds 0 data bytes; this one holds 2"},
         {"s4.s19", "S107000001020304EE\nS40500000011E9\nS9030000FC\n", "record type S4 is unknown"},
-        {"s5.s19", "S107000001020304EE\nS5030005F7\nS9030000FC\n", "the S5 record counts 5 data records, but 1 come before it"},
+        {"s5.s19", "S107000001020304EE\nS5030005F7\nS9030000FC\n", "the S5 record counts 5 data records, but the file has 1 before it"},
         {"short.s19", "S107000001020304EE\nS10200FD\nS9030000FC\n",
          "the count 2 of an S1 record is less than the 3 bytes of its address and checksum"},
     };
@@ -1140,13 +1221,25 @@ TEST_F(Unattended, RecordsTheFormatDoesNotAllowFailTheRun)
         EXPECT_TRUE(r.err.endsWith("brennik: save \"out.hex\" not done after the failure above\n")) << r.err.toStdString();
         EXPECT_EQ(Read("out.hex"), "old") << c.name;
     }
-    Write("twice.hex", ":0400000001020304F2\n:0400010002AABB058F\n:00000001FF\n");
-    const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", "-ltwice.hex", "-sout.hex"});
-    EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.err.toStdString(), "Brennik information: \"" + dir.filePath("twice.hex").toStdString() +
-                                       "\": records give 2 locations a second, different value (the first at 0002h, "
-                                       "line 2); the last value is kept\n");
-    EXPECT_TRUE(Read("out.hex").startsWith(":100000000102AABB05FF")) << Read("out.hex").left(30).toStdString();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* note;
+        const char* saved;
+    } twice[] = {
+        {"twice.hex", ":0400000001020304F2\n:0400010002AABB058F\n:00000001FF\n",
+         "records give 2 locations a second, different value (the first at 0002h, line 2)", ":100000000102AABB05FF"},
+        {"once.hex", ":0400000001020304F2\n:01000100AA54\n:00000001FF\n",
+         "records give 1 location a second, different value (at 0001h, line 2)", ":1000000001AA0304FF"},
+    };
+    for (const auto& c : twice) {
+        Write(c.name, c.bytes);
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", QString("-l") + c.name, "-sout.hex"});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), "Brennik information: \"" + dir.filePath(c.name).toStdString() + "\": " +
+                                           c.note + "; the last value is kept\n");
+        EXPECT_TRUE(Read("out.hex").startsWith(c.saved)) << Read("out.hex").left(30).toStdString();
+    }
 }
 
 // A run reads a file by how it begins (the bench's 24C256 and 16F84): a

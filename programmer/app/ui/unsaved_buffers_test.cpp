@@ -26,15 +26,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
@@ -484,18 +481,7 @@ protected:
             };
         };
         const auto drop = [](bool onCode, std::string path) {
-            return [onCode, path](MainWindow& f) {
-                f.Options.DragDrop = true;
-                f.ApplyDragDrop();
-                QWidget* view = (onCode ? f.RichEdit1 : f.Data1)->viewport();
-                QMimeData mime;
-                mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-                // As the desktop drops: the drag enters, then drops.
-                QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(view, &enter);
-                QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(view, &event);
-            };
+            return [onCode, path](MainWindow& f) { DropFile(f, onCode, path); };
         };
         const auto options = [this](std::function<void(OptionsDialog&)> edit) {
             dialogs = [edit](QDialog& d) {

@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/main_window.h"
+#include "programmer/editor/ui/edit_widget.h"
 #include "programmer/lang/lang.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,19 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDialog>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <QUrl>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace brennik {
@@ -123,6 +128,21 @@ inline QWindow* Focus(QWidget* window)
     for (int i = 0; i < 200 && QGuiApplication::focusWindow() != window->windowHandle(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return QGuiApplication::focusWindow();
+}
+
+// A file dropped on the code view (or the data view), drag and drop on, as
+// the desktop drops it: the drag enters, then drops.
+inline void DropFile(MainWindow& f, bool onCode, const std::string& path)
+{
+    f.Options.DragDrop = true;
+    f.ApplyDragDrop();
+    QWidget* view = (onCode ? f.RichEdit1 : f.Data1)->viewport();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
 }
 
 // Ends the test binary when the program under test has not ended in time: a

@@ -416,7 +416,7 @@ TEST_F(LoadTest, LoadsAProgramAndReports)
     EXPECT_EQ(dialogs.asked[0].title, "Select Program File");
     EXPECT_EQ(dialogs.asked[0].text, "Intel HEX files (*.hex);;All files (*)");
     EXPECT_EQ(dialogs.asked[0].preset, dir.path().toStdString() + "/");  // the home folder
-    EXPECT_EQ(boxtexts(), std::vector<std::string>{"Operation completed.\r\nTotal 1 (.000K) program words loaded."});
+    EXPECT_EQ(boxtexts(), std::vector<std::string>{"Operation completed.\r\nTotal 1 (.000K) program word loaded."});
     EXPECT_EQ(sim.progmem[0], 0x300A);
     EXPECT_EQ(form->qprogram(), file);
     EXPECT_EQ(sim.lastpath, dir.path().toStdString() + "/");
@@ -516,7 +516,7 @@ TEST_F(LoadTest, AProgramTooBigForTheModelSaysWhatItLeftOut)
     dialogs.files = {write("small.hex", ":020000000A30C4\r\n:02400E00F13F80\r\n:00000001FF\r\n")};
     presskey(Qt::Key_L, Qt::ControlModifier);
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, "Operation completed.\r\nTotal 1 (.000K) program words loaded.");
+    EXPECT_EQ(messages.boxes[0].text, "Operation completed.\r\nTotal 1 (.000K) program word loaded.");
     EXPECT_EQ(messages.boxes[0].kind, platform::MessageKind::Information);
 }
 

@@ -589,7 +589,7 @@ TEST_F(EditorTest, AssemblyIsHeldToTheModelsProgramMemory)
     dialogs.saves = {folder + "m.asm"};
     ASSERT_TRUE(e->menusaveas());
     e->menuassemble();
-    EXPECT_EQ(boxes(), std::vector<std::string>{"Assembly was not successful.\r\nYour assembler source contains 1 errors."});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Assembly was not successful.\r\nYour assembler source contains 1 error."});
     EXPECT_TRUE(e->output()->toPlainText().contains("0003 Error: Program memory address out of range."));
 
     // ID words, the configuration word and EEPROM data lie past program
@@ -826,7 +826,7 @@ TEST_F(EditorTest, ClosedWhileAssembling)
     EXPECT_FALSE(sim.isopen(Window::Assembler));
     EXPECT_NE(store.value("Window17 Position"), std::nullopt);
     // The run finished: one error reported, its outputs removed.
-    EXPECT_EQ(boxes(), std::vector<std::string>{"Assembly was not successful.\r\nYour assembler source contains 1 errors."});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Assembly was not successful.\r\nYour assembler source contains 1 error."});
     EXPECT_FALSE(exists("c.lst"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
