@@ -66,7 +66,10 @@ private:
 // What the toolkit prints when it aborts for want of a display.
 inline constexpr const char* toolkitabort = "Reinstalling the application may fix this problem";
 
-// The abstract socket name of local X display `number`.
+// The abstract socket name of local X display `number`.  Tests that play a
+// display take it from a thousand numbers of their own (32000.., 33000..,
+// 34000.., 35000.., by their process id), so tests run side by side never
+// meet; :31998 and :31999 stand for a display no test ever plays.
 inline std::string x11socket(int number) { return std::string(1, '\0') + "/tmp/.X11-unix/X" + std::to_string(number); }
 
 struct Ended {

@@ -18,7 +18,7 @@ TEST(DisplayCheck, StatesFromTheEnvironment)
 {
     // An X display of this test alone, in the abstract namespace as X
     // servers on Linux offer it, and a number no server uses.
-    const int number = 31000 + static_cast<int>(::getpid() % 1000);
+    const int number = 35000 + static_cast<int>(::getpid() % 1000);
     // Appended, not ":" + std::to_string(...): GCC 12 at -O3 warns wrongly (-Wrestrict).
     std::string x = ":", none = ":";
     x += std::to_string(number);
