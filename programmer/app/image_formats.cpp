@@ -618,6 +618,30 @@ size_t SecondRecordAt(std::string_view line, TextFormat format, const ImageRecor
     return std::string_view::npos;
 }
 
+// Where a whole record of the format (its pairs hex digits, its checksum
+// and its length right) begins after other text on a line that does not
+// begin one, or npos.  A comment line (# or ;) may hold a record put out of
+// use; other text before a record is damage (a line run into the one
+// before, a start mark shifted), and the record would be lost.
+size_t RecordAfterTextAt(std::string_view line, TextFormat format)
+{
+    if (!line.empty() && (line[0] == '#' || line[0] == ';'))
+        return std::string_view::npos;
+    ImageRecord record;
+    for (size_t at = 1; at < line.size(); ++at) {
+        const std::string_view rest = line.substr(at);
+        if (!LooksLikeRecord(rest, format))
+            continue;
+        if (format == TextFormat::Motorola)
+            ParseMotorolaRecord(rest, record);
+        else
+            ParseIntelRecord(rest, format == TextFormat::IntelHex16, record);
+        if (record.badPairs == 0 && record.checksumOk && record.problem == RecordProblem::None)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
@@ -648,6 +672,8 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
             // cut off) is no comment: passed over, its data would be lost.
             if (IsRecordWithoutMark(line))
                 return refuse(Say(kRecordWithoutMark, {format == TextFormat::Motorola ? "S" : ":"}));
+            if (const size_t at = RecordAfterTextAt(line, format); at != std::string_view::npos)
+                return refuse(Say(kRecordAfterOtherText, {std::to_string(whole.size() - line.size() + at + 1)}));
             // Among the records, a line of bytes no text holds (the NULs of a
             // copy cut short by a crash, a binary block written over a part of
             // the file) stands where records were: what they gave is lost, so

@@ -771,6 +771,40 @@ TEST(TextImage, ARecordWithoutItsStartMarkStopsTheReading)
         ExpectStops(c);
 }
 
+// A whole record after other text on a line that is no comment line (a
+// line run into the one before, a mark shifted by junk) would be lost: the
+// reading stops there, naming its column.  A comment line may hold a record
+// put out of use, and text with a colon or an S that begins no whole record
+// stays prose.
+TEST(TextImage, ARecordAfterOtherTextOnItsLineStopsTheReading)
+{
+    const auto after = [](int line, int column) {
+        return ErrorAt(line, "a record begins in column " + std::to_string(column) +
+                                 ", after other text on its line; put it at the start of a line of its own, or "
+                                 "begin the line with ; to keep it as a comment");
+    };
+    const std::string hex = ":0400000001020304F2\r\n", hexEnd = ":00000001FF\r\n";
+    const std::vector<uint32_t> none, first{0, 1, 2, 3}, both{0, 1, 2, 3, 4, 5, 6, 7};
+    const StopCase cases[] = {
+        {"among the records", hex + "junk:0400040005060708DE\r\n" + hexEnd, TextFormat::IntelHex8, {after(2, 5)}, first},
+        {"indented, after a blank", hex + "  was :0400040005060708DE\r\n" + hexEnd, TextFormat::IntelHex8,
+         {after(2, 7)}, first},
+        {"before the first record", "junk:0400040005060708DE\r\n" + hex + hexEnd, TextFormat::IntelHex8,
+         {after(1, 5)}, none},
+        {"the end record", hex + "x:00000001FF\r\n", TextFormat::IntelHex8, {after(2, 2)}, first},
+        {"an INHX16 record", ":0200000001020304F4\r\n--:0200020005060708E2\r\n" + hexEnd, TextFormat::IntelHex16,
+         {after(2, 3)}, {0, 1}},
+        {"an S1 record", "S107000001020304EE\r\nnote S107000405060708DA\r\nS9030000FC\r\n", TextFormat::Motorola,
+         {after(2, 6)}, first},
+        {"comments, prose with colons and S, a record with a wrong checksum after text",
+         hex + "; was :0400040005060708DE\r\n# :0400040005060708DE\r\nat 12:00 the S1 test ran\r\n"
+               "see :0400040005060708DF\r\n:0400040005060708DE\r\n" + hexEnd,
+         TextFormat::IntelHex8, {}, both},
+    };
+    for (const StopCase& c : cases)
+        ExpectStops(c);
+}
+
 // A broken first record (or any other) is named with its line and why,
 // whatever the format: digits that go on after its checksum, a line that
 // ends before the record does, a character that is no hex digit.  A line

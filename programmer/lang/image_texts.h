@@ -108,6 +108,26 @@ inline constexpr Phrase kRecordWithoutMark{
     "в строке одни шестнадцатеричные цифры: запись без начального знака «%1»",
 };
 
+// A whole record (its checksum right) that begins after other text on its
+// line, which is no comment line.  %1 the column where it begins (counted
+// from 1).
+inline constexpr Phrase kRecordAfterOtherText{
+    "a record begins in column %1, after other text on its line; put it at the start of a line of its own, or "
+    "begin the line with ; to keep it as a comment",
+    "un registro empieza en la columna %1, tras otro texto de su línea; póngalo al principio de una línea propia, "
+    "o empiece la línea con ; para dejarlo como comentario",
+    "un enregistrement commence à la colonne %1, après un autre texte de sa ligne ; placez-le au début d'une ligne "
+    "à lui, ou commencez la ligne par ; pour le garder en commentaire",
+    "um registo começa na coluna %1, após outro texto da sua linha; coloque-o no início de uma linha própria, ou "
+    "comece a linha com ; para o manter como comentário",
+    "in kolom %1 begint een record, na andere tekst op zijn regel; zet het aan het begin van een eigen regel, of "
+    "begin de regel met ; om het als commentaar te houden",
+    "un record inizia alla colonna %1, dopo altro testo della sua riga; mettetelo all'inizio di una riga propria, "
+    "o iniziate la riga con ; per tenerlo come commento",
+    "в столбце %1, после другого текста строки, начинается запись; перенесите её в начало отдельной строки или "
+    "начните строку с ;, чтобы оставить её комментарием",
+};
+
 // A second record on a record's line, after its checksum.  %1 the column
 // where it begins (counted from 1).
 inline constexpr Phrase kTwoRecordsOnALine{

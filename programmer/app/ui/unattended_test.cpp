@@ -1423,6 +1423,9 @@ TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
          badAt.arg("%1", "2: the line holds hex digits alone: a record without its start mark \":\"")},
         {"nomark.s19", "S107000001020304EE\r\n107000405060708DA\r\nS9030000FC\r\n", blank,
          badAt.arg("%1", "2: the line holds hex digits alone: a record without its start mark \"S\"")},
+        {"junk.hex", ":0400000001020304F2\r\njunk:0400040005060708DE\r\n:00000001FF\r\n", blank,
+         badAt.arg("%1", "2: a record begins in column 5, after other text on its line; put it at the start of a "
+                         "line of its own, or begin the line with ; to keep it as a comment")},
     };
     for (const auto& c : cases) {
         const QString what = QString(c.name) + (c.type ? QString(" ") + c.type : QString());
