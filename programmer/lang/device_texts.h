@@ -1,6 +1,7 @@
 #pragma once
 
-// What brennik asks during a device operation beside the numbered texts.
+// What brennik asks and says during a device operation beside the numbered
+// texts.
 
 #include "programmer/lang/phrase.h"
 
@@ -16,6 +17,39 @@ inline constexpr Phrase kWrongSignature{
     "Verkeerde signatuur gevonden! (%1)\nWilt u doorgaan?",
     "Trovata una firma errata! (%1)\nVuoi continuare?",
     "Обнаружена неверная сигнатура! (%1)\nПродолжить?",
+};
+
+// The status bar after Read All was cancelled: %1 locations read of %2.
+inline constexpr Phrase kReadCancelledInCode{
+    "Read cancelled after %1 of %2 in the code: the rest of the code is 0 and nothing after it was read.",
+    "Lectura cancelada tras %1 de %2 en el código: el resto del código es 0 y no se leyó nada más.",
+    "Lecture annulée après %1 sur %2 dans le code : le reste du code vaut 0 et rien d'autre n'a été lu.",
+    "Leitura cancelada após %1 de %2 no código: o resto do código é 0 e nada mais foi lido.",
+    "Lezen geannuleerd na %1 van %2 in de code: de rest van de code is 0 en verder is niets gelezen.",
+    "Lettura annullata dopo %1 di %2 nel codice: il resto del codice è 0 e nient'altro è stato letto.",
+    "Чтение отменено после %1 из %2 в коде: остаток кода равен 0, больше ничего не прочитано.",
+};
+inline constexpr Phrase kReadCancelledInData{
+    "Read cancelled after %1 of %2 in the data: the rest of the data is 0 and the configuration was not read.",
+    "Lectura cancelada tras %1 de %2 en los datos: el resto de los datos es 0 y la configuración no se leyó.",
+    "Lecture annulée après %1 sur %2 dans les données : le reste des données vaut 0 et la configuration n'a pas "
+    "été lue.",
+    "Leitura cancelada após %1 de %2 nos dados: o resto dos dados é 0 e a configuração não foi lida.",
+    "Lezen geannuleerd na %1 van %2 in de data: de rest van de data is 0 en de configuratie is niet gelezen.",
+    "Lettura annullata dopo %1 di %2 nei dati: il resto dei dati è 0 e la configurazione non è stata letta.",
+    "Чтение отменено после %1 из %2 в данных: остаток данных равен 0, конфигурация не прочитана.",
+};
+
+// Program Config ended by Cancel.
+inline constexpr Phrase kConfigCancelled{
+    "Programming the configuration was cancelled: the configuration may be partly written.",
+    "Se canceló la programación de la configuración: la configuración puede haber quedado escrita en parte.",
+    "La programmation de la configuration a été annulée : la configuration est peut-être écrite en partie.",
+    "A programação da configuração foi cancelada: a configuração pode ter ficado gravada em parte.",
+    "Het programmeren van de configuratie is geannuleerd: de configuratie is mogelijk gedeeltelijk geschreven.",
+    "La programmazione della configurazione è stata annullata: la configurazione potrebbe essere scritta solo in "
+    "parte.",
+    "Программирование конфигурации отменено: конфигурация может быть записана частично.",
 };
 
 }  // namespace brennik

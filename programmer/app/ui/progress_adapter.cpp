@@ -70,6 +70,9 @@ void ProgressWindowAdapter::SetRange(int maximum)
 
 void ProgressWindowAdapter::SetPosition(int position) { form_.ProgressBar1->setValue(position); }
 
+// A bar with minimum and maximum 0 moves to and fro.
+void ProgressWindowAdapter::SetBusy() { form_.ProgressBar1->setRange(0, 0); }
+
 void ProgressWindowAdapter::SetActiveThread(std::weak_ptr<WorkerControl> worker)
 {
     form_.ActiveThread = std::move(worker);

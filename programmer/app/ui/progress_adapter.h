@@ -29,6 +29,7 @@ public:
     void SetLabel(const std::string& text) override;
     void SetRange(int maximum) override;
     void SetPosition(int position) override;
+    void SetBusy() override;
     void SetActiveThread(std::weak_ptr<WorkerControl> worker) override;
     std::atomic<bool>& Cancelled() override { return form_.Cancelled; }
 

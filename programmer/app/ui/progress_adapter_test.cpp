@@ -120,6 +120,19 @@ TEST(ProgressWindowAdapter, CommandsSetRangeAndPositionDirectly)
     EXPECT_TRUE(form.Cancelled);
 }
 
+// A step with no count of its own moves the bar to and fro until a worker
+// gives it a range again.
+TEST(ProgressWindowAdapter, BusyBarUntilTheNextRange)
+{
+    ProgressWindow form;
+    ProgressWindowAdapter adapter(form);
+    adapter.SetRange(1024);
+    adapter.SetBusy();
+    EXPECT_EQ(form.ProgressBar1->minimum(), 0);
+    EXPECT_EQ(form.ProgressBar1->maximum(), 0);
+    adapter.InitProgress(8);
+    EXPECT_EQ(form.ProgressBar1->maximum(), 7);
+}
 
 // Once the program has begun to quit, the command's wait for messages still
 // runs a worker's hand-over, so the worker ends and so does the command.

@@ -408,15 +408,18 @@ TEST_F(CrdWindow, CommentsOnlySendNothing)
     EXPECT_EQ(form->Progress->ProgressBar1->maximum(), 0);
 }
 
-// Cancel in the progress window is seen between two lines.
-TEST_F(CrdWindow, CancelStopsBetweenLines)
+// Cancel in the progress window, pressed as soon as the window is up, stops
+// the upload before its first command, without a text; the card is powered
+// off again.
+TEST_F(CrdWindow, CancelStopsTheUpload)
 {
     ASSERT_TRUE(crd->LoadFile(Write("f.crd", "C0 A4 00\nC0 A4 01\nC0 A4 02\nC0 A4 03\n")));
     QTimer::singleShot(0, form->Progress->Button1, &QPushButton::click);
     crd->Button2->click();
-    EXPECT_EQ(card->crdFrames().size(), 1u);
+    EXPECT_TRUE(card->crdFrames().empty());
     EXPECT_EQ(Texts(), std::vector<std::string>{});
     EXPECT_FALSE(form->Progress->isVisible());
+    EXPECT_FALSE(card->dtr());
 }
 
 // Every mapped caption of both windows in every language.
