@@ -19,6 +19,12 @@ inline constexpr Phrase kWrongSignature{
     "Обнаружена неверная сигнатура! (%1)\nПродолжить?",
 };
 
+// The progress window's step from Cancel until the operation has stopped.
+inline constexpr Phrase kStopping{
+    "Stopping...", "Deteniendo...", "Arrêt en cours...", "Parando...", "Bezig met stoppen...",
+    "Arresto in corso...", "Остановка...",
+};
+
 // The status bar after Read All was cancelled: %1 locations read of %2.
 inline constexpr Phrase kReadCancelledInCode{
     "Read cancelled after %1 of %2 in the code: the rest of the code is 0 and nothing after it was read.",
