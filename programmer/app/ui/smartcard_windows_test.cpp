@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -278,6 +279,39 @@ TEST_F(SmartcardWindows, FailingStageStopsTheStepAndIsReported)
     EXPECT_NE(w.Label2->text().toStdString().find("EEPROM upload failed"), std::string::npos);
     EXPECT_EQ(form->CurrentDevice.Name, "24C16");   // the card PIC is not selected yet
     EXPECT_TRUE(w.isEnabled());
+}
+
+// Esc in the progress window while the loader's code goes in: the step ends
+// there (its configuration stage does not run) without a failure report,
+// and Continue runs it again, whole.
+TEST_F(SmartcardWindows, CancelledStageStopsTheStepWithoutAReport)
+{
+    TMainWizardActions actions(*form);
+    SmartcardWizardWindow w(actions, false);
+    bool pressed = false;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (pressed || !form->Progress->isVisible() || form->Progress->ProgressBar1->value() < 3 ||
+            !form->Progress->Label1->text().startsWith(QString::fromStdString(LangText(89))))
+            return;
+        pressed = true;
+        QTest::keyClick(form->Progress->windowHandle(), Qt::Key_Escape);
+    });
+    poll.start();
+    w.Button1->click();
+    poll.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(w.Wizard().Step(), 0);
+    EXPECT_EQ(w.Wizard().Failed(), WizardStage::None);
+    EXPECT_EQ(w.Label2->text().toStdString().find("This step stopped"), std::string::npos);
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_EQ(chip.config()[7], 0x3FFF);   // the configuration stage did not run
+    EXPECT_FALSE(form->Progress->isVisible());
+
+    w.Button1->click();
+    EXPECT_EQ(w.Wizard().Step(), 1);
+    EXPECT_EQ(chip.config()[7], 0x3FF9);
 }
 
 // --- CRD upload ----------------------------------------------------------------
