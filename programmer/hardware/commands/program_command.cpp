@@ -331,6 +331,7 @@ void DeviceCommands::ProgramAvr()
         if (t == Transfer::Complete) {
             ShowProgramForm();
             progress_.SetLabel(LangText(91));
+            progress_.SetBusy();
             progress_.Repaint();
         }
         TakeLockBoxes();
@@ -354,6 +355,7 @@ void DeviceCommands::WriteAvrLockBits()
     if (!busy) return;
     ShowProgramForm();
     progress_.SetLabel(LangText(91));
+    progress_.SetBusy();
     progress_.Repaint();
     TakeLockBoxes();
     int failAddress = 0;
