@@ -46,6 +46,22 @@ inline constexpr Phrase kReadCancelledInData{
     "Чтение отменено после %1 из %2 в данных: остаток данных равен 0, конфигурация не прочитана.",
 };
 
+inline constexpr Phrase kReadCancelledInConfiguration{
+    "Read cancelled in the configuration: the code and the data were read whole, the configuration was left as it "
+    "was.",
+    "Lectura cancelada en la configuración: el código y los datos se leyeron completos, la configuración quedó como "
+    "estaba.",
+    "Lecture annulée dans la configuration : le code et les données ont été lus en entier, la configuration est "
+    "restée telle quelle.",
+    "Leitura cancelada na configuração: o código e os dados foram lidos por inteiro, a configuração ficou como "
+    "estava.",
+    "Lezen geannuleerd in de configuratie: code en data zijn helemaal gelezen, de configuratie is gebleven zoals "
+    "ze was.",
+    "Lettura annullata nella configurazione: codice e dati sono stati letti per intero, la configurazione è rimasta "
+    "com'era.",
+    "Чтение отменено в конфигурации: код и данные прочитаны полностью, конфигурация осталась прежней.",
+};
+
 // Program Config ended by Cancel.
 inline constexpr Phrase kConfigCancelled{
     "Programming the configuration was cancelled: the configuration may be partly written.",

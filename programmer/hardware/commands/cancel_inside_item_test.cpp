@@ -38,36 +38,28 @@ struct Rig {
     Desk desk;
 };
 
-enum class Command { Read, Verify, Blank, Program, Erase, Config };
-
-const char* Name(Command c)
-{
-    switch (c) {
-    case Command::Read: return "Read All";
-    case Command::Verify: return "Verify";
-    case Command::Blank: return "Blank Check";
-    case Command::Program: return "Program All";
-    case Command::Erase: return "Erase All";
-    case Command::Config: return "Program Config";
-    }
-    return "";
-}
+using Command = testing::StationCommand;
 
 // Where the call is held: in the step whose label begins with `step` (any
 // step when empty), once the bar shows item 3 there, or, for a step whose
 // bar only shows that it is busy, once it does; then `after` line calls on.
+// A step without a label of its own (the AVR's lock bits in Read All) is
+// found as the command's worker number `worker` instead.  A read is
+// cancelled in `part`.
 struct Row {
     const char* rig;
     Command command;
     std::string step;
     bool busy = false;
     int after = 5;
+    ReadPart part = ReadPart::Code;
+    int worker = 0;
 };
 
 // What every cancel leaves, and what each command must not have said.
 void CancelInside(const Row& row)
 {
-    SCOPED_TRACE(std::string(row.rig) + ", " + Name(row.command) + (row.step.empty() ? "" : ", step " + row.step) +
+    SCOPED_TRACE(std::string(row.rig) + ", " + testing::CommandName(row.command) + (row.step.empty() ? "" : ", step " + row.step) +
                  (row.busy ? " (busy)" : ""));
     Rig r(row.rig);
     testing::Station* rig = r.station.get();
@@ -92,7 +84,9 @@ void CancelInside(const Row& row)
     bool armed = false;
     desk.progress.onChange = [&] {
         if (armed || desk.progress.label.rfind(row.step, 0) != 0) return;
-        if (row.busy ? !desk.progress.busy : desk.progress.position < 3) return;
+        if (row.worker > 0 ? desk.progress.workers < row.worker
+                           : row.busy ? !desk.progress.busy : desk.progress.position < 3)
+            return;
         armed = true;
         countdown = row.after;
     };
@@ -115,14 +109,7 @@ void CancelInside(const Row& row)
         latch.Release();
     };
 
-    switch (row.command) {
-    case Command::Read: desk.commands.ReadAll(); break;
-    case Command::Verify: desk.commands.Verify(); break;
-    case Command::Blank: desk.commands.BlankCheck(); break;
-    case Command::Program: desk.commands.ProgramAll(); break;
-    case Command::Erase: desk.commands.EraseAll(); break;
-    case Command::Config: desk.commands.ProgramConfig(); break;
-    }
+    testing::RunCommand(desk.commands, row.command);
     rig->beforeCall() = {};
 
     ASSERT_GE(callsAtCancel, 0) << "no call was held";
@@ -142,13 +129,39 @@ void CancelInside(const Row& row)
     }
 
     if (row.command == Command::Read) {
-        // The words read, then 0 from the word cut half way on.
+        // The words read, then 0 from the word cut half way on; nothing
+        // after the part that was cut.  The chip's data memory is erased
+        // (0xFF).
         int read = 0;
         while (read < count && desk.code()[size_t(read)] == rig->chipWord(read)) ++read;
-        EXPECT_GT(read, 0);
-        EXPECT_LT(read, count);
-        for (int i = read; i < count; ++i) ASSERT_EQ(desk.code()[size_t(i)], 0) << "word " << i;
-        EXPECT_EQ(desk.data()[0], 0x22);
+        const int dataCount = desk.device.DataSize;
+        int dataRead = 0;
+        while (dataRead < dataCount && desk.data()[size_t(dataRead)] == 0xFF) ++dataRead;
+        int zeros = 0;
+        std::string status;
+        switch (row.part) {
+        case ReadPart::Code:
+            EXPECT_GT(read, 0);
+            EXPECT_LT(read, count);
+            for (int i = read; i < count; ++i) zeros += desk.code()[size_t(i)] == 0;
+            EXPECT_EQ(zeros, count - read);
+            EXPECT_EQ(desk.data()[0], 0x22);
+            status = CancelledReadText(ReadPart::Code, read, count);
+            break;
+        case ReadPart::Data:
+            EXPECT_EQ(read, count);
+            EXPECT_GT(dataRead, 0);
+            EXPECT_LT(dataRead, dataCount);
+            for (int i = dataRead; i < dataCount; ++i) zeros += desk.data()[size_t(i)] == 0;
+            EXPECT_EQ(zeros, dataCount - dataRead);
+            status = CancelledReadText(ReadPart::Data, dataRead, dataCount);
+            break;
+        case ReadPart::Configuration:
+            EXPECT_EQ(read, count);
+            EXPECT_EQ(dataRead, dataCount);
+            status = CancelledReadText(ReadPart::Configuration, 0, 0);
+            break;
+        }
         // The status register of an SPI EEPROM is read before its bytes.
         if (desk.device.Family != dfSpiEeprom) {
             EXPECT_EQ(desk.config()[0], 0x3333);
@@ -159,7 +172,7 @@ void CancelInside(const Row& row)
         EXPECT_EQ(desk.buffers.BufferFileName[size_t(desk.buffers.ActiveBuffer)], "");
         EXPECT_GE(desk.host.captions, 1);
         ASSERT_FALSE(desk.host.status.empty());
-        EXPECT_EQ(desk.host.status.back(), CancelledReadText(false, read, count));
+        EXPECT_EQ(desk.host.status.back(), status);
     } else {
         EXPECT_EQ(desk.buffers.BufferFileName[size_t(desk.buffers.ActiveBuffer)], file);
     }
@@ -174,6 +187,21 @@ TEST(CancelInsideAnItem, ReadVerifyAndBlankCheckOnEveryFamily)
         const int after = rig == "89C2051 TAFE" ? 2 : 5;
         for (Command c : {Command::Read, Command::Verify, Command::Blank}) CancelInside({rig.c_str(), c, "", false, after});
     }
+}
+
+// Read All cut in its data and in its configuration (the AVR's lock bits,
+// its third worker): what was read before stays whole, the configuration
+// words come whole or not at all.
+TEST(CancelInsideAnItem, ReadAllInItsDataAndConfiguration)
+{
+    const std::string data = LangText(74), config = LangText(75);
+    const Row rows[] = {
+        {"16F84 JDM", Command::Read, data, false, 5, ReadPart::Data},
+        {"16F84 JDM", Command::Read, config, false, 5, ReadPart::Configuration},
+        {"90S2313", Command::Read, data, false, 5, ReadPart::Data},
+        {"90S2343", Command::Read, data, false, 40, ReadPart::Configuration, 3},
+    };
+    for (const Row& row : rows) CancelInside(row);
 }
 
 // Program All in each of its steps, Erase All and Program Config.

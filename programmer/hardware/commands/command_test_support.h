@@ -31,6 +31,7 @@ public:
     int maximum = 0, position = 0;
     bool busy = false;     // the bar moves to and fro
     int busySteps = 0;
+    int workers = 0;       // workers and port sequences begun
     std::weak_ptr<WorkerControl> active;
     std::atomic<bool> cancelled{false};
     // Cancel is pressed when the bar reaches this position (1 or more) in
@@ -82,7 +83,12 @@ public:
         }
         if (onChange) onChange();
     }
-    void SetActiveThread(std::weak_ptr<WorkerControl> worker) override { active = std::move(worker); }
+    void SetActiveThread(std::weak_ptr<WorkerControl> worker) override
+    {
+        if (!worker.expired()) ++workers;
+        active = std::move(worker);
+        if (onChange) onChange();
+    }
     std::atomic<bool>& Cancelled() override { return cancelled; }
 
     void PressCancel()

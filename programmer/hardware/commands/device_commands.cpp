@@ -54,9 +54,14 @@ std::string Hex4(int value)
 
 std::string AddressText(int address) { return Hex4(address) + "h !"; }
 
-std::string CancelledReadText(bool inData, int read, int count)
+std::string CancelledReadText(ReadPart part, int read, int count)
 {
-    return Say(inData ? kReadCancelledInData : kReadCancelledInCode, {std::to_string(read), std::to_string(count)});
+    switch (part) {
+    case ReadPart::Code: return Say(kReadCancelledInCode, {std::to_string(read), std::to_string(count)});
+    case ReadPart::Data: return Say(kReadCancelledInData, {std::to_string(read), std::to_string(count)});
+    case ReadPart::Configuration: return Say(kReadCancelledInConfiguration);
+    }
+    return "";
 }
 
 // --- the frame -------------------------------------------------------------
@@ -232,6 +237,8 @@ DeviceCommands::Transfer DeviceCommands::ReadPicData(std::span<uint16_t> dest)
     return ReadWith<ProgThread>(std::move(job), dest, 0xFFFF);
 }
 
+// The configuration words come whole or not at all: words left at 0 by a
+// cancel would read as protection that the chip may not have.
 DeviceCommands::Transfer DeviceCommands::ReadPicConf(std::span<uint16_t> dest, ProgressSink* bar)
 {
     PicReadJob job;
@@ -239,7 +246,10 @@ DeviceCommands::Transfer DeviceCommands::ReadPicConf(std::span<uint16_t> dest, P
     job.ReadCmd = device_.Parity ? pic::ReadProgramParity : pic::ReadProgram;
     job.Count = device_.ConfigWords;
     job.PortName = programmer_.Port;
-    return ReadWith<ProgThread, PicReadJob>(std::move(job), dest, 0xFFFF, true, nullptr, bar);
+    std::vector<uint16_t> words(size_t(job.Count));
+    const Transfer t = ReadWith<ProgThread, PicReadJob>(std::move(job), words, 0xFFFF, true, nullptr, bar);
+    if (t == Transfer::Complete) std::copy(words.begin(), words.end(), dest.begin());
+    return t;
 }
 
 AvrJob DeviceCommands::AvrJobFor(int count)
@@ -366,13 +376,13 @@ bool DeviceCommands::ReadAll()
     case dfFlashMicro:
         if (!Accepts(kindTafe)) break;
         BeginRead();
-        NoteCancelledRead(ReadFlashMicro(active.Code), ReadRegion::Code);
+        NoteCancelledRead(ReadFlashMicro(active.Code), ReadPart::Code);
         EndRead();
         break;
     case dfSpiMicro:
         if (!Accepts(kindSerial)) break;
         BeginRead();
-        NoteCancelledRead(ReadSpiC(active.Code), ReadRegion::Code);
+        NoteCancelledRead(ReadSpiC(active.Code), ReadPart::Code);
         EndRead();
         break;
     case dfAvr:
@@ -392,7 +402,7 @@ bool DeviceCommands::ReadAll()
             BeginRead();
             progress_.SetLabel(CountLabel(67, device_.CodeSize - (device_.IdInCode ? 4 : 0)));
             progress_.Repaint();
-            NoteCancelledRead(ReadPicParallel(active.Code, true), ReadRegion::Code);
+            NoteCancelledRead(ReadPicParallel(active.Code, true), ReadPart::Code);
             EndRead();
         } else if (Accepts(kindSerial)) {
             ReadPic();
@@ -403,9 +413,9 @@ bool DeviceCommands::ReadAll()
     return true;
 }
 
-void DeviceCommands::NoteCancelledRead(Transfer t, ReadRegion region)
+void DeviceCommands::NoteCancelledRead(Transfer t, ReadPart part)
 {
-    if (t == Transfer::Cancelled) cancelledRead_ = {region, lastRead_.read, lastRead_.count};
+    if (t == Transfer::Cancelled) cancelledRead_ = {true, part, lastRead_.read, lastRead_.count};
 }
 
 // The buffer set no longer holds the file it was loaded from, nor the whole
@@ -413,11 +423,10 @@ void DeviceCommands::NoteCancelledRead(Transfer t, ReadRegion region)
 // far the read got.
 void DeviceCommands::ReportCancelledRead()
 {
-    if (cancelledRead_.region == ReadRegion::None) return;
+    if (!cancelledRead_.cancelled) return;
     buffers_.BufferFileName[size_t(buffers_.ActiveBuffer)].clear();
     host_.ShowCaption();
-    host_.SetStatusText(
-        CancelledReadText(cancelledRead_.region == ReadRegion::Data, cancelledRead_.read, cancelledRead_.count));
+    host_.SetStatusText(CancelledReadText(cancelledRead_.part, cancelledRead_.read, cancelledRead_.count));
 }
 
 // A cancel in the code or in the data ends the read there: nothing after
@@ -428,15 +437,15 @@ void DeviceCommands::ReadPic()
     BeginRead();
     progress_.SetLabel(CountLabel(67, device_.CodeSize - (device_.IdInCode ? 4 : 0)));
     Transfer t = ReadPicCode(active.Code);
-    NoteCancelledRead(t, ReadRegion::Code);
+    NoteCancelledRead(t, ReadPart::Code);
     if (t == Transfer::Complete && device_.DataSize > 0) {
         progress_.SetLabel(CountLabel(74, device_.DataSize));
         t = ReadPicData(active.Data);
-        NoteCancelledRead(t, ReadRegion::Data);
+        NoteCancelledRead(t, ReadPart::Data);
     }
     if (t == Transfer::Complete) {
         progress_.SetLabel(LangText(75));
-        ReadPicConf(active.Config);
+        NoteCancelledRead(ReadPicConf(active.Config), ReadPart::Configuration);
     }
     EndRead();
     if (device_.DataSize > 0) host_.ShowDataBuffer();
@@ -447,22 +456,23 @@ void DeviceCommands::ReadAvr()
     const TBufferRegions active = buffers_.Active();
     BeginRead();
     Transfer t = ReadSpiMicroCode(active.Code);
-    NoteCancelledRead(t, ReadRegion::Code);
+    NoteCancelledRead(t, ReadPart::Code);
     if (t == Transfer::Complete) {
         if (device_.DataSize > 0) {
             progress_.SetLabel(CountLabel(74, device_.DataSize));
             t = ReadSpiMicroData(active.Data);
-            NoteCancelledRead(t, ReadRegion::Data);
+            NoteCancelledRead(t, ReadPart::Data);
             host_.ShowDataBuffer();
         }
         if (t == Transfer::Complete) {
-            ReadSpiLockBits();
+            NoteCancelledRead(ReadSpiLockBits(), ReadPart::Configuration);
             host_.ShowConfig(Cfg());
         }
     }
     EndRead();
     // Every programmer line to its idle state (a port that does not open
-    // now is not reported again).
+    // now is not reported again); a cancelled read has put them to rest.
+    if (IsCancelled()) return;
     if (const PortError error = RunOnPort([](const HardwareContext&) { VccOff(); }); error.failed() && error.inUse)
         ReportPortError(error.message());
 }
@@ -471,7 +481,7 @@ void DeviceCommands::ReadAvr()
 // read in its instruction set (the 90S1200, 2313, 4414, 8515) gives 0xFFFF
 // without touching the chip; bits a part's answer does not carry read as
 // unprogrammed.
-void DeviceCommands::ReadSpiLockBits()
+DeviceCommands::Transfer DeviceCommands::ReadSpiLockBits()
 {
     const AvrLockRead bits = AvrLockReadOf(device_.Name);
     uint16_t v = 0xFFFF;
@@ -494,7 +504,11 @@ void DeviceCommands::ReadSpiLockBits()
         MclrOff();
         VccOff();
     });
-    if (ran && !stopped_) Cfg() = v;
+    // Cancel leaves the lock bits as they were.
+    if (!ran) return Transfer::Failed;
+    if (stopped_) return Transfer::Cancelled;
+    Cfg() = v;
+    return Transfer::Complete;
 }
 
 uint8_t DeviceCommands::ReadLockByte()

@@ -44,10 +44,12 @@ std::string RefusalText(int programmerType);
 std::string Hex4(int value);
 // The address of a failure message: "0123h !".
 std::string AddressText(int address);
+// The part of the device in which Cancel ended Read All.
+enum class ReadPart { Code, Data, Configuration };
 // What the status bar says after a read that Cancel ended: how far it got
-// in the code (inData false) or in the data, read of count, and what the
-// buffer holds for the rest.
-std::string CancelledReadText(bool inData, int read, int count);
+// in the part (read of count) and what the buffer holds for the rest.  The
+// configuration words (lock bits) come whole or not at all.
+std::string CancelledReadText(ReadPart part, int read, int count);
 
 class DeviceCommands {
 public:
@@ -145,8 +147,7 @@ private:
     void ReportFailure(int text, int address);
 
     // Where Read All was when Cancel ended it, for its report.
-    enum class ReadRegion { None, Code, Data };
-    void NoteCancelledRead(Transfer t, ReadRegion region);
+    void NoteCancelledRead(Transfer t, ReadPart part);
     void ReportCancelledRead();
     // The words a reader on the port gathered (read of them read), into
     // dest.
@@ -199,7 +200,7 @@ private:
     // ticked) and read back as such.
     ConfigResult ProgramSpiMicroConf(int& failAddress, bool withLockBits = true);
     ConfigResult ReadBackLockBits(int& failAddress, bool withLockBits = true);
-    void ReadSpiLockBits();
+    Transfer ReadSpiLockBits();
     uint8_t ReadLockByte();
     void FlashConf();
     void Program89SLockBits();
@@ -229,7 +230,8 @@ private:
         int count = 0;
     } lastRead_;
     struct CancelledRead {
-        ReadRegion region = ReadRegion::None;
+        bool cancelled = false;
+        ReadPart part = ReadPart::Code;
         int read = 0;
         int count = 0;
     } cancelledRead_;

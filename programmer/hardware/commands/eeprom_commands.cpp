@@ -106,7 +106,7 @@ void DeviceCommands::ReadEepromFamily(const TBufferRegions& active)
     if (!Accepts(kindSerial)) return;
     BeginRead();
     if (device_.Family == dfI2C) progress_.SetLabel(CountLabel(67, device_.CodeSize));
-    NoteCancelledRead(ReadSerialEeprom(active.Code, device_.Family == dfSpiEeprom ? &Cfg() : nullptr), ReadRegion::Code);
+    NoteCancelledRead(ReadSerialEeprom(active.Code, device_.Family == dfSpiEeprom ? &Cfg() : nullptr), ReadPart::Code);
     EndRead();
 }
 

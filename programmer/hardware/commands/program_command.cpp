@@ -325,22 +325,21 @@ void DeviceCommands::ProgramAvr()
         progress_.SetLabel(CountLabel(90, device_.DataSize));
         t = Outcome(RunWorker<SpiMicroProgDataThread>(job(device_.DataSize, active.Data)));
     }
+    // After a cancel the workers have put the lines to rest.
     ConfigResult config = ConfigResult::Refused;
     int failAddress = 0;
-    if (t != Transfer::Failed) {
-        if (t == Transfer::Complete) {
-            ShowProgramForm();
-            progress_.SetLabel(LangText(91));
-            progress_.SetBusy();
-            progress_.Repaint();
-        }
+    if (t == Transfer::Complete) {
+        ShowProgramForm();
+        progress_.SetLabel(LangText(91));
+        progress_.SetBusy();
+        progress_.Repaint();
         TakeLockBoxes();
         const bool ran = OnPort([&](const HardwareContext&) {
-            if (t == Transfer::Complete) config = ProgramSpiMicroConf(failAddress, !lockAfterVerify);
+            config = ProgramSpiMicroConf(failAddress, !lockAfterVerify);
             VppOff();
             VccOff();
         });
-        if (ran && stopped_ && t == Transfer::Complete) config = ConfigResult::Cancelled;
+        if (ran && stopped_) config = ConfigResult::Cancelled;
         if (ran) {
             ReportConfig(config, failAddress);
             lockPending_ = lockAfterVerify && config == ConfigResult::Written;

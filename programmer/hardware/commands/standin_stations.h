@@ -10,6 +10,7 @@
 #include "programmer/devices/catalogue.h"
 #include "programmer/devices/device.h"
 #include "programmer/devices/selection.h"
+#include "programmer/hardware/commands/device_commands.h"
 #include "programmer/hardware/commands/line_standin.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
@@ -189,6 +190,7 @@ public:
     std::string lines() override { return std::string("dtr ") + (card_->dtr() ? "1" : "0"); }
     bool portOpen() const override { return CommHandle != nullptr; }
     std::string restLines() override { return "dtr 0"; }
+    bench::CardPeerPort& peer() { return *card_; }
 
 private:
     platform::VirtualPortSystem ports_;
@@ -269,6 +271,35 @@ inline std::unique_ptr<Station> MakeStation(const std::string& name)
     for (const auto& [n, make] : Stations())
         if (n == name) return make();
     return nullptr;
+}
+
+// The device commands as the tables of the tests and the benchmark name
+// them.
+enum class StationCommand { Read, Verify, Blank, Program, Erase, Config };
+
+inline const char* CommandName(StationCommand c)
+{
+    switch (c) {
+    case StationCommand::Read: return "Read All";
+    case StationCommand::Verify: return "Verify";
+    case StationCommand::Blank: return "Blank Check";
+    case StationCommand::Program: return "Program All";
+    case StationCommand::Erase: return "Erase All";
+    case StationCommand::Config: return "Program Config";
+    }
+    return "";
+}
+
+inline void RunCommand(DeviceCommands& commands, StationCommand c)
+{
+    switch (c) {
+    case StationCommand::Read: commands.ReadAll(); break;
+    case StationCommand::Verify: commands.Verify(); break;
+    case StationCommand::Blank: commands.BlankCheck(); break;
+    case StationCommand::Program: commands.ProgramAll(); break;
+    case StationCommand::Erase: commands.EraseAll(); break;
+    case StationCommand::Config: commands.ProgramConfig(); break;
+    }
 }
 
 }  // namespace brennik::testing
