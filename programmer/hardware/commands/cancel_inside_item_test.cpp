@@ -10,6 +10,7 @@
 // how far it got.
 #include "programmer/hardware/commands/command_test_support.h"
 #include "programmer/hardware/commands/standin_stations.h"
+#include "programmer/hardware/virtual/i2c_eeprom_model.h"
 
 #include "programmer/lang/device_texts.h"
 #include "programmer/lang/lang.h"
@@ -54,13 +55,15 @@ struct Row {
     int after = 5;
     ReadPart part = ReadPart::Code;
     int worker = 0;
+    bool verifyDuring = false;   // the option "Verify during programming"
 };
 
 // What every cancel leaves, and what each command must not have said.
 void CancelInside(const Row& row)
 {
-    SCOPED_TRACE(std::string(row.rig) + ", " + testing::CommandName(row.command) + (row.step.empty() ? "" : ", step " + row.step) +
-                 (row.busy ? " (busy)" : ""));
+    SCOPED_TRACE(std::string(row.rig) + ", " + testing::CommandName(row.command) +
+                 (row.step.empty() ? "" : ", step " + row.step) + (row.busy ? " (busy)" : "") + ", " +
+                 std::to_string(row.after) + " calls on" + (row.worker ? " in worker " + std::to_string(row.worker) : ""));
     Rig r(row.rig);
     testing::Station* rig = r.station.get();
     Desk& desk = r.desk;
@@ -71,9 +74,10 @@ void CancelInside(const Row& row)
     for (int i = 0; i < count; ++i) desk.code()[size_t(i)] = uint16_t(0x1111 & desk.device.BlankValue);
     std::fill_n(desk.data().begin(), 256, uint16_t(0x22));
     std::fill_n(desk.config().begin(), 8, uint16_t(0x3333));
-    if (row.command == Command::Program && row.step == LangText(113)) {
-        // Verify after programming: an image the chip already holds, so that
-        // programming ends verified and the verify is reached.
+    desk.options.VerDurProg = row.verifyDuring;
+    if (row.command == Command::Program && (row.step == LangText(113) || row.verifyDuring)) {
+        // An image the chip already holds (or, erased first, takes), so that
+        // the programming verifies and a verify after it is reached.
         for (int i = 0; i < count; ++i) desk.code()[size_t(i)] = rig->chipWord(i);
         desk.options.Verify = true;
     }
@@ -141,7 +145,10 @@ void CancelInside(const Row& row)
         std::string status;
         switch (row.part) {
         case ReadPart::Code:
-            EXPECT_GT(read, 0);
+            // Held in the first word, a read may end with none.
+            if (row.worker == 0) {
+                EXPECT_GT(read, 0);
+            }
             EXPECT_LT(read, count);
             for (int i = read; i < count; ++i) zeros += desk.code()[size_t(i)] == 0;
             EXPECT_EQ(zeros, count - read);
@@ -202,6 +209,78 @@ TEST(CancelInsideAnItem, ReadAllInItsDataAndConfiguration)
         {"90S2343", Command::Read, data, false, 40, ReadPart::Configuration, 3},
     };
     for (const Row& row : rows) CancelInside(row);
+}
+
+// Where a device's answer is judged inside a word: the JDM's echo watch at
+// the first commands after the power-up, the read-back of "Verify during
+// programming" (held at several points of a word), and the AVR's entry.
+// A stop there is no programmer that does not answer, no failed word, no
+// wrong signature.
+TEST(CancelInsideAnItem, NoDeviceVerdictFromAWordCutHalfWay)
+{
+    const std::string code = LangText(89);
+    std::vector<Row> rows;
+    for (int after : {4, 8, 16, 40})
+        for (Command c : {Command::Read, Command::Program}) rows.push_back({"16F84 JDM", c, "", false, after, {}, 1});
+    for (int after : {5, 150, 300, 450, 600, 900})
+        for (const char* rig : {"16F84 JDM", "16C622 JDM"})
+            rows.push_back({rig, Command::Program, code, false, after, {}, 0, true});
+    for (int after : {50, 500, 2000}) rows.push_back({"90S2313", Command::Read, "", false, after, {}, 1});
+    for (const Row& row : rows) CancelInside(row);
+}
+
+// Devices that do not answer (an empty AVR socket, an I2C EEPROM that never
+// acknowledges) make Read All ask about a wrong signature or report a
+// missing acknowledge; Cancel while the programmer waits for their answer
+// (a call in the AVR's entry or in an acknowledge wait held) ends the read
+// without either.
+TEST(CancelInsideAnItem, NoQuestionOrMissingAcknowledgeAfterCancel)
+{
+    struct Case {
+        const char* device;
+        int type;
+        bool i2c;
+        std::string silentText;
+    };
+    const Case cases[] = {
+        {"90S2313", 8, false, "Wrong Signature found! (FF-FF-FF)\nDo you want to continue?"},
+        {"24C02", 1, true, LangText(134)},
+    };
+    for (const Case& c : cases) {
+        for (int heldCall : {-1, 200, 2000, 20000}) {
+            SCOPED_TRACE(std::string(c.device) + ", call " + std::to_string(heldCall));
+            bench::VirtualBench b(bench::BenchSetup{c.type, {}, false, c.i2c ? 8 : 18});
+            b.board().tracing = false;
+            bench::I2CEepromModel chip(bench::i2cChip("24C02"));
+            chip.neverAcknowledge = true;
+            if (c.i2c) b.insert(chip);
+            testing::StandInRegisters registers;
+            Desk desk(c.device, c.type, b.portName());
+            LineLatch latch;
+            registers.beforeCall = [&] {
+                if (registers.calls == heldCall) latch.Arm();
+                latch();
+            };
+            int callsAtCancel = -1;
+            desk.host.duringWait = [&] {
+                if (callsAtCancel >= 0 || !latch.Held()) return;
+                desk.progress.PressCancel();
+                callsAtCancel = registers.calls;
+                latch.Release();
+            };
+            desk.commands.ReadAll();
+            registers.beforeCall = {};
+            if (heldCall < 0) {
+                // Left alone, the device's silence is reported.
+                EXPECT_EQ(desk.texts(), std::vector<std::string>{c.silentText});
+                continue;
+            }
+            ASSERT_GE(callsAtCancel, 0) << "no call was held";
+            EXPECT_LE(registers.calls - callsAtCancel, 30);
+            EXPECT_TRUE(desk.messages.boxes.empty()) << desk.lastText();
+            EXPECT_FALSE(b.portOpen());
+        }
+    }
 }
 
 // Program All in each of its steps, Erase All and Program Config.
