@@ -921,7 +921,7 @@ TEST_F(MainWindowTest, EscapeOrReturnInTheProgressWindowCancelsReadAll)
         // got.
         EXPECT_EQ(f.Buffers.CodeBuffer(0)[size_t(f.CurrentDevice.CodeSize - 1)], 0);
         EXPECT_EQ(f.windowTitle().toStdString().find("loaded.hex"), std::string::npos);
-        EXPECT_EQ(f.StatusText(0).rfind("Read cancelled after ", 0), 0u) << f.StatusText(0);
+        EXPECT_EQ(f.StatusText(0).rfind("Cancelled: ", 0), 0u) << f.StatusText(0);
         EXPECT_TRUE(read.chip.violations().empty());
         form.reset();
     }
