@@ -5,7 +5,10 @@
 // drives the progress window, runs the family's worker or its own port
 // sequence on a worker thread while the calling (GUI) thread keeps serving
 // the window, and writes what it reads only into the active buffer set.
-// One command runs at a time: a command asked for while another runs (a
+// Cancel ends a command where it stands, inside a word, byte or block too:
+// what was cut half way counts for nothing, the lines go to rest, nothing
+// after it runs, and a cancelled read leaves the words it read and 0 for
+// the rest.  One command runs at a time: a command asked for while another runs (a
 // nested call from a worker's message loop included) does nothing and
 // returns false.
 #pragma once
@@ -110,7 +113,7 @@ private:
     // A sequence that drives the programmer's port by itself, run on a
     // worker: the port opened (a failure ends it with its reason), body, and
     // the port closed.  Cancel leaves the sequence at its next line call or
-    // wait and puts the lines to rest (Stopped() tells); it also stops its
+    // wait and puts the lines to rest (stopped_ tells); it also stops its
     // loops once PortFailed().  The port's failure to open or its first
     // failure on the way is returned (inUse tells them apart), nothing when
     // it worked.
@@ -118,8 +121,6 @@ private:
     // The same, the port's failure shown like a port that cannot be opened;
     // false then.
     bool OnPort(const std::function<void(const HardwareContext&)>& body);
-    // The last sequence on the port was left by Cancel.
-    bool Stopped() const { return stopped_; }
     void ReportPortError(const std::string& message);
     // The bar's position, set from a worker.
     void ShowPosition(int position);
@@ -154,7 +155,8 @@ private:
     Transfer TakeRead(bool ran, std::span<const uint16_t> words, int read, std::span<uint16_t> dest);
 
     // Readers into a destination region: a whole read fills count words, a
-    // cancelled one the words read and 0 for the rest, a failed one none.
+    // cancelled one the words read and 0 for the rest (the configuration
+    // words: none), a failed one none.
     Transfer ReadPicCode(std::span<uint16_t> dest);
     Transfer ReadPicData(std::span<uint16_t> dest);
     Transfer ReadPicConf(std::span<uint16_t> dest, ProgressSink* bar = nullptr);
