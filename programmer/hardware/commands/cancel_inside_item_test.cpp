@@ -56,6 +56,8 @@ struct Row {
     ReadPart part = ReadPart::Code;
     int worker = 0;
     bool verifyDuring = false;   // the option "Verify during programming"
+    // Instead of the command: one of the smartcard wizard's stages.
+    std::function<void(DeviceCommands&)> stage = nullptr;
 };
 
 // What every cancel leaves, and what each command must not have said.
@@ -113,7 +115,10 @@ void CancelInside(const Row& row)
         latch.Release();
     };
 
-    testing::RunCommand(desk.commands, row.command);
+    if (row.stage)
+        row.stage(desk.commands);
+    else
+        testing::RunCommand(desk.commands, row.command);
     rig->beforeCall() = {};
 
     ASSERT_GE(callsAtCancel, 0) << "no call was held";
@@ -125,7 +130,7 @@ void CancelInside(const Row& row)
     EXPECT_TRUE(desk.host.enabled);
     EXPECT_EQ(desk.host.beeps, 0);
 
-    const bool config = row.command == Command::Config || row.step == LangText(91);
+    const bool config = (row.command == Command::Config && !row.stage) || row.step == LangText(91);
     if (config) {
         EXPECT_EQ(desk.texts(), std::vector<std::string>{Say(kConfigCancelled)});
     } else {
@@ -330,6 +335,24 @@ TEST(CancelInsideAnItem, ProgramEraseAndConfigurationSteps)
         {"card", Command::Program, code},
     };
     for (const Row& row : rows) CancelInside(row);
+}
+
+// The smartcard wizard's stages: the card PIC's code and configuration
+// (which, cut, may be partly written), the card's EEPROM.
+TEST(CancelInsideAnItem, SmartcardWizardStages)
+{
+    using Memory = DeviceCommands::PicMemory;
+    const std::vector<uint16_t> words(1024, 0x2A5A);
+    auto stage = [&words](Memory memory, size_t count) {
+        return [&words, memory, count](DeviceCommands& c) { c.ProgramPicMemory(memory, std::span(words).first(count)); };
+    };
+    Row code{"16F84 JDM", Command::Program, LangText(89)};
+    code.stage = stage(Memory::Code, 1024);
+    Row config{"16F84 JDM", Command::Program, LangText(91)};
+    config.stage = stage(Memory::Config, 8);
+    Row upload{"card", Command::Program, LangText(89)};
+    upload.stage = [](DeviceCommands& c) { c.UploadCardEeprom(); };
+    for (const Row& row : {code, config, upload}) CancelInside(row);
 }
 
 }  // namespace

@@ -298,9 +298,10 @@ bool DeviceCommands::ProgramPicMemory(PicMemory memory, std::span<const uint16_t
     job.PortName = programmer_.Port;
     std::copy_n(words.begin(), count, job.Buffer.begin());
     const PicProgramJob done = RunWorker<ProgramThread>(std::move(job));
-    const bool ok = Outcome(done) != Transfer::Failed;
+    const Transfer t = Outcome(done);
     HideProgramForm();
-    return ok;
+    if (memory == PicMemory::Config && t == Transfer::Cancelled) ReportConfig(ConfigResult::Cancelled, 0);
+    return t != Transfer::Failed;
 }
 
 // --- microcontrollers ------------------------------------------------------
