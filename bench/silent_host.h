@@ -19,6 +19,7 @@ public:
     bool LockBoxChecked(int) override { return false; }
     void ShowCodeBuffer() override {}
     void ShowDataBuffer() override {}
+    void ShowCaption() override {}
     void ClearHighlightRun() override {}
     void Beep() override {}
     void Quit() override {}

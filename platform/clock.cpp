@@ -25,6 +25,13 @@ void RealClock::sleepMs(int milliseconds)
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void RealClock::sleepMsUnless(int milliseconds, const std::function<bool()>& stop)
+{
+    constexpr int kSliceMs = 5;
+    for (int left = milliseconds; left > 0 && !stop(); left -= kSliceMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(left < kSliceMs ? left : kSliceMs));
+}
+
 namespace {
 RealClock realClock;
 std::atomic<Clock*> current{&realClock};

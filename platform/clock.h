@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -15,6 +16,14 @@ public:
     virtual int64_t nowNs() = 0;                     // monotonic
     virtual void busyWaitUs(int64_t microseconds) = 0;  // never yields
     virtual void sleepMs(int milliseconds) = 0;         // gives up the processor
+    // A sleep that may end early once stop() says so.  A clock whose time
+    // does not pass by itself (the virtual one, and the clocks that record
+    // the sleeps asked for) takes it as one whole sleep.
+    virtual void sleepMsUnless(int milliseconds, const std::function<bool()>& stop)
+    {
+        (void)stop;
+        sleepMs(milliseconds);
+    }
 };
 
 class RealClock final : public Clock {
@@ -22,6 +31,8 @@ public:
     int64_t nowNs() override;
     void busyWaitUs(int64_t microseconds) override;
     void sleepMs(int milliseconds) override;
+    // Looks at stop every few milliseconds.
+    void sleepMsUnless(int milliseconds, const std::function<bool()>& stop) override;
 };
 
 class VirtualClock final : public Clock {

@@ -53,6 +53,7 @@ public:
     void SetLabel(const std::string&) override {}
     void SetRange(int) override {}
     void SetPosition(int) override {}
+    void SetBusy() override {}
     void SetActiveThread(std::weak_ptr<WorkerControl>) override {}
     std::atomic<bool>& Cancelled() override { return cancelled; }
     CallQueue queue;

@@ -29,6 +29,7 @@ struct NoActions final : brennik::WizardActions {
     bool ProgramConfig() override { return true; }
     bool Erasable() override { return true; }
     bool HasData() override { return true; }
+    bool Cancelled() override { return false; }
 };
 
 }  // namespace

@@ -124,15 +124,19 @@ void AvrReset()
     SleepMs(50);
 }
 
+// A Cancel during the entry refuses it: no signature is read, and nothing
+// is asked about one.
 bool AvrEnterProgrammingQuiet(int attempts, int signature, const OperatorLink& op)
 {
     enterWithResync(attempts, op);
+    if (op.Cancelled()) return false;
     return matches(readSignature(), signature);
 }
 
 bool AvrEnterProgramming(int attempts, int signature, const OperatorLink& op)
 {
     enterWithResync(attempts, op);
+    if (op.Cancelled()) return false;
     const Signature s = readSignature();
     if (matches(s, signature)) return true;
     return op.Ask(WrongSignatureText(s.b[0], s.b[1], s.b[2]));

@@ -122,6 +122,8 @@ TEST(AvrEntry, SingleAttemptDeviceGetsOneTryWithoutExtraPulse)
     EXPECT_FALSE(late.chip.programmingEnabled());
 }
 
+// Cancel cuts each pass to one try and ends the entry there: no signature is
+// read, and no question is asked about one.
 TEST(AvrEntry, SilentDeviceGets128TriesAndCancelCutsEachPassToOne)
 {
     AvrStation s("90S2313", false);
@@ -137,7 +139,8 @@ TEST(AvrEntry, SilentDeviceGets128TriesAndCancelCutsEachPassToOne)
     Operator cancelling;
     cancelling.cancelled = true;
     EXPECT_FALSE(c.enter(32, 0x1E9101, cancelling));
-    EXPECT_EQ(risingClockEdges(c.bench.board()), 4 * 33 + 3 * 32);
+    EXPECT_EQ(risingClockEdges(c.bench.board()), 4 * 33);
+    EXPECT_TRUE(cancelling.asked.empty());
 }
 
 TEST(AvrEntry, WrongSignatureQuestionDecides)

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/jdm_access.h"
+#include "programmer/hardware/line_stop.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/serial_bus.h"
@@ -144,7 +145,10 @@ private:
             DelayMicroseconds(100);
             SetClock(1);
             DelayMicroseconds(100);
-            if (hw_.Terminated()) break;
+            if (hw_.Terminated()) {
+                StopPoint();
+                break;
+            }
             if (attempts > limit) {
                 job_.NoAck = true;
                 message_.show(kTextNoAcknowledge);
@@ -235,6 +239,7 @@ bool readSpiBytes(SpiReadJob& job, int first, int n, const HardwareContext& hw, 
 {
     for (int k = first; k < first + n; ++k) {
         job.Buffer[size_t(k)] = uint16_t(SpiReadByte() & job.WordMask);
+        job.Completed = k + 1;
         SetData(0);
         job.Current = k;
         progress.ShowProgress(k);
@@ -317,7 +322,7 @@ int SerialAddressBits(int count, int extra)
 void ReadI2CEeprom(I2CReadJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
     job.NoAck = false;
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         powerUpI2C(job.EnableMCLR, true);
         if (stoppedSilent(job, job.PortName)) return;
         // Set the address counter to 0 with a write that carries no data.
@@ -345,7 +350,7 @@ void ReadI2CEeprom(I2CReadJob& job, const HardwareContext& hw, ProgressSink& pro
 void WriteI2CEeprom(I2CWriteJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
     job.NoAck = false;
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         powerUpI2C(job.EnableMCLR, false);
         if (stoppedSilent(job, job.PortName)) return;
         I2CWriter(job, hw, progress).run();
@@ -355,7 +360,7 @@ void WriteI2CEeprom(I2CWriteJob& job, const HardwareContext& hw, ProgressSink& p
 
 void ReadMicroWire(MicroWireReadJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         powerUpSelected(true);
         if (stoppedSilent(job, job.PortName)) return;
         const int n = SerialAddressBits(job.Count, job.Variant);
@@ -371,7 +376,7 @@ void ReadMicroWire(MicroWireReadJob& job, const HardwareContext& hw, ProgressSin
 void WriteMicroWire(MicroWireWriteJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
     job.TimedOut = false;
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         powerUpSelected(true);
         if (stoppedSilent(job, job.PortName)) return;
         const int n = SerialAddressBits(job.Count, job.Variant);
@@ -404,7 +409,7 @@ void WriteMicroWire(MicroWireWriteJob& job, const HardwareContext& hw, ProgressS
 
 void ReadFourWire(FourWireReadJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         powerUpSelected(true);
         if (stoppedSilent(job, job.PortName)) return;
         const int n = SerialAddressBits(job.Count);
@@ -417,7 +422,7 @@ void ReadFourWire(FourWireReadJob& job, const HardwareContext& hw, ProgressSink&
 
 void WriteFourWire(FourWireWriteJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         powerUpSelected(false);
         if (stoppedSilent(job, job.PortName)) return;
         const int n = SerialAddressBits(job.Count);
@@ -445,7 +450,7 @@ void WriteFourWire(FourWireWriteJob& job, const HardwareContext& hw, ProgressSin
 
 void ReadSpiEeprom(SpiReadJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         spiPowerUp();
         if (stoppedSilent(job, job.PortName)) return;
         MclrOn();
@@ -488,7 +493,7 @@ void ReadSpiEeprom(SpiReadJob& job, const HardwareContext& hw, ProgressSink& pro
 
 void ReadIMBus(IMBusReadJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         imBusPowerUp();
         if (stoppedSilent(job, job.PortName)) return;
         const int start = job.Variant == 1 ? imbus::HighStart : 0;
@@ -514,7 +519,7 @@ void ReadIMBus(IMBusReadJob& job, const HardwareContext& hw, ProgressSink& progr
 void WriteSpiEeprom(SpiWriteJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
     job.TimedOut = false;
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         const bool small = job.Count <= kOneAddressByteLimit;
         const int selectMs = small ? 10 : 5;
         spiPowerUp();
@@ -575,7 +580,7 @@ void WriteSpiEeprom(SpiWriteJob& job, const HardwareContext& hw, ProgressSink& p
 
 void WriteIMBus(IMBusWriteJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         ProPicSetLine(1);
         imBusPowerUp();
         if (stoppedSilent(job, job.PortName)) return;

@@ -330,7 +330,9 @@ TEST(I2CEeprom, ChipPoweredFromVppNeedsEnableMclr)
     EXPECT_TRUE(unpowered.NoAck);
 }
 
-TEST(I2CEeprom, ReadStopsAfterTheItemDuringWhichCancelCame)
+// Cancel before item 10: the read ends there, item 10 unread and not
+// counted, the chip left without a protocol fault.
+TEST(I2CEeprom, ReadStopsWhereCancelCame)
 {
     EepromBench b;
     I2CEepromModel chip(bench::i2cChip("24C02"));
@@ -343,8 +345,10 @@ TEST(I2CEeprom, ReadStopsAfterTheItemDuringWhichCancelCame)
     std::fill(job.Buffer.begin(), job.Buffer.end(), kUntouched);
     ReadI2CEeprom(job, HardwareContext(&stop), progress);
     EXPECT_EQ(job.Current, 10);
-    EXPECT_EQ(job.Buffer[10], 0xFF);
-    EXPECT_EQ(job.Buffer[11], kUntouched);
+    EXPECT_EQ(job.Completed, 10);
+    EXPECT_TRUE(job.Stopped);
+    EXPECT_EQ(job.Buffer[9], 0xFF);
+    EXPECT_EQ(job.Buffer[10], kUntouched);
     EXPECT_EQ(violations(chip), "");
 }
 

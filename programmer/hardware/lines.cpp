@@ -343,6 +343,13 @@ bool PutLinesAtRest(const std::string& portName)
     return true;
 }
 
+void TafeRegistersToRest()
+{
+    if (ProgrammerType != 2) return;
+    PortOut(dataReg(), kTafeDataAtRest);
+    PortOut(controlReg(), uint8_t(ParallelIdleControl()));
+}
+
 platform::ParallelRest ParallelLinesAtRest()
 {
     platform::ParallelRest rest;

@@ -55,6 +55,12 @@ void VccOff();
 // why it cannot have it).
 bool PutLinesAtRest(const std::string& portName);
 
+// The TAFE programmer (type 2) drives its port as a byte port rather than
+// through the line operations: its registers to where they rest (no data
+// line driven high, the control register at ParallelIdleControl()).
+// Nothing for the other types.
+void TafeRegistersToRest();
+
 // The lines of ProgrammerType on a parallel port and the levels a normal end
 // leaves them at (supply and VPP off, data out and clock 0, with the
 // inversion flags and OutHigh), from the same wiring as the line operations:

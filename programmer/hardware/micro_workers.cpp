@@ -17,12 +17,16 @@ constexpr uint8_t kChipErase[4] = {0xAC, 0x80, 0x00, 0x00};
 // The AVR workers' shape: power-up, reset and entry; the transfer when the
 // entry was accepted (a refused flash transfer counts as cancelled); reset
 // released and supply off before the progress bar goes back.
-void runAvr(AvrJob& job, ProgressSink& progress, bool cancelWhenRefused, const std::function<void()>& transfer)
+void runAvr(AvrJob& job, ProgressSink& progress, const HardwareContext& hw, bool cancelWhenRefused,
+            const std::function<void()>& transfer)
 {
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         AvrPowerUp();
         AvrReset();
-        if (AvrEnterProgramming(job.Variant, job.Signature, job.Operator))
+        const bool entered = AvrEnterProgramming(job.Variant, job.Signature, job.Operator);
+        // An entry that Cancel ended is a cancelled transfer, not a refusal.
+        job.Refused = !entered && !job.Operator.Cancelled();
+        if (entered)
             transfer();
         else if (cancelWhenRefused)
             job.Operator.SetCancelled();
@@ -97,7 +101,7 @@ bool waitReady(const HardwareContext& hw)
 
 void ReadAvrFlash(AvrJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
-    runAvr(job, progress, true, [&] {
+    runAvr(job, progress, hw, true, [&] {
         ForEachItem(job.Count, job, progress, hw, [&](int i) {
             const uint16_t word = uint16_t(i / 2);
             job.Buffer[size_t(i)] = AvrRead(i % 2 ? avr::ReadFlashHigh : avr::ReadFlashLow, word);
@@ -108,7 +112,7 @@ void ReadAvrFlash(AvrJob& job, const HardwareContext& hw, ProgressSink& progress
 
 void ReadAvrData(AvrJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
-    runAvr(job, progress, false, [&] {
+    runAvr(job, progress, hw, false, [&] {
         ForEachItem(job.Count, job, progress, hw, [&](int i) {
             job.Buffer[size_t(i)] = AvrRead(avr::ReadEeprom, uint16_t(i));
             return true;
@@ -118,7 +122,7 @@ void ReadAvrData(AvrJob& job, const HardwareContext& hw, ProgressSink& progress)
 
 void ProgramAvrFlash(AvrJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
-    runAvr(job, progress, true, [&] {
+    runAvr(job, progress, hw, true, [&] {
         for (uint8_t b : kChipErase) SpiWriteByte(b);
         SleepMs(kAvrEraseMs);
         AvrReset();
@@ -135,7 +139,7 @@ void ProgramAvrFlash(AvrJob& job, const HardwareContext& hw, ProgressSink& progr
 
 void ProgramAvrData(AvrJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
-    runAvr(job, progress, false, [&] {
+    runAvr(job, progress, hw, false, [&] {
         ForEachItem(job.Count, job, progress, hw, [&](int i) {
             AvrWrite(avr::WriteEeprom, uint16_t(i), uint8_t(job.Buffer[size_t(i)]));
             SleepMs(kAvrByteWriteMs);
@@ -149,7 +153,7 @@ void ProgramAvrData(AvrJob& job, const HardwareContext& hw, ProgressSink& progre
 // without the claim nothing reaches them on this system.
 void Read89Flash(FlashMicroJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         SleepMs(200);
         byteMode();
         DelayMicroseconds(100);
@@ -175,7 +179,7 @@ void Read89Flash(FlashMicroJob& job, const HardwareContext& hw, ProgressSink& pr
 void Program89Flash(FlashMicroJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
     job.Failed = 0;
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         byteMode();
         SleepMs(100);
         run(kProgramSetUp);

@@ -35,6 +35,9 @@ struct AvrJob : JobStatus {
     int Signature = 0;      // first byte in bits 16..23
     std::string PortName;
     OperatorLink Operator;  // Cancelled flag and the wrong-signature question
+    // Results: the chip did not enter programming mode (no echo, or a wrong
+    // signature declined); Cancel during the entry is no refusal.
+    bool Refused = false;
 };
 
 // 89Cx051 flash, one byte per entry.

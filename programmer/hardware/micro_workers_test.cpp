@@ -182,7 +182,8 @@ TEST(AvrWorkers, RefusedEntrySkipsTheTransfer)
     }
 }
 
-TEST(AvrWorkers, CancelStopsAfterTheCurrentByte)
+// Cancel before byte 9: bytes 0 to 8 are written, byte 9 is not begun.
+TEST(AvrWorkers, CancelStopsBeforeTheNextByte)
 {
     AvrStation s("90S2313", 8);
     std::atomic<bool> stop{false};
@@ -200,8 +201,9 @@ TEST(AvrWorkers, CancelStopsAfterTheCurrentByte)
     AvrJob job = s.job(2048);
     std::fill(job.Buffer.begin(), job.Buffer.end(), 0x00);
     ProgramAvrFlash(job, hw, progress);
-    EXPECT_EQ(s.chip.executed(0x40) + s.chip.executed(0x48), 10);
+    EXPECT_EQ(s.chip.executed(0x40) + s.chip.executed(0x48), 9);
     EXPECT_EQ(job.Current, 9);
+    EXPECT_EQ(job.Completed, 9);
     s.expectIdle();
 }
 
@@ -482,16 +484,21 @@ TEST(FlashMicroWorkers, ReadyWaitSeesCancel)
 {
     TafeStation s("89C2051");
     s.chip.neverReady = true;
-    std::atomic<bool> stop{true};
+    std::atomic<bool> stop{false};
     const HardwareContext hw(&stop);
     FlashMicroJob program = s.job(100);
     const int64_t start = s.bench.clock.nowNs();
+    // The set-up sleeps 410 ms; Cancel comes 20 ms into the first ready wait.
+    constexpr int64_t kCancelMs = 430;
+    bench::ClockAlarm cancel(s.bench.clock, start + kCancelMs * 1'000'000, [&] { stop = true; });
     Program89Flash(program, hw, s.progress);
     const int64_t elapsedMs = (s.bench.clock.nowNs() - start) / 1'000'000;
+    EXPECT_TRUE(cancel.rang());
+    EXPECT_TRUE(program.Stopped);
     EXPECT_EQ(program.Failed, 0);
     EXPECT_EQ(s.chip.bytesWritten(), 1);
-    // The fixed sleeps of set-up and end are 912 ms; one poll adds 5.
-    EXPECT_LT(elapsedMs, 912 + 2 * kFlashReadyPollMs);
+    // One more poll, then the settle time before the lines go to rest.
+    EXPECT_LE(elapsedMs, kCancelMs + kFlashReadyPollMs + kSettleAfterStopMs);
     EXPECT_EQ(s.board.controlRegister(), 0x01);
 }
 

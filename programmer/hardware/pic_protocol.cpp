@@ -56,17 +56,18 @@ void SendPicCommand(uint16_t commandWord, int data)
     uint32_t transfer = uint32_t(commandWord & 0xFF) + uint32_t(data) * 128u;
     ReceivedData = 0;
     const int n = commandWord >> 8;
-    EnterCritical();
-    for (int i = 1; i <= n; ++i) {
-        // Short commands shift nothing meaningful in; keep the shift defined.
-        const uint32_t in = n >= 9 ? uint32_t(DataIn) << (n - 9) : 0;
-        ReceivedData = uint16_t(in + (ReceivedData >> 1));
-        ReadPhase = i > 6 && read;
-        ClockOutBit(int(transfer & 1));
-        ReadPhase = false;
-        transfer >>= 1;
+    {
+        const CriticalSection critical;
+        for (int i = 1; i <= n; ++i) {
+            // Short commands shift nothing meaningful in; keep the shift defined.
+            const uint32_t in = n >= 9 ? uint32_t(DataIn) << (n - 9) : 0;
+            ReceivedData = uint16_t(in + (ReceivedData >> 1));
+            ReadPhase = i > 6 && read;
+            ClockOutBit(int(transfer & 1));
+            ReadPhase = false;
+            transfer >>= 1;
+        }
     }
-    LeaveCritical();
     ReadPhase = false;
     // A programmer found silent gets one look at its echo, between commands
     // (the chip drives nothing then): one that comes back inverted is there,
@@ -75,6 +76,16 @@ void SendPicCommand(uint16_t commandWord, int data)
         answer.probed = true;
         ProbeJdmEcho();
     }
+}
+
+void PicEnterForRead()
+{
+    VccOff();
+    DelayMicroseconds(100);
+    VccOn();
+    DelayMicroseconds(20);
+    VppOn();
+    SleepMs(300);
 }
 
 void ClockOutBit(int bit)

@@ -34,6 +34,10 @@ inline constexpr int Read = -1;   // the data argument of a read
 // pic::Read reads, leaving the word in ReceivedData (raw: a parity frame
 // stays a parity frame).
 void SendPicCommand(uint16_t commandWord, int data);
+// Into programming mode for a read or the bulk erase: the supply off, on
+// again after 100 us, VPP on 20 us later, and 300 ms before the first
+// command.
+void PicEnterForRead();
 // One clock cycle of the protocol on the current programmer type.
 void ClockOutBit(int bit);
 // The flash erase sequence (code protection included); expects VCC on and

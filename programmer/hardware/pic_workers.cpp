@@ -49,14 +49,9 @@ bool verifiedDuring(Job& job, int mask, uint16_t w, int i)
 
 void ReadPicMemory(PicReadJob& job, const HardwareContext& hw, ProgressSink& progress)
 {
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         VppOff();
-        VccOff();
-        DelayMicroseconds(100);
-        VccOn();
-        DelayMicroseconds(20);
-        VppOn();
-        SleepMs(300);
+        PicEnterForRead();
         StartAnswerWatch();
         LoadPicWord(job.StartCmd, 0);
         if (stoppedSilent(job, job.PortName)) return;
@@ -74,7 +69,7 @@ void ProgramPicFlash(PicProgramJob& job, const HardwareContext& hw, ProgressSink
 {
     job.Failed = 0;
     const int mask = effectiveMask(job.WordMask, job.ReadCmd);
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         VccOff();
         DelayMicroseconds(100);
         VccOn();
@@ -102,7 +97,7 @@ void ProgramPicOtp(PicOverProgJob& job, const HardwareContext& hw, ProgressSink&
 {
     job.Failed = 0;
     const int mask = effectiveMask(job.WordMask, job.ReadCmd);
-    RunFramed(job.PortName, job.Count, job, progress, [&] {
+    RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         VccOff();
         DelayMicroseconds(100);
         VccOn();
@@ -115,11 +110,12 @@ void ProgramPicOtp(PicOverProgJob& job, const HardwareContext& hw, ProgressSink&
 
         auto pulse = [&](uint16_t w) {
             LoadPicWord(job.LoadCmd, w);
-            EnterCritical();
-            SendPicCommand(BeginProgramCmd, 0);
-            DelayMicroseconds(100);
-            SendPicCommand(pic::EndProgramming, 0);
-            LeaveCritical();
+            {
+                const CriticalSection critical;
+                SendPicCommand(BeginProgramCmd, 0);
+                DelayMicroseconds(100);
+                SendPicCommand(pic::EndProgramming, 0);
+            }
             SleepMs(EpromPulseDelay);
         };
         // A word still reads a 1 where it should hold a 0 (or its parity

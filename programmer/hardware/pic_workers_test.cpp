@@ -593,8 +593,9 @@ TEST(WorkerFrame, ProgressRunsOnTheWaitingThread)
     s.expectIdleAndClosed();
 }
 
-// Cancel at any item of any of the three workers: the item in progress is
-// completed, nothing after it, and the lines end idle with the port closed.
+// Cancel before any item of any of the three workers: that item is not
+// begun, those before it are done, and the lines end idle with the port
+// closed, no command bracket left open.
 class CancelAnywhere : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(CancelAnywhere, LeavesIdleLinesAndAClosedPort)
@@ -611,21 +612,29 @@ TEST_P(CancelAnywhere, LeavesIdleLinesAndAClosedPort)
         worker.Start(progress);
         while (!worker.Done()) calls.Pump(5);
         EXPECT_EQ(worker.job().Current, at);
+        EXPECT_EQ(worker.job().Completed, at);
+        EXPECT_TRUE(worker.job().Stopped);
     };
     if (kind == 0) {
         ProgThread w(readJob(s, 8));
         run(w);
-        EXPECT_EQ(w.job().Buffer[size_t(at + 1)], 0);   // not read
-    } else if (kind == 1) {
-        ProgramThread w(flashJob(s, image));
-        run(w);
-        EXPECT_EQ(s.chip.code()[size_t(at)], image[size_t(at)]);
-        EXPECT_EQ(s.chip.code()[size_t(at + 1)], 0x3FFF);
+        EXPECT_EQ(w.job().Buffer[size_t(at)], 0);   // not read
     } else {
-        OverProgThread w(otpJob(s, image, 0x3FFF));
-        run(w);
-        EXPECT_EQ(s.chip.code()[size_t(at)], image[size_t(at)]);
-        EXPECT_EQ(s.chip.code()[size_t(at + 1)], 0x3FFF);
+        auto programmed = [&] {
+            if (at > 0) {
+                EXPECT_EQ(s.chip.code()[size_t(at - 1)], image[size_t(at - 1)]);
+            }
+            EXPECT_EQ(s.chip.code()[size_t(at)], 0x3FFF);
+        };
+        if (kind == 1) {
+            ProgramThread w(flashJob(s, image));
+            run(w);
+            programmed();
+        } else {
+            OverProgThread w(otpJob(s, image, 0x3FFF));
+            run(w);
+            programmed();
+        }
     }
     EXPECT_EQ(gui.calls.back(), "reset");
     s.expectIdleAndClosed();

@@ -8,6 +8,7 @@
 #include "platform/system_error.h"
 #include "programmer/hardware/driver.h"
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/line_stop.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/lang/port_texts.h"
 #include "programmer/lang/run_texts.h"
@@ -36,7 +37,30 @@ bool (*versionTest)() = &IsWindowsNT;
 
 bool MaskingAllowed() { return !versionTest() && !Api; }
 
-std::shared_ptr<platform::SerialPort> openSerial;  // what CommHandle points at
+// The serial port of the running operation as the line operations reach it:
+// every call first looks whether the running sequence has been asked to
+// stop (line_stop.h).
+class WatchedSerialPort final : public platform::SerialPort {
+public:
+    explicit WatchedSerialPort(std::shared_ptr<platform::SerialPort> port) : port_(std::move(port)) {}
+    bool getParams(platform::SerialParams& p) override { return StopPoint(), port_->getParams(p); }
+    bool setParams(const platform::SerialParams& p) override { return StopPoint(), port_->setParams(p); }
+    bool setTimeouts(const platform::SerialTimeouts& t) override { return StopPoint(), port_->setTimeouts(t); }
+    bool setDtr(bool on) override { return StopPoint(), port_->setDtr(on); }
+    bool setRts(bool on) override { return StopPoint(), port_->setRts(on); }
+    bool setBreak(bool on) override { return StopPoint(), port_->setBreak(on); }
+    bool modemStatus(uint8_t& status) override { return StopPoint(), port_->modemStatus(status); }
+    bool purge(bool input, bool output) override { return StopPoint(), port_->purge(input, output); }
+    int read(uint8_t* data, int n) override { return StopPoint(), port_->read(data, n); }
+    int write(const uint8_t* data, int n) override { return StopPoint(), port_->write(data, n); }
+    const platform::PortError& fault() const override { return port_->fault(); }
+
+private:
+    std::shared_ptr<platform::SerialPort> port_;
+};
+
+std::shared_ptr<platform::SerialPort> openSerial;  // the port opened
+std::unique_ptr<WatchedSerialPort> watchedSerial;  // what CommHandle points at
 std::string openName;
 bool registersClaimed = false;
 
@@ -45,14 +69,32 @@ constexpr uint16_t kParallelSpan = 3;
 
 }  // namespace
 
-uint8_t PortIn(uint16_t address) { return platform::portIo().in(address); }
+uint8_t PortIn(uint16_t address)
+{
+    StopPoint();
+    return platform::portIo().in(address);
+}
 
-void PortOut(uint16_t address, uint8_t value) { platform::portIo().out(address, value); }
+void PortOut(uint16_t address, uint8_t value)
+{
+    StopPoint();
+    platform::portIo().out(address, value);
+}
 
-void SleepMs(int milliseconds) { platform::clock().sleepMs(milliseconds); }
+void SleepMs(int milliseconds)
+{
+    StopPoint();
+    if (const std::function<bool()>* stop = WatchedStop()) {
+        platform::clock().sleepMsUnless(milliseconds, *stop);
+        StopPoint();
+    } else {
+        platform::clock().sleepMs(milliseconds);
+    }
+}
 
 void DelayMicroseconds(int64_t microseconds)
 {
+    StopPoint();
     if (microseconds == 0) return;
     platform::clock().busyWaitUs(microseconds);
 }
@@ -441,8 +483,11 @@ PortError OpenSerialHandle(const std::string& portName)
     if (PortError unknown = UnknownName(portName); unknown.failed()) return unknown;
     platform::PortError error;
     openSerial = platform::portSystem().openSerial(portName, &error);
-    CommHandle = openSerial.get();
-    if (CommHandle) openName = portName;
+    if (openSerial) {
+        watchedSerial = std::make_unique<WatchedSerialPort>(openSerial);
+        CommHandle = watchedSerial.get();
+        openName = portName;
+    }
     return {portName, error};
 }
 
@@ -489,6 +534,7 @@ PortError OpenPort(const std::string& portName)
 void ClosePort()
 {
     CommHandle = nullptr;
+    watchedSerial.reset();
     openSerial.reset();
     if (registersClaimed) platform::portSystem().releaseRegisters();
     registersClaimed = false;

@@ -27,6 +27,15 @@ void DisableInterrupts();
 void EnableInterrupts();
 void EnterCritical();   // CriticalDepth + 1, then DisableInterrupts
 void LeaveCritical();   // CriticalDepth - 1, EnableInterrupts when it reaches 0
+// EnterCritical for as long as it lives, also when the sequence inside is
+// left by a stop.
+class CriticalSection {
+public:
+    CriticalSection() { EnterCritical(); }
+    ~CriticalSection() { LeaveCritical(); }
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+};
 
 // The processor's interrupt flag.  The built-in one is never reached on this
 // system; tests install a recorder and a version test of their own to watch

@@ -1,6 +1,7 @@
 #include "programmer/hardware/serial_bus.h"
 
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/line_stop.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/worker.h"
@@ -91,7 +92,12 @@ bool I2CWaitAck(int count, const HardwareContext* hw)
             acknowledged = true;
             break;
         }
-        if (hw && hw->Terminated()) break;
+        if (hw && hw->Terminated()) {
+            // A stop is no missing acknowledge: the byte's sequence ends
+            // here (line_stop.h), never with a "no" to judge.
+            StopPoint();
+            break;
+        }
     }
     SetClock(0);
     bitWait();

@@ -1,6 +1,7 @@
 #include "programmer/hardware/smartcard.h"
 
 #include "platform/clock.h"
+#include "programmer/hardware/line_stop.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/lang/card_texts.h"
 
@@ -162,60 +163,74 @@ bool sendByte(const CardLink& link, uint8_t value, int block, CardResult& result
     return false;
 }
 
-// The block transfers of ReadCard and WriteCard.  block(b) moves the data of
-// block b after the procedure byte; false when the card stopped answering.
-CardResult transferBlocks(const SmartcardOptions& options, uint8_t ins, size_t words, CardUi& ui,
-                          const std::function<bool(const CardLink&, int, CardResult&)>& block)
+// Runs a card operation on an open link with Cancel watched at every call
+// on the link and every wait, so that Cancel also ends it inside a block or
+// a command (line_stop.h); the link itself is closed afterwards.
+CardResult stoppable(const SmartcardOptions& options, CardUi& ui,
+                     const std::function<void(CardLink&, CardResult&)>& operation)
 {
     CardResult result;
     CardLink link(options);
-    if (!link.open(CardLinkParams(options), kCardReadTimeoutMs, options.SmartMouse, result)) return result;
-    if (const CardOutcome reset = answerToReset(link, ui, result); reset != CardOutcome::Complete) {
-        if (!link.portFailed(result)) result.Outcome = reset;
-        return result;
-    }
-    ui.CardReset();
-    const int blocks = int(words / kBlockBytes);
-    for (int b = 0; b < blocks; ++b) {
-        const int address = b * kBlockBytes;
-        for (uint8_t h : {kCla, ins, uint8_t(address >> 8), uint8_t(address & 0xFF), uint8_t(kBlockBytes)})
-            if (!sendByte(link, h, b, result)) {
-                link.portFailed(result);
-                return result;
-            }
-        // No procedure byte at all is a card that does not reply; another
-        // one than INS is a card that refuses the instruction.
-        uint8_t procedure = 0;
-        const bool answered = link.read(&procedure, 1) == 1;
-        if (link.portFailed(result)) return result;
-        if (!answered || converted(procedure) != ins) {
-            result.Outcome = answered ? CardOutcome::Refused : CardOutcome::NoReply;
-            return result;
-        }
-        if (!block(link, b, result)) {
-            link.portFailed(result);
-            return result;
-        }
-        // Our loader states the block's outcome: 90 00, or why it failed
-        // (65 81: the EEPROM did not acknowledge).
-        uint8_t status[2] = {};
-        const int got = link.read(status, 2);
-        if (link.portFailed(result)) return result;
-        for (uint8_t& s : status) s = converted(s);
-        if (got != 2 || status[0] != kStatusGood[0] || status[1] != kStatusGood[1]) {
-            result.Outcome = CardOutcome::CardError;
-            result.PortMessage = got == 2 ? aboutBlock(kCardBlockStatus, b, hexByte(status[0]) + " " + hexByte(status[1]))
-                                          : aboutBlock(kCardBlockNoStatus, b);
-            return result;
-        }
-        result.Blocks = b + 1;
-        ui.ProcessMessages();
-        if (ui.Cancelled()) {
-            result.Outcome = CardOutcome::Cancelled;
-            return result;
-        }
-    }
+    if (RunStoppable([&ui] { return ui.Cancelled(); }, [&] { operation(link, result); }))
+        result.Outcome = CardOutcome::Cancelled;
     return result;
+}
+
+// The block transfers of ReadCard and WriteCard.  block(b) moves the data of
+// block b after the procedure byte; false when the card stopped answering.
+// Blocks counts the blocks moved whole.
+CardResult transferBlocks(const SmartcardOptions& options, uint8_t ins, size_t words, CardUi& ui,
+                          const std::function<bool(const CardLink&, int, CardResult&)>& block)
+{
+    return stoppable(options, ui, [&](CardLink& link, CardResult& result) {
+        if (!link.open(CardLinkParams(options), kCardReadTimeoutMs, options.SmartMouse, result)) return;
+        if (const CardOutcome reset = answerToReset(link, ui, result); reset != CardOutcome::Complete) {
+            if (!link.portFailed(result)) result.Outcome = reset;
+            return;
+        }
+        ui.CardReset();
+        const int blocks = int(words / kBlockBytes);
+        for (int b = 0; b < blocks; ++b) {
+            const int address = b * kBlockBytes;
+            for (uint8_t h : {kCla, ins, uint8_t(address >> 8), uint8_t(address & 0xFF), uint8_t(kBlockBytes)})
+                if (!sendByte(link, h, b, result)) {
+                    link.portFailed(result);
+                    return;
+                }
+            // No procedure byte at all is a card that does not reply; another
+            // one than INS is a card that refuses the instruction.
+            uint8_t procedure = 0;
+            const bool answered = link.read(&procedure, 1) == 1;
+            if (link.portFailed(result)) return;
+            if (!answered || converted(procedure) != ins) {
+                result.Outcome = answered ? CardOutcome::Refused : CardOutcome::NoReply;
+                return;
+            }
+            if (!block(link, b, result)) {
+                link.portFailed(result);
+                return;
+            }
+            // Our loader states the block's outcome: 90 00, or why it failed
+            // (65 81: the EEPROM did not acknowledge).
+            uint8_t status[2] = {};
+            const int got = link.read(status, 2);
+            if (link.portFailed(result)) return;
+            for (uint8_t& s : status) s = converted(s);
+            if (got != 2 || status[0] != kStatusGood[0] || status[1] != kStatusGood[1]) {
+                result.Outcome = CardOutcome::CardError;
+                result.PortMessage = got == 2 ? aboutBlock(kCardBlockStatus, b,
+                                                           hexByte(status[0]) + " " + hexByte(status[1]))
+                                              : aboutBlock(kCardBlockNoStatus, b);
+                return;
+            }
+            result.Blocks = b + 1;
+            ui.ProcessMessages();
+            if (ui.Cancelled()) {
+                result.Outcome = CardOutcome::Cancelled;
+                return;
+            }
+        }
+    });
 }
 
 bool hexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
@@ -326,43 +341,42 @@ uint8_t CrdChecksum(const std::vector<uint8_t>& bytes)
 
 CardResult UploadCrd(const SmartcardOptions& options, const std::vector<CrdCommand>& commands, CardUi& ui)
 {
-    CardResult result;
-    CardLink link(options);
-    if (!link.open(CrdLinkParams(options), kCrdReadTimeoutMs, options.SmartMouse, result)) return result;
-    uint8_t answer[kCrdMaxAnswerToReset];
-    if (link.read(answer, kCrdMaxAnswerToReset) < kCrdMinAnswerToReset) {
-        if (!link.portFailed(result)) result.Outcome = CardOutcome::ResetFailed;
-        return result;
-    }
-    ui.CardReset();
-    for (const CrdCommand& command : commands) {
-        std::vector<uint8_t> frame = command.Bytes;
-        frame.push_back(CrdChecksum(command.Bytes));
-        link.write(frame.data(), int(frame.size()));
-        std::vector<uint8_t> echo(frame.size());
-        link.read(echo.data(), int(echo.size()));
-        SleepMs(100);
-        uint8_t reply[kCrdReplyBytes];
-        const int got = link.read(reply, kCrdReplyBytes);
-        if (link.portFailed(result)) return result;
-        if (got == 0) {
-            result.Outcome = CardOutcome::NoReply;
-            return result;
+    return stoppable(options, ui, [&](CardLink& link, CardResult& result) {
+        if (!link.open(CrdLinkParams(options), kCrdReadTimeoutMs, options.SmartMouse, result)) return;
+        uint8_t answer[kCrdMaxAnswerToReset];
+        if (link.read(answer, kCrdMaxAnswerToReset) < kCrdMinAnswerToReset) {
+            if (!link.portFailed(result)) result.Outcome = CardOutcome::ResetFailed;
+            return;
         }
-        if (got != kCrdReplyBytes) {
-            result.Outcome = CardOutcome::CardError;
-            result.PortMessage =
-                Say(kCrdShortReply, kCrdReplyBytes, {std::to_string(command.Line), std::to_string(got)});
-            return result;
+        ui.CardReset();
+        for (const CrdCommand& command : commands) {
+            std::vector<uint8_t> frame = command.Bytes;
+            frame.push_back(CrdChecksum(command.Bytes));
+            link.write(frame.data(), int(frame.size()));
+            std::vector<uint8_t> echo(frame.size());
+            link.read(echo.data(), int(echo.size()));
+            SleepMs(100);
+            uint8_t reply[kCrdReplyBytes];
+            const int got = link.read(reply, kCrdReplyBytes);
+            if (link.portFailed(result)) return;
+            if (got == 0) {
+                result.Outcome = CardOutcome::NoReply;
+                return;
+            }
+            if (got != kCrdReplyBytes) {
+                result.Outcome = CardOutcome::CardError;
+                result.PortMessage =
+                    Say(kCrdShortReply, kCrdReplyBytes, {std::to_string(command.Line), std::to_string(got)});
+                return;
+            }
+            ui.SetPosition(++result.Blocks);
+            ui.ProcessMessages();
+            if (ui.Cancelled()) {
+                result.Outcome = CardOutcome::Cancelled;
+                return;
+            }
         }
-        ui.SetPosition(++result.Blocks);
-        ui.ProcessMessages();
-        if (ui.Cancelled()) {
-            result.Outcome = CardOutcome::Cancelled;
-            return result;
-        }
-    }
-    return result;
+    });
 }
 
 CardResult UploadCrdFile(const SmartcardOptions& options, const std::vector<std::string>& lines, CardUi& ui)

@@ -1,5 +1,6 @@
 #include "programmer/hardware/worker.h"
 
+#include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/lines.h"
 
 #include <algorithm>
@@ -34,8 +35,27 @@ void CallQueue::Pump(int timeoutMs)
     }
 }
 
+void LinesToRestAfterStop()
+{
+    SleepMs(kSettleAfterStopMs);
+    // A command word cut half way may have left its read phase on.
+    ReadPhase = false;
+    LineState = 0;
+    SetLines(0);
+    VppOff();
+    VccOff();
+    TafeRegistersToRest();
+}
+
+bool RunUntilStopped(const HardwareContext& hw, const std::function<void()>& body)
+{
+    const bool stopped = RunStoppable([&hw] { return hw.StopRequested(); }, body);
+    if (stopped) LinesToRestAfterStop();
+    return stopped;
+}
+
 void RunFramed(const std::string& portName, int count, JobStatus& status, ProgressSink& progress,
-               const std::function<void()>& body)
+               const HardwareContext& hw, const std::function<void()>& body)
 {
     progress.InitProgress(count);
     if (const PortError error = OpenPort(portName); error.failed()) {
@@ -43,17 +63,20 @@ void RunFramed(const std::string& portName, int count, JobStatus& status, Progre
         progress.ResetProgress();
         return;
     }
+    // After a stop the lines are at rest already.
     struct Idle {
         JobStatus& status;
         ~Idle()
         {
-            VppOff();
-            VccOff();
+            if (!status.Stopped) {
+                VppOff();
+                VccOff();
+            }
             if (const PortError fault = PortFault(); fault.failed()) status.PortError = fault.message();
             ClosePort();
         }
     } idle{status};
-    body();
+    status.Stopped = RunUntilStopped(hw, body);
     progress.ResetProgress();
 }
 
@@ -63,50 +86,10 @@ void ForEachItem(int count, JobStatus& status, ProgressSink& progress, const Har
     for (int i = 0; i < count; ++i) {
         status.Current = i;
         progress.ShowProgress(i);
-        if (!item(i) || hw.Terminated()) break;
+        const bool go = item(i);
+        status.Completed = i + 1;
+        if (!go || hw.Terminated()) break;
     }
-}
-
-LineStopGate::LineStopGate(const HardwareContext& hw)
-    : hw_(hw), port_(CommHandle), clock_(platform::clock()), waits_(clock_, *this)
-{
-    if (!port_) return;
-    CommHandle = this;
-    platform::setClock(&waits_);
-}
-
-LineStopGate::~LineStopGate()
-{
-    if (!port_) return;
-    platform::setClock(&clock_);
-    if (CommHandle == this) CommHandle = port_;
-}
-
-bool LineStopGate::getParams(platform::SerialParams& params) { return !Passes() || port_->getParams(params); }
-bool LineStopGate::setParams(const platform::SerialParams& params) { return !Passes() || port_->setParams(params); }
-bool LineStopGate::setTimeouts(const platform::SerialTimeouts& t) { return !Passes() || port_->setTimeouts(t); }
-bool LineStopGate::setDtr(bool on) { return !Passes() || port_->setDtr(on); }
-bool LineStopGate::setRts(bool on) { return !Passes() || port_->setRts(on); }
-bool LineStopGate::setBreak(bool on) { return !Passes() || port_->setBreak(on); }
-bool LineStopGate::purge(bool input, bool output) { return !Passes() || port_->purge(input, output); }
-int LineStopGate::read(uint8_t* data, int n) { return Passes() ? port_->read(data, n) : 0; }
-int LineStopGate::write(const uint8_t* data, int n) { return Passes() ? port_->write(data, n) : n; }
-
-bool LineStopGate::modemStatus(uint8_t& status)
-{
-    if (!Passes()) {
-        status = lastStatus_;
-        return true;
-    }
-    const bool ok = port_->modemStatus(status);
-    if (ok) lastStatus_ = status;
-    return ok;
-}
-
-void SleepUnlessStopped(int milliseconds, const HardwareContext& hw)
-{
-    constexpr int kSlice = 20;
-    for (int left = milliseconds; left > 0 && !hw.Terminated(); left -= kSlice) SleepMs(std::min(left, kSlice));
 }
 
 WorkerThread::~WorkerThread() { Wait(); }

@@ -7,10 +7,11 @@
 // its parameters, hands it to the progress window (Cancel calls Terminate),
 // starts it and serves the worker's progress calls on the GUI thread while
 // waiting for Done; then it reads the results and releases the worker.
+// Terminate leaves the body at its next line call or wait, inside an item
+// as well as between items, and the frame puts the lines to rest.
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/serial_port.h"
+#include "programmer/hardware/line_stop.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/worker_control.h"
 
@@ -86,10 +87,9 @@ class HardwareContext {
 public:
     HardwareContext() = default;
     explicit HardwareContext(const std::atomic<bool>* terminated) : terminated_(terminated) {}
-    bool Terminated() const
-    {
-        return (terminated_ && terminated_->load(std::memory_order_relaxed)) || PortFailed();
-    }
+    bool Terminated() const { return StopRequested() || PortFailed(); }
+    // The stop request alone (Cancel), which the line layer watches.
+    bool StopRequested() const { return terminated_ && terminated_->load(std::memory_order_relaxed); }
 
 private:
     const std::atomic<bool>* terminated_ = nullptr;
@@ -98,19 +98,41 @@ private:
 // The results every job has.
 struct JobStatus {
     int Current = 0;
+    // Items finished; an item left half way by a stop does not count.
+    int Completed = 0;
+    // The body was left by a stop, at a line call or a wait (line_stop.h).
+    bool Stopped = false;
     std::string PortError;   // why the port could not be opened or failed; empty when it worked
 };
 
+// How long a chip is left alone after a stop before its lines go to rest
+// and its supply off: a write or erase cycle the stop fell into (the
+// longest, an AVR chip erase, takes 30 ms) ends as it would have.
+inline constexpr int kSettleAfterStopMs = 30;
+
+// The lines after a sequence was left by a stop, on the port still open:
+// the settle time, then data out and clock 0, VPP and the supply off (the
+// TAIT programmer's reset), and the TAFE programmer's registers at rest:
+// where the window's start and its dialogs put them.
+void LinesToRestAfterStop();
+
+// Runs a sequence on the open port with the stop request of hw watched at
+// every line call and wait (line_stop.h); a sequence left by a stop has its
+// lines put to rest.  True when it was left so.
+bool RunUntilStopped(const HardwareContext& hw, const std::function<void()>& body);
+
 // Frame of a worker body: InitProgress; the port opened (a failure ends the
 // body with the reason in PortError, the device untouched); the body (power
-// up and the item loop); ResetProgress; VppOff, VccOff and the port closed,
-// also when the body is left early or by an exception.  A port that failed
-// on the way leaves its first failure in PortError.
+// up and the item loop), left at once by a stop (Stopped, the lines to rest
+// as above); ResetProgress; VppOff, VccOff and the port closed, also when
+// the body is left by an exception.  A port that failed on the way leaves
+// its first failure in PortError.
 void RunFramed(const std::string& portName, int count, JobStatus& status, ProgressSink& progress,
-               const std::function<void()>& body);
+               const HardwareContext& hw, const std::function<void()>& body);
 
-// The item loop: Current := i, ShowProgress, the item; leaves after the item
-// during which a stop was requested, or when item returns false.
+// The item loop: Current := i, ShowProgress, the item, Completed := i + 1;
+// leaves after the item during which a stop was requested, or when item
+// returns false.
 void ForEachItem(int count, JobStatus& status, ProgressSink& progress, const HardwareContext& hw,
                  const std::function<bool(int)>& item);
 
@@ -134,63 +156,6 @@ private:
     std::atomic<bool> terminated_{false};
     std::atomic<bool> done_{false};
 };
-
-// While it lives, the serial line calls of the running sequence reach the
-// open port (CommHandle) only until a stop is asked for; after it they are
-// skipped, and so are the sequence's waits, so a sequence on a slow line (a
-// USB serial adapter, each call a few milliseconds) runs out at once without
-// moving a line.  Once the gate is gone its owner puts the lines to rest.
-// Without a serial port open (registers, a parallel port, whose calls are
-// quick) it does nothing.
-class LineStopGate final : public platform::SerialPort {
-public:
-    explicit LineStopGate(const HardwareContext& hw);
-    ~LineStopGate() override;
-    LineStopGate(const LineStopGate&) = delete;
-    LineStopGate& operator=(const LineStopGate&) = delete;
-
-    bool getParams(platform::SerialParams& params) override;
-    bool setParams(const platform::SerialParams& params) override;
-    bool setTimeouts(const platform::SerialTimeouts& timeouts) override;
-    bool setDtr(bool on) override;
-    bool setRts(bool on) override;
-    bool setBreak(bool on) override;
-    // A skipped reading gives the last status read.
-    bool modemStatus(uint8_t& status) override;
-    bool purge(bool input, bool output) override;
-    int read(uint8_t* data, int n) override;
-    int write(const uint8_t* data, int n) override;
-    const platform::PortError& fault() const override { return port_->fault(); }
-
-private:
-    bool Passes() const { return !hw_.Terminated(); }
-    // The clock of the sequence: its waits end at once after a stop.
-    class Waits final : public platform::Clock {
-    public:
-        Waits(platform::Clock& clock, const LineStopGate& gate) : clock_(clock), gate_(gate) {}
-        int64_t nowNs() override { return clock_.nowNs(); }
-        void busyWaitUs(int64_t microseconds) override
-        {
-            if (gate_.Passes()) clock_.busyWaitUs(microseconds);
-        }
-        void sleepMs(int milliseconds) override
-        {
-            if (gate_.Passes()) clock_.sleepMs(milliseconds);
-        }
-
-    private:
-        platform::Clock& clock_;
-        const LineStopGate& gate_;
-    };
-    const HardwareContext& hw_;
-    platform::SerialPort* port_;
-    platform::Clock& clock_;
-    Waits waits_;
-    uint8_t lastStatus_ = 0;
-};
-
-// A sleep that ends early, within about 20 ms, once a stop is asked for.
-void SleepUnlessStopped(int milliseconds, const HardwareContext& hw);
 
 // A worker class: a job of its own (the parameters copied in, the results
 // out) and the algorithm that fills it.

@@ -1,7 +1,8 @@
 // What the progress window needs of the running worker: a way to ask it to
-// stop.  The worker frame implements it; the request is a flag the worker
-// polls between items, so asking twice, or asking a worker that has already
-// finished, has no further effect.
+// stop.  The worker frame implements it; the request is a flag that the
+// hardware layer looks at before every line call and wait of the worker's
+// sequence (line_stop.h), so asking twice, or asking a worker that has
+// already finished, has no further effect.
 #pragma once
 
 namespace brennik {
@@ -9,7 +10,7 @@ namespace brennik {
 class WorkerControl {
 public:
     virtual ~WorkerControl() = default;
-    // Asks the worker to end its loop in order (safe from any thread).
+    // Asks the worker to stop where it stands (safe from any thread).
     virtual void Terminate() = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// What brennik asks during a device operation beside the numbered texts.
+// What brennik asks and says during a device operation beside the numbered
+// texts.
 
 #include "programmer/lang/phrase.h"
 
@@ -16,6 +17,43 @@ inline constexpr Phrase kWrongSignature{
     "Verkeerde signatuur gevonden! (%1)\nWilt u doorgaan?",
     "Trovata una firma errata! (%1)\nVuoi continuare?",
     "Обнаружена неверная сигнатура! (%1)\nПродолжить?",
+};
+
+// The progress window's step from Cancel until the operation has stopped.
+inline constexpr Phrase kStopping{
+    "Stopping...", "Deteniendo...", "Arrêt en cours...", "Parando...", "Bezig met stoppen...",
+    "Arresto in corso...", "Остановка...",
+};
+
+// The status bar after Read All was cancelled (its first panel is narrow):
+// %1 locations read of %2 in the code or in the data; the rest of that part
+// is 0, and nothing after it was read.
+inline constexpr Phrase kReadCancelledInCode{
+    "Cancelled: %1/%2 read",   "Cancelado en %1/%2",      "Annulé : %1/%2 lus",      "Cancelado: %1/%2 lidos",
+    "Gestopt bij %1/%2",       "Annullato: %1/%2 letti",  "Прервано на %1/%2",
+};
+inline constexpr Phrase kReadCancelledInData{
+    "Cancelled in data: %1/%2",  "Cancelado en datos: %1/%2", "Données annulées : %1/%2",
+    "Cancelado em dados: %1/%2", "Gestopt in data: %1/%2",    "Annullato nei dati: %1/%2",
+    "Прервано в данных: %1/%2",
+};
+// Cancelled in the configuration (or the lock bits), which stays as it was.
+inline constexpr Phrase kReadCancelledInConfiguration{
+    "Configuration not read",       "Configuración no leída",       "Configuration non lue",
+    "Configuração não lida",        "Configuratie niet gelezen",    "Configurazione non letta",
+    "Конфигурация не прочитана",
+};
+
+// Program Config ended by Cancel.
+inline constexpr Phrase kConfigCancelled{
+    "Programming the configuration was cancelled: the configuration may be partly written.",
+    "Se canceló la programación de la configuración: la configuración puede haber quedado escrita en parte.",
+    "La programmation de la configuration a été annulée : la configuration est peut-être écrite en partie.",
+    "A programação da configuração foi cancelada: a configuração pode ter ficado gravada em parte.",
+    "Het programmeren van de configuratie is geannuleerd: de configuratie is mogelijk gedeeltelijk geschreven.",
+    "La programmazione della configurazione è stata annullata: la configurazione potrebbe essere scritta solo in "
+    "parte.",
+    "Программирование конфигурации отменено: конфигурация может быть записана частично.",
 };
 
 }  // namespace brennik

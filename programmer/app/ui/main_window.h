@@ -207,6 +207,7 @@ public:
     bool LockBoxChecked(int box) override;
     void ShowCodeBuffer() override;
     void ShowDataBuffer() override;
+    void ShowCaption() override { UpdateForm(Buffers.BufferFileName[size_t(Buffers.ActiveBuffer)]); }
     void ClearHighlightRun() override {}
     void Beep() override;
     void Quit() override;

@@ -2,6 +2,7 @@
 // steps, and the CRD upload.
 #include "programmer/app/ui/crd_upload_form.h"
 #include "programmer/app/ui/main_window.h"
+#include "programmer/app/ui/progress_form.h"
 #include "programmer/app/ui/smartcard_wizard_form.h"
 #include "programmer/app/ui/wizard_actions.h"
 
@@ -94,5 +95,8 @@ bool TMainWizardActions::ProgramConfig()
 bool TMainWizardActions::Erasable() { return form_.CurrentDevice.Erasable; }
 
 bool TMainWizardActions::HasData() { return form_.CurrentDevice.DataSize > 0; }
+
+// Each stage's command clears the progress window's Cancelled as it begins.
+bool TMainWizardActions::Cancelled() { return form_.Progress->Cancelled.load(); }
 
 }  // namespace brennik

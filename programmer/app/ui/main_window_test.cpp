@@ -844,8 +844,8 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
         EXPECT_FALSE(f.Progress->isVisible());
         EXPECT_FALSE(f.Progress->ActiveThread.lock());         // the worker is released
         EXPECT_FALSE(read.bench.portOpen());
-        // Cancelled: the last words were never read.
-        EXPECT_EQ(f.Buffers.CodeBuffer(0)[size_t(f.CurrentDevice.CodeSize - 1)], 0x3FFF);
+        // Cancelled: the last words were never read, and are 0.
+        EXPECT_EQ(f.Buffers.CodeBuffer(0)[size_t(f.CurrentDevice.CodeSize - 1)], 0);
         EXPECT_TRUE(read.chip.violations().empty());
     }
 }
@@ -949,6 +949,10 @@ TEST_F(MainWindowTest, EscapeOrReturnInTheProgressWindowCancelsReadAll)
             pressed = true;
         };
         QTimer::singleShot(0, &f, press);
+        // The buffer set as a loaded file leaves it.
+        f.Buffers.BufferFileName[0] = "/tmp/loaded.hex";
+        f.ShowCaption();
+        ASSERT_NE(f.windowTitle().toStdString().find("loaded.hex"), std::string::npos);
         {
             Watchdog watchdog("Read All with a key in the progress window");
             f.Action("Read1")->trigger();
@@ -956,8 +960,12 @@ TEST_F(MainWindowTest, EscapeOrReturnInTheProgressWindowCancelsReadAll)
         EXPECT_TRUE(pressed);
         EXPECT_TRUE(f.Progress->Cancelled);
         EXPECT_FALSE(f.Progress->isVisible());
-        // Cancelled: the last words were never read.
-        EXPECT_EQ(f.Buffers.CodeBuffer(0)[size_t(f.CurrentDevice.CodeSize - 1)], 0x3FFF);
+        // Cancelled: the last words were never read, and are 0; the window
+        // no longer names the file, and its status bar says how far the read
+        // got.
+        EXPECT_EQ(f.Buffers.CodeBuffer(0)[size_t(f.CurrentDevice.CodeSize - 1)], 0);
+        EXPECT_EQ(f.windowTitle().toStdString().find("loaded.hex"), std::string::npos);
+        EXPECT_EQ(f.StatusText(0).rfind("Cancelled: ", 0), 0u) << f.StatusText(0);
         EXPECT_TRUE(read.chip.violations().empty());
         form.reset();
     }

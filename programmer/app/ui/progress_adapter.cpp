@@ -1,10 +1,13 @@
 #include "programmer/app/ui/progress_adapter.h"
 
+#include "programmer/lang/device_texts.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -14,6 +17,21 @@ namespace brennik {
 namespace {
 constexpr int kExposeWaitMs = 250;
 }  // namespace
+
+ProgressWindowAdapter::ProgressWindowAdapter(ProgressWindow& form) : form_(form)
+{
+    // Runs after the window's own Cancel handler, which sets Cancelled.
+    cancel_ = QObject::connect(form_.Button1, &QPushButton::clicked, [this] { ShowStopping(); });
+}
+
+ProgressWindowAdapter::~ProgressWindowAdapter() { QObject::disconnect(cancel_); }
+
+void ProgressWindowAdapter::ShowStopping()
+{
+    if (!form_.isVisible() || !form_.Cancelled) return;
+    stopping_ = true;
+    form_.Label1->setText(QString::fromStdString(Say(kStopping)));
+}
 
 void ProgressWindowAdapter::InitProgress(int count)
 {
@@ -54,13 +72,23 @@ void ProgressWindowAdapter::AwaitDrawn()
     form_.repaint();
 }
 
-void ProgressWindowAdapter::Hide() { form_.hide(); }
+void ProgressWindowAdapter::Hide()
+{
+    stopping_ = false;
+    form_.hide();
+}
 
 void ProgressWindowAdapter::Repaint() { form_.repaint(); }
 
 void ProgressWindowAdapter::SetCaption(const std::string& text) { form_.setWindowTitle(QString::fromStdString(text)); }
 
-void ProgressWindowAdapter::SetLabel(const std::string& text) { form_.Label1->setText(QString::fromStdString(text)); }
+void ProgressWindowAdapter::SetLabel(const std::string& text)
+{
+    // A step after Cancel is not begun; a new operation has cleared Cancelled.
+    if (stopping_ && form_.Cancelled) return;
+    stopping_ = false;
+    form_.Label1->setText(QString::fromStdString(text));
+}
 
 void ProgressWindowAdapter::SetRange(int maximum)
 {
@@ -69,6 +97,9 @@ void ProgressWindowAdapter::SetRange(int maximum)
 }
 
 void ProgressWindowAdapter::SetPosition(int position) { form_.ProgressBar1->setValue(position); }
+
+// A bar with minimum and maximum 0 moves to and fro.
+void ProgressWindowAdapter::SetBusy() { form_.ProgressBar1->setRange(0, 0); }
 
 void ProgressWindowAdapter::SetActiveThread(std::weak_ptr<WorkerControl> worker)
 {

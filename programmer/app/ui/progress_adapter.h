@@ -9,9 +9,14 @@
 
 namespace brennik {
 
+// From Cancel until the window is hidden its step reads "Stopping...": the
+// operation is ending, and the steps it no longer runs do not show.
 class ProgressWindowAdapter final : public CommandProgress {
 public:
-    explicit ProgressWindowAdapter(ProgressWindow& form) : form_(form) {}
+    explicit ProgressWindowAdapter(ProgressWindow& form);
+    ~ProgressWindowAdapter() override;
+    ProgressWindowAdapter(const ProgressWindowAdapter&) = delete;
+    ProgressWindowAdapter& operator=(const ProgressWindowAdapter&) = delete;
 
     // ProgressSink: the bar.
     void InitProgress(int count) override;
@@ -29,11 +34,15 @@ public:
     void SetLabel(const std::string& text) override;
     void SetRange(int maximum) override;
     void SetPosition(int position) override;
+    void SetBusy() override;
     void SetActiveThread(std::weak_ptr<WorkerControl> worker) override;
     std::atomic<bool>& Cancelled() override { return form_.Cancelled; }
 
 private:
+    void ShowStopping();
     ProgressWindow& form_;
+    QMetaObject::Connection cancel_;
+    bool stopping_ = false;
 };
 
 // The two message loops a command host needs: once through the pending

@@ -1,6 +1,8 @@
 #include "programmer/app/ui/progress_adapter.h"
 
 #include "programmer/app/ui/window_fixture.h"
+#include "programmer/lang/device_texts.h"
+#include "programmer/lang/lang.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -120,6 +123,51 @@ TEST(ProgressWindowAdapter, CommandsSetRangeAndPositionDirectly)
     EXPECT_TRUE(form.Cancelled);
 }
 
+// From Cancel (here Esc, through the window that has the focus) until the
+// window is hidden, its step says that the operation is stopping, in the
+// current language; a step the command would still name meanwhile does not
+// replace it, and the next operation's steps show again.
+TEST(ProgressWindowAdapter, CancelShowsThatTheOperationIsStopping)
+{
+    for (int language : {int(LangEnglish), int(LangRussian)}) {
+        SCOPED_TRACE(language);
+        SelectLanguage(language);
+        ProgressWindow form;
+        ProgressWindowAdapter adapter(form);
+        adapter.SetLabel("Reading Code (20) bytes");
+        adapter.Show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }));
+        QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(form.Cancelled);
+        EXPECT_EQ(form.Label1->text().toStdString(), Say(kStopping));
+        adapter.SetLabel("Reading Data (64) bytes");
+        EXPECT_EQ(form.Label1->text().toStdString(), Say(kStopping));
+        adapter.Hide();
+
+        form.Cancelled = false;   // as the next command begins
+        adapter.SetLabel("Erasing...");
+        adapter.Show();
+        EXPECT_EQ(form.Label1->text(), "Erasing...");
+        adapter.Hide();
+    }
+    SelectLanguage(LangEnglish);
+    EXPECT_EQ(Say(kStopping), "Stopping...");
+}
+
+// A step with no count of its own moves the bar to and fro until a worker
+// gives it a range again.
+TEST(ProgressWindowAdapter, BusyBarUntilTheNextRange)
+{
+    ProgressWindow form;
+    ProgressWindowAdapter adapter(form);
+    adapter.SetRange(1024);
+    adapter.SetBusy();
+    EXPECT_EQ(form.ProgressBar1->minimum(), 0);
+    EXPECT_EQ(form.ProgressBar1->maximum(), 0);
+    adapter.InitProgress(8);
+    EXPECT_EQ(form.ProgressBar1->maximum(), 7);
+}
 
 // Once the program has begun to quit, the command's wait for messages still
 // runs a worker's hand-over, so the worker ends and so does the command.

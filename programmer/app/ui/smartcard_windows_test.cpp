@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -280,6 +281,39 @@ TEST_F(SmartcardWindows, FailingStageStopsTheStepAndIsReported)
     EXPECT_TRUE(w.isEnabled());
 }
 
+// Esc in the progress window while the loader's code goes in: the step ends
+// there (its configuration stage does not run) without a failure report,
+// and Continue runs it again, whole.
+TEST_F(SmartcardWindows, CancelledStageStopsTheStepWithoutAReport)
+{
+    TMainWizardActions actions(*form);
+    SmartcardWizardWindow w(actions, false);
+    bool pressed = false;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (pressed || !form->Progress->isVisible() || form->Progress->ProgressBar1->value() < 3 ||
+            !form->Progress->Label1->text().startsWith(QString::fromStdString(LangText(89))))
+            return;
+        pressed = true;
+        QTest::keyClick(form->Progress->windowHandle(), Qt::Key_Escape);
+    });
+    poll.start();
+    w.Button1->click();
+    poll.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(w.Wizard().Step(), 0);
+    EXPECT_EQ(w.Wizard().Failed(), WizardStage::None);
+    EXPECT_EQ(w.Label2->text().toStdString().find("This step stopped"), std::string::npos);
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_EQ(chip.config()[7], 0x3FFF);   // the configuration stage did not run
+    EXPECT_FALSE(form->Progress->isVisible());
+
+    w.Button1->click();
+    EXPECT_EQ(w.Wizard().Step(), 1);
+    EXPECT_EQ(chip.config()[7], 0x3FF9);
+}
+
 // --- CRD upload ----------------------------------------------------------------
 
 TEST(CrdUploadLayout, ControlsFollowTheWindowSize)
@@ -408,15 +442,18 @@ TEST_F(CrdWindow, CommentsOnlySendNothing)
     EXPECT_EQ(form->Progress->ProgressBar1->maximum(), 0);
 }
 
-// Cancel in the progress window is seen between two lines.
-TEST_F(CrdWindow, CancelStopsBetweenLines)
+// Cancel in the progress window, pressed as soon as the window is up, stops
+// the upload before its first command, without a text; the card is powered
+// off again.
+TEST_F(CrdWindow, CancelStopsTheUpload)
 {
     ASSERT_TRUE(crd->LoadFile(Write("f.crd", "C0 A4 00\nC0 A4 01\nC0 A4 02\nC0 A4 03\n")));
     QTimer::singleShot(0, form->Progress->Button1, &QPushButton::click);
     crd->Button2->click();
-    EXPECT_EQ(card->crdFrames().size(), 1u);
+    EXPECT_TRUE(card->crdFrames().empty());
     EXPECT_EQ(Texts(), std::vector<std::string>{});
     EXPECT_FALSE(form->Progress->isVisible());
+    EXPECT_FALSE(card->dtr());
 }
 
 // Esc typed at the upload window, which keeps the focus in the upload's

@@ -20,6 +20,8 @@
 #include "programmer/app/main_form_rules.h"
 #include "programmer/devices/catalogue.h"
 #include "programmer/devices/selection.h"
+#include "programmer/hardware/commands/device_commands.h"
+#include "programmer/lang/device_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +327,10 @@ void MeasureStatusPanels(MainWindow& f, Measure& m)
 {
     std::vector<std::vector<std::string>> texts(3);
     for (int step : {70, 88, 101, 103, 112, 123}) texts[0].push_back(LangText(step));
+    // After a cancelled read, with the largest counts of the catalogue.
+    texts[0].push_back(CancelledReadText(ReadPart::Code, 12287, 12288));
+    texts[0].push_back(CancelledReadText(ReadPart::Data, 511, 512));
+    texts[0].push_back(CancelledReadText(ReadPart::Configuration, 0, 0));
     for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99}) {
         for (int port = 1; port <= 4; ++port)
             texts[1].push_back(ProgrammerStatusText(kind, PortPrefix(kind) + std::to_string(port)));
@@ -413,6 +419,9 @@ TEST_F(TextFit, EveryTextOfEveryWindowHasItsRoomInEveryLanguage)
         f.ShowDevice();
         m.Window(f.PositionWindow);
         f.PositionWindow->hide();
+        m.Window(f.Progress);
+        // The step while a cancelled operation ends.
+        f.Progress->Label1->setText(QString::fromStdString(Say(kStopping)));
         m.Window(f.Progress);
         // The device operations' caption: "Device: " and the device's name.
         f.Progress->setWindowTitle(QString::fromStdString(LangText(71) + widestName));

@@ -29,6 +29,7 @@ public:
     bool ProgramConfig() override;
     bool Erasable() override;
     bool HasData() override;
+    bool Cancelled() override;
 
 private:
     MainWindow& form_;

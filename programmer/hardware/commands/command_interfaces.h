@@ -31,6 +31,8 @@ public:
     virtual bool LockBoxChecked(int box) = 0;   // CheckBox1..CheckBox3 (box 1..3)
     virtual void ShowCodeBuffer() = 0;
     virtual void ShowDataBuffer() = 0;
+    // The caption again from the active buffer set's file name.
+    virtual void ShowCaption() = 0;
     virtual void ClearHighlightRun() = 0;       // the code view's highlighted run off
     virtual void Beep() = 0;
     virtual void Quit() = 0;                    // end the program (command line)
@@ -57,6 +59,9 @@ public:
     virtual void SetLabel(const std::string& text) = 0;
     virtual void SetRange(int maximum) = 0;   // minimum 0
     virtual void SetPosition(int position) = 0;
+    // A step with no count to show: the bar moves to and fro until the
+    // next SetRange or InitProgress.
+    virtual void SetBusy() = 0;
     // The worker that Cancel asks to stop (empty: none).
     virtual void SetActiveThread(std::weak_ptr<WorkerControl> worker) = 0;
     // Set by Cancel (and by an AVR worker whose chip refused programming).

@@ -29,6 +29,9 @@ public:
     std::string caption, label;
     std::vector<std::string> labels;
     int maximum = 0, position = 0;
+    bool busy = false;     // the bar moves to and fro
+    int busySteps = 0;
+    int workers = 0;       // workers and port sequences begun
     std::weak_ptr<WorkerControl> active;
     std::atomic<bool> cancelled{false};
     // Cancel is pressed when the bar reaches this position (1 or more) in
@@ -36,11 +39,15 @@ public:
     int cancelAt = -1;
     std::string cancelInLabel;
     std::atomic<int> cancelPresses{0};
+    // Runs after every change of the label, the bar's position or its busy
+    // state (on the command's thread, the worker waiting meanwhile).
+    std::function<void()> onChange;
 
     void InitProgress(int count) override
     {
         maximum = count - 1;
         position = 0;
+        busy = false;
     }
     void ResetProgress() override { position = 0; }
     void ShowProgress(int current) override { SetPosition(current); }
@@ -53,8 +60,19 @@ public:
     {
         label = text;
         labels.push_back(text);
+        if (onChange) onChange();
     }
-    void SetRange(int max) override { maximum = max; }
+    void SetRange(int max) override
+    {
+        maximum = max;
+        busy = false;
+    }
+    void SetBusy() override
+    {
+        busy = true;
+        ++busySteps;
+        if (onChange) onChange();
+    }
     void SetPosition(int p) override
     {
         position = p;
@@ -63,8 +81,14 @@ public:
             cancelAt = -1;
             PressCancel();
         }
+        if (onChange) onChange();
     }
-    void SetActiveThread(std::weak_ptr<WorkerControl> worker) override { active = std::move(worker); }
+    void SetActiveThread(std::weak_ptr<WorkerControl> worker) override
+    {
+        if (!worker.expired()) ++workers;
+        active = std::move(worker);
+        if (onChange) onChange();
+    }
     std::atomic<bool>& Cancelled() override { return cancelled; }
 
     void PressCancel()
@@ -81,7 +105,7 @@ public:
     std::vector<std::string> status;
     bool enabled = true;
     bool busyCursor = false;
-    int quits = 0, beeps = 0, codeViews = 0, dataViews = 0, highlightClears = 0, createConfigs = 0;
+    int quits = 0, beeps = 0, codeViews = 0, dataViews = 0, highlightClears = 0, createConfigs = 0, captions = 0;
     int messagesAtBeep = -1;             // boxes shown before the last beep
     const platform::RecordingMessages* messages = nullptr;
     std::vector<uint16_t> shownConfig;
@@ -99,6 +123,7 @@ public:
     bool LockBoxChecked(int box) override { return boxes[size_t(box)]; }
     void ShowCodeBuffer() override { ++codeViews; }
     void ShowDataBuffer() override { ++dataViews; }
+    void ShowCaption() override { ++captions; }
     void ClearHighlightRun() override { ++highlightClears; }
     void Beep() override
     {

@@ -12,6 +12,7 @@
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/serial_bus.h"
 #include "programmer/hardware/tait.h"
+#include "programmer/lang/device_texts.h"
 #include "programmer/lang/lang.h"
 
 #include <algorithm>
@@ -53,6 +54,16 @@ std::string Hex4(int value)
 
 std::string AddressText(int address) { return Hex4(address) + "h !"; }
 
+std::string CancelledReadText(ReadPart part, int read, int count)
+{
+    switch (part) {
+    case ReadPart::Code: return Say(kReadCancelledInCode, {std::to_string(read), std::to_string(count)});
+    case ReadPart::Data: return Say(kReadCancelledInData, {std::to_string(read), std::to_string(count)});
+    case ReadPart::Configuration: return Say(kReadCancelledInConfiguration);
+    }
+    return "";
+}
+
 // --- the frame -------------------------------------------------------------
 
 DeviceCommands::DeviceCommands(const TDevice& device, TBufferSet& buffers, const CommandOptions& options,
@@ -73,34 +84,22 @@ void DeviceCommands::RunOnWorker(const std::function<void(const HardwareContext&
     RunServed(progress_, [this] { host_.WaitMessages(); }, body, cancellable);
 }
 
-PortError DeviceCommands::RunOnPort(const std::function<void(const HardwareContext&)>& body, Stop stop)
+PortError DeviceCommands::RunOnPort(const std::function<void(const HardwareContext&)>& body)
 {
     PortError error;
+    stopped_ = false;
     RunOnWorker([&](const HardwareContext& hw) {
         if (error = OpenPort(programmer_.Port); error.failed()) return;
-        if (stop == Stop::AtOnce) {
-            {
-                const LineStopGate gate(hw);
-                body(hw);
-            }
-            // Left half way: data and clock low, then supply and VPP off.
-            if (hw.Terminated()) {
-                SetLines(0);
-                VppOff();
-                VccOff();
-            }
-        } else {
-            body(hw);
-        }
+        stopped_ = RunUntilStopped(hw, [&] { body(hw); });
         error = PortFault();
         ClosePort();
     });
     return error;
 }
 
-bool DeviceCommands::OnPort(const std::function<void(const HardwareContext&)>& body, Stop stop)
+bool DeviceCommands::OnPort(const std::function<void(const HardwareContext&)>& body)
 {
-    const PortError error = RunOnPort(body, stop);
+    const PortError error = RunOnPort(body);
     if (!error.failed()) return true;
     ReportPortError(error.message());
     return false;
@@ -238,14 +237,19 @@ DeviceCommands::Transfer DeviceCommands::ReadPicData(std::span<uint16_t> dest)
     return ReadWith<ProgThread>(std::move(job), dest, 0xFFFF);
 }
 
-DeviceCommands::Transfer DeviceCommands::ReadPicConf(std::span<uint16_t> dest)
+// The configuration words come whole or not at all: words left at 0 by a
+// cancel would read as protection that the chip may not have.
+DeviceCommands::Transfer DeviceCommands::ReadPicConf(std::span<uint16_t> dest, ProgressSink* bar)
 {
     PicReadJob job;
     job.StartCmd = uint16_t(device_.ConfigStartCmd);
     job.ReadCmd = device_.Parity ? pic::ReadProgramParity : pic::ReadProgram;
     job.Count = device_.ConfigWords;
     job.PortName = programmer_.Port;
-    return ReadWith<ProgThread>(std::move(job), dest, 0xFFFF, false);
+    std::vector<uint16_t> words(size_t(job.Count));
+    const Transfer t = ReadWith<ProgThread, PicReadJob>(std::move(job), words, 0xFFFF, true, nullptr, bar);
+    if (t == Transfer::Complete) std::copy(words.begin(), words.end(), dest.begin());
+    return t;
 }
 
 AvrJob DeviceCommands::AvrJobFor(int count)
@@ -278,47 +282,71 @@ DeviceCommands::Transfer DeviceCommands::ReadFlashMicro(std::span<uint16_t> dest
     return ReadWith<brennik::ReadFlashMicro>(std::move(job), dest, 0xFFFF);
 }
 
-// 89S53 over the serial-peripheral lines.
+// 89S53 over the serial-peripheral lines.  Cancel ends the read inside a
+// byte; the bytes not read are 0.
 DeviceCommands::Transfer DeviceCommands::ReadSpiC(std::span<uint16_t> dest)
 {
     progress_.SetRange(device_.CodeSize);
     // Nothing reaches the buffer from a port that failed.
-    std::vector<uint16_t> words(dest.begin(), dest.begin() + device_.CodeSize);
+    std::vector<uint16_t> words(size_t(device_.CodeSize), 0);
+    int read = 0;
+    ClearCancelled();
     const bool ran = OnPort([&](const HardwareContext&) {
         S53Enable();
-        ClearCancelled();
         for (int i = 0; i < device_.CodeSize; ++i) {
             ShowPosition(i);
             SpiWriteByte(uint8_t(((i >> 8) & 0x1F) << 3 | ((i >> 13) & 1) << 2 | 0x01));
             SpiWriteByte(uint8_t(i));
             words[size_t(i)] = SpiReadByte();
+            read = i + 1;
             if (IsCancelled() || PortFailed()) break;
         }
         VppOff();
         VccOff();
     });
     progress_.SetPosition(0);
-    if (!ran) return Transfer::Failed;
-    std::copy(words.begin(), words.end(), dest.begin());
+    return TakeRead(ran, words, read, dest);
+}
+
+// The words a reader on the port has gathered, into dest: all of them after
+// a whole read, those read and 0 for the rest after a cancel, none when the
+// port failed.
+DeviceCommands::Transfer DeviceCommands::TakeRead(bool ran, std::span<const uint16_t> words, int read,
+                                                  std::span<uint16_t> dest)
+{
+    const int count = int(words.size());
+    if (!ran) {
+        lastRead_ = {0, count};
+        return Transfer::Failed;
+    }
+    const bool cancelled = IsCancelled() && read < count;
+    const int n = cancelled ? read : count;
+    std::copy_n(words.begin(), n, dest.begin());
+    std::fill(dest.begin() + n, dest.begin() + count, uint16_t(0));
+    lastRead_ = {n, count};
     return IsCancelled() ? Transfer::Cancelled : Transfer::Complete;
 }
 
 // 16C54/56 on the TAIT parallel programmer.  Read All also takes the
 // configuration word (read first after a reset); Verify and Blank Check do
-// not.  The read does not look at Cancel.
+// not.  Cancel ends the read inside a word; the words not read are 0 and
+// the configuration word is not taken.
 DeviceCommands::Transfer DeviceCommands::ReadPicParallel(std::span<uint16_t> dest, bool withConfig)
 {
     // Nothing reaches the buffers from a port that failed.
-    std::vector<uint16_t> words(size_t(device_.CodeSize));
+    std::vector<uint16_t> words(size_t(device_.CodeSize), 0);
+    int read = 0;
     uint16_t config = 0;
+    ClearCancelled();
     const bool ran = OnPort([&](const HardwareContext&) {
         config = TaitStart();
         for (int i = 0; i < device_.CodeSize; ++i) {
             ShowPosition(i);
             words[size_t(i)] = uint16_t(TaitReadWord() & device_.BlankValue);
-            if (PortFailed()) break;
+            read = i + 1;
+            if (IsCancelled() || PortFailed()) break;
         }
-        if (withConfig && !PortFailed()) {
+        if (withConfig && !IsCancelled() && !PortFailed()) {
             TaitReset();
             SleepMs(200);
             TaitInit();
@@ -328,10 +356,9 @@ DeviceCommands::Transfer DeviceCommands::ReadPicParallel(std::span<uint16_t> des
         TaitReset();
     });
     progress_.SetPosition(0);
-    if (!ran) return Transfer::Failed;
-    std::copy(words.begin(), words.end(), dest.begin());
-    if (withConfig) Cfg() = config;
-    return Transfer::Complete;
+    const Transfer t = TakeRead(ran, words, read, dest);
+    if (withConfig && t == Transfer::Complete) Cfg() = config;
+    return t;
 }
 
 // --- Read All --------------------------------------------------------------
@@ -342,19 +369,20 @@ bool DeviceCommands::ReadAll()
     if (!busy) return false;
     ClearCancelled();
     failed_ = false;
+    cancelledRead_ = {};
     host_.FocusCodeView();
     const TBufferRegions active = buffers_.Active();
     switch (device_.Family) {
     case dfFlashMicro:
         if (!Accepts(kindTafe)) break;
         BeginRead();
-        ReadFlashMicro(active.Code);
+        NoteCancelledRead(ReadFlashMicro(active.Code), ReadPart::Code);
         EndRead();
         break;
     case dfSpiMicro:
         if (!Accepts(kindSerial)) break;
         BeginRead();
-        ReadSpiC(active.Code);
+        NoteCancelledRead(ReadSpiC(active.Code), ReadPart::Code);
         EndRead();
         break;
     case dfAvr:
@@ -374,31 +402,50 @@ bool DeviceCommands::ReadAll()
             BeginRead();
             progress_.SetLabel(CountLabel(67, device_.CodeSize - (device_.IdInCode ? 4 : 0)));
             progress_.Repaint();
-            ReadPicParallel(active.Code, true);
+            NoteCancelledRead(ReadPicParallel(active.Code, true), ReadPart::Code);
             EndRead();
         } else if (Accepts(kindSerial)) {
             ReadPic();
         }
     }
+    ReportCancelledRead();
     if (options_.CmdQuit && options_.CmdAction == 3) host_.Quit();
     return true;
 }
 
+void DeviceCommands::NoteCancelledRead(Transfer t, ReadPart part)
+{
+    if (t == Transfer::Cancelled) cancelledRead_ = {true, part, lastRead_.read, lastRead_.count};
+}
+
+// The buffer set no longer holds the file it was loaded from, nor the whole
+// device: the caption stops naming the file, and the status bar says how
+// far the read got.
+void DeviceCommands::ReportCancelledRead()
+{
+    if (!cancelledRead_.cancelled) return;
+    buffers_.BufferFileName[size_t(buffers_.ActiveBuffer)].clear();
+    host_.ShowCaption();
+    host_.SetStatusText(CancelledReadText(cancelledRead_.part, cancelledRead_.read, cancelledRead_.count));
+}
+
+// A cancel in the code or in the data ends the read there: nothing after
+// it is read (on a slow line the configuration alone takes a minute).
 void DeviceCommands::ReadPic()
 {
     const TBufferRegions active = buffers_.Active();
     BeginRead();
     progress_.SetLabel(CountLabel(67, device_.CodeSize - (device_.IdInCode ? 4 : 0)));
-    if (ReadPicCode(active.Code) == Transfer::Complete) {
-        Transfer t = Transfer::Complete;
-        if (device_.DataSize > 0) {
-            progress_.SetLabel(CountLabel(74, device_.DataSize));
-            t = ReadPicData(active.Data);
-        }
-        if (t != Transfer::Failed) {
-            progress_.SetLabel(LangText(75));
-            ReadPicConf(active.Config);
-        }
+    Transfer t = ReadPicCode(active.Code);
+    NoteCancelledRead(t, ReadPart::Code);
+    if (t == Transfer::Complete && device_.DataSize > 0) {
+        progress_.SetLabel(CountLabel(74, device_.DataSize));
+        t = ReadPicData(active.Data);
+        NoteCancelledRead(t, ReadPart::Data);
+    }
+    if (t == Transfer::Complete) {
+        progress_.SetLabel(LangText(75));
+        NoteCancelledRead(ReadPicConf(active.Config), ReadPart::Configuration);
     }
     EndRead();
     if (device_.DataSize > 0) host_.ShowDataBuffer();
@@ -408,21 +455,24 @@ void DeviceCommands::ReadAvr()
 {
     const TBufferRegions active = buffers_.Active();
     BeginRead();
-    if (ReadSpiMicroCode(active.Code) == Transfer::Complete) {
-        Transfer t = Transfer::Complete;
+    Transfer t = ReadSpiMicroCode(active.Code);
+    NoteCancelledRead(t, ReadPart::Code);
+    if (t == Transfer::Complete) {
         if (device_.DataSize > 0) {
             progress_.SetLabel(CountLabel(74, device_.DataSize));
             t = ReadSpiMicroData(active.Data);
+            NoteCancelledRead(t, ReadPart::Data);
             host_.ShowDataBuffer();
         }
-        if (t != Transfer::Failed) {
-            ReadSpiLockBits();
+        if (t == Transfer::Complete) {
+            NoteCancelledRead(ReadSpiLockBits(), ReadPart::Configuration);
             host_.ShowConfig(Cfg());
         }
     }
     EndRead();
     // Every programmer line to its idle state (a port that does not open
-    // now is not reported again).
+    // now is not reported again); a cancelled read has put them to rest.
+    if (IsCancelled()) return;
     if (const PortError error = RunOnPort([](const HardwareContext&) { VccOff(); }); error.failed() && error.inUse)
         ReportPortError(error.message());
 }
@@ -431,7 +481,7 @@ void DeviceCommands::ReadAvr()
 // read in its instruction set (the 90S1200, 2313, 4414, 8515) gives 0xFFFF
 // without touching the chip; bits a part's answer does not carry read as
 // unprogrammed.
-void DeviceCommands::ReadSpiLockBits()
+DeviceCommands::Transfer DeviceCommands::ReadSpiLockBits()
 {
     const AvrLockRead bits = AvrLockReadOf(device_.Name);
     uint16_t v = 0xFFFF;
@@ -454,7 +504,11 @@ void DeviceCommands::ReadSpiLockBits()
         MclrOff();
         VccOff();
     });
-    if (ran) Cfg() = v;
+    // Cancel leaves the lock bits as they were.
+    if (!ran) return Transfer::Failed;
+    if (stopped_) return Transfer::Cancelled;
+    Cfg() = v;
+    return Transfer::Complete;
 }
 
 uint8_t DeviceCommands::ReadLockByte()
@@ -496,9 +550,9 @@ DeviceCommands::Transfer DeviceCommands::ReadForCompare(bool verify, std::vector
     case dfAvr: {
         if (!Accepts(kindSerial)) return Transfer::Failed;
         Transfer t = ReadSpiMicroCode(code);
-        if (t != Transfer::Failed && device_.DataSize > 0) {
+        if (t == Transfer::Complete && device_.DataSize > 0) {
             dataLabel();
-            t = std::max(t, ReadSpiMicroData(data));
+            t = ReadSpiMicroData(data);
         }
         return t;
     }
@@ -514,9 +568,9 @@ DeviceCommands::Transfer DeviceCommands::ReadForCompare(bool verify, std::vector
     }
     if (!Accepts(kindSerial)) return Transfer::Failed;
     Transfer t = ReadPicCode(code);
-    if (t != Transfer::Failed && device_.DataSize > 0) {
+    if (t == Transfer::Complete && device_.DataSize > 0) {
         dataLabel();
-        t = std::max(t, ReadPicData(data));
+        t = ReadPicData(data);
     }
     return t;
 }
@@ -627,46 +681,41 @@ bool DeviceCommands::Erase()
 {
     if (!Accepts(kindSerial)) return false;
     bool ran = false, silent = false;
-    const bool closed = OnPort(
-        [&](const HardwareContext& hw) {
-            switch (device_.Family) {
-            case dfAvr:
-                AvrPowerUp();
-                AvrReset();
-                if (AvrEnterProgramming(device_.Variant, device_.Signature, WorkerOperator())) {
-                    for (uint8_t b : {0xAC, 0x53, 0x00, 0x00}) SpiWriteByte(b);
-                    DelayMicroseconds(100);
-                    for (uint8_t b : {0xAC, 0x80, 0x00, 0x00}) SpiWriteByte(b);
-                    SleepMs(30);
-                    AvrReset();
-                    ran = true;
-                }
-                MclrOff();
-                break;
-            case dfSpiMicro:
-                S53Enable();
-                SleepMs(10);
-                for (uint8_t b : {0xAC, 0x04, 0xFF}) SpiWriteByte(b);
-                SleepMs(10);
-                VppOff();
-                VccOff();
-                ran = true;
-                break;
-            default:
-                VccOff();
+    // The erase reports no progress of its own: the bar shows it is busy.
+    progress_.SetBusy();
+    const bool closed = OnPort([&](const HardwareContext&) {
+        switch (device_.Family) {
+        case dfAvr:
+            AvrPowerUp();
+            AvrReset();
+            if (AvrEnterProgramming(device_.Variant, device_.Signature, WorkerOperator())) {
+                for (uint8_t b : {0xAC, 0x53, 0x00, 0x00}) SpiWriteByte(b);
                 DelayMicroseconds(100);
-                VccOn();
-                DelayMicroseconds(20);
-                VppOn();
-                SleepUnlessStopped(300, hw);
-                silent = !ErasePicDevice();
-                VppOff();
-                VccOff();
-                ran = !silent;
+                for (uint8_t b : {0xAC, 0x80, 0x00, 0x00}) SpiWriteByte(b);
+                SleepMs(30);
+                AvrReset();
+                ran = true;
             }
-            if (hw.Terminated()) ran = silent = false;
-        },
-        Stop::AtOnce);
+            MclrOff();
+            break;
+        case dfSpiMicro:
+            S53Enable();
+            SleepMs(10);
+            for (uint8_t b : {0xAC, 0x04, 0xFF}) SpiWriteByte(b);
+            SleepMs(10);
+            VppOff();
+            VccOff();
+            ran = true;
+            break;
+        default:
+            PicEnterForRead();
+            silent = !ErasePicDevice();
+            VppOff();
+            VccOff();
+            ran = !silent;
+        }
+    });
+    if (stopped_) ran = silent = false;
     // A JDM that does not answer erased nothing: say so, unless the port
     // failed, which says more.
     if (closed && silent) ReportPortError(JdmNoAnswerText(programmer_.Port));
@@ -675,6 +724,11 @@ bool DeviceCommands::Erase()
 
 // --- Program Config --------------------------------------------------------
 
+// Cancel ends the step at its next line call or wait; a write or erase
+// cycle it fell into is given its time before the lines go to rest (see
+// kSettleAfterStopMs), so each word is either as it was or as wanted, and
+// the user is told that the configuration may be partly written.  The
+// steps report no progress of their own: the bar shows that they are busy.
 bool DeviceCommands::ProgramConfig()
 {
     Busy busy(*this);
@@ -689,16 +743,21 @@ bool DeviceCommands::ProgramConfig()
     auto begin = [&](int kind) {
         if (!Accepts(kind)) return false;
         ShowStepForm(88, LangText(91));
+        progress_.SetBusy();
         TakeLockBoxes();
         shown = true;
         return true;
     };
+    // A sequence whose bits cannot be read back: written unless it failed
+    // or was stopped.
+    auto written = [&](const std::function<void()>& sequence) {
+        if (!OnPort([&](const HardwareContext&) { sequence(); })) return ConfigResult::Failed;
+        return stopped_ ? ConfigResult::Cancelled : ConfigResult::Written;
+    };
     switch (device_.Family) {
     case dfSpiMicro:
         // The lock bits of the 89S53 cannot be read back.
-        if (begin(kindSerial))
-            result = OnPort([&](const HardwareContext&) { Program89SLockBits(); }) ? ConfigResult::Written
-                                                                                  : ConfigResult::Failed;
+        if (begin(kindSerial)) result = written([&] { Program89SLockBits(); });
         break;
     case dfAvr:
         if (!begin(kindSerial)) break;
@@ -718,12 +777,12 @@ bool DeviceCommands::ProgramConfig()
                 VccOff();
             }))
             result = ConfigResult::Failed;
+        else if (stopped_)
+            result = ConfigResult::Cancelled;
         break;
     case dfFlashMicro:
         // The lock bits of the 89Cx051 cannot be read back.
-        if (begin(kindTafe))
-            result = OnPort([&](const HardwareContext&) { FlashConf(); }) ? ConfigResult::Written
-                                                                         : ConfigResult::Failed;
+        if (begin(kindTafe)) result = written([&] { FlashConf(); });
         break;
     case dfMicroWire:
     case dfFourWire:
@@ -739,23 +798,22 @@ bool DeviceCommands::ProgramConfig()
         }
     }
     if (shown) HideProgramForm();
-    if (result == ConfigResult::Written) {
+    if (result == ConfigResult::Written)
         platform::showInformation(LangText(120));
-    } else if (result == ConfigResult::Mismatch) {
-        host_.Beep();
-        ReportFailure(116, failAddress);
-    }
+    else
+        ReportConfig(result, failAddress);
     return true;
 }
 
-// The configuration words of a serial PIC from the panel, through a worker
-// that Cancel does not reach, then read back and compared.
+// The configuration words of a serial PIC from the panel through a worker,
+// then read back and compared.  The bar shows the step busy.
 DeviceCommands::ConfigResult DeviceCommands::ProgramConf(int& failAddress)
 {
     host_.CreateConfig();
+    progress_.SetBusy();
+    NoProgress bar;
     const std::span<uint16_t> config = buffers_.ConfigBuffer(buffers_.ActiveBuffer);
     const int count = device_.ConfigWords;
-    int reached = 0;
     JobStatus status;
     if (!device_.OneTimeProgrammable) {
         PicProgramJob job;
@@ -767,7 +825,7 @@ DeviceCommands::ConfigResult DeviceCommands::ProgramConf(int& failAddress)
         job.VerifyDuring = false;
         job.PortName = programmer_.Port;
         std::copy_n(config.begin(), count, job.Buffer.begin());
-        status = RunWorker<ProgramThread>(std::move(job), reached, false);
+        status = RunWorker<ProgramThread>(std::move(job), true, &bar);
     } else {
         PicOverProgJob job;
         job.StartCmd = uint16_t(device_.ConfigStartCmd);
@@ -785,12 +843,14 @@ DeviceCommands::ConfigResult DeviceCommands::ProgramConf(int& failAddress)
         job.VerifyDuring = false;
         job.PortName = programmer_.Port;
         std::copy_n(config.begin(), count, job.Buffer.begin());
-        status = RunWorker<OverProgThread>(std::move(job), reached, false);
+        status = RunWorker<OverProgThread>(std::move(job), true, &bar);
     }
-    if (Outcome(status, false) == Transfer::Failed) return ConfigResult::Failed;
+    const Transfer written = Outcome(status);
+    if (written != Transfer::Complete) return written == Transfer::Failed ? ConfigResult::Failed : ConfigResult::Cancelled;
 
     std::vector<uint16_t> back(size_t(std::max(count, 1)), 0);
-    if (ReadPicConf(back) == Transfer::Failed) return ConfigResult::Failed;
+    const Transfer t = ReadPicConf(back, &bar);
+    if (t != Transfer::Complete) return t == Transfer::Failed ? ConfigResult::Failed : ConfigResult::Cancelled;
     const uint16_t mask = device_.BlankValue;
     for (int i = 0; i < count; ++i) {
         // Words 4 to 6 of a 14-bit part's configuration memory (0x2004 to
@@ -899,6 +959,7 @@ DeviceCommands::ConfigResult DeviceCommands::WriteTaitConfig(int& failAddress)
         TaitReset();
     });
     if (!ran) return ConfigResult::Failed;
+    if (stopped_) return ConfigResult::Cancelled;
     failAddress = device_.ConfigAddress;
     return got == want ? ConfigResult::Written : ConfigResult::Mismatch;
 }

@@ -5,7 +5,10 @@
 // drives the progress window, runs the family's worker or its own port
 // sequence on a worker thread while the calling (GUI) thread keeps serving
 // the window, and writes what it reads only into the active buffer set.
-// One command runs at a time: a command asked for while another runs (a
+// Cancel ends a command where it stands, inside a word, byte or block too:
+// what was cut half way counts for nothing, the lines go to rest, nothing
+// after it runs, and a cancelled read leaves the words it read and 0 for
+// the rest.  One command runs at a time: a command asked for while another runs (a
 // nested call from a worker's message loop included) does nothing and
 // returns false.
 #pragma once
@@ -44,6 +47,12 @@ std::string RefusalText(int programmerType);
 std::string Hex4(int value);
 // The address of a failure message: "0123h !".
 std::string AddressText(int address);
+// The part of the device in which Cancel ended Read All.
+enum class ReadPart { Code, Data, Configuration };
+// What the status bar says after a read that Cancel ended: how far it got
+// in the part (read of count) and what the buffer holds for the rest.  The
+// configuration words (lock bits) come whole or not at all.
+std::string CancelledReadText(ReadPart part, int read, int count);
 
 class DeviceCommands {
 public:
@@ -101,20 +110,17 @@ private:
     // the window's messages and the worker's hand-overs; the progress
     // window's Cancel asks the worker to stop when cancellable.
     void RunOnWorker(const std::function<void(const HardwareContext&)>& body, bool cancellable = true);
-    // How soon a sequence on the port stops once Cancel is pressed: at the
-    // checks it makes itself (between items), or at once, its remaining line
-    // calls skipped (sequences that may be left half way, as an erase), the
-    // lines then put to rest.
-    enum class Stop { AtChecks, AtOnce };
     // A sequence that drives the programmer's port by itself, run on a
     // worker: the port opened (a failure ends it with its reason), body, and
-    // the port closed.  It stops its loops once PortFailed(); the port's
-    // failure to open or its first failure on the way is returned (inUse
-    // tells them apart), nothing when it worked.
-    PortError RunOnPort(const std::function<void(const HardwareContext&)>& body, Stop stop = Stop::AtChecks);
+    // the port closed.  Cancel leaves the sequence at its next line call or
+    // wait and puts the lines to rest (stopped_ tells); it also stops its
+    // loops once PortFailed().  The port's failure to open or its first
+    // failure on the way is returned (inUse tells them apart), nothing when
+    // it worked.
+    PortError RunOnPort(const std::function<void(const HardwareContext&)>& body);
     // The same, the port's failure shown like a port that cannot be opened;
     // false then.
-    bool OnPort(const std::function<void(const HardwareContext&)>& body, Stop stop = Stop::AtChecks);
+    bool OnPort(const std::function<void(const HardwareContext&)>& body);
     void ReportPortError(const std::string& message);
     // The bar's position, set from a worker.
     void ShowPosition(int position);
@@ -141,11 +147,19 @@ private:
     uint16_t& Cfg();
     void ReportFailure(int text, int address);
 
-    // Readers into a destination region (words past those read stay as
-    // they were).
+    // Where Read All was when Cancel ended it, for its report.
+    void NoteCancelledRead(Transfer t, ReadPart part);
+    void ReportCancelledRead();
+    // The words a reader on the port gathered (read of them read), into
+    // dest.
+    Transfer TakeRead(bool ran, std::span<const uint16_t> words, int read, std::span<uint16_t> dest);
+
+    // Readers into a destination region: a whole read fills count words, a
+    // cancelled one the words read and 0 for the rest (the configuration
+    // words: none), a failed one none.
     Transfer ReadPicCode(std::span<uint16_t> dest);
     Transfer ReadPicData(std::span<uint16_t> dest);
-    Transfer ReadPicConf(std::span<uint16_t> dest);
+    Transfer ReadPicConf(std::span<uint16_t> dest, ProgressSink* bar = nullptr);
     AvrJob AvrJobFor(int count);
     Transfer ReadSpiMicroCode(std::span<uint16_t> dest);
     Transfer ReadSpiMicroData(std::span<uint16_t> dest);
@@ -163,7 +177,8 @@ private:
     void ProgramEepromFamily();
     // A card in the smartcard reader: read into words, or written from them
     // (8-byte blocks); labelText is the label once the card has answered.
-    Transfer CardTransfer(std::span<uint16_t> words, bool write, int labelText);
+    // blocksMoved: the whole blocks moved.
+    Transfer CardTransfer(std::span<uint16_t> words, bool write, int labelText, int* blocksMoved = nullptr);
     void ReadAvr();
     Transfer ReadForCompare(bool verify, std::vector<uint16_t>& code, std::vector<uint16_t>& data);
     bool ProgramFamily();
@@ -178,25 +193,29 @@ private:
     void ProgramSpiMicro();
 
     // Configuration.
-    enum class ConfigResult { Written, Refused, Mismatch, Failed };
+    enum class ConfigResult { Written, Refused, Mismatch, Failed, Cancelled };
+    // A mismatch as a verify failure, a cancel as a configuration that may be
+    // partly written; nothing for the others.
     void ReportConfig(ConfigResult result, int failAddress);
     ConfigResult ProgramConf(int& failAddress);
     // Without the lock bits, they are written unprogrammed (the fuse as
     // ticked) and read back as such.
     ConfigResult ProgramSpiMicroConf(int& failAddress, bool withLockBits = true);
     ConfigResult ReadBackLockBits(int& failAddress, bool withLockBits = true);
-    void ReadSpiLockBits();
+    Transfer ReadSpiLockBits();
     uint8_t ReadLockByte();
     void FlashConf();
     void Program89SLockBits();
     ConfigResult WriteTaitConfig(int& failAddress);
 
     // Workers.
+    // Runs a worker with the progress window; its bar moves with the worker
+    // unless bar names another sink for the worker's progress.
     template <typename Worker, typename Job>
-    Job RunWorker(Job job, int& reached, bool cancellable = true);
+    Job RunWorker(Job job, bool cancellable = true, ProgressSink* bar = nullptr);
     template <typename Worker, typename Job>
     Transfer ReadWith(Job job, std::span<uint16_t> dest, uint16_t mask, bool cancellable = true,
-                      Job* result = nullptr);
+                      Job* result = nullptr, ProgressSink* bar = nullptr);
     Transfer Outcome(const JobStatus& job, bool cancelledCounts = true);
 
     const TDevice& device_;
@@ -206,6 +225,18 @@ private:
     CommandHost& host_;
     CommandProgress& progress_;
     bool running_ = false;
+    bool stopped_ = false;  // the last sequence on the port was left by Cancel
+    // How far the last reader got: the words it read of those it was to read.
+    struct ReadExtent {
+        int read = 0;
+        int count = 0;
+    } lastRead_;
+    struct CancelledRead {
+        bool cancelled = false;
+        ReadPart part = ReadPart::Code;
+        int read = 0;
+        int count = 0;
+    } cancelledRead_;
     bool failed_ = false;   // a failure was reported: no verify follows
     bool verified_ = false;      // the last compare was a verify that passed
     bool lockPending_ = false;   // Program All holds the AVR lock bits back for its verify

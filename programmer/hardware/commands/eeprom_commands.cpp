@@ -26,6 +26,8 @@ public:
 
 // The card loader's EEPROM (a 24C16).
 constexpr size_t kCardEepromBytes = 2048;
+// The bytes a card moves per block.
+constexpr int kCardBlockBytes = 8;
 
 }  // namespace
 
@@ -72,7 +74,17 @@ DeviceCommands::Transfer DeviceCommands::ReadSerialEeprom(std::span<uint16_t> de
         return t;
     }
     default: {   // dfI2C
-        if (options_.Smartcard) return CardTransfer(dest.first(size_t(device_.CodeSize)), false, 67);
+        if (options_.Smartcard) {
+            // As every reader: after a cancel the bytes of the blocks not
+            // read (a block cut half way included) are 0.
+            const std::span<uint16_t> words = dest.first(size_t(device_.CodeSize));
+            int moved = 0;
+            const Transfer t = CardTransfer(words, false, 67, &moved);
+            const int read = std::min(moved * kCardBlockBytes, int(words.size()));
+            if (t == Transfer::Cancelled) std::fill(words.begin() + read, words.end(), uint16_t(0));
+            lastRead_ = {t == Transfer::Complete ? int(words.size()) : read, int(words.size())};
+            return t;
+        }
         MessageBoxes boxes;
         SyncedMessages synced(boxes, progress_);
         I2CReadJob job;
@@ -94,7 +106,7 @@ void DeviceCommands::ReadEepromFamily(const TBufferRegions& active)
     if (!Accepts(kindSerial)) return;
     BeginRead();
     if (device_.Family == dfI2C) progress_.SetLabel(CountLabel(67, device_.CodeSize));
-    ReadSerialEeprom(active.Code, device_.Family == dfSpiEeprom ? &Cfg() : nullptr);
+    NoteCancelledRead(ReadSerialEeprom(active.Code, device_.Family == dfSpiEeprom ? &Cfg() : nullptr), ReadPart::Code);
     EndRead();
 }
 
@@ -113,7 +125,6 @@ void DeviceCommands::ProgramEepromFamily()
     ShowProgramForm();
     const std::span<uint16_t> code = buffers_.CodeBuffer(buffers_.ActiveBuffer);
     const int count = device_.CodeSize;
-    int reached = 0;
     auto fill = [&](auto& job) {
         job.Count = count;
         job.PortName = programmer_.Port;
@@ -128,7 +139,7 @@ void DeviceCommands::ProgramEepromFamily()
         IMBusWriteJob job;
         fill(job);
         job.Variant = device_.Variant;
-        Outcome(RunWorker<IMBusWriteThread>(std::move(job), reached));
+        Outcome(RunWorker<IMBusWriteThread>(std::move(job)));
         break;
     }
     case dfSpiEeprom: {
@@ -136,20 +147,20 @@ void DeviceCommands::ProgramEepromFamily()
         SpiWriteJob job;
         fill(job);
         job.StatusByte = uint8_t(Cfg());
-        timedOut(RunWorker<SpiWriteThread>(std::move(job), reached));
+        timedOut(RunWorker<SpiWriteThread>(std::move(job)));
         break;
     }
     case dfFourWire: {
         FourWireWriteJob job;
         fill(job);
-        Outcome(RunWorker<Wire4ProgThread>(std::move(job), reached));
+        Outcome(RunWorker<Wire4ProgThread>(std::move(job)));
         break;
     }
     case dfMicroWire: {
         MicroWireWriteJob job;
         fill(job);
         job.Variant = device_.Variant;
-        timedOut(RunWorker<MicroProgThread>(std::move(job), reached));
+        timedOut(RunWorker<MicroProgThread>(std::move(job)));
         break;
     }
     default: {   // dfI2C
@@ -169,7 +180,7 @@ void DeviceCommands::ProgramEepromFamily()
         job.ByteWrite = options_.ByteWrite;
         job.ChipAddress = I2CChipAddress(device_, programmer_.Kind);
         job.Messages = &synced;
-        const I2CWriteJob done = RunWorker<I2CProgThread>(std::move(job), reached);
+        const I2CWriteJob done = RunWorker<I2CProgThread>(std::move(job));
         // The worker has shown text 134; no verify follows a failed write.
         if (Outcome(done) != Transfer::Failed && done.NoAck) failed_ = true;
     }
@@ -180,7 +191,8 @@ void DeviceCommands::ProgramEepromFamily()
 // The reader runs on a worker.  A card that does not answer, refuses the
 // instruction or stops in a block ends the command with its text and no
 // verdict; blocks already moved stay moved.
-DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words, bool write, int labelText)
+DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words, bool write, int labelText,
+                                                      int* blocksMoved)
 {
     class Ui final : public CardUi {
     public:
@@ -208,6 +220,7 @@ DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words,
         r = write ? WriteCard(options_.Card, words, ui) : ReadCard(options_.Card, words, ui);
     });
     progress_.SetPosition(0);
+    if (blocksMoved) *blocksMoved = r.Blocks;
     auto fail = [&](int text) {
         failed_ = true;
         platform::showError(LangText(text));

@@ -490,8 +490,9 @@ TEST(Cancel, SerialEepromReadCopiesOnlyTheBytesRead)
     std::fill_n(s.desk.code().begin(), 256, uint16_t(0x1234));
     s.desk.progress.cancelAt = 50;
     s.desk.commands.ReadAll();
-    EXPECT_EQ(s.desk.code()[50], 0x33);
-    EXPECT_EQ(s.desk.code()[51], 0x1234);
+    EXPECT_EQ(s.desk.code()[49], 0x33);
+    EXPECT_EQ(s.desk.code()[50], 0);
+    EXPECT_EQ(s.desk.code()[255], 0);
 }
 
 // A Cancel left over from an earlier command does not take the verdict

@@ -1,9 +1,12 @@
 // A serial line in front of the bench's JDM port whose every call first
 // runs a hook: a few milliseconds of real time, as a USB serial adapter
 // takes, or a wait until the test lets the call through.  The calls then
-// reach the bench's port, whose lines and records stay the truth.
+// reach the bench's port, whose lines and records stay the truth.  The
+// registers of a parallel port (or a UART's) have a stand-in of the same
+// kind.
 #pragma once
 
+#include "platform/port_io.h"
 #include "platform/serial_port.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -86,6 +90,51 @@ private:
         if (beforeCall) beforeCall();
     }
     std::shared_ptr<platform::VirtualSerialPort> port_;
+};
+
+// The registers of the bench's port behind the same kind of hook: every
+// PortIn and PortOut first runs beforeCall (a parallel port whose calls are
+// slow, or held), then reaches the backend in use when it was made, which
+// it restores when it goes.
+class StandInRegisters final : public platform::PortIo {
+public:
+    StandInRegisters() : inner_(platform::portIo()) { platform::setPortIo(this); }
+    ~StandInRegisters() override { platform::setPortIo(&inner_); }
+    StandInRegisters(const StandInRegisters&) = delete;
+    StandInRegisters& operator=(const StandInRegisters&) = delete;
+
+    std::function<void()> beforeCall;
+    std::atomic<int> calls{0};
+
+    uint8_t in(uint16_t address) override
+    {
+        Before();
+        return inner_.in(address);
+    }
+    void out(uint16_t address, uint8_t value) override
+    {
+        Before();
+        inner_.out(address, value);
+        std::lock_guard lock(mutex_);
+        written_[address] = value;
+    }
+    // The last value written to a register (-1: none yet).
+    int written(uint16_t address) const
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = written_.find(address);
+        return it == written_.end() ? -1 : it->second;
+    }
+
+private:
+    void Before()
+    {
+        ++calls;
+        if (beforeCall) beforeCall();
+    }
+    platform::PortIo& inner_;
+    mutable std::mutex mutex_;
+    std::map<uint16_t, uint8_t> written_;
 };
 
 // A hook that holds one call until it is released: Arm(), then the next

@@ -127,20 +127,22 @@ TEST(ProgramAll, TwelveBitPartProgramsItsIdWordsApartFromTheCode)
 
 // --- Cancel ----------------------------------------------------------------
 
+// Cancel as word 100 begins: words 0 to 99 as read, 0 from word 100 on
+// (nothing of the file that was there), data and configuration not read.
 TEST(Cancel, ReadCopiesOnlyTheWordsReadAndStopsBeforeDataAndConfiguration)
 {
     PicStation s("PIC 16F84", "16F84");
-    for (int i = 0; i < 1024; ++i) s.chip.code()[size_t(i)] = uint16_t(i);
+    for (int i = 0; i < 1024; ++i) s.chip.code()[size_t(i)] = uint16_t(i + 1);
     std::fill_n(s.desk.code().begin(), 1024, uint16_t(0x1234));
     s.desk.data()[0] = 0x55;
     s.desk.config()[7] = 0x2222;
     s.desk.progress.cancelAt = 100;
 
     s.desk.commands.ReadAll();
-    EXPECT_EQ(s.desk.code()[0], 0);
-    EXPECT_EQ(s.desk.code()[100], 100);    // the word in progress is completed
-    EXPECT_EQ(s.desk.code()[101], 0x1234); // the rest is left as it was
-    EXPECT_EQ(s.desk.code()[1023], 0x1234);
+    EXPECT_EQ(s.desk.code()[0], 1);
+    EXPECT_EQ(s.desk.code()[99], 100);
+    EXPECT_EQ(s.desk.code()[100], 0);      // not read
+    EXPECT_EQ(s.desk.code()[1023], 0);
     EXPECT_EQ(s.desk.data()[0], 0x55);
     EXPECT_EQ(s.desk.config()[7], 0x2222);
     EXPECT_TRUE(s.desk.messages.boxes.empty());

@@ -15,6 +15,7 @@
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/serial_bus.h"
 #include "programmer/hardware/tait.h"
+#include "programmer/lang/device_texts.h"
 #include "programmer/lang/lang.h"
 
 #include <algorithm>
@@ -72,6 +73,10 @@ bool DeviceCommands::ProgramFamily()
 
 void DeviceCommands::ReportConfig(ConfigResult result, int failAddress)
 {
+    if (result == ConfigResult::Cancelled) {
+        platform::showWarning(Say(kConfigCancelled));
+        return;
+    }
     if (result != ConfigResult::Mismatch) return;
     host_.Beep();
     ReportFailure(116, failAddress);
@@ -104,9 +109,9 @@ void DeviceCommands::ProgramPicParallel()
     const std::span<uint16_t> code = buffers_.CodeBuffer(buffers_.ActiveBuffer);
     const uint16_t want = uint16_t(Cfg() & device_.BlankValue);
     ConfigResult config = ConfigResult::Refused;
+    ClearCancelled();
     const bool ran = OnPort([&](const HardwareContext&) {
         TaitStart();
-        ClearCancelled();
         for (int i = 0; i < device_.CodeSize; ++i) {
             ShowPosition(i);
             TaitBurnWord(uint16_t(code[size_t(i)] & device_.BlankValue), device_.MaxPulses, device_.OverProgFactor);
@@ -114,6 +119,7 @@ void DeviceCommands::ProgramPicParallel()
             if (IsCancelled() || PortFailed()) break;
         }
         if (!IsCancelled() && !PortFailed()) {
+            config = ConfigResult::Cancelled;   // until the word is written
             TaitReset();
             SleepMs(200);
             TaitInit();
@@ -123,7 +129,7 @@ void DeviceCommands::ProgramPicParallel()
         }
         TaitReset();
     });
-    if (ran) ReportConfig(config, device_.ConfigAddress);
+    if (ran && (!stopped_ || config == ConfigResult::Cancelled)) ReportConfig(config, device_.ConfigAddress);
     HideProgramForm();
 }
 
@@ -147,8 +153,7 @@ void DeviceCommands::ProgramPicOtp()
         read.ReadCmd = pic::ReadProgram;
         read.Count = device_.CodeSize;
         read.PortName = programmer_.Port;
-        int reached = 0;
-        const PicReadJob done = RunWorker<ProgThread>(std::move(read), reached);
+        const PicReadJob done = RunWorker<ProgThread>(std::move(read));
         // Without the device's calibration value nothing is programmed.
         if (Outcome(done) != Transfer::Complete) {
             HideProgramForm();
@@ -183,8 +188,7 @@ void DeviceCommands::ProgramPicOtp()
     job.VerifyDuring = options_.VerDurProg;
     job.PortName = programmer_.Port;
     std::copy_n(code.begin(), device_.CodeSize, job.Buffer.begin());
-    int reached = 0;
-    const PicOverProgJob done = RunWorker<OverProgThread>(std::move(job), reached);
+    const PicOverProgJob done = RunWorker<OverProgThread>(std::move(job));
     if (Outcome(done) == Transfer::Failed) {
         // reported
     } else if (done.Failed) {
@@ -223,8 +227,7 @@ void DeviceCommands::ProgramPicFlash()
     job.VerifyDuring = options_.VerDurProg;
     job.PortName = programmer_.Port;
     std::copy_n(active.Code.begin(), device_.CodeSize, job.Buffer.begin());
-    int reached = 0;
-    const PicProgramJob code = RunWorker<ProgramThread>(std::move(job), reached);
+    const PicProgramJob code = RunWorker<ProgramThread>(std::move(job));
     const Transfer t = Outcome(code);
     if (t == Transfer::Complete && code.Failed) ReportFailure(96, code.FailAddress);
     if (t != Transfer::Complete || code.Failed) {
@@ -243,7 +246,7 @@ void DeviceCommands::ProgramPicFlash()
         dataJob.VerifyDuring = options_.VerDurProg;
         dataJob.PortName = programmer_.Port;
         std::copy_n(active.Data.begin(), device_.DataSize, dataJob.Buffer.begin());
-        const PicProgramJob data = RunWorker<ProgramThread>(std::move(dataJob), reached);
+        const PicProgramJob data = RunWorker<ProgramThread>(std::move(dataJob));
         const Transfer dt = Outcome(data);
         if (dt == Transfer::Complete && data.Failed) ReportFailure(97, data.FailAddress);
         if (dt == Transfer::Failed || data.Failed) {
@@ -294,11 +297,11 @@ bool DeviceCommands::ProgramPicMemory(PicMemory memory, std::span<const uint16_t
     job.VerifyDuring = false;
     job.PortName = programmer_.Port;
     std::copy_n(words.begin(), count, job.Buffer.begin());
-    int reached = 0;
-    const PicProgramJob done = RunWorker<ProgramThread>(std::move(job), reached);
-    const bool ok = Outcome(done) != Transfer::Failed;
+    const PicProgramJob done = RunWorker<ProgramThread>(std::move(job));
+    const Transfer t = Outcome(done);
     HideProgramForm();
-    return ok;
+    if (memory == PicMemory::Config && t == Transfer::Cancelled) ReportConfig(ConfigResult::Cancelled, 0);
+    return t != Transfer::Failed;
 }
 
 // --- microcontrollers ------------------------------------------------------
@@ -317,27 +320,27 @@ void DeviceCommands::ProgramAvr()
     };
     const bool lockAfterVerify = options_.Verify && (host_.LockBoxChecked(1) || host_.LockBoxChecked(2));
     ShowProgramForm();
-    int reached = 0;
-    Transfer t = Outcome(RunWorker<SpiMicroProgThread>(job(device_.CodeSize, active.Code), reached));
+    Transfer t = Outcome(RunWorker<SpiMicroProgThread>(job(device_.CodeSize, active.Code)));
     if (t == Transfer::Complete && device_.DataSize > 0) {
         ShowProgramForm();
         progress_.SetLabel(CountLabel(90, device_.DataSize));
-        t = Outcome(RunWorker<SpiMicroProgDataThread>(job(device_.DataSize, active.Data), reached));
+        t = Outcome(RunWorker<SpiMicroProgDataThread>(job(device_.DataSize, active.Data)));
     }
+    // After a cancel the workers have put the lines to rest.
     ConfigResult config = ConfigResult::Refused;
     int failAddress = 0;
-    if (t != Transfer::Failed) {
-        if (t == Transfer::Complete) {
-            ShowProgramForm();
-            progress_.SetLabel(LangText(91));
-            progress_.Repaint();
-        }
+    if (t == Transfer::Complete) {
+        ShowProgramForm();
+        progress_.SetLabel(LangText(91));
+        progress_.SetBusy();
+        progress_.Repaint();
         TakeLockBoxes();
         const bool ran = OnPort([&](const HardwareContext&) {
-            if (t == Transfer::Complete) config = ProgramSpiMicroConf(failAddress, !lockAfterVerify);
+            config = ProgramSpiMicroConf(failAddress, !lockAfterVerify);
             VppOff();
             VccOff();
         });
+        if (ran && stopped_) config = ConfigResult::Cancelled;
         if (ran) {
             ReportConfig(config, failAddress);
             lockPending_ = lockAfterVerify && config == ConfigResult::Written;
@@ -352,6 +355,7 @@ void DeviceCommands::WriteAvrLockBits()
     if (!busy) return;
     ShowProgramForm();
     progress_.SetLabel(LangText(91));
+    progress_.SetBusy();
     progress_.Repaint();
     TakeLockBoxes();
     int failAddress = 0;
@@ -361,6 +365,7 @@ void DeviceCommands::WriteAvrLockBits()
         VppOff();
         VccOff();
     });
+    if (ran && stopped_) config = ConfigResult::Cancelled;
     if (ran) ReportConfig(config, failAddress);
     HideProgramForm();
 }
@@ -372,14 +377,13 @@ void DeviceCommands::ProgramFlashMicro()
     job.Count = device_.CodeSize;
     job.PortName = programmer_.Port;
     std::copy_n(buffers_.CodeBuffer(buffers_.ActiveBuffer).begin(), device_.CodeSize, job.Buffer.begin());
-    int reached = 0;
-    const FlashMicroJob done = RunWorker<ProgFlashMicro>(std::move(job), reached);
+    const FlashMicroJob done = RunWorker<ProgFlashMicro>(std::move(job));
     const Transfer t = Outcome(done);
     if (t == Transfer::Complete && done.Failed) {
         ReportFailure(96, done.FailAddress);
     } else if (t == Transfer::Complete) {
         TakeLockBoxes();
-        OnPort([&](const HardwareContext&) { FlashConf(); });
+        if (OnPort([&](const HardwareContext&) { FlashConf(); }) && stopped_) ReportConfig(ConfigResult::Cancelled, 0);
     }
     HideProgramForm();
 }
@@ -390,12 +394,13 @@ void DeviceCommands::ProgramSpiMicro()
     ShowProgramForm();
     TakeLockBoxes();
     const std::span<uint16_t> code = buffers_.CodeBuffer(buffers_.ActiveBuffer);
-    OnPort([&](const HardwareContext&) {
+    bool lockBits = false;
+    ClearCancelled();
+    const bool ran = OnPort([&](const HardwareContext&) {
         S53Enable();
         SleepMs(10);
         for (uint8_t b : {0xAC, 0x04, 0x00}) SpiWriteByte(b);
         SleepMs(20);
-        ClearCancelled();
         for (int i = 0; i < device_.CodeSize; ++i) {
             ShowPosition(i);
             SpiWriteByte(uint8_t(((i >> 8) & 0x1F) << 3 | ((i >> 13) & 1) << 2 | 0x02));
@@ -406,8 +411,12 @@ void DeviceCommands::ProgramSpiMicro()
         }
         VppOff();
         VccOff();
-        if (!IsCancelled() && !PortFailed()) Program89SLockBits();
+        if (!IsCancelled() && !PortFailed()) {
+            lockBits = true;
+            Program89SLockBits();
+        }
     });
+    if (ran && stopped_ && lockBits) ReportConfig(ConfigResult::Cancelled, 0);
     HideProgramForm();
 }
 

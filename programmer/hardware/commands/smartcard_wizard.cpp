@@ -36,7 +36,9 @@ std::string SmartcardWizard::ButtonCaption() const { return LangText(step_ == 5 
 bool SmartcardWizard::RunStages(const std::vector<Stage>& stages)
 {
     for (const Stage& s : stages) {
-        if (!s.run()) {
+        const bool done = s.run();
+        if (actions_.Cancelled()) return false;
+        if (!done) {
             failed_ = s.id;
             return false;
         }

@@ -4,7 +4,8 @@
 // card's PIC.  Each step is a list of stages run in order; the first stage
 // that fails stops the step (the stages after it do not run), the wizard
 // stays at that step so Continue tries it again, and the failed stage is
-// reported.  The stages themselves show their own messages.
+// reported.  A stage ended by Cancel stops the step the same way, without a
+// report.  The stages themselves show their own messages.
 #pragma once
 
 #include <functional>
@@ -34,6 +35,8 @@ public:
     virtual bool ProgramConfig() = 0;
     virtual bool Erasable() = 0;               // of the selected device
     virtual bool HasData() = 0;
+    // The last of the actions above was ended by Cancel.
+    virtual bool Cancelled() = 0;
 };
 
 enum class WizardStage { None, Erase, LoaderCode, LoaderConfig, Upload, Code, Data, Config };

@@ -12,6 +12,7 @@ namespace {
 struct Actions final : WizardActions {
     std::vector<std::string> calls;
     std::string failing;               // the call that fails ("select <name>": the user declines it)
+    std::string cancelling;            // the call that Cancel ends
     std::deque<std::string> files;     // dialog answers ("" = cancelled)
     bool erasable = true, data = true;
 
@@ -37,6 +38,7 @@ struct Actions final : WizardActions {
     bool ProgramConfig() override { return run("config"); }
     bool Erasable() override { return erasable; }
     bool HasData() override { return data; }
+    bool Cancelled() override { return !calls.empty() && calls.back() == cancelling; }
 };
 
 TEST(SmartcardWizard, FiveStepsInOrderWithTheirTexts)
@@ -121,6 +123,48 @@ TEST(SmartcardWizard, FirstFailedStageStopsTheStep)
         EXPECT_EQ(w.Step(), c.step == 4 ? 5 : c.step + 1);
         EXPECT_EQ(w.Failed(), WizardStage::None);
         EXPECT_EQ(w.FailureReport(), "");
+    }
+}
+
+// A stage ended by Cancel stops its step as a failure does, whether the
+// stage counts itself done (a program worker stopped early) or not (an
+// erase that did not run), but without a report; Continue runs the step
+// again, whole.
+TEST(SmartcardWizard, CancelledStageStopsTheStepWithoutAReport)
+{
+    const struct Case {
+        int step;
+        const char* cancelled;
+        std::vector<std::string> stepCalls;
+    } cases[] = {
+        {0, "erase", {"select PIC 16F84", "erase"}},
+        {0, "loader", {"select PIC 16F84", "erase", "loader"}},
+        {0, "loader config", {"select PIC 16F84", "erase", "loader", "loader config"}},
+        {2, "upload", {"upload"}},
+        {4, "code", {"erase", "code"}},
+        {4, "data", {"erase", "code", "data"}},
+        {4, "config", {"erase", "code", "data", "config"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool countsDone : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.step) + " " + c.cancelled + (countsDone ? ", done" : ", not done"));
+            Actions a;
+            a.files = {"card.hex", "pic.hex"};
+            SmartcardWizard w(a, false);
+            while (w.Step() < c.step) w.Continue();
+            a.calls.clear();
+            a.cancelling = c.cancelled;
+            if (!countsDone) a.failing = c.cancelled;
+            EXPECT_FALSE(w.Continue());
+            EXPECT_EQ(w.Step(), c.step);
+            EXPECT_EQ(w.Failed(), WizardStage::None);
+            EXPECT_EQ(w.FailureReport(), "");
+            EXPECT_EQ(a.calls, c.stepCalls);
+            a.cancelling.clear();
+            a.failing.clear();
+            w.Continue();
+            EXPECT_EQ(w.Step(), c.step == 4 ? 5 : c.step + 1);
+        }
     }
 }
 

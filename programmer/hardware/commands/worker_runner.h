@@ -38,59 +38,45 @@ inline void RunServed(CommandProgress& progress, const std::function<void()>& wa
     ServeWorker(progress, waitMessages, worker, [&] { worker->Start(body); }, cancellable);
 }
 
-// Counts how far a worker got: ShowProgress(i) comes before item i, and an
-// item once begun is always completed.
-class ReachCounter final : public ProgressSink {
-public:
-    explicit ReachCounter(ProgressSink& inner) : inner_(inner) {}
-    void InitProgress(int count) override { inner_.InitProgress(count); }
-    void ResetProgress() override { inner_.ResetProgress(); }
-    void ShowProgress(int current) override
-    {
-        reached = std::max(reached, current + 1);
-        inner_.ShowProgress(current);
-    }
-    int reached = 0;
-
-private:
-    ProgressSink& inner_;
-};
-
 template <typename Worker, typename Job>
-Job DeviceCommands::RunWorker(Job job, int& reached, bool cancellable)
+Job DeviceCommands::RunWorker(Job job, bool cancellable, ProgressSink* bar)
 {
-    ReachCounter counter(progress_);
-    SyncedProgress synced(counter, progress_);
+    SyncedProgress synced(bar ? *bar : progress_, progress_);
     auto worker = std::make_shared<Worker>(std::move(job));
     ServeWorker(progress_, [this] { host_.WaitMessages(); }, worker, [&] { worker->Start(synced); }, cancellable);
-    reached = counter.reached;
     return worker->job();
 }
 
 // A job whose device never answered (an I2C EEPROM that does not
-// acknowledge, or refuses the read): what the worker holds is no data.
+// acknowledge, or refuses the read; an AVR that did not enter programming
+// mode): what the worker holds is no data.
 template <typename Job>
 bool DeviceRefused(const Job& job)
 {
     if constexpr (requires { job.NoAck; }) return job.NoAck;
+    else if constexpr (requires { job.Refused; }) return job.Refused;
     else return false;
 }
 
-// Copies out only the words the worker actually read; a cancelled read
-// leaves the rest of the destination as it was, a refused one all of it.
+// Copies out the words the worker read.  A cancelled read puts 0 into the
+// words it did not finish (a word cut half way included), so nothing of
+// what the destination held before passes for the device's; a refused one,
+// or one whose port failed, leaves the destination as it was.  How far the
+// read got is kept for the command's report.
 template <typename Worker, typename Job>
 DeviceCommands::Transfer DeviceCommands::ReadWith(Job job, std::span<uint16_t> dest, uint16_t mask, bool cancellable,
-                                                  Job* result)
+                                                  Job* result, ProgressSink* bar)
 {
     const int count = job.Count;
-    int reached = 0;
     Job local;
     Job& done = result ? *result : local;
-    done = RunWorker<Worker>(std::move(job), reached, cancellable);
+    done = RunWorker<Worker>(std::move(job), cancellable, bar);
     Transfer t = Outcome(done, cancellable);
     if (t != Transfer::Failed && DeviceRefused(done)) t = Transfer::Failed;
-    const int n = t == Transfer::Complete ? count : t == Transfer::Cancelled ? std::min(reached, count) : 0;
+    const int n = t == Transfer::Complete ? count : t == Transfer::Cancelled ? std::min(done.Completed, count) : 0;
     for (int i = 0; i < n; ++i) dest[size_t(i)] = uint16_t(done.Buffer[size_t(i)] & mask);
+    if (t == Transfer::Cancelled) std::fill(dest.begin() + n, dest.begin() + count, uint16_t(0));
+    lastRead_ = {n, count};
     return t;
 }
 

@@ -1,0 +1,359 @@
+// Cancel pressed while a line call inside a word (a byte, a block) is held:
+// every command on every family, through the real workers and port
+// sequences, the programmer's port behind a stand-in whose calls the test
+// holds (a serial line, or the registers of a parallel port or UART).  The
+// command ends within a few line calls, with the lines where they rest and
+// the port closed; nothing of the word cut half way passes for the
+// device's (no word read, no verdict, no "no acknowledge", no wrong
+// signature, no programmer that does not answer, no failed programming);
+// a cancelled read leaves the words it read and 0 for the rest, and says
+// how far it got.
+#include "programmer/hardware/commands/command_test_support.h"
+#include "programmer/hardware/commands/standin_stations.h"
+#include "programmer/hardware/virtual/i2c_eeprom_model.h"
+
+#include "programmer/lang/device_texts.h"
+#include "programmer/lang/lang.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace brennik {
+namespace {
+
+using testing::Desk;
+using testing::LineLatch;
+
+// A station and the desk that drives it.
+struct Rig {
+    explicit Rig(const std::string& name)
+        : station(testing::MakeStation(name)), desk(station->device().c_str(), station->type(), station->port())
+    {
+        if (station->card()) {
+            desk.options.Smartcard = true;
+            desk.options.Card.SmartPort = 1;
+        }
+    }
+    std::unique_ptr<testing::Station> station;
+    Desk desk;
+};
+
+using Command = testing::StationCommand;
+
+// Where the call is held: in the step whose label begins with `step` (any
+// step when empty), once the bar shows item 3 there, or, for a step whose
+// bar only shows that it is busy, once it does; then `after` line calls on.
+// A step without a label of its own (the AVR's lock bits in Read All) is
+// found as the command's worker number `worker` instead.  A read is
+// cancelled in `part`.
+struct Row {
+    const char* rig;
+    Command command;
+    std::string step;
+    bool busy = false;
+    int after = 5;
+    ReadPart part = ReadPart::Code;
+    int worker = 0;
+    bool verifyDuring = false;   // the option "Verify during programming"
+    // Instead of the command: one of the smartcard wizard's stages.
+    std::function<void(DeviceCommands&)> stage = nullptr;
+};
+
+// What every cancel leaves, and what each command must not have said.
+void CancelInside(const Row& row)
+{
+    SCOPED_TRACE(std::string(row.rig) + ", " + testing::CommandName(row.command) +
+                 (row.step.empty() ? "" : ", step " + row.step) + (row.busy ? " (busy)" : "") + ", " +
+                 std::to_string(row.after) + " calls on" + (row.worker ? " in worker " + std::to_string(row.worker) : ""));
+    Rig r(row.rig);
+    testing::Station* rig = r.station.get();
+    Desk& desk = r.desk;
+    const int count = desk.device.CodeSize;
+    // The buffer set as a loaded file leaves it.
+    const std::string file = "/tmp/loaded.hex";
+    desk.buffers.BufferFileName[size_t(desk.buffers.ActiveBuffer)] = file;
+    for (int i = 0; i < count; ++i) desk.code()[size_t(i)] = uint16_t(0x1111 & desk.device.BlankValue);
+    std::fill_n(desk.data().begin(), 256, uint16_t(0x22));
+    std::fill_n(desk.config().begin(), 8, uint16_t(0x3333));
+    desk.options.VerDurProg = row.verifyDuring;
+    if (row.command == Command::Program && (row.step == LangText(113) || row.verifyDuring)) {
+        // An image the chip already holds (or, erased first, takes), so that
+        // the programming verifies and a verify after it is reached.
+        for (int i = 0; i < count; ++i) desk.code()[size_t(i)] = rig->chipWord(i);
+        desk.options.Verify = true;
+    }
+    const std::string rest = rig->restLines();
+
+    LineLatch latch;
+    std::atomic<int> countdown{-1};
+    bool armed = false;
+    desk.progress.onChange = [&] {
+        if (armed || desk.progress.label.rfind(row.step, 0) != 0) return;
+        if (row.worker > 0 ? desk.progress.workers < row.worker
+                           : row.busy ? !desk.progress.busy : desk.progress.position < 3)
+            return;
+        armed = true;
+        countdown = row.after;
+    };
+    rig->beforeCall() = [&] {
+        const int left = countdown.load();
+        if (left < 0) return;
+        if (left > 0) {
+            countdown = left - 1;
+            return;
+        }
+        countdown = -1;
+        latch.Arm();
+        latch();
+    };
+    int callsAtCancel = -1;
+    desk.host.duringWait = [&] {
+        if (callsAtCancel >= 0 || !latch.Held()) return;
+        desk.progress.PressCancel();
+        callsAtCancel = rig->calls();
+        latch.Release();
+    };
+
+    if (row.stage)
+        row.stage(desk.commands);
+    else
+        testing::RunCommand(desk.commands, row.command);
+    rig->beforeCall() = {};
+
+    ASSERT_GE(callsAtCancel, 0) << "no call was held";
+    EXPECT_FALSE(latch.TimedOut());
+    EXPECT_LE(rig->calls() - callsAtCancel, 30) << "line calls after the cancel";
+    EXPECT_EQ(rig->lines(), rest);
+    EXPECT_FALSE(rig->portOpen());
+    EXPECT_FALSE(desk.progress.visible);
+    EXPECT_TRUE(desk.host.enabled);
+    EXPECT_EQ(desk.host.beeps, 0);
+
+    const bool config = (row.command == Command::Config && !row.stage) || row.step == LangText(91);
+    if (config) {
+        EXPECT_EQ(desk.texts(), std::vector<std::string>{Say(kConfigCancelled)});
+    } else {
+        EXPECT_TRUE(desk.messages.boxes.empty()) << desk.lastText();
+    }
+
+    if (row.command == Command::Read) {
+        // The words read, then 0 from the word cut half way on; nothing
+        // after the part that was cut.  The chip's data memory is erased
+        // (0xFF).
+        int read = 0;
+        while (read < count && desk.code()[size_t(read)] == rig->chipWord(read)) ++read;
+        const int dataCount = desk.device.DataSize;
+        int dataRead = 0;
+        while (dataRead < dataCount && desk.data()[size_t(dataRead)] == 0xFF) ++dataRead;
+        int zeros = 0;
+        std::string status;
+        switch (row.part) {
+        case ReadPart::Code:
+            // Held in the first word, a read may end with none.
+            if (row.worker == 0) {
+                EXPECT_GT(read, 0);
+            }
+            EXPECT_LT(read, count);
+            for (int i = read; i < count; ++i) zeros += desk.code()[size_t(i)] == 0;
+            EXPECT_EQ(zeros, count - read);
+            EXPECT_EQ(desk.data()[0], 0x22);
+            status = CancelledReadText(ReadPart::Code, read, count);
+            break;
+        case ReadPart::Data:
+            EXPECT_EQ(read, count);
+            EXPECT_GT(dataRead, 0);
+            EXPECT_LT(dataRead, dataCount);
+            for (int i = dataRead; i < dataCount; ++i) zeros += desk.data()[size_t(i)] == 0;
+            EXPECT_EQ(zeros, dataCount - dataRead);
+            status = CancelledReadText(ReadPart::Data, dataRead, dataCount);
+            break;
+        case ReadPart::Configuration:
+            EXPECT_EQ(read, count);
+            EXPECT_EQ(dataRead, dataCount);
+            status = CancelledReadText(ReadPart::Configuration, 0, 0);
+            break;
+        }
+        // The status register of an SPI EEPROM is read before its bytes.
+        if (desk.device.Family != dfSpiEeprom) {
+            EXPECT_EQ(desk.config()[0], 0x3333);
+            EXPECT_EQ(desk.config()[size_t(desk.device.ConfigIndex)], 0x3333);
+        }
+        // The buffer no longer names the file, and the status bar says how
+        // far the read got.
+        EXPECT_EQ(desk.buffers.BufferFileName[size_t(desk.buffers.ActiveBuffer)], "");
+        EXPECT_GE(desk.host.captions, 1);
+        ASSERT_FALSE(desk.host.status.empty());
+        EXPECT_EQ(desk.host.status.back(), status);
+    } else {
+        EXPECT_EQ(desk.buffers.BufferFileName[size_t(desk.buffers.ActiveBuffer)], file);
+    }
+}
+
+// Read All, Verify and Blank Check on every family.
+TEST(CancelInsideAnItem, ReadVerifyAndBlankCheckOnEveryFamily)
+{
+    for (const auto& [rig, make] : testing::Stations()) {
+        (void)make;
+        // The TAFE programmer reads a byte in five port calls.
+        const int after = rig == "89C2051 TAFE" ? 2 : 5;
+        for (Command c : {Command::Read, Command::Verify, Command::Blank}) CancelInside({rig.c_str(), c, "", false, after});
+    }
+}
+
+// Read All cut in its data and in its configuration (the AVR's lock bits,
+// its third worker): what was read before stays whole, the configuration
+// words come whole or not at all.
+TEST(CancelInsideAnItem, ReadAllInItsDataAndConfiguration)
+{
+    const std::string data = LangText(74), config = LangText(75);
+    const Row rows[] = {
+        {"16F84 JDM", Command::Read, data, false, 5, ReadPart::Data},
+        {"16F84 JDM", Command::Read, config, false, 5, ReadPart::Configuration},
+        {"90S2313", Command::Read, data, false, 5, ReadPart::Data},
+        {"90S2343", Command::Read, data, false, 40, ReadPart::Configuration, 3},
+    };
+    for (const Row& row : rows) CancelInside(row);
+}
+
+// Where a device's answer is judged inside a word: the JDM's echo watch at
+// the first commands after the power-up, the read-back of "Verify during
+// programming" (held at several points of a word), and the AVR's entry.
+// A stop there is no programmer that does not answer, no failed word, no
+// wrong signature.
+TEST(CancelInsideAnItem, NoDeviceVerdictFromAWordCutHalfWay)
+{
+    const std::string code = LangText(89);
+    std::vector<Row> rows;
+    for (int after : {4, 8, 16, 40})
+        for (Command c : {Command::Read, Command::Program}) rows.push_back({"16F84 JDM", c, "", false, after, {}, 1});
+    for (int after : {5, 150, 300, 450, 600, 900})
+        for (const char* rig : {"16F84 JDM", "16C622 JDM"})
+            rows.push_back({rig, Command::Program, code, false, after, {}, 0, true});
+    for (int after : {50, 500, 2000}) rows.push_back({"90S2313", Command::Read, "", false, after, {}, 1});
+    for (const Row& row : rows) CancelInside(row);
+}
+
+// Devices that do not answer (an empty AVR socket, an I2C EEPROM that never
+// acknowledges) make Read All ask about a wrong signature or report a
+// missing acknowledge; Cancel while the programmer waits for their answer
+// (a call in the AVR's entry or in an acknowledge wait held) ends the read
+// without either.
+TEST(CancelInsideAnItem, NoQuestionOrMissingAcknowledgeAfterCancel)
+{
+    struct Case {
+        const char* device;
+        int type;
+        bool i2c;
+        std::string silentText;
+    };
+    const Case cases[] = {
+        {"90S2313", 8, false, "Wrong Signature found! (FF-FF-FF)\nDo you want to continue?"},
+        {"24C02", 1, true, LangText(134)},
+    };
+    for (const Case& c : cases) {
+        for (int heldCall : {-1, 200, 2000, 20000}) {
+            SCOPED_TRACE(std::string(c.device) + ", call " + std::to_string(heldCall));
+            bench::VirtualBench b(bench::BenchSetup{c.type, {}, false, c.i2c ? 8 : 18});
+            b.board().tracing = false;
+            bench::I2CEepromModel chip(bench::i2cChip("24C02"));
+            chip.neverAcknowledge = true;
+            if (c.i2c) b.insert(chip);
+            testing::StandInRegisters registers;
+            Desk desk(c.device, c.type, b.portName());
+            LineLatch latch;
+            registers.beforeCall = [&] {
+                if (registers.calls == heldCall) latch.Arm();
+                latch();
+            };
+            int callsAtCancel = -1;
+            desk.host.duringWait = [&] {
+                if (callsAtCancel >= 0 || !latch.Held()) return;
+                desk.progress.PressCancel();
+                callsAtCancel = registers.calls;
+                latch.Release();
+            };
+            desk.commands.ReadAll();
+            registers.beforeCall = {};
+            if (heldCall < 0) {
+                // Left alone, the device's silence is reported.
+                EXPECT_EQ(desk.texts(), std::vector<std::string>{c.silentText});
+                continue;
+            }
+            ASSERT_GE(callsAtCancel, 0) << "no call was held";
+            EXPECT_LE(registers.calls - callsAtCancel, 30);
+            EXPECT_TRUE(desk.messages.boxes.empty()) << desk.lastText();
+            EXPECT_FALSE(b.portOpen());
+        }
+    }
+}
+
+// Program All in each of its steps, Erase All and Program Config.
+TEST(CancelInsideAnItem, ProgramEraseAndConfigurationSteps)
+{
+    const std::string code = LangText(89), data = LangText(90), config = LangText(91), verify = LangText(113);
+    const Row rows[] = {
+        // Flash PIC: the erase (under the code's label, its bar busy), code,
+        // data, configuration and the verify that follows.
+        {"16F84 JDM", Command::Program, code, true, 400},
+        {"16F84 JDM", Command::Program, code},
+        {"16F84 JDM", Command::Program, data},
+        {"16F84 JDM", Command::Program, config, true, 200},
+        {"16F84 JDM", Command::Program, verify},
+        {"16F84 LPT", Command::Program, code},
+        {"16F627 JDM", Command::Program, code},
+        {"16F84 JDM", Command::Erase, "", true, 400},
+        {"16F84 JDM", Command::Config, "", true, 200},
+        {"16F84 LPT", Command::Config, "", true, 200},
+        // One-time-programmable, parity and 12-bit parts.
+        {"16C622 JDM", Command::Program, code},
+        {"16C622 JDM", Command::Config, "", true, 200},
+        {"16C715 JDM", Command::Program, code},
+        {"12C508 JDM", Command::Program, LangText(67)},   // the calibration word's read
+        {"12C508 JDM", Command::Config, "", true, 200},
+        // The TAIT parallel programmer.
+        {"16C54 TAIT", Command::Program, code},
+        {"16C54 TAIT", Command::Config, "", true, 20},
+        // AVR: code, data, lock bits; erase.
+        {"90S2313", Command::Program, code},
+        {"90S2313", Command::Program, data},
+        {"90S2343", Command::Program, config, true, 100},
+        {"90S2343", Command::Config, "", true, 100},
+        {"90S2313", Command::Erase, "", true, 100},
+        // 89S53 and 89C2051.
+        {"89S53", Command::Program, code},
+        {"89S53", Command::Config, "", true, 30},
+        {"89S53", Command::Erase, "", true, 30},
+        {"89C2051 TAFE", Command::Program, code, false, 2},
+        {"89C2051 TAFE", Command::Config, "", true, 5},
+        // Serial EEPROMs and the card.
+        {"24C02", Command::Program, code},
+        {"93C46", Command::Program, code},
+        {"59C11", Command::Program, code},
+        {"25040", Command::Program, code},
+        {"MDA 2062", Command::Program, code},
+        {"card", Command::Program, code},
+    };
+    for (const Row& row : rows) CancelInside(row);
+}
+
+// The smartcard wizard's stages: the card PIC's code and configuration
+// (which, cut, may be partly written), the card's EEPROM.
+TEST(CancelInsideAnItem, SmartcardWizardStages)
+{
+    using Memory = DeviceCommands::PicMemory;
+    const std::vector<uint16_t> words(1024, 0x2A5A);
+    auto stage = [&words](Memory memory, size_t count) {
+        return [&words, memory, count](DeviceCommands& c) { c.ProgramPicMemory(memory, std::span(words).first(count)); };
+    };
+    Row code{"16F84 JDM", Command::Program, LangText(89)};
+    code.stage = stage(Memory::Code, 1024);
+    Row config{"16F84 JDM", Command::Program, LangText(91)};
+    config.stage = stage(Memory::Config, 8);
+    Row upload{"card", Command::Program, LangText(89)};
+    upload.stage = [](DeviceCommands& c) { c.UploadCardEeprom(); };
+    for (const Row& row : {code, config, upload}) CancelInside(row);
+}
+
+}  // namespace
+}  // namespace brennik
