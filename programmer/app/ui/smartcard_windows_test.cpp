@@ -457,8 +457,9 @@ TEST_F(CrdWindow, CancelStopsTheUpload)
 }
 
 // Esc typed at the upload window, which keeps the focus in the upload's
-// first moments, stops it as Cancel does; the window stays open.
-TEST_F(CrdWindow, EscapeInTheUploadWindowStopsBetweenLines)
+// first moments, stops it as Cancel does, before its first command; the
+// window stays open.
+TEST_F(CrdWindow, EscapeInTheUploadWindowStopsTheUpload)
 {
     ASSERT_TRUE(crd->LoadFile(Write("f.crd", "C0 A4 00\nC0 A4 01\nC0 A4 02\nC0 A4 03\n")));
     crd->setWindowModality(Qt::ApplicationModal);
@@ -470,7 +471,7 @@ TEST_F(CrdWindow, EscapeInTheUploadWindowStopsBetweenLines)
     });
     QTest::mouseClick(crd->Button2, Qt::LeftButton);
     EXPECT_EQ(focused, crd->windowHandle());
-    EXPECT_EQ(card->crdFrames().size(), 1u);
+    EXPECT_TRUE(card->crdFrames().empty());
     EXPECT_TRUE(crd->isVisible());
     EXPECT_FALSE(form->Progress->isVisible());
 }
