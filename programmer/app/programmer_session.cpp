@@ -261,6 +261,11 @@ void TProgrammerSession::RunPending(bool& pending, const std::string& what, cons
     action();
     if (watch.Failed)
         RunFailed = true;
+    // A cancelled read holds part of the chip, a cancelled program or verify
+    // did not finish: the run fails, and neither a later action nor the save
+    // runs (in the window too, where Esc reaches the progress window).
+    else if (ActionCancelled())
+        CommandLineFailure(Say(kCancelledAction, {what}));
     else if (Hidden && !watch.Declined.empty())
         CommandLineFailure(DeclinedActionText(what, watch.Declined.front()));
 }

@@ -111,6 +111,9 @@ public:
 
 protected:
     virtual bool WindowVisible() const { return false; }
+    // The last device action was stopped by Cancel (the session alone runs
+    // none).
+    virtual bool ActionCancelled() const { return false; }
     virtual void UpdateForm(const std::string& fileName) {}
     // The stored smartcard switch and -x (a run without the window drives no card).
     virtual void SetSmartcard(bool on) {}

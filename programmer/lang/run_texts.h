@@ -203,6 +203,18 @@ inline constexpr Phrase kRunActionSave{
     "save %1", "guardar %1", "enregistrer %1", "gravar %1", "%1 opslaan", "salvare %1", "сохранение %1",
 };
 
+// An action that Cancel (or Esc) stopped half way: what it read or wrote is
+// not whole, so nothing after it runs.  %1 the action.
+inline constexpr Phrase kCancelledAction{
+    "%1 cancelled: it did not run to its end",
+    "%1: cancelado, no llegó a su fin",
+    "%1 : annulé, l'opération n'est pas allée à son terme",
+    "%1: cancelado, não chegou ao fim",
+    "%1: geannuleerd, niet tot het einde uitgevoerd",
+    "%1: annullato, non è arrivato alla fine",
+    "%1: отменено, действие не выполнено до конца",
+};
+
 // An action left out because a load or an earlier action failed.  %1 the
 // action.
 inline constexpr Phrase kNotDoneAfterFailure{

@@ -979,6 +979,8 @@ DeviceCommands& MainWindow::Commands()
     return *commands_;
 }
 
+bool MainWindow::ActionCancelled() const { return Progress && Progress->Cancelled.load(); }
+
 bool MainWindow::Read1Click()
 {
     // Words the device gave in place of the active set's: the set no longer

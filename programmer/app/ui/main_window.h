@@ -264,6 +264,7 @@ protected:
 
     // The session's hooks.
     bool WindowVisible() const override { return isVisible(); }
+    bool ActionCancelled() const override;
     void UpdateForm(const std::string& fileName) override;
     void SetSmartcard(bool on) override;
     void LanguageChosen(Settings& settings) override;

@@ -1084,6 +1084,59 @@ TEST_F(HeldLineTest, EscapeInTheMainWindowCancelsEveryCommand)
     }
 }
 
+// A run whose read Esc cancels fails: the buffer holds part of the chip, so
+// its save does not run and the run ends with status 1 and the reason on
+// standard error.  So does a cancelled verify, and a program cancelled
+// before its verify.
+TEST_F(HeldLineTest, ARunWhoseActionIsCancelledFailsAndSavesNothing)
+{
+    const struct {
+        const char* action;
+        std::vector<std::string> args;
+        const char* line;
+    } cases[] = {
+        {"read", {"-i", "-r"}, "brennik: read cancelled: it did not run to its end\n"},
+        {"verify", {"-i", "-v"}, "brennik: verify cancelled: it did not run to its end\n"},
+        {"program", {"-i", "-p", "-v"}, "brennik: program cancelled: it did not run to its end\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        const std::string saved = dir.filePath("saved.hex").toStdString();
+        QFile::remove(QString::fromStdString(saved));
+        Seed({{"Programmer", "0"}, {"Port", "Com1"}, {"Device", std::to_string(Number("PIC 16F84"))},
+              {"Progging", "0"}, {"Erasing", "0"}, {"Verify", "0"}, {"Warning", "0"}, {"Api", "1"}, {"IODelay", "2"}});
+        form = std::make_unique<MainWindow>();
+        MainWindow& f = *form;
+        f.ProbePort = [this](const std::string& name) { return freePorts.count(name) > 0; };
+        f.DirectIoWorks = [](const std::string&) { return false; };
+        std::vector<std::string> args = c.args;
+        args.push_back("-s" + saved);
+        f.CommandLine = ParseCommandLine(args);
+        jdm.line->calls = 0;
+        jdm.line->beforeCall = [this] {
+            if (jdm.line->calls == 40) latch.Arm();
+            latch();
+        };
+        bool cancelled = false;
+        WhileHeld(f, [&] {
+            QTest::keyClick(Focus(f.Progress), Qt::Key_Escape);
+            cancelled = f.Progress->Cancelled;
+        });
+        ::testing::internal::CaptureStderr();
+        {
+            Watchdog watchdog(c.action);
+            f.FormCreate();
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(cancelled);
+        EXPECT_FALSE(latch.TimedOut());
+        EXPECT_TRUE(f.RunFailed);
+        EXPECT_NE(err.find(c.line), std::string::npos) << err;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(saved)));
+        form.reset();
+    }
+}
+
 // The progress window belongs to the window that runs the operation, so
 // that the window manager keeps it above that window whatever is clicked
 // there: the main window (the progress window not modal, the main window
