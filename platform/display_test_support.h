@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -24,8 +25,11 @@
 namespace platform::test {
 
 // Listens at a path or (with a leading '\0') a name in the abstract
-// namespace.  With `refuse` it takes every connection and closes it at
-// once, as a display would that refuses the program.
+// namespace.  With `refuse` it takes every connection, reads the client's
+// connection setup and drops the connection without an answer, as a
+// display does whose server is going away.  (Closed before the client has
+// written its setup, the client's write would meet a closed socket, and
+// whether it does would depend on which of the two ran first.)
 class ListeningSocket {
 public:
     explicit ListeningSocket(const std::string& address, bool refuse = false)
@@ -40,6 +44,7 @@ public:
         if (ok_ && refuse)
             thread_ = std::thread([this] {
                 for (int c; (c = ::accept(fd_, nullptr, nullptr)) >= 0;) {
+                    refuseSetup(c);
                     ::close(c);
                     if (stop_) return;
                 }
@@ -57,6 +62,30 @@ public:
     bool ok() const { return ok_; }
 
 private:
+    // The setup request: its fixed part (12 bytes: byte order, protocol
+    // version, the lengths of the authorisation name and data), then the
+    // name and data, each padded to 4 bytes.
+    static void refuseSetup(int c)
+    {
+        pollfd in{c, POLLIN, 0};
+        auto take = [&](unsigned char* into, size_t want) {
+            for (size_t got = 0; got < want;) {
+                if (::poll(&in, 1, 2000) <= 0) return false;
+                const ssize_t n = ::recv(c, into + got, want - got, 0);
+                if (n <= 0) return false;
+                got += size_t(n);
+            }
+            return true;
+        };
+        unsigned char request[12];
+        if (!take(request, sizeof request)) return;
+        const bool little = request[0] == 'l';
+        auto field = [&](int at) { return little ? request[at] | request[at + 1] << 8 : request[at] << 8 | request[at + 1]; };
+        const size_t rest = size_t((field(6) + 3) / 4 * 4 + (field(8) + 3) / 4 * 4);
+        std::string auth(rest, '\0');
+        take(reinterpret_cast<unsigned char*>(auth.data()), rest);
+    }
+
     int fd_ = -1;
     bool ok_ = false;
     std::atomic<bool> stop_{false};
