@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -731,7 +732,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
         if (CompareStepForm) CompareStepForm->RequestStop();
         e->ignore();
         CloseRequested = true;
-        Progress->Button1Click();
+        Progress->Button1->click();   // as the user's Cancel: the window says it is stopping
         return;
     }
     // The user's close (the close box, Alt+F4, Exit) asks before buffers

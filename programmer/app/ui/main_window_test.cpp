@@ -28,6 +28,7 @@
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
 #include "programmer/hardware/virtual/spi_eeprom_model.h"
+#include "programmer/lang/device_texts.h"
 #include "programmer/lang/lang.h"
 #include "programmer/lang/window_texts.h"
 
@@ -826,11 +827,15 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
         LongRead read;
         MainWindow& f = StartOn(read);
         bool closeAccepted = true;
+        QString stepAfterClose;
         // Words the read brought in are no file's: the close asks once the
         // read has stopped.
         messages.answers = {platform::MessageAnswer::Discard};
         QTimer::singleShot(0, &f, [&] {
-            QTimer::singleShot(delayMs, &f, [&] { closeAccepted = f.windowHandle()->close(); });
+            QTimer::singleShot(delayMs, &f, [&] {
+                closeAccepted = f.windowHandle()->close();
+                stepAfterClose = f.Progress->Label1->text();
+            });
             f.Action("Read1")->trigger();
         });
         int status = -1;
@@ -840,6 +845,7 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringReadAllCancelsItAndEndsTheProgram)
         }
         EXPECT_EQ(status, 0);
         EXPECT_FALSE(closeAccepted);   // the close waited for the command
+        EXPECT_EQ(stepAfterClose.toStdString(), Say(kStopping));   // as after Cancel
         EXPECT_FALSE(f.isVisible());
         EXPECT_FALSE(f.Progress->isVisible());
         EXPECT_FALSE(f.Progress->ActiveThread.lock());         // the worker is released
