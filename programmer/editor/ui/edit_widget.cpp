@@ -383,7 +383,7 @@ bool TzqEditWidget::event(QEvent* e)
         // window's shortcuts.
         auto* ke = static_cast<QKeyEvent*>(e);
         const bool typed = !ke->text().isEmpty() && ke->text().at(0).unicode() >= 0x20 &&
-                           !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+                           !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (BindingWanted(ke) || typed) {
             e->accept();
             return true;

@@ -77,8 +77,10 @@ uint16_t BindingKeyFromEvent(const QKeyEvent& e)
 
 int TypedCharFromQt(int qtKey, Qt::KeyboardModifiers modifiers, char16_t firstTextChar)
 {
-    const bool ctrl = modifiers & Qt::ControlModifier, alt = modifiers & Qt::AltModifier;
-    if (alt)
+    // Alt and Meta (the Windows key) reach for menus and the desktop's own
+    // keys: they type nothing.  AltGr comes without either.
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
         return -1;
     if (ctrl)
         return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z ? qtKey - Qt::Key_A + 1 : -1;

@@ -84,6 +84,9 @@ TEST(QtKeys, TypedCharactersIncludeTheControlCharactersOfEditingKeys)
         {Qt::Key_3, Qt::ControlModifier, 0x1B, -1},  // xcb's text for Ctrl+3 is Esc; nothing is typed
         {Qt::Key_BracketLeft, Qt::ControlModifier, 0x1B, -1},
         {Qt::Key_V, Qt::ControlModifier | Qt::AltModifier, 0x16, -1},
+        {Qt::Key_E, Qt::AltModifier, u'e', -1},
+        {Qt::Key_5, Qt::MetaModifier, u'5', -1},
+        {Qt::Key_A, Qt::MetaModifier | Qt::ShiftModifier, u'A', -1},
         {Qt::Key_F2, Qt::NoModifier, 0, -1},
         {Qt::Key_Delete, Qt::NoModifier, 0x7F, -1},
     };
