@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include "platform/number_text.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
@@ -18,14 +19,6 @@ std::string_view Trimmed(std::string_view s)
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // Appends the prefix and the value in hex, at least `digits` digits.
@@ -112,7 +105,7 @@ size_t Unescape(std::string_view t, size_t i, Utf16Sink& sink)
     case 'x': {
         size_t j = i + 1;
         unsigned v = 0;
-        for (; j < t.size() && HexValue(t[j]) >= 0; ++j) v = (v << 4 | unsigned(HexValue(t[j]))) & 0xFFFF;
+        for (; j < t.size() && digitValue(t[j]) >= 0; ++j) v = (v << 4 | unsigned(digitValue(t[j]))) & 0xFFFF;
         if (j > i + 1) sink.unit(v);
         return j;
     }
@@ -253,12 +246,12 @@ std::string DecodeIniKey(std::string_view text)
     const auto hexDigits = [&](size_t at, size_t count) {
         if (at + count > text.size()) return false;
         for (size_t k = at; k < at + count; ++k)
-            if (HexValue(text[k]) < 0) return false;
+            if (digitValue(text[k]) < 0) return false;
         return true;
     };
     const auto number = [&](size_t at, size_t count) {
         unsigned v = 0;
-        for (size_t k = at; k < at + count; ++k) v = v << 4 | unsigned(HexValue(text[k]));
+        for (size_t k = at; k < at + count; ++k) v = v << 4 | unsigned(digitValue(text[k]));
         return v;
     };
     for (size_t i = 0; i < text.size();) {
@@ -284,7 +277,7 @@ std::string EncodeIniValue(std::string_view value)
     bool afterHex = false;  // a hex digit right after \xH would join it
     for (const char ch : text) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        if (afterHex && HexValue(ch) >= 0) {
+        if (afterHex && digitValue(ch) >= 0) {
             AppendHex(body, "\\x", c, 1, false);
             continue;
         }

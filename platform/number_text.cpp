@@ -2,8 +2,6 @@
 
 namespace platform {
 
-namespace {
-
 int digitValue(char c, int base)
 {
     int d = -1;
@@ -12,8 +10,6 @@ int digitValue(char c, int base)
     if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
     return d < base ? d : -1;
 }
-
-}  // namespace
 
 std::optional<int64_t> readNumber(std::string_view text, int base)
 {

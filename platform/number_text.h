@@ -15,4 +15,8 @@ namespace platform {
 // Nothing for any other text, or a value beyond 32 bits either way.
 std::optional<int64_t> readNumber(std::string_view text, int base = 10);
 
+// The value of one digit of the base (up to 16, either letter case); -1
+// for a character that is none.
+int digitValue(char c, int base = 16);
+
 }  // namespace platform
