@@ -3,8 +3,9 @@
 # does) and takes it out again with scripts/uninstall.sh: nothing of it may be
 # left, and what was there before must stay (an empty ~/.local/bin of the
 # user's own, another program's menu entry and icon).  The settings stay and
-# the script says so.  With --associations it takes out brennik's file
-# associations and nothing else.
+# the script says so.  With a folder that its user may not change it removes
+# nothing; with --associations it takes out brennik's file associations and
+# nothing else.
 set -u
 build=$(cd "$1" && pwd)
 work=$2
@@ -20,11 +21,12 @@ install_into() {
     cmake --install "$build" --prefix "$1/.local" >/dev/null || { echo "install into $1/.local failed" >&2; fail=1; }
   done
 }
-# uninstall HOME [ARGUMENT]: as the user whose home it is, with the build
-# folder or ARGUMENT; prints what the script said, and fails when the script
-# did.
+# uninstall HOME [ARGUMENT]: as the user whose home it is (through the
+# command in `as`, when set), with the build folder or ARGUMENT; prints what
+# the script said, and fails when the script did.
+as=()
 uninstall_from() {
-  (cd "$1" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$1" "$top/scripts/uninstall.sh" "${2:-$build}") ||
+  (cd "$1" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$1" "${as[@]}" "$top/scripts/uninstall.sh" "${2:-$build}") ||
     { echo "uninstall from $1 failed" >&2; return 1; }
 }
 # expect HOME FILE...: HOME holds exactly these files and folders.
@@ -58,6 +60,38 @@ uninstall_from "$used" >/dev/null || fail=1
 expect "$used" .local .local/bin .local/share .local/share/applications .local/share/applications/other.desktop \
   .local/share/icons .local/share/icons/hicolor .local/share/icons/hicolor/scalable \
   .local/share/icons/hicolor/scalable/apps .local/share/icons/hicolor/scalable/apps/other.svg
+
+# An install with a folder that its user may not change: nothing is removed
+# (a Debian /usr/local/bin of group staff beside root's share/brennik), and
+# the script names the folder.  Root may write any folder, so as root the
+# script runs without that power, as any user runs it.
+if [ "$(id -u)" = 0 ]; then as=(setpriv --inh-caps=-dac_override,-dac_read_search
+                                    --bounding-set=-dac_override,-dac_read_search --); fi
+probe=$work/probe
+mkdir -p "$probe" && chmod a-w "$probe"
+if ! "${as[@]}" sh -c '[ ! -w "$1" ]' sh "$probe" 2>/dev/null; then
+  echo "note: a folder without write permission may be written here, so the refusals are not tried" >&2
+else
+  locked=$work/locked
+  mkdir -p "$locked"
+  install_into "$locked"
+  mkdir -p "$locked/.local/share/lurvex/examples/built" && touch "$locked/.local/share/lurvex/examples/built/prog.hex"
+  before=$(cd "$locked" && find . | sort)
+  # A folder of files noted; the one that holds the programs' own folders; a
+  # folder made in one of those.
+  for folder in .local/share/brennik .local/share .local/share/lurvex/examples/built; do
+    chmod a-w "$locked/$folder"
+    if said=$(uninstall_from "$locked" 2>&1); then echo "uninstall went on with $folder locked: $said" >&2; fail=1; fi
+    chmod u+w "$locked/$folder"
+    grep -qF "scripts/uninstall.sh: $locked/$folder may not be changed by" <<< "$said" ||
+      { echo "the script did not name $folder: $said" >&2; fail=1; }
+    [ "$(cd "$locked" && find . | sort)" = "$before" ] || { echo "files were removed with $folder locked" >&2; fail=1; }
+  done
+  as=()
+  uninstall_from "$locked" >/dev/null || fail=1
+  expect "$locked"
+fi
+chmod u+w "$probe"
 
 # --associations in a home where brennik and another program registered
 # file types: brennik's entries, MIME package and store go, the other's stay,
