@@ -290,8 +290,10 @@ DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who, 
         // text is still what happened to it.
         return shown.note == DiskNote::Reloaded ? shown : DiskStatus{};
     case DiskEvent::Same:
-        // The file is there as the window knows it: back, or readable again.
-        if (shown.note == DiskNote::Gone || shown.note == DiskNote::Unreadable) return {};
+        // The file is there as the window knows it: back, readable again, or,
+        // after a question cancelled, back as last read, so a save asks nothing.
+        if (shown.note == DiskNote::Gone || shown.note == DiskNote::Unreadable || shown.note == DiskNote::Declined)
+            return {};
         return shown;
     case DiskEvent::Reloaded: return {DiskNote::Reloaded, who, {}};
     case DiskEvent::Gone: return {DiskNote::Gone, Writer::Unknown, {}};

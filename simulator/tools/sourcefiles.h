@@ -142,7 +142,8 @@ std::string keptchangingtext(std::string_view path);
 
 // The window's status line says what is true of its file now.  Each event
 // sets it; a look that finds the file as the window knows it (Same) ends
-// the notes it makes untrue (gone, unreadable: the file is back), a save
+// the notes it makes untrue (gone, unreadable, differs after a question
+// cancelled: the file is back as the window last read or saved it), a save
 // ends all but a reload (the text saved is the one reloaded), and another
 // document (New, Open) ends them all.
 enum class DiskNote { None, Reloaded, Gone, Unreadable, Asking, Declined, KeptMine };

@@ -415,7 +415,7 @@ TEST(SourceFiles, TheStatusLineSaysWhatIsTrueNow)
         {"kept mine, then deleted", {asking, {E::KeptMine}, gone}, isgone},
         {"took the file's", {asking, {E::Reloaded}}, reloaded},
         {"asked and cancelled", {asking, {E::Declined}}, declined},
-        {"cancelled, looked again", {asking, {E::Declined}, {E::Same}}, declined},
+        {"cancelled, then the file back as the window knows it", {asking, {E::Declined}, {E::Same}}, ""},
         {"cancelled, then saved", {asking, {E::Declined}, {E::Saved}}, ""},
     };
     for (const auto& c : cases) {

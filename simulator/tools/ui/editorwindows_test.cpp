@@ -1111,6 +1111,15 @@ TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
                 EXPECT_FALSE(e->menusave());
                 EXPECT_EQ(dialogs.diskquestions.size(), 2u);
                 EXPECT_EQ(read(folder + "prog.asm"), theirs);
+                // The file back as the window last read it: nothing differs
+                // now, and the other text written again is a new change.
+                std::ofstream(folder + "prog.asm", std::ios::binary) << "\tnop\r\n\tnop\r\n\tend\r\n";
+                comeback(*e);
+                EXPECT_EQ(e->statusline()->text().toStdString(), "");
+                std::ofstream(folder + "prog.asm", std::ios::binary) << theirs;
+                comeback(*e);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.diskquestions.size() == 3u; }, 2000));
+                EXPECT_EQ(e->statusline()->text().toStdString(), status);
             }
             if (other) other->close();
             e->closeasked();
