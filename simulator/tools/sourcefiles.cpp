@@ -98,11 +98,8 @@ BasicFileRun compilebasicfile(std::string_view folder, std::string_view basname,
     if (!run.compiled.ok) return run;
     // A source named like its output (prog.asm opened as BASIC, or a link to
     // it) would be replaced by it.
-    const std::string source = std::string(folder) + std::string(basname);
-    if (samefile(run.asmpath, source)) {
-        run.writeerror = "The source file '" + source + "' would be overwritten by '" + splitpath(run.asmpath).name + "'.";
-        return run;
-    }
+    run.writeerror = overwritessource(std::string(folder) + std::string(basname), run.asmpath);
+    if (!run.writeerror.empty()) return run;
     run.writeerror = savetextfile(run.asmpath, run.compiled.assembler);
     if (run.writeerror.empty()) notewrite(run.asmpath, run.compiled.assembler, Writer::BasicCompiler);
     return run;
@@ -169,6 +166,12 @@ bool samefile(const std::string& a, const std::string& b)
     const std::filesystem::path cb = std::filesystem::weakly_canonical(b, ec);
     if (ec) return a == b;
     return ca == cb;
+}
+
+std::string overwritessource(const std::string& source, const std::string& output)
+{
+    if (!samefile(output, source)) return {};
+    return "The source file '" + source + "' would be overwritten by '" + splitpath(output).name + "'.";
 }
 
 SaveOver savetextover(const std::string& path, std::string_view bytes, const DiskFile& known)

@@ -104,6 +104,11 @@ DiskLook lookatdisk(const std::string& path, const DiskFile& known);
 // Whether two paths name one file (the same name, a link to it, another
 // name of it).
 bool samefile(const std::string& a, const std::string& b);
+// The refusal of a tool's run whose output (a compiler's .asm, an
+// assembler's .lst or .hex) is the source file itself by one of its names:
+// "The source file '<source>' would be overwritten by '<output's name>'.",
+// else "".
+std::string overwritessource(const std::string& source, const std::string& output);
 
 // Writes an editor's bytes over its file only while the file is still as
 // `known`: it is looked at again right before the new file takes its place
