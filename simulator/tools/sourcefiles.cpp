@@ -248,24 +248,39 @@ DiskAction diskaction(DiskChange change, bool windowchanged)
 
 namespace {
 
-// "changed by <writer>".
-const char* writername(Writer who)
+// How the texts about a changed file name the program's writers: "changed
+// by <who>", "<Who> <did> prog.asm"; did is null for another program.
+struct WriterName {
+    const char* who;
+    const char* did;
+};
+WriterName writername(Writer who)
 {
     switch (who) {
-    case Writer::BasicCompiler: return "the BASIC compiler";
-    case Writer::Assembler: return "the assembler";
-    case Writer::AssemblerWindow: return "a save from the Assembler window";
-    case Writer::BasicWindow: return "a save from the BASIC Compiler window";
+    case Writer::BasicCompiler: return {"the BASIC compiler", "rewrote"};
+    case Writer::Assembler: return {"the assembler", "rewrote"};
+    case Writer::AssemblerWindow: return {"the Assembler window", "saved"};
+    case Writer::BasicWindow: return {"the BASIC Compiler window", "saved"};
     case Writer::Unknown: break;
     }
-    return "another program";
+    return {"another program", nullptr};
+}
+
+// The start of a note about a file that `who` changed.
+std::string changedby(Writer who, const std::string& name)
+{
+    const WriterName writer = writername(who);
+    if (!writer.did) return name + " changed on disk";
+    std::string text = std::string(writer.who) + " " + writer.did + " " + name;
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
 }
 
 }  // namespace
 
 std::string diskchangedquestion(std::string_view caption, Writer who)
 {
-    return "The file of the window \"" + std::string(caption) + "\" has been changed by " + writername(who) +
+    return "The file of the window \"" + std::string(caption) + "\" has been changed by " + writername(who).who +
            ", and the window's text has changed too.\r\n"
            "Keep the window's text (a save writes it over the file), or take the file's text (the window's "
            "changes are lost)?";
@@ -307,23 +322,6 @@ DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who, 
     }
     return shown;
 }
-
-namespace {
-
-// The start of a note about a file one of the program's writers changed.
-std::string changedby(Writer who, const std::string& name)
-{
-    switch (who) {
-    case Writer::BasicCompiler: return "The BASIC compiler rewrote " + name;
-    case Writer::Assembler: return "The assembler rewrote " + name;
-    case Writer::AssemblerWindow: return "The Assembler window saved " + name;
-    case Writer::BasicWindow: return "The BASIC window saved " + name;
-    case Writer::Unknown: break;
-    }
-    return name + " changed on disk";
-}
-
-}  // namespace
 
 // Each note fits the status line of the windows at their smallest with a
 // name of a few letters; what matters comes first, and the tooltip shows it

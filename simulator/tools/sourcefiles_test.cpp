@@ -425,6 +425,35 @@ TEST(SourceFiles, TheStatusLineSaysWhatIsTrueNow)
     }
 }
 
+// The question and the status line name the program's writer of a file alike.
+TEST(SourceFiles, TheQuestionAndTheStatusLineNameTheWriterAlike)
+{
+    const struct {
+        Writer who;
+        const char* question;  // "... has been changed by <question>, ..."
+        std::string note;      // the start of the status line
+    } cases[] = {
+        {Writer::Unknown, "another program", "prog.asm changed on disk"},
+        {Writer::BasicCompiler, "the BASIC compiler", "The BASIC compiler rewrote prog.asm"},
+        {Writer::Assembler, "the assembler", "The assembler rewrote prog.asm"},
+        {Writer::AssemblerWindow, "the Assembler window", "The Assembler window saved prog.asm"},
+        {Writer::BasicWindow, "the BASIC Compiler window", "The BASIC Compiler window saved prog.asm"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(diskchangedquestion("Assembler - prog.asm", c.who),
+                  "The file of the window \"Assembler - prog.asm\" has been changed by " + std::string(c.question) +
+                      ", and the window's text has changed too.\r\nKeep the window's text (a save writes it over the "
+                      "file), or take the file's text (the window's changes are lost)?")
+            << c.question;
+        EXPECT_EQ(diskstatustext(afterdiskevent({}, DiskEvent::Asking, c.who), "prog.asm"),
+                  c.note + "; asking which text to keep.")
+            << c.question;
+        EXPECT_EQ(diskstatustext(afterdiskevent({}, DiskEvent::Reloaded, c.who), "prog.asm"),
+                  c.who == Writer::Unknown ? c.note + " and was reloaded." : c.note + "; it was reloaded.")
+            << c.question;
+    }
+}
+
 // Closing, New and Open ask before text that is nowhere else is dropped.
 TEST(SourceFiles, TextThatIsNowhereElse)
 {
