@@ -288,9 +288,9 @@ std::string diskchangedquestion(std::string_view caption, Writer who)
 
 std::string cannotcomparetext(std::string_view path, std::string_view reason)
 {
-    return "The file '" + std::string(path) + "' could not be read (" + std::string(reason) +
-           "), so it cannot be compared with the text the window last read: another program may have changed "
-           "it.\r\nNothing was written; Save As saves the window's text under another name.";
+    return cannotreadtext(path, reason) +
+           "\r\nIt cannot be compared with the text the window last read: another program may have changed it.\r\n"
+           "Nothing was written; Save As saves the window's text under another name.";
 }
 
 std::string keptchangingtext(std::string_view path)
