@@ -211,14 +211,6 @@ TEST(SourceFiles, LookAtTheDisk)
     EXPECT_EQ(lookatdisk(path + ".none", DiskFile{}).change, DiskChange::None);
 }
 
-std::vector<std::string> filesin(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A file that is there but cannot be read cannot be compared with what the
 // window knows: it is never taken for unchanged, and a save over it
 // writes nothing.  A link that names nothing is gone.
@@ -259,7 +251,7 @@ TEST(SourceFiles, AFileThatCannotBeReadIsNotTakenForUnchanged)
         c.make(path);
         struct stat before {};
         ASSERT_EQ(::lstat(path.c_str(), &before), 0);
-        const std::vector<std::string> files = filesin(folder);
+        const std::vector<std::string> files = platform::testing::FilesIn(folder);
         {
             const platform::testing::PermissionsAsAUser user;
             const DiskLook look = lookatdisk(path, known);
@@ -274,7 +266,7 @@ TEST(SourceFiles, AFileThatCannotBeReadIsNotTakenForUnchanged)
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_size, before.st_size);
-        EXPECT_EQ(filesin(folder), files);
+        EXPECT_EQ(platform::testing::FilesIn(folder), files);
     }
     EXPECT_EQ(read(folder + "1.asm"), known.bytes);
 }
@@ -314,7 +306,7 @@ TEST(SourceFiles, ASaveOverTheFileWritesOnlyWhileItIsAsKnown)
 
     const SaveOver failed = savetextover(folder + "no/prog.asm", "x", {});
     EXPECT_EQ(failed.error.rfind("The file '" + folder + "no/prog.asm' could not be written: ", 0), 0u) << failed.error;
-    EXPECT_EQ(filesin(folder), (std::vector<std::string>{"new.asm", "other.asm", "prog.asm"}));
+    EXPECT_EQ(platform::testing::FilesIn(folder), (std::vector<std::string>{"new.asm", "other.asm", "prog.asm"}));
 }
 
 // The program's own writers are named by their last write of a file, as

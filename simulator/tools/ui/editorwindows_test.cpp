@@ -1232,11 +1232,8 @@ TEST_F(EditorTest, ASaveNeverWritesOverAFileItCouldNotCompare)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         EXPECT_EQ(fileshape(asmpath) + "|" + fileshape(baspath), shapes);
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"prog.asm", "prog.bas"}));  // no listing, image or compiler output
+        // No listing, image or compiler output.
+        EXPECT_EQ(platform::testing::FilesIn(folder), (std::vector<std::string>{"prog.asm", "prog.bas"}));
         if (std::string(kind.what).starts_with("made write-only")) {
             EXPECT_EQ(read(asmpath), "; theirs\r\n");
             EXPECT_EQ(read(baspath), "; theirs\r\n");
