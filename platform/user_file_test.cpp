@@ -4,7 +4,6 @@
 
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -110,10 +109,8 @@ TEST_F(UserFileTest, WriteReplacesWholeThroughLinks)
     const UserFile refused = WriteUserFile(dir.path().toStdString() + "/folder.hex", "x");
     EXPECT_EQ(refused.reason, "Is a directory");
     EXPECT_EQ(fs::directory_iterator(fs::path(dir.path().toStdString()) / "folder.hex"), fs::directory_iterator());
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir.path().toStdString())) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"folder.hex", "fresh.hex", "link.hex", "real.hex"}));
+    EXPECT_EQ(testing::FilesIn(dir.path().toStdString()),
+              (std::vector<std::string>{"folder.hex", "fresh.hex", "link.hex", "real.hex"}));
 }
 
 struct stat StatOf(const fs::path& path)
@@ -156,17 +153,11 @@ TEST_F(UserFileTest, AFileWithOtherNamesIsWrittenItself)
 TEST_F(UserFileTest, ALastLookRightBeforeTheFileIsReplacedCanStopTheSave)
 {
     const fs::path folder = dir.path().toStdString();
-    const auto names = [&] {
-        std::vector<std::string> all;
-        for (const auto& e : fs::directory_iterator(folder)) all.push_back(e.path().filename().string());
-        std::sort(all.begin(), all.end());
-        return all;
-    };
     for (const bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "a file with other names" : "a file replaced whole");
         const fs::path file = Write("prog.asm", "old");
         if (linked) fs::create_hard_link(file, folder / "other.asm");
-        const std::vector<std::string> before = names();
+        const std::vector<std::string> before = testing::FilesIn(folder);
         for (const int answer : {ECANCELED, 0}) {
             int looks = 0;
             std::string seen;
@@ -174,7 +165,7 @@ TEST_F(UserFileTest, ALastLookRightBeforeTheFileIsReplacedCanStopTheSave)
             const UserFile written = WriteUserFile(file.string(), "new bytes", InPlaceWrite::Allowed, [&] {
                 ++looks;
                 seen = ReadUserFile(file.string()).bytes;
-                entries = names().size();
+                entries = testing::FilesIn(folder).size();
                 return answer;
             });
             EXPECT_EQ(looks, 1);
@@ -183,7 +174,7 @@ TEST_F(UserFileTest, ALastLookRightBeforeTheFileIsReplacedCanStopTheSave)
             EXPECT_EQ(entries, before.size() + (linked ? 0 : 1));
             EXPECT_EQ(written.error, answer);
             EXPECT_EQ(ReadUserFile(file.string()).bytes, answer ? "old" : "new bytes");
-            EXPECT_EQ(names(), before);
+            EXPECT_EQ(testing::FilesIn(folder), before);
         }
         fs::remove(file);
         fs::remove(folder / "other.asm");
@@ -235,10 +226,7 @@ TEST_F(UserFileTest, ASaveKeepsTheFilesOwnerGroupAndPermissions)
     EXPECT_EQ(st.st_gid, kGroup);
     EXPECT_EQ(st.st_mode & 07777, 0664u);
     EXPECT_EQ(ReadUserFile(shared.string()).bytes, "the member's bytes");
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"shared.hex", "users.hex"}));
+    EXPECT_EQ(testing::FilesIn(folder), (std::vector<std::string>{"shared.hex", "users.hex"}));
 }
 
 // An access control list as the system keeps it (system.posix_acl_access

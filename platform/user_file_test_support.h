@@ -1,7 +1,9 @@
 // For tests of the readers of user files: the kinds of path every reader
-// must refuse, and a bounded call that cannot hang on a FIFO.
+// must refuse, a bounded call that cannot hang on a FIFO, and what a folder
+// holds (nothing left beside a file written).
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -73,6 +75,16 @@ private:
     __user_cap_data_struct saved_[2] = {};
     bool saved_ok_ = false;
 };
+
+// The names of what `folder` holds, sorted.
+inline std::vector<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // A file of `bytes` bytes that takes no room on disk.
 inline void MakeSparseFile(const std::filesystem::path& path, std::uintmax_t bytes)

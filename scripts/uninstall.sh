@@ -9,6 +9,8 @@
 # install noted (BUILD_DIR/install_manifest.txt), the programs' own folders
 # (share/brennik, share/lurvex, libexec/brennik) whole, and the folders the
 # install made, once they are empty; no folder that was there before.
+# Where one of the folders it would change may not be changed by its user,
+# it removes nothing and names the folder.
 # File associations (brennik's Settings, Options, Shell) live in the home of
 # each user who switched them on: their desktop entries and MIME package, the
 # store BrennikClasses.ini and its lock, and the databases the desktop built
@@ -79,6 +81,9 @@ remove_install() {
     echo "scripts/uninstall.sh: $manifest: no install is noted there (cmake --install $build notes one)" >&2
     exit 1
   fi
+  # The folders the removals write: that of each file noted, and the
+  # programs' own folders, each folder in them and the one above.
+  local folders=()
   while IFS= read -r f || [ -n "$f" ]; do
     case $f in
       */brennik/folders) record=$f ;;
@@ -87,13 +92,24 @@ remove_install() {
       */lurvex/pic16f84.cfg) models=${f%/pic16f84.cfg} ;;
       */bin/brennik) prefix=${f%/bin/brennik} ;;
     esac
+    if [ -n "$f" ] && [ -d "${f%/*}" ]; then folders+=("${f%/*}"); fi
   done < "$manifest"
-  # Nothing is removed by half: another user's install is left whole.
-  if [ -n "$prefix" ] && [ -d "$prefix/bin" ] && [ ! -w "$prefix/bin" ]; then
-    echo "scripts/uninstall.sh: $prefix/bin may not be written by $(id -un): run this as the user who" \
-      "installed (for /usr/local, root: su -c scripts/uninstall.sh)" >&2
-    exit 1
-  fi
+  for f in "$window" "$guide" "$models"; do
+    if [ -n "$f" ] && [ -d "$f" ]; then
+      folders+=("${f%/*}")
+      mapfile -t -O ${#folders[@]} folders < <(find "$f" -type d 2>/dev/null)
+    fi
+  done
+  # Nothing is removed by half: where one of them may not be changed (another
+  # user's install, or a Debian /usr/local/bin of group staff beside root's
+  # share/brennik), the install is left whole.
+  for f in "${folders[@]}"; do
+    if [ ! -w "$f" ] || [ ! -x "$f" ] || [ ! -r "$f" ]; then
+      echo "scripts/uninstall.sh: $f may not be changed by $(id -un), so nothing was removed: run this as" \
+        "the user who installed (for /usr/local, root: su -c scripts/uninstall.sh)" >&2
+      exit 1
+    fi
+  done
   if [ -n "$record" ] && [ -f "$record" ]; then mapfile -t made < "$record"; fi
   while IFS= read -r f || [ -n "$f" ]; do
     if [ -n "$f" ]; then rm -f -- "$f"; fi

@@ -133,7 +133,10 @@ std::string firstfolder(const std::string& home)
 std::string readlastpath(const std::string& home)
 {
     const std::optional<std::string> chosen = settingsbackend().value("Last Path");
-    if (chosen && !chosen->empty() && chosen->size() <= maxsettinglength) return *chosen;
+    std::error_code error;
+    if (chosen && !chosen->empty() && chosen->size() <= maxsettinglength &&
+        std::filesystem::is_directory(*chosen, error))
+        return *chosen;
     return firstfolder(home);
 }
 

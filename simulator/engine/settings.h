@@ -65,8 +65,9 @@ std::string programfolder(std::string_view exepath);
 // (`home`/lurvex/) when it is a folder, else `home`/.  Never the installed
 // examples, where the compiler and the assembler may not write.
 std::string firstfolder(const std::string& home);
-// "Last Path" as stored, or `firstfolder` while none is.  The default is not
-// stored, so a copy of the examples made later is found at the next start.
+// "Last Path" as stored, or `firstfolder` while none is or the folder stored
+// is gone.  The default is not stored, so a copy of the examples made later
+// is found at the next start.
 std::string readlastpath(const std::string& home);
 
 }  // namespace lurvex

@@ -30,12 +30,8 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
     // A source named like one of its outputs (prog.hex, or a link to
     // prog.lst) would be replaced by it.
     for (const std::filesystem::path* output : {&run.listingpath, &run.hexpath}) {
-        std::error_code ec;
-        if (*output == sourcepath || std::filesystem::equivalent(*output, sourcepath, ec)) {
-            run.message = "The source file '" + sourcepath.string() + "' would be overwritten by '" +
-                          output->filename().string() + "'.";
-            return run;
-        }
+        run.message = overwritessource(sourcepath.string(), output->string());
+        if (!run.message.empty()) return run;
     }
     run.result = assemble(*source, predefined, configword, progress, progsize, eesize);
 

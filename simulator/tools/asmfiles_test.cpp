@@ -32,14 +32,6 @@ void writetext(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::vector<std::string> filesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The golden listings and images.  BRK_UPDATE_GOLDEN=1 rewrites them from
 // the current output (review the diff before committing).
 TEST(AsmFiles, GoldenListingsAndImages)
@@ -154,7 +146,7 @@ TEST(AsmFiles, BaseNameEndsAtTheFirstPoint)
     writetext(folder / "my.test.asm", "\tNOP\n");
     AsmFileRun run = assemblefile(folder, "my.test.asm", symbols(), 0x3FF1);
     EXPECT_TRUE(run.ok);
-    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"my.hex", "my.lst", "my.test.asm"}));
+    EXPECT_EQ(platform::testing::FilesIn(folder), (std::vector<std::string>{"my.hex", "my.lst", "my.test.asm"}));
     EXPECT_EQ(asmbasename("plain"), "plain");
 }
 
@@ -167,7 +159,7 @@ TEST(AsmFiles, FileErrorsAreReportedAndLeaveNoOutput)
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.message,
               "The source file '" + (folder / "absent.asm").string() + "' could not be read: No such file or directory.");
-    EXPECT_TRUE(filesIn(folder).empty());
+    EXPECT_TRUE(platform::testing::FilesIn(folder).empty());
 
     // A source name that is taken by a folder.
     fs::create_directories(folder / "dir.asm");
@@ -175,7 +167,7 @@ TEST(AsmFiles, FileErrorsAreReportedAndLeaveNoOutput)
     EXPECT_FALSE(folderrun.ok);
     EXPECT_EQ(folderrun.message,
               "The source file '" + (folder / "dir.asm").string() + "' could not be read: Is a directory.");
-    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"dir.asm"});
+    EXPECT_EQ(platform::testing::FilesIn(folder), std::vector<std::string>{"dir.asm"});
 
     // An output name that is taken by a folder cannot be written: neither
     // output may stay behind, nor any temporary file.
@@ -187,13 +179,13 @@ TEST(AsmFiles, FileErrorsAreReportedAndLeaveNoOutput)
         AsmFileRun run = assemblefile(folder, "p.asm", symbols(), 0x3FF1);
         EXPECT_FALSE(run.ok);
         EXPECT_EQ(run.message, "The file '" + (folder / blocked).string() + "' could not be written: Is a directory.");
-        EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"p.asm", blocked}));
+        EXPECT_EQ(platform::testing::FilesIn(folder), (std::vector<std::string>{"p.asm", blocked}));
     }
     // The listing of an earlier run stays when the image cannot be written.
     writetext(folder / "p.lst", "earlier listing");
     EXPECT_FALSE(assemblefile(folder, "p.asm", symbols(), 0x3FF1).ok);
     EXPECT_EQ(readtext(folder / "p.lst"), "earlier listing");
-    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"p.asm", "p.hex", "p.lst"}));
+    EXPECT_EQ(platform::testing::FilesIn(folder), (std::vector<std::string>{"p.asm", "p.hex", "p.lst"}));
 
     // A folder that does not exist.
     AsmFileRun nofolder = assemblefile(folder / "nowhere", "p.asm", symbols(), 0x3FF1);
@@ -213,7 +205,7 @@ TEST(AsmFiles, ADiskThatFillsUpGivesTheSystemsReason)
         writetext(folder / "p.asm", source);
         const AsmFileRun run = assemblefile(folder, "p.asm", symbols(), 0x3FF1);
         std::string files;
-        for (const std::string& name : filesIn(folder)) files += name + " ";
+        for (const std::string& name : platform::testing::FilesIn(folder)) files += name + " ";
         // The listing needs more than the page left.
         const bool toobig = run.result.listing.size() > 4096;
         return run.message + "|" + files + (toobig ? "" : "(the listing fits)");
@@ -263,7 +255,7 @@ TEST(AsmFiles, ASourceIsNeverOverwrittenByItsOutput)
         EXPECT_FALSE(run.ok);
         EXPECT_EQ(readtext(folder / name), source);
         fs::remove(folder / name);
-        EXPECT_TRUE(filesIn(folder).empty());
+        EXPECT_TRUE(platform::testing::FilesIn(folder).empty());
     }
     // Through a link of an output's name.
     writetext(folder / "q.asm", source);

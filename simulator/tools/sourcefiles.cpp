@@ -98,11 +98,8 @@ BasicFileRun compilebasicfile(std::string_view folder, std::string_view basname,
     if (!run.compiled.ok) return run;
     // A source named like its output (prog.asm opened as BASIC, or a link to
     // it) would be replaced by it.
-    const std::string source = std::string(folder) + std::string(basname);
-    if (samefile(run.asmpath, source)) {
-        run.writeerror = "The source file '" + source + "' would be overwritten by '" + splitpath(run.asmpath).name + "'.";
-        return run;
-    }
+    run.writeerror = overwritessource(std::string(folder) + std::string(basname), run.asmpath);
+    if (!run.writeerror.empty()) return run;
     run.writeerror = savetextfile(run.asmpath, run.compiled.assembler);
     if (run.writeerror.empty()) notewrite(run.asmpath, run.compiled.assembler, Writer::BasicCompiler);
     return run;
@@ -169,6 +166,12 @@ bool samefile(const std::string& a, const std::string& b)
     const std::filesystem::path cb = std::filesystem::weakly_canonical(b, ec);
     if (ec) return a == b;
     return ca == cb;
+}
+
+std::string overwritessource(const std::string& source, const std::string& output)
+{
+    if (!samefile(output, source)) return {};
+    return "The source file '" + source + "' would be overwritten by '" + splitpath(output).name + "'.";
 }
 
 SaveOver savetextover(const std::string& path, std::string_view bytes, const DiskFile& known)
@@ -245,24 +248,39 @@ DiskAction diskaction(DiskChange change, bool windowchanged)
 
 namespace {
 
-// "changed by <writer>".
-const char* writername(Writer who)
+// How the texts about a changed file name the program's writers: "changed
+// by <who>", "<Who> <did> prog.asm"; did is null for another program.
+struct WriterName {
+    const char* who;
+    const char* did;
+};
+WriterName writername(Writer who)
 {
     switch (who) {
-    case Writer::BasicCompiler: return "the BASIC compiler";
-    case Writer::Assembler: return "the assembler";
-    case Writer::AssemblerWindow: return "a save from the Assembler window";
-    case Writer::BasicWindow: return "a save from the BASIC Compiler window";
+    case Writer::BasicCompiler: return {"the BASIC compiler", "rewrote"};
+    case Writer::Assembler: return {"the assembler", "rewrote"};
+    case Writer::AssemblerWindow: return {"the Assembler window", "saved"};
+    case Writer::BasicWindow: return {"the BASIC Compiler window", "saved"};
     case Writer::Unknown: break;
     }
-    return "another program";
+    return {"another program", nullptr};
+}
+
+// The start of a note about a file that `who` changed.
+std::string changedby(Writer who, const std::string& name)
+{
+    const WriterName writer = writername(who);
+    if (!writer.did) return name + " changed on disk";
+    std::string text = std::string(writer.who) + " " + writer.did + " " + name;
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
 }
 
 }  // namespace
 
 std::string diskchangedquestion(std::string_view caption, Writer who)
 {
-    return "The file of the window \"" + std::string(caption) + "\" has been changed by " + writername(who) +
+    return "The file of the window \"" + std::string(caption) + "\" has been changed by " + writername(who).who +
            ", and the window's text has changed too.\r\n"
            "Keep the window's text (a save writes it over the file), or take the file's text (the window's "
            "changes are lost)?";
@@ -270,9 +288,9 @@ std::string diskchangedquestion(std::string_view caption, Writer who)
 
 std::string cannotcomparetext(std::string_view path, std::string_view reason)
 {
-    return "The file '" + std::string(path) + "' could not be read (" + std::string(reason) +
-           "), so it cannot be compared with the text the window last read: another program may have changed "
-           "it.\r\nNothing was written; Save As saves the window's text under another name.";
+    return cannotreadtext(path, reason) +
+           "\r\nIt cannot be compared with the text the window last read: another program may have changed it.\r\n"
+           "Nothing was written; Save As saves the window's text under another name.";
 }
 
 std::string keptchangingtext(std::string_view path)
@@ -290,8 +308,10 @@ DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who, 
         // text is still what happened to it.
         return shown.note == DiskNote::Reloaded ? shown : DiskStatus{};
     case DiskEvent::Same:
-        // The file is there as the window knows it: back, or readable again.
-        if (shown.note == DiskNote::Gone || shown.note == DiskNote::Unreadable) return {};
+        // The file is there as the window knows it: back, readable again, or,
+        // after a question cancelled, back as last read, so a save asks nothing.
+        if (shown.note == DiskNote::Gone || shown.note == DiskNote::Unreadable || shown.note == DiskNote::Declined)
+            return {};
         return shown;
     case DiskEvent::Reloaded: return {DiskNote::Reloaded, who, {}};
     case DiskEvent::Gone: return {DiskNote::Gone, Writer::Unknown, {}};
@@ -302,23 +322,6 @@ DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who, 
     }
     return shown;
 }
-
-namespace {
-
-// The start of a note about a file one of the program's writers changed.
-std::string changedby(Writer who, const std::string& name)
-{
-    switch (who) {
-    case Writer::BasicCompiler: return "The BASIC compiler rewrote " + name;
-    case Writer::Assembler: return "The assembler rewrote " + name;
-    case Writer::AssemblerWindow: return "The Assembler window saved " + name;
-    case Writer::BasicWindow: return "The BASIC window saved " + name;
-    case Writer::Unknown: break;
-    }
-    return name + " changed on disk";
-}
-
-}  // namespace
 
 // Each note fits the status line of the windows at their smallest with a
 // name of a few letters; what matters comes first, and the tooltip shows it

@@ -104,6 +104,11 @@ DiskLook lookatdisk(const std::string& path, const DiskFile& known);
 // Whether two paths name one file (the same name, a link to it, another
 // name of it).
 bool samefile(const std::string& a, const std::string& b);
+// The refusal of a tool's run whose output (a compiler's .asm, an
+// assembler's .lst or .hex) is the source file itself by one of its names:
+// "The source file '<source>' would be overwritten by '<output's name>'.",
+// else "".
+std::string overwritessource(const std::string& source, const std::string& output);
 
 // Writes an editor's bytes over its file only while the file is still as
 // `known`: it is looked at again right before the new file takes its place
@@ -142,7 +147,8 @@ std::string keptchangingtext(std::string_view path);
 
 // The window's status line says what is true of its file now.  Each event
 // sets it; a look that finds the file as the window knows it (Same) ends
-// the notes it makes untrue (gone, unreadable: the file is back), a save
+// the notes it makes untrue (gone, unreadable, differs after a question
+// cancelled: the file is back as the window last read or saved it), a save
 // ends all but a reload (the text saved is the one reloaded), and another
 // document (New, Open) ends them all.
 enum class DiskNote { None, Reloaded, Gone, Unreadable, Asking, Declined, KeptMine };

@@ -211,14 +211,6 @@ TEST(SourceFiles, LookAtTheDisk)
     EXPECT_EQ(lookatdisk(path + ".none", DiskFile{}).change, DiskChange::None);
 }
 
-std::vector<std::string> filesin(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A file that is there but cannot be read cannot be compared with what the
 // window knows: it is never taken for unchanged, and a save over it
 // writes nothing.  A link that names nothing is gone.
@@ -259,7 +251,7 @@ TEST(SourceFiles, AFileThatCannotBeReadIsNotTakenForUnchanged)
         c.make(path);
         struct stat before {};
         ASSERT_EQ(::lstat(path.c_str(), &before), 0);
-        const std::vector<std::string> files = filesin(folder);
+        const std::vector<std::string> files = platform::testing::FilesIn(folder);
         {
             const platform::testing::PermissionsAsAUser user;
             const DiskLook look = lookatdisk(path, known);
@@ -274,7 +266,7 @@ TEST(SourceFiles, AFileThatCannotBeReadIsNotTakenForUnchanged)
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_size, before.st_size);
-        EXPECT_EQ(filesin(folder), files);
+        EXPECT_EQ(platform::testing::FilesIn(folder), files);
     }
     EXPECT_EQ(read(folder + "1.asm"), known.bytes);
 }
@@ -314,7 +306,7 @@ TEST(SourceFiles, ASaveOverTheFileWritesOnlyWhileItIsAsKnown)
 
     const SaveOver failed = savetextover(folder + "no/prog.asm", "x", {});
     EXPECT_EQ(failed.error.rfind("The file '" + folder + "no/prog.asm' could not be written: ", 0), 0u) << failed.error;
-    EXPECT_EQ(filesin(folder), (std::vector<std::string>{"new.asm", "other.asm", "prog.asm"}));
+    EXPECT_EQ(platform::testing::FilesIn(folder), (std::vector<std::string>{"new.asm", "other.asm", "prog.asm"}));
 }
 
 // The program's own writers are named by their last write of a file, as
@@ -415,13 +407,42 @@ TEST(SourceFiles, TheStatusLineSaysWhatIsTrueNow)
         {"kept mine, then deleted", {asking, {E::KeptMine}, gone}, isgone},
         {"took the file's", {asking, {E::Reloaded}}, reloaded},
         {"asked and cancelled", {asking, {E::Declined}}, declined},
-        {"cancelled, looked again", {asking, {E::Declined}, {E::Same}}, declined},
+        {"cancelled, then the file back as the window knows it", {asking, {E::Declined}, {E::Same}}, ""},
         {"cancelled, then saved", {asking, {E::Declined}, {E::Saved}}, ""},
     };
     for (const auto& c : cases) {
         DiskStatus status;
         for (const Event& e : c.events) status = afterdiskevent(status, e.event, e.who, e.reason);
         EXPECT_EQ(diskstatustext(status, "prog.asm"), c.text) << c.what;
+    }
+}
+
+// The question and the status line name the program's writer of a file alike.
+TEST(SourceFiles, TheQuestionAndTheStatusLineNameTheWriterAlike)
+{
+    const struct {
+        Writer who;
+        const char* question;  // "... has been changed by <question>, ..."
+        std::string note;      // the start of the status line
+    } cases[] = {
+        {Writer::Unknown, "another program", "prog.asm changed on disk"},
+        {Writer::BasicCompiler, "the BASIC compiler", "The BASIC compiler rewrote prog.asm"},
+        {Writer::Assembler, "the assembler", "The assembler rewrote prog.asm"},
+        {Writer::AssemblerWindow, "the Assembler window", "The Assembler window saved prog.asm"},
+        {Writer::BasicWindow, "the BASIC Compiler window", "The BASIC Compiler window saved prog.asm"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(diskchangedquestion("Assembler - prog.asm", c.who),
+                  "The file of the window \"Assembler - prog.asm\" has been changed by " + std::string(c.question) +
+                      ", and the window's text has changed too.\r\nKeep the window's text (a save writes it over the "
+                      "file), or take the file's text (the window's changes are lost)?")
+            << c.question;
+        EXPECT_EQ(diskstatustext(afterdiskevent({}, DiskEvent::Asking, c.who), "prog.asm"),
+                  c.note + "; asking which text to keep.")
+            << c.question;
+        EXPECT_EQ(diskstatustext(afterdiskevent({}, DiskEvent::Reloaded, c.who), "prog.asm"),
+                  c.who == Writer::Unknown ? c.note + " and was reloaded." : c.note + "; it was reloaded.")
+            << c.question;
     }
 }
 

@@ -445,11 +445,12 @@ TEST_F(LoadTest, LoadsAProgramAndReports)
 // asks for (~/lurvex), else in the home folder.  Never in the installed
 // examples beside the model files, where the compiler may not write.  Until
 // a folder is chosen nothing is stored, so a copy made later is found at the
-// next start.
+// next start; a folder chosen and deleted since counts as none.
 TEST_F(LoadTest, LoadProgramOpensInTheLastFolderElseTheCopyOfTheExamplesElseHome)
 {
     const std::string home = dir.path().toStdString() + "/";
     const QString copy = dir.filePath("lurvex");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("chosen")));
     const struct {
         const char* name;
         std::string_view lurvex;  // what ~/lurvex is: "folder", "file" or "" (nothing)
@@ -459,7 +460,9 @@ TEST_F(LoadTest, LoadProgramOpensInTheLastFolderElseTheCopyOfTheExamplesElseHome
         {"a fresh account", "", std::nullopt, home},
         {"the examples copied", "folder", std::nullopt, home + "lurvex/"},
         {"a file named lurvex", "file", std::nullopt, home},
-        {"a folder chosen before", "folder", "/some/where/", "/some/where/"},
+        {"a folder chosen before", "folder", home + "chosen/", home + "chosen/"},
+        {"a folder chosen before, deleted since", "folder", home + "deleted/", home + "lurvex/"},
+        {"a folder chosen before, deleted since, no copy", "", home + "deleted/", home},
         {"an empty setting", "folder", "", home + "lurvex/"},
     };
     for (const auto& c : cases) {

@@ -413,7 +413,10 @@ bool SourceEditor::settle(bool saving, const DiskLook* seen)
     bool go = true;
     switch (diskaction(look.change, changed())) {
     case DiskAction::Nothing:
+        // A text whose question was cancelled, written again later, is a
+        // new change.
         disk_ = look.now;
+        declined_.reset();
         shownote(look.now.exists ? DiskEvent::Same : DiskEvent::Gone);  // back, or still gone
         break;
     case DiskAction::Take:

@@ -207,7 +207,7 @@ private:
     QTimer* disktimer_;  // gathers the watcher's signals of one write
     DiskFile disk_;      // the file as this window last read or wrote it
     DiskStatus diskstatus_;  // what the status line says of it
-    std::optional<std::string> declined_;  // file bytes whose question was cancelled
+    std::optional<std::string> declined_;  // file bytes whose question was cancelled, until the file is as known
     bool following_ = false;
 };
 

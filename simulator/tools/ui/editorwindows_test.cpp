@@ -1111,6 +1111,15 @@ TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
                 EXPECT_FALSE(e->menusave());
                 EXPECT_EQ(dialogs.diskquestions.size(), 2u);
                 EXPECT_EQ(read(folder + "prog.asm"), theirs);
+                // The file back as the window last read it: nothing differs
+                // now, and the other text written again is a new change.
+                std::ofstream(folder + "prog.asm", std::ios::binary) << "\tnop\r\n\tnop\r\n\tend\r\n";
+                comeback(*e);
+                EXPECT_EQ(e->statusline()->text().toStdString(), "");
+                std::ofstream(folder + "prog.asm", std::ios::binary) << theirs;
+                comeback(*e);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.diskquestions.size() == 3u; }, 2000));
+                EXPECT_EQ(e->statusline()->text().toStdString(), status);
             }
             if (other) other->close();
             e->closeasked();
@@ -1223,11 +1232,8 @@ TEST_F(EditorTest, ASaveNeverWritesOverAFileItCouldNotCompare)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         EXPECT_EQ(fileshape(asmpath) + "|" + fileshape(baspath), shapes);
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"prog.asm", "prog.bas"}));  // no listing, image or compiler output
+        // No listing, image or compiler output.
+        EXPECT_EQ(platform::testing::FilesIn(folder), (std::vector<std::string>{"prog.asm", "prog.bas"}));
         if (std::string(kind.what).starts_with("made write-only")) {
             EXPECT_EQ(read(asmpath), "; theirs\r\n");
             EXPECT_EQ(read(baspath), "; theirs\r\n");
