@@ -108,9 +108,12 @@ HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fi
 {
     // One scan gives the kind, the Intel HEX width and the kinds of records.
     const HexFileForm form = GetHexFileForm(file);
-    // Types 0, 7 and 6 go by the file's kind; the others but binary read it
-    // as records.
-    const bool detected = type == ftDetect || type == ftAnyFile || type == ftEeprom;
+    // Types 0 and 7 go by the file's kind; the others but binary and EEPROM
+    // read it as records.  An EEPROM image is read as records when it is
+    // text with records, and as its bytes otherwise: its header may be any
+    // text (printable, or bytes that may be erased memory), so neither
+    // refusal below is for it.
+    const bool detected = type == ftDetect || type == ftAnyFile;
     // Detected, a text without records would be taken as its characters (a
     // note, a source, bytes written out without their record marks); read as
     // records, it would load a blank image: either way it is refused with the

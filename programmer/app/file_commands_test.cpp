@@ -455,6 +455,8 @@ TEST_F(FileCommandsTest, SaveAsRefusesAFileTheUserMayNotWrite)
 // at the device's addresses or is of a kind the device cannot take.
 TEST_F(FileCommandsTest, ALoadCountsTheLocationsItFilled)
 {
+    // An EEPROM image's header: `start`, then printable padding.
+    const auto eepromHeader = [](std::string start) { return start + std::string(152 - start.size(), 'h'); };
     const struct {
         const char* device;
         std::string name, bytes;
@@ -464,8 +466,11 @@ TEST_F(FileCommandsTest, ALoadCountsTheLocationsItFilled)
         {"24C02", "far.hex", Rec(0x100, 0, {0x55}) + kEnd, ftIntelHex8, 0},         // beyond its 256 bytes
         {"24C02", "end.hex", kEnd, ftIntelHex8, 0},
         {"24C02", "two.hex", Rec(0xFE, 0, {1, 2, 3}) + kEnd, ftIntelHex8, 2},
-        {"24C02", "short.e2p", std::string(152, '\0'), ftEeprom, 0},               // the header alone
-        {"24C02", "one.e2p", std::string(153, '\0'), ftEeprom, 1},
+        {"24C02", "short.e2p", std::string(152, 'h'), ftEeprom, 0},                // the header alone
+        {"24C02", "one.e2p", std::string(153, 'h'), ftEeprom, 1},                  // a printable header and byte
+        {"24C02", "nul.e2p", std::string(153, '\0'), ftEeprom, 1},
+        // A header that may be erased memory before a record: still a header.
+        {"24C02", "erased.e2p", eepromHeader("\xFF\xFF\xFF\r\n:0400000001020304F2\r\n") + "\x42", ftEeprom, 1},
         {"PIC 16F84", "cfg.hex", Rec(0x400E, 0, {0xF1, 0x3F}) + kEnd, ftIntelHex8, 2},
         {"PIC 16F84", "far.s19", "S1050800ABCD7A\r\n", ftMotorola, 0},
     };
@@ -494,11 +499,11 @@ std::vector<std::pair<std::string, std::string>> InUtf16(const std::string& byte
 // without the end record are loaded with a warning, and so are the records
 // before a record that follows the end record; a file of both kinds of
 // records is refused whole, the buffer as it was, and so is a text without
-// records (unless chosen as binary) and, where the type is detected, a file
-// whose records follow bytes that may be erased memory.  Every row but the
-// binary image holds alike in UTF-16, little and big endian, with and
-// without its byte order mark (a row chosen as binary loads the UTF-16
-// bytes).
+// records (unless chosen as binary or as an EEPROM image, whose header may
+// be any text) and, where the type is detected, a file whose records follow
+// bytes that may be erased memory.  Every row but the binary image holds
+// alike in UTF-16, little and big endian, with and without its byte order
+// mark (a row chosen as binary loads the UTF-16 bytes).
 TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
 {
     Select("24C256");
@@ -556,7 +561,7 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         {"two.e2p", twoFiles, ftEeprom, 0, {1, 2, 3, 4, 0xFF}, {afterEnd}},
         {"erased.hex", erased, ftAnyFile, 0, {kept, kept}, {"E:" + doubtful("erased.hex")}},
         {"erased", erased, ftDetect, 0, {kept, kept}, {"E:" + doubtful("erased")}},
-        {"erased.e2p", erased, ftEeprom, 0, {kept, kept}, {"E:" + doubtful("erased.e2p")}},
+        {"erased.e2p", erased, ftEeprom, 0, {0xFF, 0xFF}, {}},   // all of it a header
         {"erased.h8", erased, ftIntelHex8, 0, {1, 2, 3, 4, 0xFF}, {}},   // read as records
         {"erased.bin", erased, ftBinary, 0, {0xFF, 0xFF, 0xFF, '\r'}, {}},
         {"note.txt", note, ftAnyFile, 0, {kept, kept}, {"E:" + noRecords("note.txt")}},
@@ -565,7 +570,7 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         {"note.h16", note, ftIntelHex16, 0, {kept, kept}, {"E:" + noRecords("note.h16")}},
         {"note.obj", note, ftObject, 0, {kept, kept}, {"E:" + noRecords("note.obj")}},
         {"note.s19", note, ftMotorola, 0, {kept, kept}, {"E:" + noRecords("note.s19")}},
-        {"note.e2p", note, ftEeprom, 0, {kept, kept}, {"E:" + noRecords("note.e2p")}},
+        {"note.e2p", note, ftEeprom, 0, {0xFF, 0xFF}, {}},       // all of it a header
         {"note.bin", note, ftBinary, 0, {'R', 'e', 'm'}, {}},   // chosen as binary: its characters
     };
     const auto check = [&](const auto& c, const std::string& bytes, const std::vector<uint16_t>& code) {

@@ -1352,7 +1352,8 @@ QByteArray Utf16Of(const QString& text, bool little, bool bom)
 // Latin-1 and cp1252, a no-break space in cp866), while erased memory,
 // binary code and random bytes stay binary images and bytes that may be
 // either are refused with both choices; UTF-16 text without records is
-// refused with the way to take its bytes, whatever -ft reads records; two
+// refused with the way to take its bytes, whatever -ft reads records (an
+// EEPROM image's header may be text: -ft6 reads the bytes after it); two
 // records on a line, a record after the end record (two files put
 // together) and a record without its start mark stop the run.
 TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
@@ -1408,7 +1409,8 @@ TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
         {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft2"},
         {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft4"},
         {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft5"},
-        {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft6"},
+        // As an EEPROM image, its first 152 bytes are the header.
+        {"note.e2p", Utf16Of(note + note, true, true), {"6F", "00", "72", "00"}, "", "-ft6"},
         {"note.txt", Utf16Of(note, true, true), {"FF", "FE", "52", "00"}, "", "-ft3"},
         {"source.asm", Utf16Of(source, true, true), {"3FFF", "3FFF"}, noRecords, nullptr, true},
         {"two.hex", ":0400000001020304F2:0400040005060708DE\r\n:00000001FF\r\n", blank, badAt.arg("%1", "1: " + second.arg(20))},
