@@ -356,6 +356,10 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
     try {
         std::string file = ReadImageFile(fileName);
         ScanFile(file, fileName, type);
+        // Word records have no place in the data memory: refused, the data
+        // as they were.
+        if (type == ftIntelHex16)
+            throw std::runtime_error(LangText(kTextNotForEeprom));
         buffers_.FillActiveData(device_.BlankValue);
         std::span<uint16_t> data = First(buffers_.Active().Data, device_.DataSize);
         // The file's bytes that lie beyond the data region.
@@ -378,9 +382,6 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
             outside = file.size() > read ? file.size() - read : 0;
             break;
         }
-        case ftIntelHex16:
-            ShowFileInformation(messages_, "This filetype is not supported for eeprom files!");
-            break;
         default:
             break;
         }

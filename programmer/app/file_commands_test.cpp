@@ -763,6 +763,15 @@ TEST_F(FileCommandsTest, DataFilesStartAtAddressZero)
     EXPECT_TRUE(recent_.Entries().empty());
     EXPECT_FALSE(commands_.OpenDataFile(dir_ + "/gone", ftBinary));
     EXPECT_EQ(messages_.Shown().back().rfind("E:Brennik error: Cannot open file", 0), 0u);
+    // Word records have no place in the data memory: refused, the data and
+    // their changes as they were.
+    Data()[0] = 0x12;
+    messages_.Clear();
+    EXPECT_FALSE(commands_.OpenDataFile(Write("d.h16", ":0200000011223344CC\r\n:00000001FF\r\n"), ftIntelHex16));
+    EXPECT_EQ(messages_.Shown(),
+              std::vector<std::string>{"E:Brennik error: This filetype is not supported for eeprom files."});
+    EXPECT_EQ(Data()[0], 0x12);
+    EXPECT_TRUE(buffers_.Changed(0, 0, size_t(device_.DataSize)));
 }
 
 // A set that holds what a file holds is unchanged: after a load, a data
