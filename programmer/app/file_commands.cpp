@@ -166,6 +166,7 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     bool configFound = false;
     lastLoadKept_ = 0;
     lastLoadOutside_ = 0;
+    lastLoadStoppedAt_ = 0;
     try {
         std::string file = ReadImageFile(fileName);
         // A file refused as a whole leaves the buffer set as it was.
@@ -211,7 +212,8 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     if (opened) {
         // A save over the file would lose what did not fit: the set keeps
         // where it came from until then.
-        leftOut_[size_t(buffers_.ActiveBuffer)] = {FileIdentity(fileName), lastLoadOutside_};
+        leftOut_[size_t(buffers_.ActiveBuffer)] = {LeftOut{FileIdentity(fileName), lastLoadOutside_, lastLoadStoppedAt_},
+                                                   LeftOut{}};
         if (lastLoadOutside_ > 0 && options_.WarnLeftOut)
             ShowFileWarning(messages_, LeftOutText(QuotedFileName(fileName), lastLoadOutside_, device_));
     }
@@ -231,6 +233,7 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
 FileImage TFileCommands::LoadText(std::string_view file, TextFormat format)
 {
     FileImage image = LoadTextImage(file, format, messages_, errorsName_);
+    lastLoadStoppedAt_ = image.stoppedAt;
     // Records that overwrite each other with other values are read as
     // written (the last one holds); a run without the window says so.
     if (const FileImage::Contradictions& c = image.contradictions; c.cells > 0 && !errorsName_.empty()) {
@@ -353,6 +356,7 @@ int TFileCommands::LoadEeprom(std::string_view file)
 
 bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
 {
+    lastLoadStoppedAt_ = 0;
     try {
         std::string file = ReadImageFile(fileName);
         ScanFile(file, fileName, type);
@@ -387,6 +391,9 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
         }
         host_.ShowDataBuffer();
         buffers_.MarkUnchanged(buffers_.ActiveBuffer, TBufferSet::rgData);
+        // A save over the data file would lose what did not fit, as over an
+        // image file.
+        leftOut_[size_t(buffers_.ActiveBuffer)][1] = {FileIdentity(fileName), outside, lastLoadStoppedAt_, true};
         if (outside > 0 && options_.WarnLeftOut)
             ShowFileWarning(messages_, Say(kBytesOutsideTheDataMemory, outside, {QuotedFileName(fileName), device_.Name}));
         return true;
@@ -452,25 +459,41 @@ bool TFileCommands::SaveFile(std::string& fileName, int type, bool hasDot)
         ShowFileError(messages_, LangText(kTextBrennikError) + Say(kSaveNamesSettingsFile, {QuotedFileName(fileName)}));
         return false;
     }
-    // Over the file the set came from, the data of it that did not fit the
-    // device would be gone: only when the user says so.
-    LeftOut& left = leftOut_[size_t(buffers_.ActiveBuffer)];
-    const bool losesLeftOut = left.Count > 0 && SameFile(FileIdentity(fileName), left.File);
-    if (losesLeftOut) {
-        const CountPhrase& question = IsByteWide() ? kSaveLosesBytesOutside : kSaveLosesWordsOutside;
-        if (!AskFileQuestionDefaultNo(messages_, Say(question, left.Count, {QuotedFileName(fileName), device_.Name})))
+    // Over a file the set came from, what of it the set does not hold (data
+    // that did not fit, the rest after where the reading stopped) would be
+    // gone: only when the user says so.
+    std::array<LeftOut, 2>& origins = leftOut_[size_t(buffers_.ActiveBuffer)];
+    const TFileIdentity target = FileIdentity(fileName);
+    std::array<bool, 2> over{};   // the save is over the origin
+    for (size_t i = 0; i < origins.size(); ++i) {
+        over[i] = SameFile(target, origins[i].File);
+        if (over[i] && !MayLose(origins[i], fileName))
             return false;
     }
     try {
         WriteFileBytes(fileName, type == stIntelHex ? IntelHexImage() : BinaryImage());
         // A binary file holds the code alone: changes elsewhere stay unsaved.
         buffers_.MarkUnchanged(buffers_.ActiveBuffer, type == stIntelHex ? TBufferSet::rgAll : TBufferSet::rgCode);
-        if (losesLeftOut) left = {};
+        // The file now holds nothing more to lose.
+        for (size_t i = 0; i < origins.size(); ++i)
+            if (over[i]) origins[i] = {};
         return true;
     } catch (const std::exception& e) {
         ShowFileError(messages_, LangText(kTextBrennikError) + e.what());
         return false;
     }
+}
+
+bool TFileCommands::MayLose(const LeftOut& left, const std::string& fileName)
+{
+    const std::string named = QuotedFileName(fileName);
+    if (left.StoppedAt > 0
+        && !AskFileQuestionDefaultNo(messages_, Say(kSaveLosesUnreadRest, {named, std::to_string(left.StoppedAt)})))
+        return false;
+    const CountPhrase& outside = left.DataMemory ? kSaveLosesBytesOutsideTheDataMemory
+                               : IsByteWide()    ? kSaveLosesBytesOutside
+                                                 : kSaveLosesWordsOutside;
+    return left.Count == 0 || AskFileQuestionDefaultNo(messages_, Say(outside, left.Count, {named, device_.Name}));
 }
 
 void TFileCommands::ForgetLeftOut() { leftOut_.fill({}); }

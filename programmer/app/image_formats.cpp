@@ -753,8 +753,10 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         ++lineNumber;
         if (!textEnded) {
             const size_t mark = line.find('\x1A');
-            if (!readLine(line.substr(0, mark)))
+            if (!readLine(line.substr(0, mark))) {
+                image.stoppedAt = lineNumber;
                 return false;
+            }
             if (mark == std::string_view::npos)
                 return true;
             textEnded = true;
@@ -766,6 +768,7 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         const std::string_view rest = line.substr(start);
         if (!LooksLikeRecord(rest, format) && !IsRecordWithoutMark(rest.substr(0, rest.find('\x1A'))))
             return true;
+        image.stoppedAt = lineNumber;
         return refuse(Say(kRecordAfterEndOfText));
     });
     // Records that end without an end record (nor, in S-records, a count
