@@ -481,18 +481,6 @@ TEST_F(FileCommandsTest, ALoadCountsTheLocationsItFilled)
     }
 }
 
-// A file's bytes, each taken as the character of its value (ASCII, Latin-1),
-// saved as UTF-16 in each order with and without its byte order mark.
-std::vector<std::pair<std::string, std::string>> InUtf16(const std::string& bytes)
-{
-    const std::u16string text(reinterpret_cast<const unsigned char*>(bytes.data()),
-                              reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size());
-    return {{"UTF-16 LE", test::Utf16(text, true)},
-            {"UTF-16 BE", test::Utf16(text, false)},
-            {"UTF-16 LE without a byte order mark", test::Utf16NoBom(text, true)},
-            {"UTF-16 BE without a byte order mark", test::Utf16NoBom(text, false)}};
-}
-
 // A load reads a file by how it begins, through every type that reads text:
 // a binary image is its bytes whatever text it holds later; a file that
 // starts as records is text, its bad records reported; records that end
@@ -588,7 +576,7 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         // no UTF-16 text.
         if (c.bytes == ffImage || c.bytes == erased)
             continue;
-        for (const auto& [encoding, utf16] : InUtf16(c.bytes)) {
+        for (const auto& [encoding, utf16] : test::InUtf16(c.bytes)) {
             SCOPED_TRACE(encoding);
             // Chosen as binary, the file's bytes as they stand.
             std::vector<uint16_t> code = c.code;

@@ -594,15 +594,24 @@ TEST(TextImage, AnEndOfTextMarkEndsTheText)
 }
 
 // A record file's lines as saved in every encoding the readers take: as it
-// stands (UTF-8), and as UTF-16 little and big endian with and without its
-// byte order mark.
-std::vector<std::pair<std::string, std::string>> InEveryEncoding(const std::string& ascii)
+// stands (UTF-8, or 8-bit text), and its characters (test::Utf16Units) as
+// UTF-16 little and big endian with and without its byte order mark.
+std::vector<std::pair<std::string, std::string>> InEveryEncoding(const std::string& text)
 {
-    return {{"UTF-8", ascii},
-            {"UTF-16 LE", Utf16(ascii, true)},
-            {"UTF-16 BE", Utf16(ascii, false)},
-            {"UTF-16 LE without a byte order mark", Utf16NoBom(ascii, true)},
-            {"UTF-16 BE without a byte order mark", Utf16NoBom(ascii, false)}};
+    std::vector<std::pair<std::string, std::string>> out{{"UTF-8", text}};
+    for (auto& encoded : test::InUtf16(text))
+        out.push_back(std::move(encoded));
+    return out;
+}
+
+// The tests' text in UTF-16 is its characters: UTF-8 as written, the bytes
+// of an 8-bit comment as cp1251.
+TEST(TestSupport, TextInUtf16IsItsCharacters)
+{
+    EXPECT_EQ(test::Utf16Units("; \xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0 \xFF\xA8\xB9"), u"; прошивка яЁ№");
+    EXPECT_EQ(test::Utf16Units("запись: L'Haÿ, 𝄞"), u"запись: L'Haÿ, 𝄞");
+    EXPECT_EQ(test::Utf16("я:", false), std::string("\xFE\xFF\x04\x4F\x00:", 6));
+    EXPECT_EQ(test::Utf16NoBom("\xFF:", true), std::string("\x4F\x04:\x00", 4));
 }
 
 // A text file, the format it is read in, the boxes its reading shows in a
