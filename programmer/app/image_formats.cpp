@@ -587,6 +587,26 @@ std::string RecordProblemText(const ImageRecord& record, TextFormat format, int 
     return Say(kRecordCountWrong, record.address, {type, std::to_string(dataRecords)});
 }
 
+// The characters of a stretch of a line, as an editor counts its columns:
+// its code points when it is UTF-8 (as a UTF-16 file is once decoded), its
+// bytes otherwise (an 8-bit code page gives each character one byte).
+size_t CharactersIn(std::string_view text)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++characters) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                            : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return text.size();
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return text.size();
+        i += length;
+    }
+    return characters;
+}
+
 // Why a record has bad digit pairs: its line ends before the record does, or
 // a character that is no hex digit stands where a digit belongs (its column
 // counted on the line as it stands, indent included).
@@ -672,8 +692,10 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
             // cut off) is no comment: passed over, its data would be lost.
             if (IsRecordWithoutMark(line))
                 return refuse(Say(kRecordWithoutMark, {format == TextFormat::Motorola ? "S" : ":"}));
-            if (const size_t at = RecordAfterTextAt(line, format); at != std::string_view::npos)
-                return refuse(Say(kRecordAfterOtherText, {std::to_string(whole.size() - line.size() + at + 1)}));
+            if (const size_t at = RecordAfterTextAt(line, format); at != std::string_view::npos) {
+                const std::string_view before = whole.substr(0, whole.size() - line.size() + at);
+                return refuse(Say(kRecordAfterOtherText, {std::to_string(CharactersIn(before) + 1)}));
+            }
             // Among the records, a line of bytes no text holds (the NULs of a
             // copy cut short by a crash, a binary block written over a part of
             // the file) stands where records were: what they gave is lost, so

@@ -805,6 +805,11 @@ TEST(TextImage, ARecordAfterOtherTextOnItsLineStopsTheReading)
          {after(2, 3)}, {0, 1}},
         {"an S1 record", "S107000001020304EE\r\nnote S107000405060708DA\r\nS9030000FC\r\n", TextFormat::Motorola,
          {after(2, 6)}, first},
+        // The column counts characters, in UTF-8 as in an 8-bit code page.
+        {"after Russian words", hex + "запись:0400040005060708DE\r\n" + hexEnd, TextFormat::IntelHex8, {after(2, 7)},
+         first},
+        {"after Russian words in cp1251", hex + "\xE7\xE0\xEF\xE8\xF1\xFC:0400040005060708DE\r\n" + hexEnd,
+         TextFormat::IntelHex8, {after(2, 7)}, first},
         {"comments, prose with colons and S, a record with a wrong checksum after text",
          hex + "; was :0400040005060708DE\r\n# :0400040005060708DE\r\nat 12:00 the S1 test ran\r\n"
                "see :0400040005060708DF\r\n:0400040005060708DE\r\n" + hexEnd,
