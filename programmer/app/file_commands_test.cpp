@@ -715,8 +715,13 @@ TEST_F(FileCommandsTest, RecentFilesNewestFirstAtMostEight)
     loaded.Load([&](const std::string& n) { return host_.settings.count(n) ? host_.settings[n] : std::string(); });
     ASSERT_EQ(loaded.Entries().size(), 8u);
     EXPECT_EQ(loaded.Entries()[3].Path, recent_.Entries()[3].Path);
-    EXPECT_EQ(TRecentFiles::TypeOf({"p", "x5"}), 0);
-    EXPECT_EQ(TRecentFiles::TypeOf({"p", "5"}), 5);
+    // A type stored by hand reads by the one rule for numbers.
+    const struct {
+        const char* hint;
+        int type;
+    } hints[] = {{"5", 5}, {" 5", 5}, {"+5", 5}, {"05", 5}, {"\t007", 7}, {"x5", 0}, {"5 ", 0}, {"5x", 0}, {"", 0}};
+    for (const auto& h : hints)
+        EXPECT_EQ(TRecentFiles::TypeOf({"p", h.hint}), h.type) << '"' << h.hint << '"';
 }
 
 TEST_F(FileCommandsTest, DroppedFilesOpenOnlyTheLast)
