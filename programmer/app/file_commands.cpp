@@ -43,6 +43,23 @@ void CopyBytes(const FileImage& image, uint32_t start, std::span<uint16_t> dest)
     }
 }
 
+// The cells of an image outside the `kept` ones a load placed: those it
+// holds elsewhere and those it dropped beyond its end.
+size_t CellsLeftOut(const FileImage& image, int kept)
+{
+    return size_t(std::max(image.CountIn(0, FileImage::kCells) - kept, 0)) + size_t(image.beyond);
+}
+
+// The file's bytes from offset on into dest, one a location (see
+// ReadBinaryBytes); returns those read, and in leftOut those after offset
+// that did not fit.
+size_t ReadBytesFrom(std::string_view file, size_t offset, std::span<uint16_t> dest, size_t& leftOut)
+{
+    const size_t kept = ReadBinaryBytes(file, offset, dest);
+    leftOut = (file.size() > offset ? file.size() - offset : 0) - kept;
+    return kept;
+}
+
 // Types 0 and 7 are detected from the file (its kind, see GetHexFileKind);
 // an EEPROM image that is a text image is read as its records.
 int DetectedType(int kind, int type)
@@ -265,7 +282,7 @@ int TFileCommands::LoadByteWide(std::string_view file, int type)
         kept += image.CountIn(uint32_t(device_.DataAddress), uint32_t(data.size()));
         host_.ShowDataBuffer();
     }
-    lastLoadOutside_ = size_t(std::max(image.CountIn(0, FileImage::kCells) - kept, 0)) + size_t(image.beyond);
+    lastLoadOutside_ = CellsLeftOut(image, kept);
     return kept;
 }
 
@@ -321,11 +338,8 @@ int TFileCommands::LoadBinary(std::string_view file)
 {
     TBufferRegions r = buffers_.Active();
     std::span<uint16_t> code = First(r.Code, device_.CodeSize);
-    if (IsByteWide()) {
-        const size_t kept = ReadBinaryBytes(file, 0, code);
-        lastLoadOutside_ = file.size() - kept;
-        return int(kept);
-    }
+    if (IsByteWide())
+        return int(ReadBytesFrom(file, 0, code, lastLoadOutside_));
     bool swap = AskFileQuestion(messages_, LangText(kTextSwapBytes));
     // The file's bytes that a region reads (the regions do not overlap).
     size_t read = 0;
@@ -348,10 +362,8 @@ int TFileCommands::LoadBinary(std::string_view file)
 
 int TFileCommands::LoadEeprom(std::string_view file)
 {
-    const size_t kept = ReadBinaryBytes(file, kEepromHeaderBytes, First(buffers_.Active().Code, device_.CodeSize));
-    const size_t read = kEepromHeaderBytes + kept;
-    lastLoadOutside_ = file.size() > read ? file.size() - read : 0;
-    return int(kept);
+    const std::span<uint16_t> code = First(buffers_.Active().Code, device_.CodeSize);
+    return int(ReadBytesFrom(file, kEepromHeaderBytes, code, lastLoadOutside_));
 }
 
 bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
@@ -374,18 +386,15 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
         case ftMotorola: {
             const FileImage image = LoadText(file, type == ftMotorola ? TextFormat::Motorola : TextFormat::IntelHex8);
             CopyBytes(image, 0, data);
-            outside = size_t(image.CountIn(0, FileImage::kCells) - image.CountIn(0, uint32_t(data.size()))) +
-                      size_t(image.beyond);
+            outside = CellsLeftOut(image, image.CountIn(0, uint32_t(data.size())));
             break;
         }
         case ftBinary:
-            outside = file.size() - ReadBinaryBytes(file, 0, data);
+            ReadBytesFrom(file, 0, data, outside);
             break;
-        case ftEeprom: {
-            const size_t read = kEepromHeaderBytes + ReadBinaryBytes(file, kEepromHeaderBytes, data);
-            outside = file.size() > read ? file.size() - read : 0;
+        case ftEeprom:
+            ReadBytesFrom(file, kEepromHeaderBytes, data, outside);
             break;
-        }
         default:
             break;
         }

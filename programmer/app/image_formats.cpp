@@ -375,12 +375,10 @@ constexpr size_t kBareRecordDigits = 9;
 // comment or prose is hex digits alone.
 bool IsRecordWithoutMark(std::string_view line)
 {
-    size_t first = 0, end = line.size();
-    while (first < end && IsBlank(line[first]))
-        ++first;
-    while (end > first && IsBlank(line[end - 1]))
-        --end;
-    return end - first >= kBareRecordDigits && std::all_of(line.begin() + first, line.begin() + end, IsHexDigit);
+    std::string_view digits = Unindented(line);
+    while (!digits.empty() && IsBlank(digits.back()))
+        digits.remove_suffix(1);
+    return digits.size() >= kBareRecordDigits && std::all_of(digits.begin(), digits.end(), IsHexDigit);
 }
 
 // How a record's digits stand on its line, once its last pair is read:
@@ -617,6 +615,18 @@ std::string BadPairsText(const ImageRecord& record, size_t indent)
     return Say(kRecordNotHex, {std::to_string(indent + record.badColumn)});
 }
 
+// The record of the format a line starts with (see ParseIntelRecord and
+// ParseMotorolaRecord); true when it is clean: its pairs hex digits, its
+// checksum right and nothing in it the format does not allow.
+bool ParseRecord(std::string_view line, TextFormat format, ImageRecord& record)
+{
+    if (format == TextFormat::Motorola)
+        ParseMotorolaRecord(line, record);
+    else
+        ParseIntelRecord(line, format == TextFormat::IntelHex16, record);
+    return record.badPairs == 0 && record.checksumOk && record.problem == RecordProblem::None;
+}
+
 // A line that, after blanks, starts a record of the format.
 bool LooksLikeRecord(std::string_view line, TextFormat format)
 {
@@ -650,13 +660,7 @@ size_t RecordAfterTextAt(std::string_view line, TextFormat format)
     ImageRecord record;
     for (size_t at = 1; at < line.size(); ++at) {
         const std::string_view rest = line.substr(at);
-        if (!LooksLikeRecord(rest, format))
-            continue;
-        if (format == TextFormat::Motorola)
-            ParseMotorolaRecord(rest, record);
-        else
-            ParseIntelRecord(rest, format == TextFormat::IntelHex16, record);
-        if (record.badPairs == 0 && record.checksumOk && record.problem == RecordProblem::None)
+        if (LooksLikeRecord(rest, format) && ParseRecord(rest, format, record))
             return at;
     }
     return std::string_view::npos;
@@ -707,12 +711,8 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
             return refuse(Say(kLineNotText));
         }
         ++records;
-        if (format == TextFormat::Motorola)
-            ParseMotorolaRecord(line, *record);
-        else
-            ParseIntelRecord(line, format == TextFormat::IntelHex16, *record);
+        const bool clean = ParseRecord(line, format, *record);
         const size_t indent = whole.size() - line.size();
-        const bool clean = record->badPairs == 0 && record->checksumOk && record->problem == RecordProblem::None;
         // A second record on the line, after this one's checksum: one of
         // them would be lost.
         const size_t second = clean ? SecondRecordAt(line, format, *record) : std::string_view::npos;
