@@ -43,6 +43,23 @@ void CopyBytes(const FileImage& image, uint32_t start, std::span<uint16_t> dest)
     }
 }
 
+// The cells of an image outside the `kept` ones a load placed: those it
+// holds elsewhere and those it dropped beyond its end.
+size_t CellsLeftOut(const FileImage& image, int kept)
+{
+    return size_t(std::max(image.CountIn(0, FileImage::kCells) - kept, 0)) + size_t(image.beyond);
+}
+
+// The file's bytes from offset on into dest, one a location (see
+// ReadBinaryBytes); returns those read, and in leftOut those after offset
+// that did not fit.
+size_t ReadBytesFrom(std::string_view file, size_t offset, std::span<uint16_t> dest, size_t& leftOut)
+{
+    const size_t kept = ReadBinaryBytes(file, offset, dest);
+    leftOut = (file.size() > offset ? file.size() - offset : 0) - kept;
+    return kept;
+}
+
 // Types 0 and 7 are detected from the file (its kind, see GetHexFileKind);
 // an EEPROM image that is a text image is read as its records.
 int DetectedType(int kind, int type)
@@ -108,9 +125,12 @@ HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fi
 {
     // One scan gives the kind, the Intel HEX width and the kinds of records.
     const HexFileForm form = GetHexFileForm(file);
-    // Types 0, 7 and 6 go by the file's kind; the others but binary read it
-    // as records.
-    const bool detected = type == ftDetect || type == ftAnyFile || type == ftEeprom;
+    // Types 0 and 7 go by the file's kind; the others but binary and EEPROM
+    // read it as records.  An EEPROM image is read as records when it is
+    // text with records, and as its bytes otherwise: its header may be any
+    // text (printable, or bytes that may be erased memory), so neither
+    // refusal below is for it.
+    const bool detected = type == ftDetect || type == ftAnyFile;
     // Detected, a text without records would be taken as its characters (a
     // note, a source, bytes written out without their record marks); read as
     // records, it would load a blank image: either way it is refused with the
@@ -163,6 +183,7 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     bool configFound = false;
     lastLoadKept_ = 0;
     lastLoadOutside_ = 0;
+    lastLoadStoppedAt_ = 0;
     try {
         std::string file = ReadImageFile(fileName);
         // A file refused as a whole leaves the buffer set as it was.
@@ -208,7 +229,8 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     if (opened) {
         // A save over the file would lose what did not fit: the set keeps
         // where it came from until then.
-        leftOut_[size_t(buffers_.ActiveBuffer)] = {FileIdentity(fileName), lastLoadOutside_};
+        leftOut_[size_t(buffers_.ActiveBuffer)] = {LeftOut{FileIdentity(fileName), lastLoadOutside_, lastLoadStoppedAt_},
+                                                   LeftOut{}};
         if (lastLoadOutside_ > 0 && options_.WarnLeftOut)
             ShowFileWarning(messages_, LeftOutText(QuotedFileName(fileName), lastLoadOutside_, device_));
     }
@@ -228,6 +250,7 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
 FileImage TFileCommands::LoadText(std::string_view file, TextFormat format)
 {
     FileImage image = LoadTextImage(file, format, messages_, errorsName_);
+    lastLoadStoppedAt_ = image.stoppedAt;
     // Records that overwrite each other with other values are read as
     // written (the last one holds); a run without the window says so.
     if (const FileImage::Contradictions& c = image.contradictions; c.cells > 0 && !errorsName_.empty()) {
@@ -259,7 +282,7 @@ int TFileCommands::LoadByteWide(std::string_view file, int type)
         kept += image.CountIn(uint32_t(device_.DataAddress), uint32_t(data.size()));
         host_.ShowDataBuffer();
     }
-    lastLoadOutside_ = size_t(std::max(image.CountIn(0, FileImage::kCells) - kept, 0)) + size_t(image.beyond);
+    lastLoadOutside_ = CellsLeftOut(image, kept);
     return kept;
 }
 
@@ -315,11 +338,8 @@ int TFileCommands::LoadBinary(std::string_view file)
 {
     TBufferRegions r = buffers_.Active();
     std::span<uint16_t> code = First(r.Code, device_.CodeSize);
-    if (IsByteWide()) {
-        const size_t kept = ReadBinaryBytes(file, 0, code);
-        lastLoadOutside_ = file.size() - kept;
-        return int(kept);
-    }
+    if (IsByteWide())
+        return int(ReadBytesFrom(file, 0, code, lastLoadOutside_));
     bool swap = AskFileQuestion(messages_, LangText(kTextSwapBytes));
     // The file's bytes that a region reads (the regions do not overlap).
     size_t read = 0;
@@ -342,17 +362,20 @@ int TFileCommands::LoadBinary(std::string_view file)
 
 int TFileCommands::LoadEeprom(std::string_view file)
 {
-    const size_t kept = ReadBinaryBytes(file, kEepromHeaderBytes, First(buffers_.Active().Code, device_.CodeSize));
-    const size_t read = kEepromHeaderBytes + kept;
-    lastLoadOutside_ = file.size() > read ? file.size() - read : 0;
-    return int(kept);
+    const std::span<uint16_t> code = First(buffers_.Active().Code, device_.CodeSize);
+    return int(ReadBytesFrom(file, kEepromHeaderBytes, code, lastLoadOutside_));
 }
 
 bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
 {
+    lastLoadStoppedAt_ = 0;
     try {
         std::string file = ReadImageFile(fileName);
         ScanFile(file, fileName, type);
+        // Word records have no place in the data memory: refused, the data
+        // as they were.
+        if (type == ftIntelHex16)
+            throw std::runtime_error(LangText(kTextNotForEeprom));
         buffers_.FillActiveData(device_.BlankValue);
         std::span<uint16_t> data = First(buffers_.Active().Data, device_.DataSize);
         // The file's bytes that lie beyond the data region.
@@ -363,26 +386,23 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
         case ftMotorola: {
             const FileImage image = LoadText(file, type == ftMotorola ? TextFormat::Motorola : TextFormat::IntelHex8);
             CopyBytes(image, 0, data);
-            outside = size_t(image.CountIn(0, FileImage::kCells) - image.CountIn(0, uint32_t(data.size()))) +
-                      size_t(image.beyond);
+            outside = CellsLeftOut(image, image.CountIn(0, uint32_t(data.size())));
             break;
         }
         case ftBinary:
-            outside = file.size() - ReadBinaryBytes(file, 0, data);
+            ReadBytesFrom(file, 0, data, outside);
             break;
-        case ftEeprom: {
-            const size_t read = kEepromHeaderBytes + ReadBinaryBytes(file, kEepromHeaderBytes, data);
-            outside = file.size() > read ? file.size() - read : 0;
-            break;
-        }
-        case ftIntelHex16:
-            ShowFileInformation(messages_, "This filetype is not supported for eeprom files!");
+        case ftEeprom:
+            ReadBytesFrom(file, kEepromHeaderBytes, data, outside);
             break;
         default:
             break;
         }
         host_.ShowDataBuffer();
         buffers_.MarkUnchanged(buffers_.ActiveBuffer, TBufferSet::rgData);
+        // A save over the data file would lose what did not fit, as over an
+        // image file.
+        leftOut_[size_t(buffers_.ActiveBuffer)][1] = {FileIdentity(fileName), outside, lastLoadStoppedAt_, true};
         if (outside > 0 && options_.WarnLeftOut)
             ShowFileWarning(messages_, Say(kBytesOutsideTheDataMemory, outside, {QuotedFileName(fileName), device_.Name}));
         return true;
@@ -448,25 +468,41 @@ bool TFileCommands::SaveFile(std::string& fileName, int type, bool hasDot)
         ShowFileError(messages_, LangText(kTextBrennikError) + Say(kSaveNamesSettingsFile, {QuotedFileName(fileName)}));
         return false;
     }
-    // Over the file the set came from, the data of it that did not fit the
-    // device would be gone: only when the user says so.
-    LeftOut& left = leftOut_[size_t(buffers_.ActiveBuffer)];
-    const bool losesLeftOut = left.Count > 0 && SameFile(FileIdentity(fileName), left.File);
-    if (losesLeftOut) {
-        const CountPhrase& question = IsByteWide() ? kSaveLosesBytesOutside : kSaveLosesWordsOutside;
-        if (!AskFileQuestionDefaultNo(messages_, Say(question, left.Count, {QuotedFileName(fileName), device_.Name})))
+    // Over a file the set came from, what of it the set does not hold (data
+    // that did not fit, the rest after where the reading stopped) would be
+    // gone: only when the user says so.
+    std::array<LeftOut, 2>& origins = leftOut_[size_t(buffers_.ActiveBuffer)];
+    const TFileIdentity target = FileIdentity(fileName);
+    std::array<bool, 2> over{};   // the save is over the origin
+    for (size_t i = 0; i < origins.size(); ++i) {
+        over[i] = SameFile(target, origins[i].File);
+        if (over[i] && !MayLose(origins[i], fileName))
             return false;
     }
     try {
         WriteFileBytes(fileName, type == stIntelHex ? IntelHexImage() : BinaryImage());
         // A binary file holds the code alone: changes elsewhere stay unsaved.
         buffers_.MarkUnchanged(buffers_.ActiveBuffer, type == stIntelHex ? TBufferSet::rgAll : TBufferSet::rgCode);
-        if (losesLeftOut) left = {};
+        // The file now holds nothing more to lose.
+        for (size_t i = 0; i < origins.size(); ++i)
+            if (over[i]) origins[i] = {};
         return true;
     } catch (const std::exception& e) {
         ShowFileError(messages_, LangText(kTextBrennikError) + e.what());
         return false;
     }
+}
+
+bool TFileCommands::MayLose(const LeftOut& left, const std::string& fileName)
+{
+    const std::string named = QuotedFileName(fileName);
+    if (left.StoppedAt > 0
+        && !AskFileQuestionDefaultNo(messages_, Say(kSaveLosesUnreadRest, {named, std::to_string(left.StoppedAt)})))
+        return false;
+    const CountPhrase& outside = left.DataMemory ? kSaveLosesBytesOutsideTheDataMemory
+                               : IsByteWide()    ? kSaveLosesBytesOutside
+                                                 : kSaveLosesWordsOutside;
+    return left.Count == 0 || AskFileQuestionDefaultNo(messages_, Say(outside, left.Count, {named, device_.Name}));
 }
 
 void TFileCommands::ForgetLeftOut() { leftOut_.fill({}); }

@@ -108,9 +108,10 @@ public:
     bool OpenDataFile(const std::string& fileName, int type);
     // Saves the active buffer set; fileName gets ".hex" or ".bin" when
     // hasDot is false.  False when nothing was written: it could not be, it
-    // names a settings file (refused), or it is the file the set was loaded
-    // from, whose data outside the device the set does not hold, and the
-    // question whether to lose it was answered No.
+    // names a settings file (refused), or it is the file the set (or its
+    // data memory) was loaded from, whose data outside the device (or the
+    // data memory), or after the line where its reading stopped, the set
+    // does not hold, and the question whether to lose it was answered No.
     bool SaveFile(std::string& fileName, int type, bool hasDot);
     // Forgets what the loads left out of their files, in every set or in
     // one: the sets no longer hold those files (a device selection blanked
@@ -156,13 +157,21 @@ private:
     std::string errorsName_;   // the quoted file name the error texts give, or ""
     int lastLoadKept_ = 0;
     size_t lastLoadOutside_ = 0;
-    // Per set: the file its last load came from and the locations of it
-    // that lay outside the device (0: nothing a save over it would lose).
+    int lastLoadStoppedAt_ = 0;   // FileImage::stoppedAt of the last text read, or 0
+    // What a save over a file a set came from would lose of it: the
+    // locations that lay outside the device (or its data memory), and the
+    // line its reading stopped at before the file's end (0: read whole).
     struct LeftOut {
         TFileIdentity File;
         size_t Count = 0;
+        int StoppedAt = 0;
+        bool DataMemory = false;   // a data file: Count is of bytes outside the data memory
     };
-    std::array<LeftOut, TBufferSet::kSets> leftOut_{};
+    // Per set: the file of its last load, then the data file loaded since.
+    std::array<std::array<LeftOut, 2>, TBufferSet::kSets> leftOut_{};
+    // Asks what a save over fileName, the file `left` is of, would lose of
+    // it (nothing when it would lose nothing); false when an answer was No.
+    bool MayLose(const LeftOut& left, const std::string& fileName);
 };
 
 }  // namespace brennik

@@ -455,6 +455,8 @@ TEST_F(FileCommandsTest, SaveAsRefusesAFileTheUserMayNotWrite)
 // at the device's addresses or is of a kind the device cannot take.
 TEST_F(FileCommandsTest, ALoadCountsTheLocationsItFilled)
 {
+    // An EEPROM image's header: `start`, then printable padding.
+    const auto eepromHeader = [](std::string start) { return start + std::string(152 - start.size(), 'h'); };
     const struct {
         const char* device;
         std::string name, bytes;
@@ -464,8 +466,11 @@ TEST_F(FileCommandsTest, ALoadCountsTheLocationsItFilled)
         {"24C02", "far.hex", Rec(0x100, 0, {0x55}) + kEnd, ftIntelHex8, 0},         // beyond its 256 bytes
         {"24C02", "end.hex", kEnd, ftIntelHex8, 0},
         {"24C02", "two.hex", Rec(0xFE, 0, {1, 2, 3}) + kEnd, ftIntelHex8, 2},
-        {"24C02", "short.e2p", std::string(152, '\0'), ftEeprom, 0},               // the header alone
-        {"24C02", "one.e2p", std::string(153, '\0'), ftEeprom, 1},
+        {"24C02", "short.e2p", std::string(152, 'h'), ftEeprom, 0},                // the header alone
+        {"24C02", "one.e2p", std::string(153, 'h'), ftEeprom, 1},                  // a printable header and byte
+        {"24C02", "nul.e2p", std::string(153, '\0'), ftEeprom, 1},
+        // A header that may be erased memory before a record: still a header.
+        {"24C02", "erased.e2p", eepromHeader("\xFF\xFF\xFF\r\n:0400000001020304F2\r\n") + "\x42", ftEeprom, 1},
         {"PIC 16F84", "cfg.hex", Rec(0x400E, 0, {0xF1, 0x3F}) + kEnd, ftIntelHex8, 2},
         {"PIC 16F84", "far.s19", "S1050800ABCD7A\r\n", ftMotorola, 0},
     };
@@ -476,29 +481,17 @@ TEST_F(FileCommandsTest, ALoadCountsTheLocationsItFilled)
     }
 }
 
-// A file's bytes, each taken as the character of its value (ASCII, Latin-1),
-// saved as UTF-16 in each order with and without its byte order mark.
-std::vector<std::pair<std::string, std::string>> InUtf16(const std::string& bytes)
-{
-    const std::u16string text(reinterpret_cast<const unsigned char*>(bytes.data()),
-                              reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size());
-    return {{"UTF-16 LE", test::Utf16(text, true)},
-            {"UTF-16 BE", test::Utf16(text, false)},
-            {"UTF-16 LE without a byte order mark", test::Utf16NoBom(text, true)},
-            {"UTF-16 BE without a byte order mark", test::Utf16NoBom(text, false)}};
-}
-
 // A load reads a file by how it begins, through every type that reads text:
 // a binary image is its bytes whatever text it holds later; a file that
 // starts as records is text, its bad records reported; records that end
 // without the end record are loaded with a warning, and so are the records
 // before a record that follows the end record; a file of both kinds of
 // records is refused whole, the buffer as it was, and so is a text without
-// records (unless chosen as binary) and, where the type is detected, a file
-// whose records follow bytes that may be erased memory.  Every row but the
-// binary image holds alike in UTF-16, little and big endian, with and
-// without its byte order mark (a row chosen as binary loads the UTF-16
-// bytes).
+// records (unless chosen as binary or as an EEPROM image, whose header may
+// be any text) and, where the type is detected, a file whose records follow
+// bytes that may be erased memory.  Every row but the binary image holds
+// alike in UTF-16, little and big endian, with and without its byte order
+// mark (a row chosen as binary loads the UTF-16 bytes).
 TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
 {
     Select("24C256");
@@ -556,7 +549,7 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         {"two.e2p", twoFiles, ftEeprom, 0, {1, 2, 3, 4, 0xFF}, {afterEnd}},
         {"erased.hex", erased, ftAnyFile, 0, {kept, kept}, {"E:" + doubtful("erased.hex")}},
         {"erased", erased, ftDetect, 0, {kept, kept}, {"E:" + doubtful("erased")}},
-        {"erased.e2p", erased, ftEeprom, 0, {kept, kept}, {"E:" + doubtful("erased.e2p")}},
+        {"erased.e2p", erased, ftEeprom, 0, {0xFF, 0xFF}, {}},   // all of it a header
         {"erased.h8", erased, ftIntelHex8, 0, {1, 2, 3, 4, 0xFF}, {}},   // read as records
         {"erased.bin", erased, ftBinary, 0, {0xFF, 0xFF, 0xFF, '\r'}, {}},
         {"note.txt", note, ftAnyFile, 0, {kept, kept}, {"E:" + noRecords("note.txt")}},
@@ -565,7 +558,7 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         {"note.h16", note, ftIntelHex16, 0, {kept, kept}, {"E:" + noRecords("note.h16")}},
         {"note.obj", note, ftObject, 0, {kept, kept}, {"E:" + noRecords("note.obj")}},
         {"note.s19", note, ftMotorola, 0, {kept, kept}, {"E:" + noRecords("note.s19")}},
-        {"note.e2p", note, ftEeprom, 0, {kept, kept}, {"E:" + noRecords("note.e2p")}},
+        {"note.e2p", note, ftEeprom, 0, {0xFF, 0xFF}, {}},       // all of it a header
         {"note.bin", note, ftBinary, 0, {'R', 'e', 'm'}, {}},   // chosen as binary: its characters
     };
     const auto check = [&](const auto& c, const std::string& bytes, const std::vector<uint16_t>& code) {
@@ -583,7 +576,7 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         // no UTF-16 text.
         if (c.bytes == ffImage || c.bytes == erased)
             continue;
-        for (const auto& [encoding, utf16] : InUtf16(c.bytes)) {
+        for (const auto& [encoding, utf16] : test::InUtf16(c.bytes)) {
             SCOPED_TRACE(encoding);
             // Chosen as binary, the file's bytes as they stand.
             std::vector<uint16_t> code = c.code;
@@ -722,8 +715,13 @@ TEST_F(FileCommandsTest, RecentFilesNewestFirstAtMostEight)
     loaded.Load([&](const std::string& n) { return host_.settings.count(n) ? host_.settings[n] : std::string(); });
     ASSERT_EQ(loaded.Entries().size(), 8u);
     EXPECT_EQ(loaded.Entries()[3].Path, recent_.Entries()[3].Path);
-    EXPECT_EQ(TRecentFiles::TypeOf({"p", "x5"}), 0);
-    EXPECT_EQ(TRecentFiles::TypeOf({"p", "5"}), 5);
+    // A type stored by hand reads by the one rule for numbers.
+    const struct {
+        const char* hint;
+        int type;
+    } hints[] = {{"5", 5}, {" 5", 5}, {"+5", 5}, {"05", 5}, {"\t007", 7}, {"x5", 0}, {"5 ", 0}, {"5x", 0}, {"", 0}};
+    for (const auto& h : hints)
+        EXPECT_EQ(TRecentFiles::TypeOf({"p", h.hint}), h.type) << '"' << h.hint << '"';
 }
 
 TEST_F(FileCommandsTest, DroppedFilesOpenOnlyTheLast)
@@ -758,6 +756,15 @@ TEST_F(FileCommandsTest, DataFilesStartAtAddressZero)
     EXPECT_TRUE(recent_.Entries().empty());
     EXPECT_FALSE(commands_.OpenDataFile(dir_ + "/gone", ftBinary));
     EXPECT_EQ(messages_.Shown().back().rfind("E:Brennik error: Cannot open file", 0), 0u);
+    // Word records have no place in the data memory: refused, the data and
+    // their changes as they were.
+    Data()[0] = 0x12;
+    messages_.Clear();
+    EXPECT_FALSE(commands_.OpenDataFile(Write("d.h16", ":0200000011223344CC\r\n:00000001FF\r\n"), ftIntelHex16));
+    EXPECT_EQ(messages_.Shown(),
+              std::vector<std::string>{"E:Brennik error: This filetype is not supported for eeprom files."});
+    EXPECT_EQ(Data()[0], 0x12);
+    EXPECT_TRUE(buffers_.Changed(0, 0, size_t(device_.DataSize)));
 }
 
 // A set that holds what a file holds is unchanged: after a load, a data

@@ -28,21 +28,6 @@ std::string Hex4(uint32_t v)
 
 std::string CharOf(uint32_t code) { return std::string(1, char(uint8_t(code))); }
 
-}  // namespace
-
-int32_t ReadHexField(std::string_view text)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < text.size() && i < 8; ++i) {
-        const int d = HexValue(text[i]);
-        if (d < 0) break;
-        value = value * 16 + uint32_t(d);
-    }
-    return int32_t(value);
-}
-
-namespace {
-
 // A field's digits in a base up to 32 bits.
 TFieldValue NumberFieldValue(std::string_view text, int base, const char* largest)
 {

@@ -12,11 +12,6 @@
 
 namespace brennik {
 
-// Lenient reading of the command line's configuration word: hexadecimal,
-// no blank or sign in front (such a text is 0), at most 8 digits, as a
-// 32-bit signed value ("80000000" and up are negative).
-int32_t ReadHexField(std::string_view text);
-
 // What a value field of the dialog holds: a value of 0..FFFFFFFF, or the
 // message that says why the text holds none (empty, or beyond 32 bits, or a
 // character the window's code page has no byte for).

@@ -10,16 +10,6 @@
 namespace brennik {
 namespace {
 
-TEST(FillFields, LenientReadingOfTheCommandLine)
-{
-    const struct {
-        const char* text;
-        int32_t value;
-    } hex[] = {{"", 0},          {"01FF", 0x1FF},       {"ffff", 0xFFFF},  {" 10", 0}, {"-10", 0},
-               {"12G4", 0x12},   {"7FFFFFFF", INT32_MAX}, {"80000000", INT32_MIN}, {"123456789", 0x12345678}};
-    for (const auto& c : hex) EXPECT_EQ(ReadHexField(c.text), c.value) << c.text;
-}
-
 // Every field takes 0..FFFFFFFF as unsigned, and says why a text holds no
 // value: one digit too many, a second character, a character without a byte.
 TEST(FillFields, EachFieldHoldsAnUnsigned32BitValueOrSaysWhy)

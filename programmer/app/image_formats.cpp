@@ -375,12 +375,10 @@ constexpr size_t kBareRecordDigits = 9;
 // comment or prose is hex digits alone.
 bool IsRecordWithoutMark(std::string_view line)
 {
-    size_t first = 0, end = line.size();
-    while (first < end && IsBlank(line[first]))
-        ++first;
-    while (end > first && IsBlank(line[end - 1]))
-        --end;
-    return end - first >= kBareRecordDigits && std::all_of(line.begin() + first, line.begin() + end, IsHexDigit);
+    std::string_view digits = Unindented(line);
+    while (!digits.empty() && IsBlank(digits.back()))
+        digits.remove_suffix(1);
+    return digits.size() >= kBareRecordDigits && std::all_of(digits.begin(), digits.end(), IsHexDigit);
 }
 
 // How a record's digits stand on its line, once its last pair is read:
@@ -587,6 +585,26 @@ std::string RecordProblemText(const ImageRecord& record, TextFormat format, int 
     return Say(kRecordCountWrong, record.address, {type, std::to_string(dataRecords)});
 }
 
+// The characters of a stretch of a line, as an editor counts its columns:
+// its code points when it is UTF-8 (as a UTF-16 file is once decoded), its
+// bytes otherwise (an 8-bit code page gives each character one byte).
+size_t CharactersIn(std::string_view text)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++characters) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                            : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return text.size();
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return text.size();
+        i += length;
+    }
+    return characters;
+}
+
 // Why a record has bad digit pairs: its line ends before the record does, or
 // a character that is no hex digit stands where a digit belongs (its column
 // counted on the line as it stands, indent included).
@@ -595,6 +613,18 @@ std::string BadPairsText(const ImageRecord& record, size_t indent)
     if (record.cutShort)
         return Say(kRecordCutShort, record.recordDigits, {std::to_string(record.lineDigits)});
     return Say(kRecordNotHex, {std::to_string(indent + record.badColumn)});
+}
+
+// The record of the format a line starts with (see ParseIntelRecord and
+// ParseMotorolaRecord); true when it is clean: its pairs hex digits, its
+// checksum right and nothing in it the format does not allow.
+bool ParseRecord(std::string_view line, TextFormat format, ImageRecord& record)
+{
+    if (format == TextFormat::Motorola)
+        ParseMotorolaRecord(line, record);
+    else
+        ParseIntelRecord(line, format == TextFormat::IntelHex16, record);
+    return record.badPairs == 0 && record.checksumOk && record.problem == RecordProblem::None;
 }
 
 // A line that, after blanks, starts a record of the format.
@@ -630,13 +660,7 @@ size_t RecordAfterTextAt(std::string_view line, TextFormat format)
     ImageRecord record;
     for (size_t at = 1; at < line.size(); ++at) {
         const std::string_view rest = line.substr(at);
-        if (!LooksLikeRecord(rest, format))
-            continue;
-        if (format == TextFormat::Motorola)
-            ParseMotorolaRecord(rest, record);
-        else
-            ParseIntelRecord(rest, format == TextFormat::IntelHex16, record);
-        if (record.badPairs == 0 && record.checksumOk && record.problem == RecordProblem::None)
+        if (LooksLikeRecord(rest, format) && ParseRecord(rest, format, record))
             return at;
     }
     return std::string_view::npos;
@@ -672,8 +696,10 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
             // cut off) is no comment: passed over, its data would be lost.
             if (IsRecordWithoutMark(line))
                 return refuse(Say(kRecordWithoutMark, {format == TextFormat::Motorola ? "S" : ":"}));
-            if (const size_t at = RecordAfterTextAt(line, format); at != std::string_view::npos)
-                return refuse(Say(kRecordAfterOtherText, {std::to_string(whole.size() - line.size() + at + 1)}));
+            if (const size_t at = RecordAfterTextAt(line, format); at != std::string_view::npos) {
+                const std::string_view before = whole.substr(0, whole.size() - line.size() + at);
+                return refuse(Say(kRecordAfterOtherText, {std::to_string(CharactersIn(before) + 1)}));
+            }
             // Among the records, a line of bytes no text holds (the NULs of a
             // copy cut short by a crash, a binary block written over a part of
             // the file) stands where records were: what they gave is lost, so
@@ -685,12 +711,8 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
             return refuse(Say(kLineNotText));
         }
         ++records;
-        if (format == TextFormat::Motorola)
-            ParseMotorolaRecord(line, *record);
-        else
-            ParseIntelRecord(line, format == TextFormat::IntelHex16, *record);
+        const bool clean = ParseRecord(line, format, *record);
         const size_t indent = whole.size() - line.size();
-        const bool clean = record->badPairs == 0 && record->checksumOk && record->problem == RecordProblem::None;
         // A second record on the line, after this one's checksum: one of
         // them would be lost.
         const size_t second = clean ? SecondRecordAt(line, format, *record) : std::string_view::npos;
@@ -753,8 +775,10 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         ++lineNumber;
         if (!textEnded) {
             const size_t mark = line.find('\x1A');
-            if (!readLine(line.substr(0, mark)))
+            if (!readLine(line.substr(0, mark))) {
+                image.stoppedAt = lineNumber;
                 return false;
+            }
             if (mark == std::string_view::npos)
                 return true;
             textEnded = true;
@@ -766,6 +790,7 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         const std::string_view rest = line.substr(start);
         if (!LooksLikeRecord(rest, format) && !IsRecordWithoutMark(rest.substr(0, rest.find('\x1A'))))
             return true;
+        image.stoppedAt = lineNumber;
         return refuse(Say(kRecordAfterEndOfText));
     });
     // Records that end without an end record (nor, in S-records, a count

@@ -181,6 +181,11 @@ public:
     // Cells the file gave past the image's end (an extended address at or
     // above 10000h); they are dropped.
     uint64_t beyond = 0;
+    // The line (counted from 1) where the reading stopped before the end of
+    // the file (an error, a record after the end record or after an
+    // end-of-text mark): what the file holds from there on is not in the
+    // image.  0 when the file was read to its end.
+    int stoppedAt = 0;
 
 private:
     struct Page {

@@ -594,15 +594,24 @@ TEST(TextImage, AnEndOfTextMarkEndsTheText)
 }
 
 // A record file's lines as saved in every encoding the readers take: as it
-// stands (UTF-8), and as UTF-16 little and big endian with and without its
-// byte order mark.
-std::vector<std::pair<std::string, std::string>> InEveryEncoding(const std::string& ascii)
+// stands (UTF-8, or 8-bit text), and its characters (test::Utf16Units) as
+// UTF-16 little and big endian with and without its byte order mark.
+std::vector<std::pair<std::string, std::string>> InEveryEncoding(const std::string& text)
 {
-    return {{"UTF-8", ascii},
-            {"UTF-16 LE", Utf16(ascii, true)},
-            {"UTF-16 BE", Utf16(ascii, false)},
-            {"UTF-16 LE without a byte order mark", Utf16NoBom(ascii, true)},
-            {"UTF-16 BE without a byte order mark", Utf16NoBom(ascii, false)}};
+    std::vector<std::pair<std::string, std::string>> out{{"UTF-8", text}};
+    for (auto& encoded : test::InUtf16(text))
+        out.push_back(std::move(encoded));
+    return out;
+}
+
+// The tests' text in UTF-16 is its characters: UTF-8 as written, the bytes
+// of an 8-bit comment as cp1251.
+TEST(TestSupport, TextInUtf16IsItsCharacters)
+{
+    EXPECT_EQ(test::Utf16Units("; \xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0 \xFF\xA8\xB9"), u"; прошивка яЁ№");
+    EXPECT_EQ(test::Utf16Units("запись: L'Haÿ, 𝄞"), u"запись: L'Haÿ, 𝄞");
+    EXPECT_EQ(test::Utf16("я:", false), std::string("\xFE\xFF\x04\x4F\x00:", 6));
+    EXPECT_EQ(test::Utf16NoBom("\xFF:", true), std::string("\x4F\x04:\x00", 4));
 }
 
 // A text file, the format it is read in, the boxes its reading shows in a
@@ -796,6 +805,11 @@ TEST(TextImage, ARecordAfterOtherTextOnItsLineStopsTheReading)
          {after(2, 3)}, {0, 1}},
         {"an S1 record", "S107000001020304EE\r\nnote S107000405060708DA\r\nS9030000FC\r\n", TextFormat::Motorola,
          {after(2, 6)}, first},
+        // The column counts characters, in UTF-8 as in an 8-bit code page.
+        {"after Russian words", hex + "запись:0400040005060708DE\r\n" + hexEnd, TextFormat::IntelHex8, {after(2, 7)},
+         first},
+        {"after Russian words in cp1251", hex + "\xE7\xE0\xEF\xE8\xF1\xFC:0400040005060708DE\r\n" + hexEnd,
+         TextFormat::IntelHex8, {after(2, 7)}, first},
         {"comments, prose with colons and S, a record with a wrong checksum after text",
          hex + "; was :0400040005060708DE\r\n# :0400040005060708DE\r\nat 12:00 the S1 test ran\r\n"
                "see :0400040005060708DF\r\n:0400040005060708DE\r\n" + hexEnd,

@@ -1,7 +1,8 @@
 #include "programmer/app/recent_files.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "programmer/app/settings.h"
 
 namespace brennik {
 
@@ -20,14 +21,7 @@ void TRecentFiles::MoveToTop(int index)
     std::rotate(entries_.begin(), entries_.begin() + index, entries_.begin() + index + 1);
 }
 
-int TRecentFiles::TypeOf(const Entry& entry)
-{
-    int type = 0;
-    const char* first = entry.Hint.data();
-    const char* last = first + entry.Hint.size();
-    auto [end, error] = std::from_chars(first, last, type);
-    return error == std::errc() && end == last ? type : 0;
-}
+int TRecentFiles::TypeOf(const Entry& entry) { return ParseInteger(entry.Hint, 0); }
 
 void TRecentFiles::Load(const SettingReader& read)
 {

@@ -29,7 +29,9 @@ public:
     void MoveToTop(int index);
 
     const std::vector<Entry>& Entries() const { return entries_; }
-    // The type of an entry: the number in its hint, 0 when it is none.
+    // The type of an entry: the number in its hint by the one rule for
+    // numbers (ParseInteger: blanks, a sign and leading zeros in front), 0
+    // when it is none.
     static int TypeOf(const Entry& entry);
 
     // Reads File0.. and Index0.. up to the first missing path.

@@ -3,7 +3,8 @@
 // Texts of loading and saving image files from the command line: what a run
 // without the window says about the file it loaded, and the usage errors of
 // the file and configuration switches (with the window's refusal of a save
-// over the settings).
+// over the settings, and its questions before a save over a file loses what
+// the buffer does not hold of it).
 
 #include "programmer/lang/phrase.h"
 
@@ -145,6 +146,62 @@ inline constexpr Phrase kSaveNamesSettingsFile{
     "%1 hoort bij de instellingen van Brennik, die een daar opgeslagen beeld zou vernietigen; kies een andere naam",
     "%1 fa parte delle impostazioni di Brennik, che un'immagine salvata lì distruggerebbe; scegliere un altro nome",
     "%1 относится к настройкам Brennik, которые сохранённый туда образ уничтожил бы; выберите другое имя",
+};
+
+// A save in the window over the file the buffer set was loaded from, whose
+// reading stopped before its end (a bad record, a record after the end
+// record or after Ctrl+Z): the set does not hold the rest.  %1 the file,
+// %2 the line the reading stopped at.  A Yes/No question (No the default),
+// as the one about data outside the device (run_texts.h).
+inline constexpr Phrase kSaveLosesUnreadRest{
+    "%1 was not read to its end: the reading stopped at line %2, and the buffer does not hold the rest; saving over "
+    "the file would lose it. Save anyway?",
+    "%1 no se leyó hasta el final: la lectura se detuvo en la línea %2 y el búfer no contiene el resto; guardar sobre "
+    "el archivo lo perdería. ¿Guardar de todos modos?",
+    "%1 n'a pas été lu jusqu'au bout : la lecture s'est arrêtée à la ligne %2 et le tampon n'en contient pas la suite ; "
+    "enregistrer par-dessus ce fichier la perdrait. Enregistrer quand même ?",
+    "%1 não foi lido até ao fim: a leitura parou na linha %2 e o buffer não contém o resto; gravar por cima do "
+    "ficheiro perdê-lo-ia. Gravar mesmo assim?",
+    "%1 is niet tot het einde gelezen: het lezen stopte bij regel %2 en de rest staat niet in de buffer; als u het "
+    "bestand overschrijft, gaat die verloren. Toch opslaan?",
+    "%1 non è stato letto fino alla fine: la lettura si è fermata alla riga %2 e il buffer non ne contiene il resto; "
+    "salvare sopra il file lo perderebbe. Salvare comunque?",
+    "%1 прочитан не до конца: чтение остановилось на строке %2, и остальной части файла нет в буфере; при сохранении "
+    "поверх файла она будет потеряна. Всё равно сохранить?",
+};
+// The same question as kSaveLosesBytesOutside for a data file: %1 the bytes
+// of it outside the data memory, %2 the file, %3 the device.
+inline constexpr CountPhrase kSaveLosesBytesOutsideTheDataMemory{
+    {"%2 holds %1 byte outside the data memory of the %3 that the buffer does not hold; saving over the file would "
+     "lose it. Save anyway?",
+     "%2 holds %1 bytes outside the data memory of the %3 that the buffer does not hold; saving over the file would "
+     "lose them. Save anyway?"},
+    {"%2 contiene %1 byte fuera de la memoria de datos del %3 que el búfer no contiene; guardar sobre el archivo lo "
+     "perdería. ¿Guardar de todos modos?",
+     "%2 contiene %1 bytes fuera de la memoria de datos del %3 que el búfer no contiene; guardar sobre el archivo los "
+     "perdería. ¿Guardar de todos modos?"},
+    {"%2 contient %1 octet en dehors de la mémoire de données du %3, absent du tampon ; enregistrer par-dessus ce "
+     "fichier le perdrait. Enregistrer quand même ?",
+     "%2 contient %1 octets en dehors de la mémoire de données du %3, absents du tampon ; enregistrer par-dessus ce "
+     "fichier les perdrait. Enregistrer quand même ?"},
+    {"%2 contém %1 byte fora da memória de dados do %3 que o buffer não contém; gravar por cima do ficheiro "
+     "perdê-lo-ia. Gravar mesmo assim?",
+     "%2 contém %1 bytes fora da memória de dados do %3 que o buffer não contém; gravar por cima do ficheiro "
+     "perdê-los-ia. Gravar mesmo assim?"},
+    {"%2 bevat %1 byte buiten het datageheugen van de %3 die niet in de buffer staat; als u het bestand "
+     "overschrijft, gaat die verloren. Toch opslaan?",
+     "%2 bevat %1 bytes buiten het datageheugen van de %3 die niet in de buffer staan; als u het bestand "
+     "overschrijft, gaan ze verloren. Toch opslaan?"},
+    {"%2 contiene %1 byte al di fuori della memoria dati del %3 che il buffer non contiene; salvare sopra il file lo "
+     "perderebbe. Salvare comunque?",
+     "%2 contiene %1 byte al di fuori della memoria dati del %3 che il buffer non contiene; salvare sopra il file li "
+     "perderebbe. Salvare comunque?"},
+    {"%2 содержит %1 байт за пределами памяти данных %3, которого нет в буфере; при сохранении поверх файла он "
+     "будет потерян. Всё равно сохранить?",
+     "%2 содержит %1 байта за пределами памяти данных %3, которых нет в буфере; при сохранении поверх файла они "
+     "будут потеряны. Всё равно сохранить?",
+     "%2 содержит %1 байт за пределами памяти данных %3, которых нет в буфере; при сохранении поверх файла они "
+     "будут потеряны. Всё равно сохранить?"},
 };
 
 }  // namespace brennik

@@ -1,6 +1,7 @@
 // Files with data outside the device, in the window: every way of loading
 // one says what did not fit, as a run says it; a save over the file the
-// buffer set came from asks before that data is lost, however the file is
+// buffer set came from (or its data file) asks before that data, or what
+// follows where the file's reading stopped, is lost, however the file is
 // named, until the set no longer holds the file.  A save onto the settings
 // is refused.
 #include "programmer/app/ui/main_window.h"
@@ -302,6 +303,77 @@ TEST_F(LeftOut, ASaveOverTheFileTheSetCameFromAsksFirst)
     messages.boxes.clear();
     SaveAs(f, big);
     EXPECT_EQ(Shown(), std::vector<std::string>{});
+}
+
+// A file whose reading stopped before its end (a record after the end
+// record, a bad checksum, a record after Ctrl+Z) loads what came before;
+// a save over it asks first, naming the line, as does a save over a data
+// file whose bytes did not all fit the data memory.  No (the default) keeps
+// the file; Yes saves, and the file then holds nothing more to lose.
+TEST_F(LeftOut, ASaveOverAFileNotReadWholeAsksFirst)
+{
+    const std::string hex = ":0400000001020304F2\r\n", more = ":0400040005060708DE\r\n", end = ":00000001FF\r\n";
+    const auto stopped = [](const std::string& file, int line) {
+        return "C:\"" + file + "\" was not read to its end: the reading stopped at line " + std::to_string(line) +
+               ", and the buffer does not hold the rest; saving over the file would lose it. Save anyway?";
+    };
+    const auto openFile = [this](const std::string& path) {
+        return [this, path](MainWindow& f) {
+            paths = {path};
+            Type(&f, Qt::Key_O, Qt::ControlModifier);
+        };
+    };
+    const std::string afterEnd = Write("after-end.hex", hex + end + more + end);
+    const std::string checksum = Write("checksum.hex", hex + ":0400040005060708DF\r\n" + end);
+    const std::string ctrlZ = Write("ctrl-z.hex", hex + "\x1A\r\n" + more + end);
+    const std::string data = Write("data.hex", HexOf(std::vector<uint8_t>(100, 0x42)));
+    const struct {
+        const char* how;
+        const char* device;
+        std::string file;
+        std::function<void(MainWindow&)> load;
+        std::function<bool(MainWindow&)> loaded;
+        std::string question;
+    } cases[] = {
+        {"a record after the end record", "24C256", afterEnd, openFile(afterEnd),
+         [](MainWindow& f) { return f.Buffers.CodeBuffer(0)[3] == 4 && f.Buffers.CodeBuffer(0)[4] == 0xFF; },
+         stopped(afterEnd, 3)},
+        {"a bad checksum", "24C256", checksum, openFile(checksum),
+         [](MainWindow& f) { return f.Buffers.CodeBuffer(0)[3] == 4; }, stopped(checksum, 2)},
+        {"a record after Ctrl+Z", "24C256", ctrlZ, openFile(ctrlZ),
+         [](MainWindow& f) { return f.Buffers.CodeBuffer(0)[3] == 4 && f.Buffers.CodeBuffer(0)[4] == 0xFF; },
+         stopped(ctrlZ, 3)},
+        {"a data file dropped on the data view", "PIC 16F84", data,
+         [&](MainWindow& f) { DropFile(f, false, data); },
+         [](MainWindow& f) { return f.Buffers.DataBuffer(0)[63] == 0x42; },
+         "C:\"" + data + "\" holds 36 bytes outside the data memory of the PIC 16F84 that the buffer does not hold; "
+         "saving over the file would lose them. Save anyway?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string original = Read(c.file);
+        MainWindow& f = Open(c.device);
+        c.load(f);
+        ASSERT_EQ(messages.boxes.size(), 1u);   // what the load said
+        EXPECT_TRUE(c.loaded(f));
+        messages.boxes.clear();
+        SaveAs(f, c.file);
+        EXPECT_EQ(Shown(), std::vector<std::string>{c.question});
+        if (!messages.boxes.empty()) {
+            EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::YesNoDefaultNo);
+        }
+        EXPECT_TRUE(Holds(c.file, original));
+        messages.boxes.clear();
+        messages.answers = {MessageAnswer::Yes};
+        SaveAs(f, c.file);
+        EXPECT_EQ(Shown(), std::vector<std::string>{c.question});
+        EXPECT_FALSE(Holds(c.file, original));
+        messages.boxes.clear();
+        SaveAs(f, c.file);
+        EXPECT_EQ(Shown(), std::vector<std::string>{});
+        form.reset();
+        platform::SettingsStore::deleteKey(kSettingsKey);
+    }
 }
 
 // The set no longer holds the file once a read from the chip replaced its

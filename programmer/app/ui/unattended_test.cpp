@@ -4,6 +4,8 @@
 // bench twin of the program (a virtual JDM board with a 16F84 on Com1).
 #include <gtest/gtest.h>
 
+#include "programmer/app/image_test_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1133,15 +1135,12 @@ TEST_F(Unattended, TextFilesAreReadAsTextWhateverTheirStartAndLineEnds)
     }
 }
 
-// UTF-16 text with its byte order mark.
-QByteArray Utf16(const QByteArray& text, bool little)
+
+// Text saved as UTF-16, with or without its byte order mark.
+QByteArray Utf16Of(const QString& text, bool little, bool bom = true)
 {
-    QByteArray out = little ? "\xFF\xFE" : "\xFE\xFF";
-    for (char c : text) {
-        out += little ? c : '\0';
-        out += little ? '\0' : c;
-    }
-    return out;
+    const std::string bytes = brennik::test::Utf16(text.toStdU16String(), little, bom);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 // A text image is read as text however it begins and however it is saved
@@ -1162,8 +1161,8 @@ TEST_F(Unattended, TextImagesAreReadAsTextAndOtherFilesAsBinary)
     } cases[] = {
         {"comment.hex", "# built by make\n" + records, "-t48", loaded},
         {"semicolon.hex", "; board 2\r\n" + records, "-t48", loaded},
-        {"utf16le.hex", Utf16(records, true), "-t48", loaded},
-        {"utf16be.hex", Utf16(records, false), "-t48", loaded},
+        {"utf16le.hex", Utf16Of(QString::fromLatin1(records), true), "-t48", loaded},
+        {"utf16be.hex", Utf16Of(QString::fromLatin1(records), false), "-t48", loaded},
         {"lower.s19", "s107000001020304EE\ns9030000fc\n", "-t48", loaded},
         {"newline.hex", "\n", "-t48", ""},
         {"comments.hex", "# nothing here yet\n", "-t48", ""},
@@ -1334,17 +1333,6 @@ TEST_F(Unattended, AFileIsReadByHowItBegins)
     }
 }
 
-// Text saved as UTF-16, with or without its byte order mark.
-QByteArray Utf16Of(const QString& text, bool little, bool bom)
-{
-    QByteArray out = !bom ? "" : little ? "\xFF\xFE" : "\xFE\xFF";
-    for (const QChar c : text) {
-        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
-        out += little ? low : high;
-        out += little ? high : low;
-    }
-    return out;
-}
 
 // Every record a text image holds is read, or the run stops before the chip
 // with the file, the line and why: comments in any 8-bit code page before
@@ -1352,7 +1340,8 @@ QByteArray Utf16Of(const QString& text, bool little, bool bom)
 // Latin-1 and cp1252, a no-break space in cp866), while erased memory,
 // binary code and random bytes stay binary images and bytes that may be
 // either are refused with both choices; UTF-16 text without records is
-// refused with the way to take its bytes, whatever -ft reads records; two
+// refused with the way to take its bytes, whatever -ft reads records (an
+// EEPROM image's header may be text: -ft6 reads the bytes after it); two
 // records on a line, a record after the end record (two files put
 // together) and a record without its start mark stop the run.
 TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
@@ -1408,7 +1397,8 @@ TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
         {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft2"},
         {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft4"},
         {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft5"},
-        {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft6"},
+        // As an EEPROM image, its first 152 bytes are the header.
+        {"note.e2p", Utf16Of(note + note, true, true), {"6F", "00", "72", "00"}, "", "-ft6"},
         {"note.txt", Utf16Of(note, true, true), {"FF", "FE", "52", "00"}, "", "-ft3"},
         {"source.asm", Utf16Of(source, true, true), {"3FFF", "3FFF"}, noRecords, nullptr, true},
         {"two.hex", ":0400000001020304F2:0400040005060708DE\r\n:00000001FF\r\n", blank, badAt.arg("%1", "1: " + second.arg(20))},
