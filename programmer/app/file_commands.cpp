@@ -128,14 +128,16 @@ HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fi
     // Types 0 and 7 go by the file's kind; the others but binary and EEPROM
     // read it as records.  An EEPROM image is read as records when it is
     // text with records, and as its bytes otherwise: its header may be any
-    // text (printable, or bytes that may be erased memory), so neither
-    // refusal below is for it.
+    // text (printable, or bytes that may be erased memory), so the refusals
+    // below are not for it, but where it would load nothing.
     const bool detected = type == ftDetect || type == ftAnyFile;
     // Detected, a text without records would be taken as its characters (a
     // note, a source, bytes written out without their record marks); read as
     // records, it would load a blank image: either way it is refused with the
     // way to take its bytes all the same.
-    if ((detected || IsTextType(type)) && form.textWithoutRecords)
+    // So is one given as an EEPROM image that ends within its header.
+    const bool nothingPastHeader = type == ftEeprom && file.size() <= kEepromHeaderBytes;
+    if ((detected || IsTextType(type) || nothingPastHeader) && form.textWithoutRecords)
         throw std::runtime_error(Say(options_.ErrorsNameTheFile ? kTextWithoutRecordsRun : kTextWithoutRecordsWindow,
                                      {QuotedFileName(fileName)}));
     // Records after bytes that may be erased memory or text: whichever way

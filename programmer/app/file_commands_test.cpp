@@ -466,7 +466,7 @@ TEST_F(FileCommandsTest, ALoadCountsTheLocationsItFilled)
         {"24C02", "far.hex", Rec(0x100, 0, {0x55}) + kEnd, ftIntelHex8, 0},         // beyond its 256 bytes
         {"24C02", "end.hex", kEnd, ftIntelHex8, 0},
         {"24C02", "two.hex", Rec(0xFE, 0, {1, 2, 3}) + kEnd, ftIntelHex8, 2},
-        {"24C02", "short.e2p", std::string(152, 'h'), ftEeprom, 0},                // the header alone
+        {"24C02", "short.e2p", std::string(152, '\0'), ftEeprom, 0},               // the header alone
         {"24C02", "one.e2p", std::string(153, 'h'), ftEeprom, 1},                  // a printable header and byte
         {"24C02", "nul.e2p", std::string(153, '\0'), ftEeprom, 1},
         // A header that may be erased memory before a record: still a header.
@@ -558,7 +558,8 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         {"note.h16", note, ftIntelHex16, 0, {kept, kept}, {"E:" + noRecords("note.h16")}},
         {"note.obj", note, ftObject, 0, {kept, kept}, {"E:" + noRecords("note.obj")}},
         {"note.s19", note, ftMotorola, 0, {kept, kept}, {"E:" + noRecords("note.s19")}},
-        {"note.e2p", note, ftEeprom, 0, {0xFF, 0xFF}, {}},       // all of it a header
+        // All of it a header: it would load nothing, and is refused as text.
+        {"note.e2p", note, ftEeprom, 0, {kept, kept}, {"E:" + noRecords("note.e2p")}},
         {"note.bin", note, ftBinary, 0, {'R', 'e', 'm'}, {}},   // chosen as binary: its characters
     };
     const auto check = [&](const auto& c, const std::string& bytes, const std::vector<uint16_t>& code) {

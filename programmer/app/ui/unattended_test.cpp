@@ -1397,8 +1397,10 @@ TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
         {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft2"},
         {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft4"},
         {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft5"},
-        // As an EEPROM image, its first 152 bytes are the header.
+        // As an EEPROM image, its first 152 bytes are the header; a note that
+        // ends within them would load nothing.
         {"note.e2p", Utf16Of(note + note, true, true), {"6F", "00", "72", "00"}, "", "-ft6"},
+        {"note.txt", Utf16Of(note, true, true), blank, noRecords, "-ft6"},
         {"note.txt", Utf16Of(note, true, true), {"FF", "FE", "52", "00"}, "", "-ft3"},
         {"source.asm", Utf16Of(source, true, true), {"3FFF", "3FFF"}, noRecords, nullptr, true},
         {"two.hex", ":0400000001020304F2:0400040005060708DE\r\n:00000001FF\r\n", blank, badAt.arg("%1", "1: " + second.arg(20))},
