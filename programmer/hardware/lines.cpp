@@ -332,22 +332,28 @@ void VccOff()
     }
 }
 
+void LinesToRest()
+{
+    // A command word cut half way may have left its read phase on.
+    ReadPhase = false;
+    LineState = 0;
+    SetLines(0);
+    VppOff();
+    VccOff();
+    // The TAFE programmer drives its port as a byte port rather than
+    // through the line operations.
+    if (ProgrammerType == 2) {
+        PortOut(dataReg(), kTafeDataAtRest);
+        PortOut(controlReg(), uint8_t(ParallelIdleControl()));
+    }
+}
+
 bool PutLinesAtRest(const std::string& portName)
 {
     if (portName.empty() || OpenPort(portName).failed()) return false;
-    SetData(0);
-    SetClock(0);
-    VppOff();
-    VccOff();
+    LinesToRest();
     ClosePort();
     return true;
-}
-
-void TafeRegistersToRest()
-{
-    if (ProgrammerType != 2) return;
-    PortOut(dataReg(), kTafeDataAtRest);
-    PortOut(controlReg(), uint8_t(ParallelIdleControl()));
 }
 
 platform::ParallelRest ParallelLinesAtRest()

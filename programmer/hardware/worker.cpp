@@ -38,13 +38,7 @@ void CallQueue::Pump(int timeoutMs)
 void LinesToRestAfterStop()
 {
     SleepMs(kSettleAfterStopMs);
-    // A command word cut half way may have left its read phase on.
-    ReadPhase = false;
-    LineState = 0;
-    SetLines(0);
-    VppOff();
-    VccOff();
-    TafeRegistersToRest();
+    LinesToRest();
 }
 
 bool RunUntilStopped(const HardwareContext& hw, const std::function<void()>& body)

@@ -111,9 +111,8 @@ struct JobStatus {
 inline constexpr int kSettleAfterStopMs = 30;
 
 // The lines after a sequence was left by a stop, on the port still open:
-// the settle time, then data out and clock 0, VPP and the supply off (the
-// TAIT programmer's reset), and the TAFE programmer's registers at rest:
-// where the window's start and its dialogs put them.
+// the settle time, then LinesToRest (lines.h), where the window's start and
+// its dialogs put them.
 void LinesToRestAfterStop();
 
 // Runs a sequence on the open port with the stop request of hw watched at

@@ -136,10 +136,8 @@ private:
 template <typename Bench>
 class ParallelStation final : public Station {
 public:
-    // rest: the registers at rest ("" for those PutLinesAtRest leaves).
-    ParallelStation(Bench* b, const char* device, int type, std::function<std::vector<uint16_t>(Bench&)> code,
-                    std::string rest = "")
-        : Station(device, type, "LPT1"), bench_(b), code_(std::move(code)), rest_(std::move(rest))
+    ParallelStation(Bench* b, const char* device, int type, std::function<std::vector<uint16_t>(Bench&)> code)
+        : Station(device, type, "LPT1"), bench_(b), code_(std::move(code))
     {
         bench_->bench.board().tracing = false;
         registers_ = std::make_unique<StandInRegisters>();
@@ -154,12 +152,10 @@ public:
                std::to_string(registers_->written(bench::VirtualBench::kLptBase + 2));
     }
     bool portOpen() const override { return bench_->bench.portOpen(); }
-    std::string restLines() override { return rest_.empty() ? Station::restLines() : rest_; }
 
 private:
     std::unique_ptr<Bench> bench_;
     std::function<std::vector<uint16_t>(Bench&)> code_;
-    std::string rest_;
     std::unique_ptr<StandInRegisters> registers_;
 };
 
@@ -249,12 +245,9 @@ inline const std::vector<std::pair<std::string, std::function<std::unique_ptr<St
              auto* t = new bench::TafeBench("89C2051");
              for (size_t i = 0; i < t->chip.flash().size(); ++i)
                  t->chip.flash()[i] = uint8_t(StationPattern(int(i), 0xFF));
-             // The port's data lines drive nothing high, its control
-             // register rests at 0x01, as the workers' own end leaves it.
              return std::make_unique<ParallelStation<bench::TafeBench>>(
                  t, "89C2051", 2,
-                 [](bench::TafeBench& b) { return std::vector<uint16_t>(b.chip.flash().begin(), b.chip.flash().end()); },
-                 "data 0 control 1");
+                 [](bench::TafeBench& b) { return std::vector<uint16_t>(b.chip.flash().begin(), b.chip.flash().end()); });
          }},
         {"24C02", [] { return EepromStation<bench::I2CEepromModel>("24C02", 1, bench::i2cChip("24C02")); }},
         {"93C46", [] { return EepromStation<bench::MicroWireModel>("93C46", 1, bench::microWireChip("93C46")); }},
