@@ -888,13 +888,14 @@ DeviceCommands::ConfigResult DeviceCommands::ProgramSpiMicroConf(int& failAddres
 }
 
 // The lock (and fuse) bits as the chip reports them, at the bit positions
-// of its instruction set.  A part without that read (see AvrLockReadOf)
-// cannot be checked; its bits are taken as written.
+// of its instruction set, once the write before has ended (also on a part
+// whose supply goes off next).  A part without that read (see
+// AvrLockReadOf) cannot be checked; its bits are taken as written.
 DeviceCommands::ConfigResult DeviceCommands::ReadBackLockBits(int& failAddress, bool withLockBits)
 {
     const AvrLockRead bits = AvrLockReadOf(device_.Name);
-    if (!bits.readable) return ConfigResult::Written;
     SleepMs(30);
+    if (!bits.readable) return ConfigResult::Written;
     const uint8_t b = ReadLockByte();
     auto programmed = [&](uint8_t mask) { return (b & mask) == 0; };
     const bool ok = programmed(bits.lockBit1) == (withLockBits && boxes_[1]) &&
