@@ -13,6 +13,11 @@
 
 namespace brennik {
 
+// How long a device is left alone after a stop before its lines go to rest
+// and its supply off: a write or erase cycle the stop fell into (the
+// longest, an AVR chip erase, takes 30 ms) ends as it would have.
+inline constexpr int kSettleAfterStopMs = 30;
+
 // Thrown by the hardware layer at a stop; RunStoppable catches it.
 struct LineStopped {};
 

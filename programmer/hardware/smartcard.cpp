@@ -165,14 +165,19 @@ bool sendByte(const CardLink& link, uint8_t value, int block, CardResult& result
 
 // Runs a card operation on an open link with Cancel watched at every call
 // on the link and every wait, so that Cancel also ends it inside a block or
-// a command (line_stop.h); the link itself is closed afterwards.
+// a command (line_stop.h); the link itself is closed afterwards.  A card
+// left by a stop keeps its power for the settle time first: an EEPROM
+// write the stop fell into (a block whose status was not read yet, a CRD
+// command in its wait) ends as it would have.
 CardResult stoppable(const SmartcardOptions& options, CardUi& ui,
                      const std::function<void(CardLink&, CardResult&)>& operation)
 {
     CardResult result;
     CardLink link(options);
-    if (RunStoppable([&ui] { return ui.Cancelled(); }, [&] { operation(link, result); }))
+    if (RunStoppable([&ui] { return ui.Cancelled(); }, [&] { operation(link, result); })) {
         result.Outcome = CardOutcome::Cancelled;
+        SleepMs(kSettleAfterStopMs);
+    }
     return result;
 }
 

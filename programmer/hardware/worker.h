@@ -105,11 +105,6 @@ struct JobStatus {
     std::string PortError;   // why the port could not be opened or failed; empty when it worked
 };
 
-// How long a chip is left alone after a stop before its lines go to rest
-// and its supply off: a write or erase cycle the stop fell into (the
-// longest, an AVR chip erase, takes 30 ms) ends as it would have.
-inline constexpr int kSettleAfterStopMs = 30;
-
 // The lines after a sequence was left by a stop, on the port still open:
 // the settle time, then LinesToRest (lines.h), where the window's start and
 // its dialogs put them.

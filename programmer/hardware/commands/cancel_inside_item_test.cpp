@@ -9,9 +9,11 @@
 // a cancelled read leaves the words it read and 0 for the rest, and says
 // how far it got.
 #include "programmer/hardware/commands/command_test_support.h"
+#include "programmer/hardware/commands/crd_upload.h"
 #include "programmer/hardware/commands/standin_stations.h"
 #include "programmer/hardware/virtual/i2c_eeprom_model.h"
 
+#include "programmer/lang/card_texts.h"
 #include "programmer/lang/device_texts.h"
 #include "programmer/lang/lang.h"
 
@@ -56,8 +58,13 @@ struct Row {
     ReadPart part = ReadPart::Code;
     int worker = 0;
     bool verifyDuring = false;   // the option "Verify during programming"
-    // Instead of the command: one of the smartcard wizard's stages.
-    std::function<void(DeviceCommands&)> stage = nullptr;
+    // The chip sees no rule broken.  Not so on the TAFE programmer held
+    // inside a byte's PROG pulse: the rest takes its 12 V away with the
+    // pulse open (the byte, cut, is not written).
+    bool violationFree = true;
+    // Instead of the command: one of the smartcard wizard's stages, or a
+    // CRD upload.
+    std::function<void(Desk&, testing::Station&)> stage = nullptr;
 };
 
 // What every cancel leaves, and what each command must not have said.
@@ -116,7 +123,7 @@ void CancelInside(const Row& row)
     };
 
     if (row.stage)
-        row.stage(desk.commands);
+        row.stage(desk, *rig);
     else
         testing::RunCommand(desk.commands, row.command);
     rig->beforeCall() = {};
@@ -129,6 +136,11 @@ void CancelInside(const Row& row)
     EXPECT_FALSE(desk.progress.visible);
     EXPECT_TRUE(desk.host.enabled);
     EXPECT_EQ(desk.host.beeps, 0);
+    // A write or erase cycle the cancel fell into ran to its end before the
+    // supply went off.
+    if (row.violationFree) {
+        EXPECT_EQ(rig->violations(), std::vector<std::string>{});
+    }
 
     const bool config = (row.command == Command::Config && !row.stage) || row.step == LangText(91);
     if (config) {
@@ -324,7 +336,7 @@ TEST(CancelInsideAnItem, ProgramEraseAndConfigurationSteps)
         {"89S53", Command::Program, code},
         {"89S53", Command::Config, "", true, 30},
         {"89S53", Command::Erase, "", true, 30},
-        {"89C2051 TAFE", Command::Program, code, false, 2},
+        {"89C2051 TAFE", Command::Program, code, false, 2, {}, 0, false, false},
         {"89C2051 TAFE", Command::Config, "", true, 5},
         // Serial EEPROMs and the card.
         {"24C02", Command::Program, code},
@@ -337,6 +349,23 @@ TEST(CancelInsideAnItem, ProgramEraseAndConfigurationSteps)
     for (const Row& row : rows) CancelInside(row);
 }
 
+// Held just before the wait of a write or erase cycle (the cycle runs as
+// the cancel lands): a flash PIC's ProgramDelay, the AVR's chip erase, a
+// MicroWire and an SPI EEPROM's write cycle, a card block's EEPROM write
+// before its status.  The chip keeps its supply until the cycle has ended.
+TEST(CancelInsideAnItem, AWriteOrEraseCycleEndsBeforeTheSupplyGoesOff)
+{
+    const std::string code = LangText(89);
+    const Row rows[] = {
+        {"16F84 JDM", Command::Program, code, false, 596},
+        {"90S2313", Command::Erase, "", true, 2935},
+        {"93C46", Command::Program, code, false, 400},
+        {"25040", Command::Program, code, false, 487},
+        {"card", Command::Program, code, false, 7},
+    };
+    for (const Row& row : rows) CancelInside(row);
+}
+
 // The smartcard wizard's stages: the card PIC's code and configuration
 // (which, cut, may be partly written), the card's EEPROM.
 TEST(CancelInsideAnItem, SmartcardWizardStages)
@@ -344,15 +373,36 @@ TEST(CancelInsideAnItem, SmartcardWizardStages)
     using Memory = DeviceCommands::PicMemory;
     const std::vector<uint16_t> words(1024, 0x2A5A);
     auto stage = [&words](Memory memory, size_t count) {
-        return [&words, memory, count](DeviceCommands& c) { c.ProgramPicMemory(memory, std::span(words).first(count)); };
+        return [&words, memory, count](Desk& d, testing::Station&) {
+            d.commands.ProgramPicMemory(memory, std::span(words).first(count));
+        };
     };
     Row code{"16F84 JDM", Command::Program, LangText(89)};
     code.stage = stage(Memory::Code, 1024);
     Row config{"16F84 JDM", Command::Program, LangText(91)};
     config.stage = stage(Memory::Config, 8);
     Row upload{"card", Command::Program, LangText(89)};
-    upload.stage = [](DeviceCommands& c) { c.UploadCardEeprom(); };
+    upload.stage = [](Desk& d, testing::Station&) { d.commands.UploadCardEeprom(); };
     for (const Row& row : {code, config, upload}) CancelInside(row);
+}
+
+// A CRD upload cut inside a command: held at the command's echo (before
+// its wait) and at its reply.  The card carries out the command it has
+// taken before its power goes off.
+TEST(CancelInsideAnItem, CrdUploadInsideACommand)
+{
+    for (int after : {1, 2}) {
+        Row crd{"card", Command::Program, Say(kCrdProgramming), false, after};
+        crd.stage = [](Desk& d, testing::Station& card) {
+            static_cast<testing::CardStation&>(card).peer().crdMode = true;
+            const std::vector<std::string> lines(8, "01 02 03");
+            const CardResult result = RunCrdUpload(d.options.Card, lines, d.progress, [&d] { d.host.WaitMessages(); });
+            EXPECT_EQ(result.Outcome, CardOutcome::Cancelled);
+            EXPECT_GE(result.Blocks, 3);
+            EXPECT_LT(result.Blocks, 8);
+        };
+        CancelInside(crd);
+    }
 }
 
 }  // namespace
