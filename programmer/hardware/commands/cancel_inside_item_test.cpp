@@ -58,10 +58,14 @@ struct Row {
     ReadPart part = ReadPart::Code;
     int worker = 0;
     bool verifyDuring = false;   // the option "Verify during programming"
+    // The bar's position that arms the hold (the last code word: -1).
+    int at = 3;
     // The chip sees no rule broken.  Not so on the TAFE programmer held
     // inside a byte's PROG pulse: the rest takes its 12 V away with the
     // pulse open (the byte, cut, is not written).
     bool violationFree = true;
+    // The stage below is one of the device commands (not a CRD upload).
+    bool deviceCommand = true;
     // Instead of the command: one of the smartcard wizard's stages, or a
     // CRD upload.
     std::function<void(Desk&, testing::Station&)> stage = nullptr;
@@ -98,7 +102,8 @@ void CancelInside(const Row& row)
     desk.progress.onChange = [&] {
         if (armed || desk.progress.label.rfind(row.step, 0) != 0) return;
         if (row.worker > 0 ? desk.progress.workers < row.worker
-                           : row.busy ? !desk.progress.busy : desk.progress.position < 3)
+                           : row.busy ? !desk.progress.busy
+                                      : desk.progress.position < (row.at < 0 ? count + row.at : row.at))
             return;
         armed = true;
         countdown = row.after;
@@ -136,6 +141,9 @@ void CancelInside(const Row& row)
     EXPECT_FALSE(desk.progress.visible);
     EXPECT_TRUE(desk.host.enabled);
     EXPECT_EQ(desk.host.beeps, 0);
+    if (row.deviceCommand) {
+        EXPECT_TRUE(desk.commands.LastCommandCancelled());
+    }
     // A write or erase cycle the cancel fell into ran to its end before the
     // supply went off.
     if (row.violationFree) {
@@ -226,6 +234,18 @@ TEST(CancelInsideAnItem, ReadAllInItsDataAndConfiguration)
         {"90S2343", Command::Read, data, false, 40, ReadPart::Configuration, 3},
     };
     for (const Row& row : rows) CancelInside(row);
+}
+
+// The TAIT programmer's Read All cut after its last code word, in the
+// configuration word's read: the code whole, the configuration word not
+// taken, as on every other family.
+TEST(CancelInsideAnItem, ParallelPicReadAllInItsConfigurationWord)
+{
+    for (int after : {30, 40}) {
+        Row row{"16C54 TAIT", Command::Read, "", false, after, ReadPart::Configuration};
+        row.at = -1;
+        CancelInside(row);
+    }
 }
 
 // Where a device's answer is judged inside a word: the JDM's echo watch at
@@ -366,6 +386,52 @@ TEST(CancelInsideAnItem, AWriteOrEraseCycleEndsBeforeTheSupplyGoesOff)
     for (const Row& row : rows) CancelInside(row);
 }
 
+// Cancel pressed on the window (its flag set) while the worker is not yet
+// told to stop, and never told: nothing was stopped, so nothing counts as
+// cancelled.  The read goes on whole; a part after it whose worker starts
+// with the flag set is stopped at once.  An AVR's lock bits read while the
+// flag is set, the entry refused, keep what the buffer held.
+TEST(CancelInsideAnItem, AFlagThatStopsNothingCutsNothing)
+{
+    struct Case {
+        const char* rig;
+        bool inLockBits;        // the flag set in the lock-bit read, else in the code at 3
+        bool dataCut;           // the data part, begun after the flag, is stopped
+    };
+    const Case cases[] = {{"89S53", false, false}, {"90S2313", false, true}, {"90S2343", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rig);
+        Rig r(c.rig);
+        Desk& desk = r.desk;
+        const int count = desk.device.CodeSize;
+        std::fill_n(desk.config().begin(), 8, uint16_t(0x3333));
+        if (c.inLockBits) {
+            r.station->beforeCall() = [&desk] {
+                if (desk.progress.workers == 3) desk.progress.cancelled = true;
+            };
+        } else {
+            desk.progress.onChange = [&desk] {
+                if (desk.progress.position >= 3) desk.progress.cancelled = true;
+            };
+        }
+        desk.commands.ReadAll();
+        r.station->beforeCall() = {};
+        ASSERT_TRUE(desk.progress.cancelled.load());
+        int read = 0;
+        while (read < count && desk.code()[size_t(read)] == r.station->chipWord(read)) ++read;
+        EXPECT_EQ(read, count);
+        EXPECT_TRUE(desk.messages.boxes.empty()) << desk.lastText();
+        EXPECT_EQ(desk.config()[size_t(desk.device.ConfigIndex)], 0x3333);
+        EXPECT_EQ(desk.commands.LastCommandCancelled(), c.dataCut);
+        if (c.dataCut) {
+            ASSERT_FALSE(desk.host.status.empty());
+            EXPECT_EQ(desk.host.status.back(), CancelledReadText(ReadPart::Data, 0, desk.device.DataSize));
+        } else {
+            for (const std::string& status : desk.host.status) EXPECT_EQ(status.find("Cancel"), std::string::npos) << status;
+        }
+    }
+}
+
 // The smartcard wizard's stages: the card PIC's code and configuration
 // (which, cut, may be partly written), the card's EEPROM.
 TEST(CancelInsideAnItem, SmartcardWizardStages)
@@ -393,6 +459,7 @@ TEST(CancelInsideAnItem, CrdUploadInsideACommand)
 {
     for (int after : {1, 2}) {
         Row crd{"card", Command::Program, Say(kCrdProgramming), false, after};
+        crd.deviceCommand = false;
         crd.stage = [](Desk& d, testing::Station& card) {
             static_cast<testing::CardStation&>(card).peer().crdMode = true;
             const std::vector<std::string> lines(8, "01 02 03");

@@ -91,6 +91,7 @@ PortError DeviceCommands::RunOnPort(const std::function<void(const HardwareConte
     RunOnWorker([&](const HardwareContext& hw) {
         if (error = OpenPort(programmer_.Port); error.failed()) return;
         stopped_ = RunUntilStopped(hw, [&] { body(hw); });
+        cutShort_ = cutShort_ || stopped_;
         error = PortFault();
         ClosePort();
     });
@@ -205,13 +206,13 @@ void DeviceCommands::ReportFailure(int text, int address)
 
 // --- running a worker ------------------------------------------------------
 
-DeviceCommands::Transfer DeviceCommands::Outcome(const JobStatus& job, bool cancelledCounts)
+DeviceCommands::Transfer DeviceCommands::Outcome(const JobStatus& job)
 {
     if (!job.PortError.empty()) {
         ReportPortError(job.PortError);
         return Transfer::Failed;
     }
-    return cancelledCounts && IsCancelled() ? Transfer::Cancelled : Transfer::Complete;
+    return job.Stopped ? Transfer::Cancelled : Transfer::Complete;
 }
 
 // --- readers ---------------------------------------------------------------
@@ -299,7 +300,7 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiC(std::span<uint16_t> dest)
             SpiWriteByte(uint8_t(i));
             words[size_t(i)] = SpiReadByte();
             read = i + 1;
-            if (IsCancelled() || PortFailed()) break;
+            if (PortFailed()) break;
         }
         VppOff();
         VccOff();
@@ -319,12 +320,11 @@ DeviceCommands::Transfer DeviceCommands::TakeRead(bool ran, std::span<const uint
         lastRead_ = {0, count};
         return Transfer::Failed;
     }
-    const bool cancelled = IsCancelled() && read < count;
-    const int n = cancelled ? read : count;
+    const int n = stopped_ ? read : count;
     std::copy_n(words.begin(), n, dest.begin());
     std::fill(dest.begin() + n, dest.begin() + count, uint16_t(0));
     lastRead_ = {n, count};
-    return IsCancelled() ? Transfer::Cancelled : Transfer::Complete;
+    return stopped_ ? Transfer::Cancelled : Transfer::Complete;
 }
 
 // 16C54/56 on the TAIT parallel programmer.  Read All also takes the
@@ -344,9 +344,9 @@ DeviceCommands::Transfer DeviceCommands::ReadPicParallel(std::span<uint16_t> des
             ShowPosition(i);
             words[size_t(i)] = uint16_t(TaitReadWord() & device_.BlankValue);
             read = i + 1;
-            if (IsCancelled() || PortFailed()) break;
+            if (PortFailed()) break;
         }
-        if (withConfig && !IsCancelled() && !PortFailed()) {
+        if (withConfig && !PortFailed()) {
             TaitReset();
             SleepMs(200);
             TaitInit();
@@ -402,7 +402,9 @@ bool DeviceCommands::ReadAll()
             BeginRead();
             progress_.SetLabel(CountLabel(67, device_.CodeSize - (device_.IdInCode ? 4 : 0)));
             progress_.Repaint();
-            NoteCancelledRead(ReadPicParallel(active.Code, true), ReadPart::Code);
+            const Transfer t = ReadPicParallel(active.Code, true);
+            // Cut after the last code word: in the configuration word's read.
+            NoteCancelledRead(t, lastRead_.read < lastRead_.count ? ReadPart::Code : ReadPart::Configuration);
             EndRead();
         } else if (Accepts(kindSerial)) {
             ReadPic();
@@ -485,12 +487,14 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiLockBits()
 {
     const AvrLockRead bits = AvrLockReadOf(device_.Name);
     uint16_t v = 0xFFFF;
+    bool entered = !bits.readable;
     const bool ran = OnPort([&](const HardwareContext&) {
         if (bits.readable) {
-            v = 0;
             AvrPowerUp();
             AvrReset();
             if (AvrEnterProgramming(device_.Variant, device_.Signature, WorkerOperator())) {
+                entered = true;
+                v = 0;
                 const uint8_t b = ReadLockByte();
                 auto set = [&](uint8_t mask, uint16_t bit) {
                     if (mask == 0 || (b & mask)) v |= bit;
@@ -504,9 +508,11 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiLockBits()
         MclrOff();
         VccOff();
     });
-    // Cancel leaves the lock bits as they were.
+    // Cancel, or a chip that did not enter programming, leaves the lock bits
+    // as they were.
     if (!ran) return Transfer::Failed;
     if (stopped_) return Transfer::Cancelled;
+    if (!entered) return Transfer::Failed;
     Cfg() = v;
     return Transfer::Complete;
 }

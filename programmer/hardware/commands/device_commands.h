@@ -60,6 +60,10 @@ public:
                    const CommandProgrammer& programmer, CommandHost& host, CommandProgress& progress);
 
     bool Running() const { return running_; }
+    // The last command was cut short by Cancel: one of its sequences on the
+    // port, its workers or its card transfer was left by a stop.  A Cancel
+    // pressed too late to stop anything does not count.
+    bool LastCommandCancelled() const { return cutShort_; }
 
     bool ReadAll();        // "&Read All"
     bool ProgramAll();     // "&Program All"
@@ -90,7 +94,11 @@ private:
     // Marks the command as running; false when another one already runs.
     class Busy {
     public:
-        explicit Busy(DeviceCommands& c) : c_(c), ok_(!c.running_) { c_.running_ = true; }
+        explicit Busy(DeviceCommands& c) : c_(c), ok_(!c.running_)
+        {
+            if (ok_) c_.cutShort_ = false;
+            c_.running_ = true;
+        }
         ~Busy()
         {
             if (ok_) c_.running_ = false;
@@ -216,7 +224,9 @@ private:
     template <typename Worker, typename Job>
     Transfer ReadWith(Job job, std::span<uint16_t> dest, uint16_t mask, bool cancellable = true,
                       Job* result = nullptr, ProgressSink* bar = nullptr);
-    Transfer Outcome(const JobStatus& job, bool cancelledCounts = true);
+    // How a worker's job ended: Failed when its port failed (the failure
+    // shown), Cancelled when a stop left it.
+    Transfer Outcome(const JobStatus& job);
 
     const TDevice& device_;
     TBufferSet& buffers_;
@@ -226,6 +236,7 @@ private:
     CommandProgress& progress_;
     bool running_ = false;
     bool stopped_ = false;  // the last sequence on the port was left by Cancel
+    bool cutShort_ = false; // the running (or last) command was left by Cancel somewhere
     // How far the last reader got: the words it read of those it was to read.
     struct ReadExtent {
         int read = 0;

@@ -230,6 +230,7 @@ DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words,
     case CardOutcome::Complete:
         return Transfer::Complete;
     case CardOutcome::Cancelled:
+        cutShort_ = true;
         return Transfer::Cancelled;
     case CardOutcome::ResetFailed:
         return fail(69);

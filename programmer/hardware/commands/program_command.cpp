@@ -116,9 +116,9 @@ void DeviceCommands::ProgramPicParallel()
             ShowPosition(i);
             TaitBurnWord(uint16_t(code[size_t(i)] & device_.BlankValue), device_.MaxPulses, device_.OverProgFactor);
             TaitReadWord();
-            if (IsCancelled() || PortFailed()) break;
+            if (PortFailed()) break;
         }
-        if (!IsCancelled() && !PortFailed()) {
+        if (!PortFailed()) {
             config = ConfigResult::Cancelled;   // until the word is written
             TaitReset();
             SleepMs(200);
@@ -407,11 +407,11 @@ void DeviceCommands::ProgramSpiMicro()
             SpiWriteByte(uint8_t(i));
             SpiWriteByte(uint8_t(code[size_t(i)]));
             SleepMs(3);
-            if (IsCancelled() || PortFailed()) break;
+            if (PortFailed()) break;
         }
         VppOff();
         VccOff();
-        if (!IsCancelled() && !PortFailed()) {
+        if (!PortFailed()) {
             lockBits = true;
             Program89SLockBits();
         }

@@ -165,6 +165,7 @@ public:
     }
     bool portOpen() const override { return bench_->bench.portOpen(); }
     std::vector<std::string> violations() const override { return Whats(bench_->chip.violations()); }
+    Bench& bench() { return *bench_; }
 
 private:
     std::unique_ptr<Bench> bench_;
