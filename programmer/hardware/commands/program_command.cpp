@@ -129,7 +129,7 @@ void DeviceCommands::ProgramPicParallel()
         }
         TaitReset();
     });
-    if (ran && (!stopped_ || config == ConfigResult::Cancelled)) ReportConfig(config, device_.ConfigAddress);
+    if (ran) ReportConfig(config, device_.ConfigAddress);
     HideProgramForm();
 }
 
