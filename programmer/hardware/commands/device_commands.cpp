@@ -106,6 +106,13 @@ bool DeviceCommands::OnPort(const std::function<void(const HardwareContext&)>& b
     return false;
 }
 
+DeviceCommands::ConfigResult DeviceCommands::ConfigOnPort(const std::function<ConfigResult()>& sequence)
+{
+    ConfigResult result = ConfigResult::Refused;
+    if (!OnPort([&](const HardwareContext&) { result = sequence(); })) return ConfigResult::Failed;
+    return stopped_ ? ConfigResult::Cancelled : result;
+}
+
 void DeviceCommands::ShowPosition(int position)
 {
     progress_.RunAndWait([&] { progress_.SetPosition(position); });
@@ -757,8 +764,10 @@ bool DeviceCommands::ProgramConfig()
     // A sequence whose bits cannot be read back: written unless it failed
     // or was stopped.
     auto written = [&](const std::function<void()>& sequence) {
-        if (!OnPort([&](const HardwareContext&) { sequence(); })) return ConfigResult::Failed;
-        return stopped_ ? ConfigResult::Cancelled : ConfigResult::Written;
+        return ConfigOnPort([&] {
+            sequence();
+            return ConfigResult::Written;
+        });
     };
     switch (device_.Family) {
     case dfSpiMicro:
@@ -767,24 +776,22 @@ bool DeviceCommands::ProgramConfig()
         break;
     case dfAvr:
         if (!begin(kindSerial)) break;
-        if (!OnPort([&](const HardwareContext&) {
-                VccOff();
-                DelayMicroseconds(100);
-                SetClock(0);
-                SetData(0);
-                VppOff();
-                VccOn();
-                DelayMicroseconds(100);
-                for (int i = 0; i < 4; ++i) FunCardClock();
-                SleepMs(200);
-                for (int i = 0; i < 8; ++i) FunCardClock();
-                result = ProgramSpiMicroConf(failAddress);
-                VppOff();
-                VccOff();
-            }))
-            result = ConfigResult::Failed;
-        else if (stopped_)
-            result = ConfigResult::Cancelled;
+        result = ConfigOnPort([&] {
+            VccOff();
+            DelayMicroseconds(100);
+            SetClock(0);
+            SetData(0);
+            VppOff();
+            VccOn();
+            DelayMicroseconds(100);
+            for (int i = 0; i < 4; ++i) FunCardClock();
+            SleepMs(200);
+            for (int i = 0; i < 8; ++i) FunCardClock();
+            const ConfigResult conf = ProgramSpiMicroConf(failAddress);
+            VppOff();
+            VccOff();
+            return conf;
+        });
         break;
     case dfFlashMicro:
         // The lock bits of the 89Cx051 cannot be read back.
@@ -955,20 +962,18 @@ void DeviceCommands::Program89SLockBits()
 DeviceCommands::ConfigResult DeviceCommands::WriteTaitConfig(int& failAddress)
 {
     const uint16_t want = uint16_t(Cfg() & device_.BlankValue);
-    uint16_t got = 0;
-    const bool ran = OnPort([&](const HardwareContext&) {
+    const ConfigResult result = ConfigOnPort([&] {
         TaitStart();
         TaitReset();
         SleepMs(200);
         TaitInit();
         SleepMs(400);
-        got = uint16_t(TaitWriteWord(100, want) & device_.BlankValue);
+        const uint16_t got = uint16_t(TaitWriteWord(100, want) & device_.BlankValue);
         TaitReset();
+        return got == want ? ConfigResult::Written : ConfigResult::Mismatch;
     });
-    if (!ran) return ConfigResult::Failed;
-    if (stopped_) return ConfigResult::Cancelled;
-    failAddress = device_.ConfigAddress;
-    return got == want ? ConfigResult::Written : ConfigResult::Mismatch;
+    if (result == ConfigResult::Mismatch) failAddress = device_.ConfigAddress;
+    return result;
 }
 
 }  // namespace brennik

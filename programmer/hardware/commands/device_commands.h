@@ -206,6 +206,9 @@ private:
     // partly written; nothing for the others.
     void ReportConfig(ConfigResult result, int failAddress);
     ConfigResult ProgramConf(int& failAddress);
+    // A configuration sequence on the port (OnPort): Failed when the port
+    // failed, Cancelled when a stop left it, else what it gave.
+    ConfigResult ConfigOnPort(const std::function<ConfigResult()>& sequence);
     // Without the lock bits, they are written unprogrammed (the fuse as
     // ticked) and read back as such.
     ConfigResult ProgramSpiMicroConf(int& failAddress, bool withLockBits = true);

@@ -327,7 +327,6 @@ void DeviceCommands::ProgramAvr()
         t = Outcome(RunWorker<SpiMicroProgDataThread>(job(device_.DataSize, active.Data)));
     }
     // After a cancel the workers have put the lines to rest.
-    ConfigResult config = ConfigResult::Refused;
     int failAddress = 0;
     if (t == Transfer::Complete) {
         ShowProgramForm();
@@ -335,16 +334,14 @@ void DeviceCommands::ProgramAvr()
         progress_.SetBusy();
         progress_.Repaint();
         TakeLockBoxes();
-        const bool ran = OnPort([&](const HardwareContext&) {
-            config = ProgramSpiMicroConf(failAddress, !lockAfterVerify);
+        const ConfigResult config = ConfigOnPort([&] {
+            const ConfigResult conf = ProgramSpiMicroConf(failAddress, !lockAfterVerify);
             VppOff();
             VccOff();
+            return conf;
         });
-        if (ran && stopped_) config = ConfigResult::Cancelled;
-        if (ran) {
-            ReportConfig(config, failAddress);
-            lockPending_ = lockAfterVerify && config == ConfigResult::Written;
-        }
+        ReportConfig(config, failAddress);
+        lockPending_ = lockAfterVerify && config == ConfigResult::Written;
     }
     HideProgramForm();
 }
@@ -359,14 +356,13 @@ void DeviceCommands::WriteAvrLockBits()
     progress_.Repaint();
     TakeLockBoxes();
     int failAddress = 0;
-    ConfigResult config = ConfigResult::Refused;
-    const bool ran = OnPort([&](const HardwareContext&) {
-        config = ProgramSpiMicroConf(failAddress);
-        VppOff();
-        VccOff();
-    });
-    if (ran && stopped_) config = ConfigResult::Cancelled;
-    if (ran) ReportConfig(config, failAddress);
+    ReportConfig(ConfigOnPort([&] {
+                     const ConfigResult conf = ProgramSpiMicroConf(failAddress);
+                     VppOff();
+                     VccOff();
+                     return conf;
+                 }),
+                 failAddress);
     HideProgramForm();
 }
 
@@ -383,7 +379,11 @@ void DeviceCommands::ProgramFlashMicro()
         ReportFailure(96, done.FailAddress);
     } else if (t == Transfer::Complete) {
         TakeLockBoxes();
-        if (OnPort([&](const HardwareContext&) { FlashConf(); }) && stopped_) ReportConfig(ConfigResult::Cancelled, 0);
+        ReportConfig(ConfigOnPort([&] {
+                         FlashConf();
+                         return ConfigResult::Written;
+                     }),
+                     0);
     }
     HideProgramForm();
 }
