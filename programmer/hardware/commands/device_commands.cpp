@@ -322,16 +322,20 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiC(std::span<uint16_t> dest)
 DeviceCommands::Transfer DeviceCommands::TakeRead(bool ran, std::span<const uint16_t> words, int read,
                                                   std::span<uint16_t> dest)
 {
-    const int count = int(words.size());
-    if (!ran) {
-        lastRead_ = {0, count};
-        return Transfer::Failed;
-    }
-    const int n = stopped_ ? read : count;
-    std::copy_n(words.begin(), n, dest.begin());
-    std::fill(dest.begin() + n, dest.begin() + count, uint16_t(0));
+    const Transfer t = !ran ? Transfer::Failed : stopped_ ? Transfer::Cancelled : Transfer::Complete;
+    KeepRead(t, read, dest.first(words.size()), [&](size_t i) { return words[i]; });
+    return t;
+}
+
+void DeviceCommands::KeepRead(Transfer t, int read, std::span<uint16_t> dest,
+                              const std::function<uint16_t(size_t)>& word)
+{
+    const int count = int(dest.size());
+    const int n = t == Transfer::Complete ? count : t == Transfer::Cancelled ? std::min(read, count) : 0;
+    if (word)
+        for (int i = 0; i < n; ++i) dest[size_t(i)] = word(size_t(i));
+    if (t == Transfer::Cancelled) std::fill(dest.begin() + n, dest.end(), uint16_t(0));
     lastRead_ = {n, count};
-    return stopped_ ? Transfer::Cancelled : Transfer::Complete;
 }
 
 // 16C54/56 on the TAIT parallel programmer.  Read All also takes the

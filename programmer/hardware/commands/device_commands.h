@@ -161,6 +161,12 @@ private:
     // The words a reader on the port gathered (read of them read), into
     // dest.
     Transfer TakeRead(bool ran, std::span<const uint16_t> words, int read, std::span<uint16_t> dest);
+    // The end of every read into dest (its words to be read): after a whole
+    // read word(i) for each of them, after a cancel for the first read and 0
+    // for the rest (a word cut half way included), after a failure none,
+    // dest as it was; how far the read got is kept for the command's report.
+    // Without word, dest holds the words read already.
+    void KeepRead(Transfer t, int read, std::span<uint16_t> dest, const std::function<uint16_t(size_t)>& word);
 
     // Readers into a destination region: a whole read fills count words, a
     // cancelled one the words read and 0 for the rest (the configuration
