@@ -23,7 +23,8 @@ struct LineStopped {};
 
 // Runs sequence on this thread with stopAsked watched at every port
 // access, line call and wait; true when the sequence was left by a stop.
-// Sequences may nest; the inner one watches its own question.
+// Sequences do not nest: what runs after one (its rest, the destructors
+// that close the port) runs unwatched, so that nothing throws there.
 bool RunStoppable(const std::function<bool()>& stopAsked, const std::function<void()>& sequence);
 
 // The check the hardware layer makes: throws LineStopped when the stoppable

@@ -120,10 +120,6 @@ CardOutcome answerToReset(const CardLink& link, CardUi& ui, CardResult& result)
     CardOutcome outcome = CardOutcome::Complete;
     while (link.read(&b, 1) == 1) {
         ui.ProcessMessages();
-        if (ui.Cancelled()) {
-            outcome = CardOutcome::Cancelled;
-            break;
-        }
         if (++drained >= kDrainMaxBytes || platform::clock().nowNs() - start >= kDrainMaxNs) {
             outcome = CardOutcome::CardError;
             result.PortMessage = Say(kCardEndlessReset, kAnswerToResetBytes + drained);
@@ -230,10 +226,6 @@ CardResult transferBlocks(const SmartcardOptions& options, uint8_t ins, size_t w
             }
             result.Blocks = b + 1;
             ui.ProcessMessages();
-            if (ui.Cancelled()) {
-                result.Outcome = CardOutcome::Cancelled;
-                return;
-            }
         }
     });
 }
@@ -376,10 +368,6 @@ CardResult UploadCrd(const SmartcardOptions& options, const std::vector<CrdComma
             }
             ui.SetPosition(++result.Blocks);
             ui.ProcessMessages();
-            if (ui.Cancelled()) {
-                result.Outcome = CardOutcome::Cancelled;
-                return;
-            }
         }
     });
 }

@@ -125,8 +125,9 @@ void RunFramed(const std::string& portName, int count, JobStatus& status, Progre
                const HardwareContext& hw, const std::function<void()>& body);
 
 // The item loop: Current := i, ShowProgress, the item, Completed := i + 1;
-// leaves after the item during which a stop was requested, or when item
-// returns false.
+// leaves when item returns false or the port has failed.  A stop leaves at
+// its next line call or wait, inside the item as well (line_stop.h), and
+// that item does not count as completed.
 void ForEachItem(int count, JobStatus& status, ProgressSink& progress, const HardwareContext& hw,
                  const std::function<bool(int)>& item);
 
