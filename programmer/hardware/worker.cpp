@@ -38,6 +38,11 @@ void CallQueue::Pump(int timeoutMs)
 void LinesToRestAfterStop()
 {
     SleepMs(kSettleAfterStopMs);
+    // VPP (a memory's select) goes first, so that the clock's fall to rest
+    // cannot finish a command the stop cut; a write the deselect starts
+    // gets its time before the supply goes.
+    VppOff();
+    SleepMs(kSettleAfterStopMs);
     LinesToRest();
 }
 

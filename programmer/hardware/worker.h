@@ -106,8 +106,8 @@ struct JobStatus {
 };
 
 // The lines after a sequence was left by a stop, on the port still open:
-// the settle time, then LinesToRest (lines.h), where the window's start and
-// its dialogs put them.
+// the settle time, VppOff, the settle time again, then LinesToRest
+// (lines.h), where the window's start and its dialogs put them.
 void LinesToRestAfterStop();
 
 // Runs a sequence on the open port with the stop request of hw watched at

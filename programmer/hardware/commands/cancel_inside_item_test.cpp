@@ -381,6 +381,13 @@ TEST(CancelInsideAnItem, AWriteOrEraseCycleEndsBeforeTheSupplyGoesOff)
         {"90S2313", Command::Erase, "", true, 2935},
         {"93C46", Command::Program, code, false, 400},
         {"25040", Command::Program, code, false, 487},
+        // Held before the last clock fall of a PIC's begin-programming
+        // command, before the deselect that starts a MicroWire or SPI
+        // EEPROM's write: the rest does not finish the command, or lets the
+        // write it starts end.
+        {"16F84 JDM", Command::Program, code, false, 590},
+        {"93C46", Command::Program, code, false, 370},
+        {"25040", Command::Program, code, false, 480},
         {"card", Command::Program, code, false, 7},
     };
     for (const Row& row : rows) CancelInside(row);
