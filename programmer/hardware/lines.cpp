@@ -348,6 +348,14 @@ void LinesToRest()
     }
 }
 
+void EndProgPulse()
+{
+    if (ProgrammerType != 2) return;
+    // Control bit 3 puts RST at 12 V, bit 2 is PROG (low in a pulse).
+    const uint8_t control = PortIn(controlReg());
+    if ((control & 0x0C) == 0x08) PortOut(controlReg(), uint8_t(control | 0x04));
+}
+
 bool PutLinesAtRest(const std::string& portName)
 {
     if (portName.empty() || OpenPort(portName).failed()) return false;

@@ -53,6 +53,11 @@ void VccOff();
 // window's start, its dialogs and a sequence left by a stop.
 void LinesToRest();
 
+// The TAFE programmer (type 2): a PROG pulse left open (by a stop inside
+// it) ends at once, its 12 V kept, so that the chip's write cycle runs while
+// the chip is left alone; nothing for the other types.
+void EndProgPulse();
+
 // The lines at rest as above on the port portName, opened for
 // ProgrammerType and let go again: what the window's start and its hardware
 // and options dialogs do.  A port that cannot be opened now (missing, busy,

@@ -37,6 +37,7 @@ void CallQueue::Pump(int timeoutMs)
 
 void LinesToRestAfterStop()
 {
+    EndProgPulse();
     SleepMs(kSettleAfterStopMs);
     // VPP (a memory's select) goes first, so that the clock's fall to rest
     // cannot finish a command the stop cut; a write the deselect starts

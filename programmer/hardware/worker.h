@@ -105,9 +105,10 @@ struct JobStatus {
     std::string PortError;   // why the port could not be opened or failed; empty when it worked
 };
 
-// The lines after a sequence was left by a stop, on the port still open:
-// the settle time, VppOff, the settle time again, then LinesToRest
-// (lines.h), where the window's start and its dialogs put them.
+// The lines after a sequence was left by a stop, on the port still open: a
+// TAFE PROG pulse left open ended (EndProgPulse), the settle time, VppOff,
+// the settle time again, then LinesToRest (lines.h), where the window's
+// start and its dialogs put them.
 void LinesToRestAfterStop();
 
 // Runs a sequence on the open port with the stop request of hw watched at

@@ -60,10 +60,6 @@ struct Row {
     bool verifyDuring = false;   // the option "Verify during programming"
     // The bar's position that arms the hold (the last code word: -1).
     int at = 3;
-    // The chip sees no rule broken.  Not so on the TAFE programmer held
-    // inside a byte's PROG pulse: the rest takes its 12 V away with the
-    // pulse open (the byte, cut, is not written).
-    bool violationFree = true;
     // The stage below is one of the device commands (not a CRD upload).
     bool deviceCommand = true;
     // Instead of the command: one of the smartcard wizard's stages, or a
@@ -146,9 +142,7 @@ void CancelInside(const Row& row)
     }
     // A write or erase cycle the cancel fell into ran to its end before the
     // supply went off.
-    if (row.violationFree) {
-        EXPECT_EQ(rig->violations(), std::vector<std::string>{});
-    }
+    EXPECT_EQ(rig->violations(), std::vector<std::string>{});
 
     const bool config = (row.command == Command::Config && !row.stage) || row.step == LangText(91);
     if (config) {
@@ -356,7 +350,7 @@ TEST(CancelInsideAnItem, ProgramEraseAndConfigurationSteps)
         {"89S53", Command::Program, code},
         {"89S53", Command::Config, "", true, 30},
         {"89S53", Command::Erase, "", true, 30},
-        {"89C2051 TAFE", Command::Program, code, false, 2, {}, 0, false, false},
+        {"89C2051 TAFE", Command::Program, code, false, 2},
         {"89C2051 TAFE", Command::Config, "", true, 5},
         // Serial EEPROMs and the card.
         {"24C02", Command::Program, code},
