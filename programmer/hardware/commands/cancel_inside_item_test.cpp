@@ -435,39 +435,42 @@ TEST(CancelInsideAnItem, AFlagThatStopsNothingCutsNothing)
 
 // A 16C54's configuration word that does not take (the chip's is
 // programmed to 0), Cancel held in the reset that closes the sequence
-// after the word was compared: the mismatch is reported, not a
-// configuration that may be partly written.
+// after the word was compared, in Program All and in Program Config: the
+// mismatch is reported, not a configuration that may be partly written.
 TEST(CancelInsideAnItem, AConfigurationMismatchKnownBeforeTheStopIsReported)
 {
-    // Left alone first, to count the calls; then held at each of the last
-    // three, those of the closing reset.
-    int total = 0;
-    for (int back = -1; back < 3; ++back) {
-        SCOPED_TRACE("held " + std::to_string(back) + " calls before the end");
-        Rig r("16C54 TAIT");
-        Desk& desk = r.desk;
-        static_cast<testing::ParallelStation<bench::TaitBench>&>(*r.station).bench().chip.config = 0;
-        for (int i = 0; i < desk.device.CodeSize; ++i) desk.code()[size_t(i)] = r.station->chipWord(i);
-        desk.config()[size_t(desk.device.ConfigIndex)] = 0xFFF;
-        LineLatch latch;
-        const int held = back < 0 ? -1 : total - back;
-        r.station->beforeCall() = [&] {
-            if (r.station->calls() == held) latch.Arm();
-            latch();
-        };
-        bool pressed = false;
-        desk.host.duringWait = [&] {
-            if (pressed || !latch.Held()) return;
-            pressed = true;
-            desk.progress.PressCancel();
-            latch.Release();
-        };
-        desk.commands.ProgramAll();
-        r.station->beforeCall() = {};
-        if (back < 0) total = r.station->calls();
-        EXPECT_EQ(pressed, back >= 0);
-        EXPECT_EQ(desk.commands.LastCommandCancelled(), back >= 0);
-        EXPECT_EQ(desk.texts(), std::vector<std::string>{LangText(116) + AddressText(desk.device.ConfigAddress)});
+    for (Command command : {Command::Program, Command::Config}) {
+        // Left alone first, to count the calls; then held at each of the last
+        // three, those of the closing reset.
+        int total = 0;
+        for (int back = -1; back < 3; ++back) {
+            SCOPED_TRACE(std::string(testing::CommandName(command)) + ", held " + std::to_string(back) +
+                         " calls before the end");
+            Rig r("16C54 TAIT");
+            Desk& desk = r.desk;
+            static_cast<testing::ParallelStation<bench::TaitBench>&>(*r.station).bench().chip.config = 0;
+            for (int i = 0; i < desk.device.CodeSize; ++i) desk.code()[size_t(i)] = r.station->chipWord(i);
+            desk.config()[size_t(desk.device.ConfigIndex)] = 0xFFF;
+            LineLatch latch;
+            const int held = back < 0 ? -1 : total - back;
+            r.station->beforeCall() = [&] {
+                if (r.station->calls() == held) latch.Arm();
+                latch();
+            };
+            bool pressed = false;
+            desk.host.duringWait = [&] {
+                if (pressed || !latch.Held()) return;
+                pressed = true;
+                desk.progress.PressCancel();
+                latch.Release();
+            };
+            testing::RunCommand(desk.commands, command);
+            r.station->beforeCall() = {};
+            if (back < 0) total = r.station->calls();
+            EXPECT_EQ(pressed, back >= 0);
+            EXPECT_EQ(desk.commands.LastCommandCancelled(), back >= 0);
+            EXPECT_EQ(desk.texts(), std::vector<std::string>{LangText(116) + AddressText(desk.device.ConfigAddress)});
+        }
     }
 }
 

@@ -966,16 +966,20 @@ void DeviceCommands::Program89SLockBits()
 DeviceCommands::ConfigResult DeviceCommands::WriteTaitConfig(int& failAddress)
 {
     const uint16_t want = uint16_t(Cfg() & device_.BlankValue);
-    const ConfigResult result = ConfigOnPort([&] {
+    // A word compared before a stop in the closing reset keeps its verdict.
+    ConfigResult compared = ConfigResult::Cancelled;
+    ConfigResult result = ConfigOnPort([&] {
         TaitStart();
         TaitReset();
         SleepMs(200);
         TaitInit();
         SleepMs(400);
         const uint16_t got = uint16_t(TaitWriteWord(100, want) & device_.BlankValue);
+        compared = got == want ? ConfigResult::Written : ConfigResult::Mismatch;
         TaitReset();
-        return got == want ? ConfigResult::Written : ConfigResult::Mismatch;
+        return compared;
     });
+    if (result == ConfigResult::Cancelled) result = compared;
     if (result == ConfigResult::Mismatch) failAddress = device_.ConfigAddress;
     return result;
 }
