@@ -132,7 +132,7 @@ private:
     }
 
     // Repeats the control byte until the device acknowledges it (its write
-    // cycle is over), the attempts run out or a stop is asked for.
+    // cycle is over), the attempts run out or the port fails.
     bool pollAck(int address)
     {
         const int limit = job_.ByteWrite ? kBytePollLimit : kPagePollLimit;
@@ -145,10 +145,8 @@ private:
             DelayMicroseconds(100);
             SetClock(1);
             DelayMicroseconds(100);
-            if (hw_.Terminated()) {
-                StopPoint();
-                break;
-            }
+            // A port that failed; a stop leaves at the next line call.
+            if (hw_.Terminated()) break;
             if (attempts > limit) {
                 job_.NoAck = true;
                 message_.show(kTextNoAcknowledge);
@@ -222,7 +220,7 @@ private:
 };
 
 // Waits until the device drives data in high (ready); false after
-// kBusyLimitMs or when a stop is asked for.
+// kBusyLimitMs or when the port failed (a stop leaves at a line call).
 bool waitReady(const HardwareContext& hw)
 {
     for (int us = 0; us < kBusyLimitMs * 1000; us += kReadyPollUs) {
@@ -234,7 +232,8 @@ bool waitReady(const HardwareContext& hw)
 }
 
 // Reads bytes from the selected SPI device into Buffer[first ..].
-// Returns false when a stop was asked for.
+// Returns false when the port failed (a stop leaves at a line call, inside
+// a byte as well).
 bool readSpiBytes(SpiReadJob& job, int first, int n, const HardwareContext& hw, ProgressSink& progress)
 {
     for (int k = first; k < first + n; ++k) {

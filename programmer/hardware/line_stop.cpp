@@ -1,5 +1,6 @@
 #include "programmer/hardware/line_stop.h"
 
+#include <cassert>
 #include <exception>
 
 namespace brennik {
@@ -10,10 +11,10 @@ thread_local const std::function<bool()>* watched = nullptr;
 
 bool RunStoppable(const std::function<bool()>& stopAsked, const std::function<void()>& sequence)
 {
+    assert(watched == nullptr && "stoppable sequences do not nest");
     struct Watch {
-        const std::function<bool()>* outer;
-        explicit Watch(const std::function<bool()>& asked) : outer(watched) { watched = &asked; }
-        ~Watch() { watched = outer; }
+        explicit Watch(const std::function<bool()>& asked) { watched = &asked; }
+        ~Watch() { watched = nullptr; }
     } watch(stopAsked);
     try {
         sequence();

@@ -13,12 +13,18 @@
 
 namespace brennik {
 
+// How long a device is left alone after a stop before its lines go to rest
+// and its supply off: a write or erase cycle the stop fell into (the
+// longest, an AVR chip erase, takes 30 ms) ends as it would have.
+inline constexpr int kSettleAfterStopMs = 30;
+
 // Thrown by the hardware layer at a stop; RunStoppable catches it.
 struct LineStopped {};
 
 // Runs sequence on this thread with stopAsked watched at every port
 // access, line call and wait; true when the sequence was left by a stop.
-// Sequences may nest; the inner one watches its own question.
+// Sequences do not nest: what runs after one (its rest, the destructors
+// that close the port) runs unwatched, so that nothing throws there.
 bool RunStoppable(const std::function<bool()>& stopAsked, const std::function<void()>& sequence);
 
 // The check the hardware layer makes: throws LineStopped when the stoppable

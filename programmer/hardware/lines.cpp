@@ -332,22 +332,36 @@ void VccOff()
     }
 }
 
+void LinesToRest()
+{
+    // A command word cut half way may have left its read phase on.
+    ReadPhase = false;
+    LineState = 0;
+    SetLines(0);
+    VppOff();
+    VccOff();
+    // The TAFE programmer drives its port as a byte port rather than
+    // through the line operations.
+    if (ProgrammerType == 2) {
+        PortOut(dataReg(), kTafeDataAtRest);
+        PortOut(controlReg(), uint8_t(ParallelIdleControl()));
+    }
+}
+
+void EndProgPulse()
+{
+    if (ProgrammerType != 2) return;
+    // Control bit 3 puts RST at 12 V, bit 2 is PROG (low in a pulse).
+    const uint8_t control = PortIn(controlReg());
+    if ((control & 0x0C) == 0x08) PortOut(controlReg(), uint8_t(control | 0x04));
+}
+
 bool PutLinesAtRest(const std::string& portName)
 {
     if (portName.empty() || OpenPort(portName).failed()) return false;
-    SetData(0);
-    SetClock(0);
-    VppOff();
-    VccOff();
+    LinesToRest();
     ClosePort();
     return true;
-}
-
-void TafeRegistersToRest()
-{
-    if (ProgrammerType != 2) return;
-    PortOut(dataReg(), kTafeDataAtRest);
-    PortOut(controlReg(), uint8_t(ParallelIdleControl()));
 }
 
 platform::ParallelRest ParallelLinesAtRest()

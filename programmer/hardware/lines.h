@@ -46,20 +46,25 @@ void VccOn();
 // VppOff, then every line to its idle level.
 void VccOff();
 
-// The programmer's lines at rest on its port, as the window's start and its
-// hardware and options dialogs leave them: the port (portName) is opened for
-// ProgrammerType, data 0, clock 0, VppOff and VccOff, and the port is let go
-// again.  A port that cannot be opened now (missing, busy, of the other kind,
-// none chosen) is left alone: false, and nothing is said (the status bar
-// names the programmer and its port; a command that needs the port says
-// why it cannot have it).
-bool PutLinesAtRest(const std::string& portName);
+// The programmer's lines at rest on the open port: data out and clock 0
+// (the read phase of a word cut half way ended), VppOff and VccOff, and the
+// TAFE programmer's (type 2) registers where they rest (no data line driven
+// high, the control register at ParallelIdleControl()).  The one rest of the
+// window's start, its dialogs and a sequence left by a stop.
+void LinesToRest();
 
-// The TAFE programmer (type 2) drives its port as a byte port rather than
-// through the line operations: its registers to where they rest (no data
-// line driven high, the control register at ParallelIdleControl()).
-// Nothing for the other types.
-void TafeRegistersToRest();
+// The TAFE programmer (type 2): a PROG pulse left open (by a stop inside
+// it) ends at once, its 12 V kept, so that the chip's write cycle runs while
+// the chip is left alone; nothing for the other types.
+void EndProgPulse();
+
+// The lines at rest as above on the port portName, opened for
+// ProgrammerType and let go again: what the window's start and its hardware
+// and options dialogs do.  A port that cannot be opened now (missing, busy,
+// of the other kind, none chosen) is left alone: false, and nothing is said
+// (the status bar names the programmer and its port; a command that needs
+// the port says why it cannot have it).
+bool PutLinesAtRest(const std::string& portName);
 
 // The lines of ProgrammerType on a parallel port and the levels a normal end
 // leaves them at (supply and VPP off, data out and clock 0, with the

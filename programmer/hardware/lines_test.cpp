@@ -415,6 +415,26 @@ TEST(Lines, ParallelRestIsWhereANormalEndLeavesTheLines)
     OutHigh = false;
 }
 
+// The window's start and its dialogs leave a parallel programmer's port
+// where a normal end and a stop leave it, the TAFE programmer's registers
+// (driven as a byte port) included, whatever its registers held before.
+TEST(Lines, PutLinesAtRestLeavesAParallelPortWhereANormalEndDoes)
+{
+    for (const int type : {1, 2, 4, 9, 10})
+        for (const int found : {0xFF, 0x5A}) {
+            SCOPED_TRACE("type " + std::to_string(type) + ", found " + std::to_string(found));
+            VirtualBench b(BenchSetup{type});
+            b.parallel()->write(0, uint8_t(found));
+            b.parallel()->write(2, uint8_t(found));
+            const std::string port = b.portName();
+            ClosePort();
+            ASSERT_TRUE(PutLinesAtRest(port));
+            const platform::ParallelRest rest = ParallelLinesAtRest();
+            EXPECT_EQ(b.parallel()->dataRegister() & rest.dataLines, rest.data & rest.dataLines);
+            EXPECT_EQ(b.parallel()->controlRegister() & rest.controlLines, rest.control & rest.controlLines);
+        }
+}
+
 // A serial programmer leaves no parallel register to put to rest.
 TEST(Lines, TheJdmHasNoParallelLinesAtRest)
 {

@@ -497,8 +497,9 @@ TEST(FlashMicroWorkers, ReadyWaitSeesCancel)
     EXPECT_TRUE(program.Stopped);
     EXPECT_EQ(program.Failed, 0);
     EXPECT_EQ(s.chip.bytesWritten(), 1);
-    // One more poll, then the settle time before the lines go to rest.
-    EXPECT_LE(elapsedMs, kCancelMs + kFlashReadyPollMs + kSettleAfterStopMs);
+    // One more poll, then the settle time before VPP goes and again before
+    // the other lines go to rest.
+    EXPECT_LE(elapsedMs, kCancelMs + kFlashReadyPollMs + 2 * kSettleAfterStopMs);
     EXPECT_EQ(s.board.controlRegister(), 0x01);
 }
 

@@ -92,12 +92,9 @@ bool I2CWaitAck(int count, const HardwareContext* hw)
             acknowledged = true;
             break;
         }
-        if (hw && hw->Terminated()) {
-            // A stop is no missing acknowledge: the byte's sequence ends
-            // here (line_stop.h), never with a "no" to judge.
-            StopPoint();
-            break;
-        }
+        // A port that failed ends the wait.  A stop never reaches a "no"
+        // to judge: the next line call leaves the sequence (line_stop.h).
+        if (hw && hw->Terminated()) break;
     }
     SetClock(0);
     bitWait();

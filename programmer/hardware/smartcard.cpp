@@ -120,10 +120,6 @@ CardOutcome answerToReset(const CardLink& link, CardUi& ui, CardResult& result)
     CardOutcome outcome = CardOutcome::Complete;
     while (link.read(&b, 1) == 1) {
         ui.ProcessMessages();
-        if (ui.Cancelled()) {
-            outcome = CardOutcome::Cancelled;
-            break;
-        }
         if (++drained >= kDrainMaxBytes || platform::clock().nowNs() - start >= kDrainMaxNs) {
             outcome = CardOutcome::CardError;
             result.PortMessage = Say(kCardEndlessReset, kAnswerToResetBytes + drained);
@@ -165,14 +161,19 @@ bool sendByte(const CardLink& link, uint8_t value, int block, CardResult& result
 
 // Runs a card operation on an open link with Cancel watched at every call
 // on the link and every wait, so that Cancel also ends it inside a block or
-// a command (line_stop.h); the link itself is closed afterwards.
+// a command (line_stop.h); the link itself is closed afterwards.  A card
+// left by a stop keeps its power for the settle time first: an EEPROM
+// write the stop fell into (a block whose status was not read yet, a CRD
+// command in its wait) ends as it would have.
 CardResult stoppable(const SmartcardOptions& options, CardUi& ui,
                      const std::function<void(CardLink&, CardResult&)>& operation)
 {
     CardResult result;
     CardLink link(options);
-    if (RunStoppable([&ui] { return ui.Cancelled(); }, [&] { operation(link, result); }))
+    if (RunStoppable([&ui] { return ui.Cancelled(); }, [&] { operation(link, result); })) {
         result.Outcome = CardOutcome::Cancelled;
+        SleepMs(kSettleAfterStopMs);
+    }
     return result;
 }
 
@@ -225,10 +226,6 @@ CardResult transferBlocks(const SmartcardOptions& options, uint8_t ins, size_t w
             }
             result.Blocks = b + 1;
             ui.ProcessMessages();
-            if (ui.Cancelled()) {
-                result.Outcome = CardOutcome::Cancelled;
-                return;
-            }
         }
     });
 }
@@ -371,10 +368,6 @@ CardResult UploadCrd(const SmartcardOptions& options, const std::vector<CrdComma
             }
             ui.SetPosition(++result.Blocks);
             ui.ProcessMessages();
-            if (ui.Cancelled()) {
-                result.Outcome = CardOutcome::Cancelled;
-                return;
-            }
         }
     });
 }

@@ -111,8 +111,9 @@ CrdParse ParseCrd(const std::vector<std::string>& lines);
 uint8_t CrdChecksum(const std::vector<uint8_t>& bytes);
 
 // Uploads the commands (a parsed, good file): reset, then each command with
-// its checksum; stops at the first command without a reply, and between
-// commands when Cancel was pressed.
+// its checksum; stops at the first command without a reply, and where it
+// stands when Cancel is pressed (the card keeping its power for the settle
+// time).
 CardResult UploadCrd(const SmartcardOptions& options, const std::vector<CrdCommand>& commands, CardUi& ui);
 // The upload of a CRD file's lines: a bad line stops it before the port is
 // opened ("Line 3: not a hexadecimal byte at column 4").

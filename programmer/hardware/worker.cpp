@@ -37,14 +37,14 @@ void CallQueue::Pump(int timeoutMs)
 
 void LinesToRestAfterStop()
 {
+    EndProgPulse();
     SleepMs(kSettleAfterStopMs);
-    // A command word cut half way may have left its read phase on.
-    ReadPhase = false;
-    LineState = 0;
-    SetLines(0);
+    // VPP (a memory's select) goes first, so that the clock's fall to rest
+    // cannot finish a command the stop cut; a write the deselect starts
+    // gets its time before the supply goes.
     VppOff();
-    VccOff();
-    TafeRegistersToRest();
+    SleepMs(kSettleAfterStopMs);
+    LinesToRest();
 }
 
 bool RunUntilStopped(const HardwareContext& hw, const std::function<void()>& body)

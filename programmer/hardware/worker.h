@@ -105,15 +105,10 @@ struct JobStatus {
     std::string PortError;   // why the port could not be opened or failed; empty when it worked
 };
 
-// How long a chip is left alone after a stop before its lines go to rest
-// and its supply off: a write or erase cycle the stop fell into (the
-// longest, an AVR chip erase, takes 30 ms) ends as it would have.
-inline constexpr int kSettleAfterStopMs = 30;
-
-// The lines after a sequence was left by a stop, on the port still open:
-// the settle time, then data out and clock 0, VPP and the supply off (the
-// TAIT programmer's reset), and the TAFE programmer's registers at rest:
-// where the window's start and its dialogs put them.
+// The lines after a sequence was left by a stop, on the port still open: a
+// TAFE PROG pulse left open ended (EndProgPulse), the settle time, VppOff,
+// the settle time again, then LinesToRest (lines.h), where the window's
+// start and its dialogs put them.
 void LinesToRestAfterStop();
 
 // Runs a sequence on the open port with the stop request of hw watched at
@@ -131,8 +126,9 @@ void RunFramed(const std::string& portName, int count, JobStatus& status, Progre
                const HardwareContext& hw, const std::function<void()>& body);
 
 // The item loop: Current := i, ShowProgress, the item, Completed := i + 1;
-// leaves after the item during which a stop was requested, or when item
-// returns false.
+// leaves when item returns false or the port has failed.  A stop leaves at
+// its next line call or wait, inside the item as well (line_stop.h), and
+// that item does not count as completed.
 void ForEachItem(int count, JobStatus& status, ProgressSink& progress, const HardwareContext& hw,
                  const std::function<bool(int)>& item);
 

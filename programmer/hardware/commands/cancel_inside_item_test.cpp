@@ -9,9 +9,11 @@
 // a cancelled read leaves the words it read and 0 for the rest, and says
 // how far it got.
 #include "programmer/hardware/commands/command_test_support.h"
+#include "programmer/hardware/commands/crd_upload.h"
 #include "programmer/hardware/commands/standin_stations.h"
 #include "programmer/hardware/virtual/i2c_eeprom_model.h"
 
+#include "programmer/lang/card_texts.h"
 #include "programmer/lang/device_texts.h"
 #include "programmer/lang/lang.h"
 
@@ -56,8 +58,13 @@ struct Row {
     ReadPart part = ReadPart::Code;
     int worker = 0;
     bool verifyDuring = false;   // the option "Verify during programming"
-    // Instead of the command: one of the smartcard wizard's stages.
-    std::function<void(DeviceCommands&)> stage = nullptr;
+    // The bar's position that arms the hold (the last code word: -1).
+    int at = 3;
+    // The stage below is one of the device commands (not a CRD upload).
+    bool deviceCommand = true;
+    // Instead of the command: one of the smartcard wizard's stages, or a
+    // CRD upload.
+    std::function<void(Desk&, testing::Station&)> stage = nullptr;
 };
 
 // What every cancel leaves, and what each command must not have said.
@@ -91,7 +98,8 @@ void CancelInside(const Row& row)
     desk.progress.onChange = [&] {
         if (armed || desk.progress.label.rfind(row.step, 0) != 0) return;
         if (row.worker > 0 ? desk.progress.workers < row.worker
-                           : row.busy ? !desk.progress.busy : desk.progress.position < 3)
+                           : row.busy ? !desk.progress.busy
+                                      : desk.progress.position < (row.at < 0 ? count + row.at : row.at))
             return;
         armed = true;
         countdown = row.after;
@@ -116,7 +124,7 @@ void CancelInside(const Row& row)
     };
 
     if (row.stage)
-        row.stage(desk.commands);
+        row.stage(desk, *rig);
     else
         testing::RunCommand(desk.commands, row.command);
     rig->beforeCall() = {};
@@ -129,6 +137,12 @@ void CancelInside(const Row& row)
     EXPECT_FALSE(desk.progress.visible);
     EXPECT_TRUE(desk.host.enabled);
     EXPECT_EQ(desk.host.beeps, 0);
+    if (row.deviceCommand) {
+        EXPECT_TRUE(desk.commands.LastCommandCancelled());
+    }
+    // A write or erase cycle the cancel fell into ran to its end before the
+    // supply went off.
+    EXPECT_EQ(rig->violations(), std::vector<std::string>{});
 
     const bool config = (row.command == Command::Config && !row.stage) || row.step == LangText(91);
     if (config) {
@@ -214,6 +228,18 @@ TEST(CancelInsideAnItem, ReadAllInItsDataAndConfiguration)
         {"90S2343", Command::Read, data, false, 40, ReadPart::Configuration, 3},
     };
     for (const Row& row : rows) CancelInside(row);
+}
+
+// The TAIT programmer's Read All cut after its last code word, in the
+// configuration word's read: the code whole, the configuration word not
+// taken, as on every other family.
+TEST(CancelInsideAnItem, ParallelPicReadAllInItsConfigurationWord)
+{
+    for (int after : {30, 40}) {
+        Row row{"16C54 TAIT", Command::Read, "", false, after, ReadPart::Configuration};
+        row.at = -1;
+        CancelInside(row);
+    }
 }
 
 // Where a device's answer is judged inside a word: the JDM's echo watch at
@@ -337,6 +363,117 @@ TEST(CancelInsideAnItem, ProgramEraseAndConfigurationSteps)
     for (const Row& row : rows) CancelInside(row);
 }
 
+// Held just before the wait of a write or erase cycle (the cycle runs as
+// the cancel lands): a flash PIC's ProgramDelay, the AVR's chip erase, a
+// MicroWire and an SPI EEPROM's write cycle, a card block's EEPROM write
+// before its status.  The chip keeps its supply until the cycle has ended.
+TEST(CancelInsideAnItem, AWriteOrEraseCycleEndsBeforeTheSupplyGoesOff)
+{
+    const std::string code = LangText(89);
+    const Row rows[] = {
+        {"16F84 JDM", Command::Program, code, false, 596},
+        {"90S2313", Command::Erase, "", true, 2935},
+        {"93C46", Command::Program, code, false, 400},
+        {"25040", Command::Program, code, false, 487},
+        // Held before the last clock fall of a PIC's begin-programming
+        // command, before the deselect that starts a MicroWire or SPI
+        // EEPROM's write: the rest does not finish the command, or lets the
+        // write it starts end.
+        {"16F84 JDM", Command::Program, code, false, 590},
+        {"93C46", Command::Program, code, false, 370},
+        {"25040", Command::Program, code, false, 480},
+        {"card", Command::Program, code, false, 7},
+    };
+    for (const Row& row : rows) CancelInside(row);
+}
+
+// Cancel pressed on the window (its flag set) while the worker is not yet
+// told to stop, and never told: nothing was stopped, so nothing counts as
+// cancelled.  The read goes on whole; a part after it whose worker starts
+// with the flag set is stopped at once.  An AVR's lock bits read while the
+// flag is set, the entry refused, keep what the buffer held.
+TEST(CancelInsideAnItem, AFlagThatStopsNothingCutsNothing)
+{
+    struct Case {
+        const char* rig;
+        bool inLockBits;        // the flag set in the lock-bit read, else in the code at 3
+        bool dataCut;           // the data part, begun after the flag, is stopped
+    };
+    const Case cases[] = {{"89S53", false, false}, {"90S2313", false, true}, {"90S2343", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rig);
+        Rig r(c.rig);
+        Desk& desk = r.desk;
+        const int count = desk.device.CodeSize;
+        std::fill_n(desk.config().begin(), 8, uint16_t(0x3333));
+        if (c.inLockBits) {
+            r.station->beforeCall() = [&desk] {
+                if (desk.progress.workers == 3) desk.progress.cancelled = true;
+            };
+        } else {
+            desk.progress.onChange = [&desk] {
+                if (desk.progress.position >= 3) desk.progress.cancelled = true;
+            };
+        }
+        desk.commands.ReadAll();
+        r.station->beforeCall() = {};
+        ASSERT_TRUE(desk.progress.cancelled.load());
+        int read = 0;
+        while (read < count && desk.code()[size_t(read)] == r.station->chipWord(read)) ++read;
+        EXPECT_EQ(read, count);
+        EXPECT_TRUE(desk.messages.boxes.empty()) << desk.lastText();
+        EXPECT_EQ(desk.config()[size_t(desk.device.ConfigIndex)], 0x3333);
+        EXPECT_EQ(desk.commands.LastCommandCancelled(), c.dataCut);
+        if (c.dataCut) {
+            ASSERT_FALSE(desk.host.status.empty());
+            EXPECT_EQ(desk.host.status.back(), CancelledReadText(ReadPart::Data, 0, desk.device.DataSize));
+        } else {
+            for (const std::string& status : desk.host.status) EXPECT_EQ(status.find("Cancel"), std::string::npos) << status;
+        }
+    }
+}
+
+// A 16C54's configuration word that does not take (the chip's is
+// programmed to 0), Cancel held in the reset that closes the sequence
+// after the word was compared, in Program All and in Program Config: the
+// mismatch is reported, not a configuration that may be partly written.
+TEST(CancelInsideAnItem, AConfigurationMismatchKnownBeforeTheStopIsReported)
+{
+    for (Command command : {Command::Program, Command::Config}) {
+        // Left alone first, to count the calls; then held at each of the last
+        // three, those of the closing reset.
+        int total = 0;
+        for (int back = -1; back < 3; ++back) {
+            SCOPED_TRACE(std::string(testing::CommandName(command)) + ", held " + std::to_string(back) +
+                         " calls before the end");
+            Rig r("16C54 TAIT");
+            Desk& desk = r.desk;
+            static_cast<testing::ParallelStation<bench::TaitBench>&>(*r.station).bench().chip.config = 0;
+            for (int i = 0; i < desk.device.CodeSize; ++i) desk.code()[size_t(i)] = r.station->chipWord(i);
+            desk.config()[size_t(desk.device.ConfigIndex)] = 0xFFF;
+            LineLatch latch;
+            const int held = back < 0 ? -1 : total - back;
+            r.station->beforeCall() = [&] {
+                if (r.station->calls() == held) latch.Arm();
+                latch();
+            };
+            bool pressed = false;
+            desk.host.duringWait = [&] {
+                if (pressed || !latch.Held()) return;
+                pressed = true;
+                desk.progress.PressCancel();
+                latch.Release();
+            };
+            testing::RunCommand(desk.commands, command);
+            r.station->beforeCall() = {};
+            if (back < 0) total = r.station->calls();
+            EXPECT_EQ(pressed, back >= 0);
+            EXPECT_EQ(desk.commands.LastCommandCancelled(), back >= 0);
+            EXPECT_EQ(desk.texts(), std::vector<std::string>{LangText(116) + AddressText(desk.device.ConfigAddress)});
+        }
+    }
+}
+
 // The smartcard wizard's stages: the card PIC's code and configuration
 // (which, cut, may be partly written), the card's EEPROM.
 TEST(CancelInsideAnItem, SmartcardWizardStages)
@@ -344,15 +481,37 @@ TEST(CancelInsideAnItem, SmartcardWizardStages)
     using Memory = DeviceCommands::PicMemory;
     const std::vector<uint16_t> words(1024, 0x2A5A);
     auto stage = [&words](Memory memory, size_t count) {
-        return [&words, memory, count](DeviceCommands& c) { c.ProgramPicMemory(memory, std::span(words).first(count)); };
+        return [&words, memory, count](Desk& d, testing::Station&) {
+            d.commands.ProgramPicMemory(memory, std::span(words).first(count));
+        };
     };
     Row code{"16F84 JDM", Command::Program, LangText(89)};
     code.stage = stage(Memory::Code, 1024);
     Row config{"16F84 JDM", Command::Program, LangText(91)};
     config.stage = stage(Memory::Config, 8);
     Row upload{"card", Command::Program, LangText(89)};
-    upload.stage = [](DeviceCommands& c) { c.UploadCardEeprom(); };
+    upload.stage = [](Desk& d, testing::Station&) { d.commands.UploadCardEeprom(); };
     for (const Row& row : {code, config, upload}) CancelInside(row);
+}
+
+// A CRD upload cut inside a command: held at the command's echo (before
+// its wait) and at its reply.  The card carries out the command it has
+// taken before its power goes off.
+TEST(CancelInsideAnItem, CrdUploadInsideACommand)
+{
+    for (int after : {1, 2}) {
+        Row crd{"card", Command::Program, Say(kCrdProgramming), false, after};
+        crd.deviceCommand = false;
+        crd.stage = [](Desk& d, testing::Station& card) {
+            static_cast<testing::CardStation&>(card).peer().crdMode = true;
+            const std::vector<std::string> lines(8, "01 02 03");
+            const CardResult result = RunCrdUpload(d.options.Card, lines, d.progress, [&d] { d.host.WaitMessages(); });
+            EXPECT_EQ(result.Outcome, CardOutcome::Cancelled);
+            EXPECT_GE(result.Blocks, 3);
+            EXPECT_LT(result.Blocks, 8);
+        };
+        CancelInside(crd);
+    }
 }
 
 }  // namespace

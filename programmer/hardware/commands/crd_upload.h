@@ -24,7 +24,7 @@ std::string CrdUploadMessage(const CardResult& result);
 // Uploads the lines: a bad line is refused with its number before the port
 // is opened or the progress window shown.  Otherwise the progress window
 // shows the reset (text 66), then "Programming CRD Data" with a bar of one
-// step per command; Cancel is seen between commands.  A failure is shown as
+// step per command; Cancel stops it where it stands.  A failure is shown as
 // an error box with CrdUploadMessage; the window is hidden again at the end.
 // The upload runs on a worker; meanwhile waitMessages serves the window's
 // messages (it may wait a moment for the next one).

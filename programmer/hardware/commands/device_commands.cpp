@@ -91,6 +91,7 @@ PortError DeviceCommands::RunOnPort(const std::function<void(const HardwareConte
     RunOnWorker([&](const HardwareContext& hw) {
         if (error = OpenPort(programmer_.Port); error.failed()) return;
         stopped_ = RunUntilStopped(hw, [&] { body(hw); });
+        cutShort_ = cutShort_ || stopped_;
         error = PortFault();
         ClosePort();
     });
@@ -103,6 +104,13 @@ bool DeviceCommands::OnPort(const std::function<void(const HardwareContext&)>& b
     if (!error.failed()) return true;
     ReportPortError(error.message());
     return false;
+}
+
+DeviceCommands::ConfigResult DeviceCommands::ConfigOnPort(const std::function<ConfigResult()>& sequence)
+{
+    ConfigResult result = ConfigResult::Refused;
+    if (!OnPort([&](const HardwareContext&) { result = sequence(); })) return ConfigResult::Failed;
+    return stopped_ ? ConfigResult::Cancelled : result;
 }
 
 void DeviceCommands::ShowPosition(int position)
@@ -205,13 +213,13 @@ void DeviceCommands::ReportFailure(int text, int address)
 
 // --- running a worker ------------------------------------------------------
 
-DeviceCommands::Transfer DeviceCommands::Outcome(const JobStatus& job, bool cancelledCounts)
+DeviceCommands::Transfer DeviceCommands::Outcome(const JobStatus& job)
 {
     if (!job.PortError.empty()) {
         ReportPortError(job.PortError);
         return Transfer::Failed;
     }
-    return cancelledCounts && IsCancelled() ? Transfer::Cancelled : Transfer::Complete;
+    return job.Stopped ? Transfer::Cancelled : Transfer::Complete;
 }
 
 // --- readers ---------------------------------------------------------------
@@ -299,7 +307,7 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiC(std::span<uint16_t> dest)
             SpiWriteByte(uint8_t(i));
             words[size_t(i)] = SpiReadByte();
             read = i + 1;
-            if (IsCancelled() || PortFailed()) break;
+            if (PortFailed()) break;
         }
         VppOff();
         VccOff();
@@ -314,17 +322,20 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiC(std::span<uint16_t> dest)
 DeviceCommands::Transfer DeviceCommands::TakeRead(bool ran, std::span<const uint16_t> words, int read,
                                                   std::span<uint16_t> dest)
 {
-    const int count = int(words.size());
-    if (!ran) {
-        lastRead_ = {0, count};
-        return Transfer::Failed;
-    }
-    const bool cancelled = IsCancelled() && read < count;
-    const int n = cancelled ? read : count;
-    std::copy_n(words.begin(), n, dest.begin());
-    std::fill(dest.begin() + n, dest.begin() + count, uint16_t(0));
+    const Transfer t = !ran ? Transfer::Failed : stopped_ ? Transfer::Cancelled : Transfer::Complete;
+    KeepRead(t, read, dest.first(words.size()), [&](size_t i) { return words[i]; });
+    return t;
+}
+
+void DeviceCommands::KeepRead(Transfer t, int read, std::span<uint16_t> dest,
+                              const std::function<uint16_t(size_t)>& word)
+{
+    const int count = int(dest.size());
+    const int n = t == Transfer::Complete ? count : t == Transfer::Cancelled ? std::min(read, count) : 0;
+    if (word)
+        for (int i = 0; i < n; ++i) dest[size_t(i)] = word(size_t(i));
+    if (t == Transfer::Cancelled) std::fill(dest.begin() + n, dest.end(), uint16_t(0));
     lastRead_ = {n, count};
-    return IsCancelled() ? Transfer::Cancelled : Transfer::Complete;
 }
 
 // 16C54/56 on the TAIT parallel programmer.  Read All also takes the
@@ -344,9 +355,9 @@ DeviceCommands::Transfer DeviceCommands::ReadPicParallel(std::span<uint16_t> des
             ShowPosition(i);
             words[size_t(i)] = uint16_t(TaitReadWord() & device_.BlankValue);
             read = i + 1;
-            if (IsCancelled() || PortFailed()) break;
+            if (PortFailed()) break;
         }
-        if (withConfig && !IsCancelled() && !PortFailed()) {
+        if (withConfig && !PortFailed()) {
             TaitReset();
             SleepMs(200);
             TaitInit();
@@ -402,7 +413,9 @@ bool DeviceCommands::ReadAll()
             BeginRead();
             progress_.SetLabel(CountLabel(67, device_.CodeSize - (device_.IdInCode ? 4 : 0)));
             progress_.Repaint();
-            NoteCancelledRead(ReadPicParallel(active.Code, true), ReadPart::Code);
+            const Transfer t = ReadPicParallel(active.Code, true);
+            // Cut after the last code word: in the configuration word's read.
+            NoteCancelledRead(t, lastRead_.read < lastRead_.count ? ReadPart::Code : ReadPart::Configuration);
             EndRead();
         } else if (Accepts(kindSerial)) {
             ReadPic();
@@ -485,12 +498,14 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiLockBits()
 {
     const AvrLockRead bits = AvrLockReadOf(device_.Name);
     uint16_t v = 0xFFFF;
+    bool entered = !bits.readable;
     const bool ran = OnPort([&](const HardwareContext&) {
         if (bits.readable) {
-            v = 0;
             AvrPowerUp();
             AvrReset();
             if (AvrEnterProgramming(device_.Variant, device_.Signature, WorkerOperator())) {
+                entered = true;
+                v = 0;
                 const uint8_t b = ReadLockByte();
                 auto set = [&](uint8_t mask, uint16_t bit) {
                     if (mask == 0 || (b & mask)) v |= bit;
@@ -504,9 +519,11 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiLockBits()
         MclrOff();
         VccOff();
     });
-    // Cancel leaves the lock bits as they were.
+    // Cancel, or a chip that did not enter programming, leaves the lock bits
+    // as they were.
     if (!ran) return Transfer::Failed;
     if (stopped_) return Transfer::Cancelled;
+    if (!entered) return Transfer::Failed;
     Cfg() = v;
     return Transfer::Complete;
 }
@@ -751,8 +768,10 @@ bool DeviceCommands::ProgramConfig()
     // A sequence whose bits cannot be read back: written unless it failed
     // or was stopped.
     auto written = [&](const std::function<void()>& sequence) {
-        if (!OnPort([&](const HardwareContext&) { sequence(); })) return ConfigResult::Failed;
-        return stopped_ ? ConfigResult::Cancelled : ConfigResult::Written;
+        return ConfigOnPort([&] {
+            sequence();
+            return ConfigResult::Written;
+        });
     };
     switch (device_.Family) {
     case dfSpiMicro:
@@ -761,24 +780,22 @@ bool DeviceCommands::ProgramConfig()
         break;
     case dfAvr:
         if (!begin(kindSerial)) break;
-        if (!OnPort([&](const HardwareContext&) {
-                VccOff();
-                DelayMicroseconds(100);
-                SetClock(0);
-                SetData(0);
-                VppOff();
-                VccOn();
-                DelayMicroseconds(100);
-                for (int i = 0; i < 4; ++i) FunCardClock();
-                SleepMs(200);
-                for (int i = 0; i < 8; ++i) FunCardClock();
-                result = ProgramSpiMicroConf(failAddress);
-                VppOff();
-                VccOff();
-            }))
-            result = ConfigResult::Failed;
-        else if (stopped_)
-            result = ConfigResult::Cancelled;
+        result = ConfigOnPort([&] {
+            VccOff();
+            DelayMicroseconds(100);
+            SetClock(0);
+            SetData(0);
+            VppOff();
+            VccOn();
+            DelayMicroseconds(100);
+            for (int i = 0; i < 4; ++i) FunCardClock();
+            SleepMs(200);
+            for (int i = 0; i < 8; ++i) FunCardClock();
+            const ConfigResult conf = ProgramSpiMicroConf(failAddress);
+            VppOff();
+            VccOff();
+            return conf;
+        });
         break;
     case dfFlashMicro:
         // The lock bits of the 89Cx051 cannot be read back.
@@ -888,13 +905,14 @@ DeviceCommands::ConfigResult DeviceCommands::ProgramSpiMicroConf(int& failAddres
 }
 
 // The lock (and fuse) bits as the chip reports them, at the bit positions
-// of its instruction set.  A part without that read (see AvrLockReadOf)
-// cannot be checked; its bits are taken as written.
+// of its instruction set, once the write before has ended (also on a part
+// whose supply goes off next).  A part without that read (see
+// AvrLockReadOf) cannot be checked; its bits are taken as written.
 DeviceCommands::ConfigResult DeviceCommands::ReadBackLockBits(int& failAddress, bool withLockBits)
 {
     const AvrLockRead bits = AvrLockReadOf(device_.Name);
-    if (!bits.readable) return ConfigResult::Written;
     SleepMs(30);
+    if (!bits.readable) return ConfigResult::Written;
     const uint8_t b = ReadLockByte();
     auto programmed = [&](uint8_t mask) { return (b & mask) == 0; };
     const bool ok = programmed(bits.lockBit1) == (withLockBits && boxes_[1]) &&
@@ -948,20 +966,22 @@ void DeviceCommands::Program89SLockBits()
 DeviceCommands::ConfigResult DeviceCommands::WriteTaitConfig(int& failAddress)
 {
     const uint16_t want = uint16_t(Cfg() & device_.BlankValue);
-    uint16_t got = 0;
-    const bool ran = OnPort([&](const HardwareContext&) {
+    // A word compared before a stop in the closing reset keeps its verdict.
+    ConfigResult compared = ConfigResult::Cancelled;
+    ConfigResult result = ConfigOnPort([&] {
         TaitStart();
         TaitReset();
         SleepMs(200);
         TaitInit();
         SleepMs(400);
-        got = uint16_t(TaitWriteWord(100, want) & device_.BlankValue);
+        const uint16_t got = uint16_t(TaitWriteWord(100, want) & device_.BlankValue);
+        compared = got == want ? ConfigResult::Written : ConfigResult::Mismatch;
         TaitReset();
+        return compared;
     });
-    if (!ran) return ConfigResult::Failed;
-    if (stopped_) return ConfigResult::Cancelled;
-    failAddress = device_.ConfigAddress;
-    return got == want ? ConfigResult::Written : ConfigResult::Mismatch;
+    if (result == ConfigResult::Cancelled) result = compared;
+    if (result == ConfigResult::Mismatch) failAddress = device_.ConfigAddress;
+    return result;
 }
 
 }  // namespace brennik

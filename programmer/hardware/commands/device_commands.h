@@ -60,6 +60,10 @@ public:
                    const CommandProgrammer& programmer, CommandHost& host, CommandProgress& progress);
 
     bool Running() const { return running_; }
+    // The last command was cut short by Cancel: one of its sequences on the
+    // port, its workers or its card transfer was left by a stop.  A Cancel
+    // pressed too late to stop anything does not count.
+    bool LastCommandCancelled() const { return cutShort_; }
 
     bool ReadAll();        // "&Read All"
     bool ProgramAll();     // "&Program All"
@@ -90,7 +94,11 @@ private:
     // Marks the command as running; false when another one already runs.
     class Busy {
     public:
-        explicit Busy(DeviceCommands& c) : c_(c), ok_(!c.running_) { c_.running_ = true; }
+        explicit Busy(DeviceCommands& c) : c_(c), ok_(!c.running_)
+        {
+            if (ok_) c_.cutShort_ = false;
+            c_.running_ = true;
+        }
         ~Busy()
         {
             if (ok_) c_.running_ = false;
@@ -153,6 +161,12 @@ private:
     // The words a reader on the port gathered (read of them read), into
     // dest.
     Transfer TakeRead(bool ran, std::span<const uint16_t> words, int read, std::span<uint16_t> dest);
+    // The end of every read into dest (its words to be read): after a whole
+    // read word(i) for each of them, after a cancel for the first read and 0
+    // for the rest (a word cut half way included), after a failure none,
+    // dest as it was; how far the read got is kept for the command's report.
+    // Without word, dest holds the words read already.
+    void KeepRead(Transfer t, int read, std::span<uint16_t> dest, const std::function<uint16_t(size_t)>& word);
 
     // Readers into a destination region: a whole read fills count words, a
     // cancelled one the words read and 0 for the rest (the configuration
@@ -198,6 +212,9 @@ private:
     // partly written; nothing for the others.
     void ReportConfig(ConfigResult result, int failAddress);
     ConfigResult ProgramConf(int& failAddress);
+    // A configuration sequence on the port (OnPort): Failed when the port
+    // failed, Cancelled when a stop left it, else what it gave.
+    ConfigResult ConfigOnPort(const std::function<ConfigResult()>& sequence);
     // Without the lock bits, they are written unprogrammed (the fuse as
     // ticked) and read back as such.
     ConfigResult ProgramSpiMicroConf(int& failAddress, bool withLockBits = true);
@@ -216,7 +233,9 @@ private:
     template <typename Worker, typename Job>
     Transfer ReadWith(Job job, std::span<uint16_t> dest, uint16_t mask, bool cancellable = true,
                       Job* result = nullptr, ProgressSink* bar = nullptr);
-    Transfer Outcome(const JobStatus& job, bool cancelledCounts = true);
+    // How a worker's job ended: Failed when its port failed (the failure
+    // shown), Cancelled when a stop left it.
+    Transfer Outcome(const JobStatus& job);
 
     const TDevice& device_;
     TBufferSet& buffers_;
@@ -226,6 +245,7 @@ private:
     CommandProgress& progress_;
     bool running_ = false;
     bool stopped_ = false;  // the last sequence on the port was left by Cancel
+    bool cutShort_ = false; // the running (or last) command was left by Cancel somewhere
     // How far the last reader got: the words it read of those it was to read.
     struct ReadExtent {
         int read = 0;

@@ -80,9 +80,7 @@ DeviceCommands::Transfer DeviceCommands::ReadSerialEeprom(std::span<uint16_t> de
             const std::span<uint16_t> words = dest.first(size_t(device_.CodeSize));
             int moved = 0;
             const Transfer t = CardTransfer(words, false, 67, &moved);
-            const int read = std::min(moved * kCardBlockBytes, int(words.size()));
-            if (t == Transfer::Cancelled) std::fill(words.begin() + read, words.end(), uint16_t(0));
-            lastRead_ = {t == Transfer::Complete ? int(words.size()) : read, int(words.size())};
+            KeepRead(t, moved * kCardBlockBytes, words, nullptr);
             return t;
         }
         MessageBoxes boxes;
@@ -230,6 +228,7 @@ DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words,
     case CardOutcome::Complete:
         return Transfer::Complete;
     case CardOutcome::Cancelled:
+        cutShort_ = true;
         return Transfer::Cancelled;
     case CardOutcome::ResetFailed:
         return fail(69);

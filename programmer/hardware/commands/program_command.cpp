@@ -116,9 +116,9 @@ void DeviceCommands::ProgramPicParallel()
             ShowPosition(i);
             TaitBurnWord(uint16_t(code[size_t(i)] & device_.BlankValue), device_.MaxPulses, device_.OverProgFactor);
             TaitReadWord();
-            if (IsCancelled() || PortFailed()) break;
+            if (PortFailed()) break;
         }
-        if (!IsCancelled() && !PortFailed()) {
+        if (!PortFailed()) {
             config = ConfigResult::Cancelled;   // until the word is written
             TaitReset();
             SleepMs(200);
@@ -129,7 +129,7 @@ void DeviceCommands::ProgramPicParallel()
         }
         TaitReset();
     });
-    if (ran && (!stopped_ || config == ConfigResult::Cancelled)) ReportConfig(config, device_.ConfigAddress);
+    if (ran) ReportConfig(config, device_.ConfigAddress);
     HideProgramForm();
 }
 
@@ -327,7 +327,6 @@ void DeviceCommands::ProgramAvr()
         t = Outcome(RunWorker<SpiMicroProgDataThread>(job(device_.DataSize, active.Data)));
     }
     // After a cancel the workers have put the lines to rest.
-    ConfigResult config = ConfigResult::Refused;
     int failAddress = 0;
     if (t == Transfer::Complete) {
         ShowProgramForm();
@@ -335,16 +334,14 @@ void DeviceCommands::ProgramAvr()
         progress_.SetBusy();
         progress_.Repaint();
         TakeLockBoxes();
-        const bool ran = OnPort([&](const HardwareContext&) {
-            config = ProgramSpiMicroConf(failAddress, !lockAfterVerify);
+        const ConfigResult config = ConfigOnPort([&] {
+            const ConfigResult conf = ProgramSpiMicroConf(failAddress, !lockAfterVerify);
             VppOff();
             VccOff();
+            return conf;
         });
-        if (ran && stopped_) config = ConfigResult::Cancelled;
-        if (ran) {
-            ReportConfig(config, failAddress);
-            lockPending_ = lockAfterVerify && config == ConfigResult::Written;
-        }
+        ReportConfig(config, failAddress);
+        lockPending_ = lockAfterVerify && config == ConfigResult::Written;
     }
     HideProgramForm();
 }
@@ -359,14 +356,13 @@ void DeviceCommands::WriteAvrLockBits()
     progress_.Repaint();
     TakeLockBoxes();
     int failAddress = 0;
-    ConfigResult config = ConfigResult::Refused;
-    const bool ran = OnPort([&](const HardwareContext&) {
-        config = ProgramSpiMicroConf(failAddress);
-        VppOff();
-        VccOff();
-    });
-    if (ran && stopped_) config = ConfigResult::Cancelled;
-    if (ran) ReportConfig(config, failAddress);
+    ReportConfig(ConfigOnPort([&] {
+                     const ConfigResult conf = ProgramSpiMicroConf(failAddress);
+                     VppOff();
+                     VccOff();
+                     return conf;
+                 }),
+                 failAddress);
     HideProgramForm();
 }
 
@@ -383,7 +379,11 @@ void DeviceCommands::ProgramFlashMicro()
         ReportFailure(96, done.FailAddress);
     } else if (t == Transfer::Complete) {
         TakeLockBoxes();
-        if (OnPort([&](const HardwareContext&) { FlashConf(); }) && stopped_) ReportConfig(ConfigResult::Cancelled, 0);
+        ReportConfig(ConfigOnPort([&] {
+                         FlashConf();
+                         return ConfigResult::Written;
+                     }),
+                     0);
     }
     HideProgramForm();
 }
@@ -407,11 +407,11 @@ void DeviceCommands::ProgramSpiMicro()
             SpiWriteByte(uint8_t(i));
             SpiWriteByte(uint8_t(code[size_t(i)]));
             SleepMs(3);
-            if (IsCancelled() || PortFailed()) break;
+            if (PortFailed()) break;
         }
         VppOff();
         VccOff();
-        if (!IsCancelled() && !PortFailed()) {
+        if (!PortFailed()) {
             lockBits = true;
             Program89SLockBits();
         }

@@ -37,6 +37,14 @@ namespace brennik::testing {
 // The pattern word i of a memory masked with mask: never 0.
 inline uint16_t StationPattern(int i, uint16_t mask) { return uint16_t(((i * 7 + 1) & mask) | 1); }
 
+// What each violation says.
+inline std::vector<std::string> Whats(const std::vector<bench::Violation>& violations)
+{
+    std::vector<std::string> whats;
+    for (const bench::Violation& v : violations) whats.push_back(v.what);
+    return whats;
+}
+
 class Station {
 public:
     Station(std::string device, int type, std::string port) : device_(std::move(device)), type_(type), port_(port) {}
@@ -61,6 +69,9 @@ public:
     // The programmer's lines as they stand.
     virtual std::string lines() = 0;
     virtual bool portOpen() const = 0;
+    // The rules the chip (the card) saw broken: a write or erase cycle cut
+    // by the supply going off among them.
+    virtual std::vector<std::string> violations() const = 0;
     // The lines at rest: where the window's start and its dialogs put them.
     virtual std::string restLines()
     {
@@ -121,6 +132,7 @@ public:
                (p.clock ? "1" : "0") + " data " + (p.data ? "1" : "0");
     }
     bool portOpen() const override { return bench_.portOpen(); }
+    std::vector<std::string> violations() const override { return Whats(chip_.violations()); }
 
 private:
     bench::VirtualBench bench_;
@@ -136,10 +148,8 @@ private:
 template <typename Bench>
 class ParallelStation final : public Station {
 public:
-    // rest: the registers at rest ("" for those PutLinesAtRest leaves).
-    ParallelStation(Bench* b, const char* device, int type, std::function<std::vector<uint16_t>(Bench&)> code,
-                    std::string rest = "")
-        : Station(device, type, "LPT1"), bench_(b), code_(std::move(code)), rest_(std::move(rest))
+    ParallelStation(Bench* b, const char* device, int type, std::function<std::vector<uint16_t>(Bench&)> code)
+        : Station(device, type, "LPT1"), bench_(b), code_(std::move(code))
     {
         bench_->bench.board().tracing = false;
         registers_ = std::make_unique<StandInRegisters>();
@@ -154,12 +164,12 @@ public:
                std::to_string(registers_->written(bench::VirtualBench::kLptBase + 2));
     }
     bool portOpen() const override { return bench_->bench.portOpen(); }
-    std::string restLines() override { return rest_.empty() ? Station::restLines() : rest_; }
+    std::vector<std::string> violations() const override { return Whats(bench_->chip.violations()); }
+    Bench& bench() { return *bench_; }
 
 private:
     std::unique_ptr<Bench> bench_;
     std::function<std::vector<uint16_t>(Bench&)> code_;
-    std::string rest_;
     std::unique_ptr<StandInRegisters> registers_;
 };
 
@@ -172,6 +182,8 @@ public:
         platform::setPortSystem(&ports_);
         platform::setClock(&clock_);
         for (size_t i = 0; i < card_->eeprom.size(); ++i) card_->eeprom[i] = uint8_t(StationPattern(int(i), 0xFF));
+        // A 24C16's page write.
+        card_->writeCycleMs = 10;
         line_ = std::make_shared<StandInLine>(card_);
         ports_.attachSerial("COM1", line_);
     }
@@ -189,6 +201,10 @@ public:
     // The card is powered by DTR.
     std::string lines() override { return std::string("dtr ") + (card_->dtr() ? "1" : "0"); }
     bool portOpen() const override { return CommHandle != nullptr; }
+    std::vector<std::string> violations() const override
+    {
+        return std::vector<std::string>(size_t(card_->cutWrites()), "a write cut by the power going off");
+    }
     std::string restLines() override { return "dtr 0"; }
     bench::CardPeerPort& peer() { return *card_; }
 
@@ -249,12 +265,9 @@ inline const std::vector<std::pair<std::string, std::function<std::unique_ptr<St
              auto* t = new bench::TafeBench("89C2051");
              for (size_t i = 0; i < t->chip.flash().size(); ++i)
                  t->chip.flash()[i] = uint8_t(StationPattern(int(i), 0xFF));
-             // The port's data lines drive nothing high, its control
-             // register rests at 0x01, as the workers' own end leaves it.
              return std::make_unique<ParallelStation<bench::TafeBench>>(
                  t, "89C2051", 2,
-                 [](bench::TafeBench& b) { return std::vector<uint16_t>(b.chip.flash().begin(), b.chip.flash().end()); },
-                 "data 0 control 1");
+                 [](bench::TafeBench& b) { return std::vector<uint16_t>(b.chip.flash().begin(), b.chip.flash().end()); });
          }},
         {"24C02", [] { return EepromStation<bench::I2CEepromModel>("24C02", 1, bench::i2cChip("24C02")); }},
         {"93C46", [] { return EepromStation<bench::MicroWireModel>("93C46", 1, bench::microWireChip("93C46")); }},

@@ -44,6 +44,7 @@ Job DeviceCommands::RunWorker(Job job, bool cancellable, ProgressSink* bar)
     SyncedProgress synced(bar ? *bar : progress_, progress_);
     auto worker = std::make_shared<Worker>(std::move(job));
     ServeWorker(progress_, [this] { host_.WaitMessages(); }, worker, [&] { worker->Start(synced); }, cancellable);
+    cutShort_ = cutShort_ || worker->job().Stopped;
     return worker->job();
 }
 
@@ -71,12 +72,9 @@ DeviceCommands::Transfer DeviceCommands::ReadWith(Job job, std::span<uint16_t> d
     Job local;
     Job& done = result ? *result : local;
     done = RunWorker<Worker>(std::move(job), cancellable, bar);
-    Transfer t = Outcome(done, cancellable);
+    Transfer t = Outcome(done);
     if (t != Transfer::Failed && DeviceRefused(done)) t = Transfer::Failed;
-    const int n = t == Transfer::Complete ? count : t == Transfer::Cancelled ? std::min(done.Completed, count) : 0;
-    for (int i = 0; i < n; ++i) dest[size_t(i)] = uint16_t(done.Buffer[size_t(i)] & mask);
-    if (t == Transfer::Cancelled) std::fill(dest.begin() + n, dest.begin() + count, uint16_t(0));
-    lastRead_ = {n, count};
+    KeepRead(t, done.Completed, dest.first(size_t(count)), [&](size_t i) { return uint16_t(done.Buffer[i] & mask); });
     return t;
 }
 

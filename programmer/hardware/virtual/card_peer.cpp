@@ -1,5 +1,6 @@
 #include "programmer/hardware/virtual/card_peer.h"
 
+#include "platform/clock.h"
 #include "programmer/hardware/smartcard.h"
 
 namespace brennik::bench {
@@ -26,8 +27,24 @@ bool CardPeerPort::stopsNow(int answered)
 bool CardPeerPort::setDtr(bool on)
 {
     if (!VirtualSerialPort::setDtr(on)) return false;
+    if (!on && writing_ && platform::clock().nowNs() < writeEndNs_) ++cutWrites_;
+    if (!on) writing_ = false;
     powered_ = on;
     return true;
+}
+
+void CardPeerPort::startWrite()
+{
+    writing_ = true;
+    writeEndNs_ = platform::clock().nowNs() + int64_t(writeCycleMs) * 1'000'000;
+}
+
+int CardPeerPort::read(uint8_t* data, int n)
+{
+    const int got = VirtualSerialPort::read(data, n);
+    // The host has the card's answer, which comes after the write.
+    if (pendingInput() == 0) writing_ = false;
+    return got;
 }
 
 bool CardPeerPort::setRts(bool on)
@@ -60,6 +77,7 @@ int CardPeerPort::write(const uint8_t* data, int n)
     if (!answering()) return written;
     if (crdMode) {
         crdFrames_.emplace_back(data, data + n);
+        startWrite();
         if (stopsNow(int(crdFrames_.size()) - 1)) {
             queueInput(std::vector<uint8_t>(crdReply.begin(), crdReply.begin() + long(crdReply.size() / 2)));
             return written;
@@ -86,7 +104,10 @@ void CardPeerPort::take(uint8_t decoded)
     if (writeLeft_ > 0) {
         const size_t at = size_t(writeAddress_++ % int(eeprom.size()));
         if (!eepromFails()) eeprom[at] = decoded;
-        if (--writeLeft_ == 0) status();
+        if (--writeLeft_ == 0) {
+            startWrite();
+            status();
+        }
         return;
     }
     header_.push_back(decoded);

@@ -54,18 +54,27 @@ public:
     int removeAfterBlocks = 0;
     bool crdMode = false;
     std::vector<uint8_t> crdReply{0x90, 0x00, 1, 2, 3, 4, 5, 6, 7};
+    // How long the card's EEPROM takes to write a block, or to carry out a
+    // CRD command, on the platform clock, from the block's last byte or the
+    // command's frame; the card answers (status, reply) once it is done.
+    // Power taken away before then, with the answer not yet read, cuts the
+    // write.
+    int writeCycleMs = 0;
 
     // What happened (test side).
     int resets() const { return resets_; }
     int blocks() const { return blocks_; }                // headers answered with data moved
     const std::vector<std::vector<uint8_t>>& crdFrames() const { return crdFrames_; }
     int headersSeen() const { return headers_; }        // 5-byte headers taken
+    int cutWrites() const { return cutWrites_; }         // writes cut by power off
 
     bool setRts(bool on) override;
     bool setDtr(bool on) override;
     int write(const uint8_t* data, int n) override;
+    int read(uint8_t* data, int n) override;
 
 private:
+    void startWrite();
     void reset();
     void take(uint8_t decoded);
     void answer(uint8_t decoded) { queueInput({encode(decoded)}); }
@@ -87,6 +96,9 @@ private:
     int writeLeft_ = 0;     // data bytes of a write still to come
     int writeAddress_ = 0;
     bool stopped_ = false;  // StopsMidReply has cut an answer
+    bool writing_ = false;  // a write runs until writeEndNs_ or its answer is read
+    int64_t writeEndNs_ = 0;
+    int cutWrites_ = 0;
     std::vector<std::vector<uint8_t>> crdFrames_;
 };
 

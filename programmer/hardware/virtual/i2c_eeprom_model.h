@@ -79,6 +79,7 @@ public:
 private:
     enum class State { Idle, Control, AddressHigh, AddressLow, WriteData, ReadData };
     void step(const PinEdges& e, const SerialPins& p, int64_t now) override;
+    bool cycleRunning(int64_t now) const override { return writing_ && now < busyUntil_; }
     void start(int64_t now);
     void stop(int64_t now);
     void rise(const SerialPins& p, int64_t now);

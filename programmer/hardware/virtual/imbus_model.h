@@ -47,6 +47,7 @@ public:
 
 private:
     void step(const PinEdges& e, const SerialPins& p, int64_t now) override;
+    bool cycleRunning(int64_t now) const override { return busy(now); }
     void identRises(int64_t now);
     void identFalls(int64_t now);
     int cell() const;

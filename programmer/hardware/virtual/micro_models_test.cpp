@@ -141,8 +141,9 @@ TEST(S53Model, DataPollingAndBusyRule)
     EXPECT_EQ(s.read(0x100), 0x2A);
     send({S53Station::op(0x101, 2), 0x01, 0x01});
     send({S53Station::op(0x102, 2), 0x02, 0x02});   // too soon
-    s.leave();
-    EXPECT_EQ(violations(s.chip), "instruction during a self-timed write\n");
+    s.leave();   // with that write still running
+    EXPECT_EQ(violations(s.chip),
+              "instruction during a self-timed write\nsupply removed during a self-timed write or erase\n");
 }
 
 // --- AVR ---------------------------------------------------------------------

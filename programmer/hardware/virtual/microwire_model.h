@@ -70,6 +70,7 @@ public:
 private:
     enum class State { WaitStart, Opcode, Address, ReadData, WriteData, Done };
     void step(const PinEdges& e, const SerialPins& p, int64_t now) override;
+    bool cycleRunning(int64_t now) const override { return writing_ && now < busyUntil_; }
     void rise(bool di, int64_t now);
     void decode(int64_t now);
     void drive(bool level, int64_t now);

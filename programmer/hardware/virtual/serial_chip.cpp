@@ -18,6 +18,7 @@ void SerialChip::pinsChanged(const TargetPins& t, int64_t now)
     e.clockDown = !p.clock && pins_.clock;
     e.dataUp = p.data && !pins_.data;
     e.dataDown = !p.data && pins_.data;
+    if (e.powerOff && cycleRunning(now)) violate(now, "supply removed during the write cycle");
     step(e, p, now);
     if (e.powerOn) powerOnNs = now;
     if (e.selectOn || e.selectOff) selectChangeNs = now;

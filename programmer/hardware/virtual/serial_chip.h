@@ -79,6 +79,9 @@ protected:
     // Called with the edges of one pin change; the times below still hold
     // the previous changes.
     virtual void step(const PinEdges& e, const SerialPins& p, int64_t now) = 0;
+    // A write cycle of the chip's own runs at now (a chip stuck busy by a
+    // test's fault aside): the supply must not go off then.
+    virtual bool cycleRunning(int64_t) const { return false; }
     // Reports a violation when less than minNs passed since an event.
     void requireGap(int64_t now, int64_t since, int64_t minNs, const char* rule);
 

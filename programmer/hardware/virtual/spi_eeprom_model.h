@@ -65,6 +65,7 @@ public:
 private:
     enum class State { Instruction, Address, WriteData, StatusData, Output, Ignore };
     void step(const PinEdges& e, const SerialPins& p, int64_t now) override;
+    bool cycleRunning(int64_t now) const override { return writing_ && now < busyUntil_; }
     void byteReceived(uint8_t b, int64_t now);
     void instruction(uint8_t b, int64_t now);
     void deselect(int64_t now);

@@ -8,6 +8,7 @@ void SpiSlave::pinsChanged(const TargetPins& pins, int64_t nowNs)
 {
     const TargetPins old = pins_;
     pins_ = pins;
+    if (old.vdd && !pins.vdd && busy(nowNs)) violate(nowNs, "supply removed during a self-timed write or erase");
     const bool wasReset = old.vdd && old.vpp;
     const bool isReset = pins.vdd && pins.vpp;
     if (isReset && !wasReset) {
