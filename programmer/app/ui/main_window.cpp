@@ -980,7 +980,9 @@ DeviceCommands& MainWindow::Commands()
     return *commands_;
 }
 
-bool MainWindow::ActionCancelled() const { return Progress && Progress->Cancelled.load(); }
+// What the command did, not the Cancel flag: an Esc that lands once the
+// worker has done stops nothing.
+bool MainWindow::ActionCancelled() const { return commands_ && commands_->LastCommandCancelled(); }
 
 bool MainWindow::Read1Click()
 {

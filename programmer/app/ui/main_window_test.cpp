@@ -1143,6 +1143,53 @@ TEST_F(HeldLineTest, ARunWhoseActionIsCancelledFailsAndSavesNothing)
     }
 }
 
+// Runs `then` when the watched window is hidden.
+class WhenHidden final : public QObject {
+public:
+    explicit WhenHidden(std::function<void()> then) : then_(std::move(then)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide) then_();
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+// A Cancel that stopped nothing (an Esc that lands once the worker has done,
+// while the progress window is being hidden) does not fail a run whose read
+// ran to its end: it is saved.
+TEST_F(HeldLineTest, ACancelThatStoppedNothingLeavesTheRunWhole)
+{
+    const std::string saved = dir.filePath("saved.hex").toStdString();
+    Seed({{"Programmer", "0"}, {"Port", "Com1"}, {"Device", std::to_string(Number("PIC 16F84"))},
+          {"Progging", "0"}, {"Erasing", "0"}, {"Verify", "0"}, {"Warning", "0"}, {"Api", "1"}, {"IODelay", "2"}});
+    form = std::make_unique<MainWindow>();
+    MainWindow& f = *form;
+    f.ProbePort = [this](const std::string& name) { return freePorts.count(name) > 0; };
+    f.DirectIoWorks = [](const std::string&) { return false; };
+    f.CommandLine = ParseCommandLine({"-i", "-r", "-s" + saved});
+    WhenHidden lateEscape([&f] { f.Progress->Cancelled = true; });
+    // The progress window is made by the run: the hook goes on once the
+    // read is under way (the GUI thread takes it while the worker reads).
+    jdm.line->calls = 0;
+    jdm.line->beforeCall = [this, &f, &lateEscape] {
+        if (jdm.line->calls == 1)
+            QMetaObject::invokeMethod(&f, [&f, &lateEscape] { f.Progress->installEventFilter(&lateEscape); });
+    };
+    ::testing::internal::CaptureStderr();
+    {
+        Watchdog watchdog("the read");
+        f.FormCreate();
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(f.RunFailed) << err;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(saved))) << err;
+    f.Progress->removeEventFilter(&lateEscape);
+    form.reset();
+}
+
 // The progress window belongs to the window that runs the operation, so
 // that the window manager keeps it above that window whatever is clicked
 // there: the main window (the progress window not modal, the main window
