@@ -994,6 +994,18 @@ protected:
         };
         return f;
     }
+    // The window of a run given `args`, not yet started (FormCreate runs it).
+    MainWindow& ForRun(const std::vector<std::string>& args)
+    {
+        Seed({{"Programmer", "0"}, {"Port", "Com1"}, {"Device", std::to_string(Number("PIC 16F84"))},
+              {"Progging", "0"}, {"Erasing", "0"}, {"Verify", "0"}, {"Warning", "0"}, {"Api", "1"}, {"IODelay", "2"}});
+        form = std::make_unique<MainWindow>();
+        MainWindow& f = *form;
+        f.ProbePort = [this](const std::string& name) { return freePorts.count(name) > 0; };
+        f.DirectIoWorks = [](const std::string&) { return false; };
+        f.CommandLine = ParseCommandLine(args);
+        return f;
+    }
     // Runs `atHold` on the GUI thread once a line call is held, then lets
     // the call go.
     void WhileHeld(MainWindow& f, std::function<void()> atHold)
@@ -1109,15 +1121,9 @@ TEST_F(HeldLineTest, ARunWhoseActionIsCancelledFailsAndSavesNothing)
         SCOPED_TRACE(c.action);
         const std::string saved = dir.filePath("saved.hex").toStdString();
         QFile::remove(QString::fromStdString(saved));
-        Seed({{"Programmer", "0"}, {"Port", "Com1"}, {"Device", std::to_string(Number("PIC 16F84"))},
-              {"Progging", "0"}, {"Erasing", "0"}, {"Verify", "0"}, {"Warning", "0"}, {"Api", "1"}, {"IODelay", "2"}});
-        form = std::make_unique<MainWindow>();
-        MainWindow& f = *form;
-        f.ProbePort = [this](const std::string& name) { return freePorts.count(name) > 0; };
-        f.DirectIoWorks = [](const std::string&) { return false; };
         std::vector<std::string> args = c.args;
         args.push_back("-s" + saved);
-        f.CommandLine = ParseCommandLine(args);
+        MainWindow& f = ForRun(args);
         jdm.line->calls = 0;
         jdm.line->beforeCall = [this] {
             if (jdm.line->calls == 40) latch.Arm();
@@ -1163,13 +1169,7 @@ private:
 TEST_F(HeldLineTest, ACancelThatStoppedNothingLeavesTheRunWhole)
 {
     const std::string saved = dir.filePath("saved.hex").toStdString();
-    Seed({{"Programmer", "0"}, {"Port", "Com1"}, {"Device", std::to_string(Number("PIC 16F84"))},
-          {"Progging", "0"}, {"Erasing", "0"}, {"Verify", "0"}, {"Warning", "0"}, {"Api", "1"}, {"IODelay", "2"}});
-    form = std::make_unique<MainWindow>();
-    MainWindow& f = *form;
-    f.ProbePort = [this](const std::string& name) { return freePorts.count(name) > 0; };
-    f.DirectIoWorks = [](const std::string&) { return false; };
-    f.CommandLine = ParseCommandLine({"-i", "-r", "-s" + saved});
+    MainWindow& f = ForRun({"-i", "-r", "-s" + saved});
     WhenHidden lateEscape([&f] { f.Progress->Cancelled = true; });
     // The progress window is made by the run: the hook goes on once the
     // read is under way (the GUI thread takes it while the worker reads).
