@@ -124,7 +124,7 @@ public:
     platform::VirtualClock& clock() override { return bench_.clock; }
     std::function<void()>& beforeCall() override { return line_ ? line_->beforeCall : registers_->beforeCall; }
     int calls() const override { return line_ ? line_->calls.load() : registers_->calls.load(); }
-    uint16_t chipWord(int i) override { return bytes_ ? (*bytes_(chip_))[size_t(i)] : (*words_(chip_))[size_t(i)]; }
+    uint16_t chipWord(int i) override { return bytes_ ? bytes_(chip_)->at(size_t(i)) : words_(chip_)->at(size_t(i)); }
     std::string lines() override
     {
         const bench::TargetPins p = bench_.board().pins();
@@ -157,7 +157,7 @@ public:
     platform::VirtualClock& clock() override { return bench_->bench.clock; }
     std::function<void()>& beforeCall() override { return registers_->beforeCall; }
     int calls() const override { return registers_->calls.load(); }
-    uint16_t chipWord(int i) override { return code_(*bench_)[size_t(i)]; }
+    uint16_t chipWord(int i) override { return code_(*bench_).at(size_t(i)); }
     std::string lines() override
     {
         return "data " + std::to_string(registers_->written(bench::VirtualBench::kLptBase)) + " control " +
@@ -197,7 +197,7 @@ public:
     platform::VirtualClock& clock() override { return clock_; }
     std::function<void()>& beforeCall() override { return line_->beforeCall; }
     int calls() const override { return line_->calls.load(); }
-    uint16_t chipWord(int i) override { return card_->eeprom[size_t(i)]; }
+    uint16_t chipWord(int i) override { return card_->eeprom.at(size_t(i)); }
     // The card is powered by DTR.
     std::string lines() override { return std::string("dtr ") + (card_->dtr() ? "1" : "0"); }
     bool portOpen() const override { return CommHandle != nullptr; }
@@ -255,7 +255,12 @@ inline const std::vector<std::pair<std::string, std::function<std::unique_ptr<St
         {"16C54 TAIT",
          [] {
              return std::make_unique<ParallelStation<bench::TaitBench>>(
-                 new bench::TaitBench("16C54", false), "PIC 16C54", 5, [](bench::TaitBench& t) { return t.chip.code(); });
+                 new bench::TaitBench("16C54", false), "PIC 16C54", 5, [](bench::TaitBench& t) {
+                     // The code region as the programmer reads it: the program, then the ID words.
+                     std::vector<uint16_t> words = t.chip.code();
+                     words.insert(words.end(), t.chip.ids().begin(), t.chip.ids().end());
+                     return words;
+                 });
          }},
         {"90S2313", [] { return MicroStation("90S2313", bench::AvrSerialModel(bench::avrChip("90S2313"))); }},
         {"90S2343", [] { return MicroStation("90S2343", bench::AvrSerialModel(bench::avrChip("90S2343"))); }},
