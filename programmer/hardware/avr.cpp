@@ -1,8 +1,11 @@
 #include "programmer/hardware/avr.h"
 
+#include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/jdm_access.h"
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/serial_bus.h"
+#include "programmer/lang/answer_texts.h"
 #include "programmer/lang/device_texts.h"
 
 #include <cstdio>
@@ -19,24 +22,37 @@ void funCardClocks(int n)
 }
 
 // One Programming Enable instruction; the device echoes its second byte
-// while the third is clocked when its framing matches ours.
+// while the third is clocked when its framing matches ours.  Its last two
+// bytes are "don't care" to the chip; they go out as FFh (the third while
+// the echo is read, the fourth written so).  A chip that did enter
+// programming mode although its echo went unheard (data in stuck) takes
+// every try after it, shifted by the extra clock pulses, as instructions:
+// of the stream AC 53 FF FF no shift is a write, erase, lock or fuse
+// instruction, where AC 53 FF 00 holds a Write EEPROM (C0h).
 uint8_t programmingEnable()
 {
     SpiWriteByte(kAvrProgEnable1);
     SpiWriteByte(kAvrProgEnable2);
     const uint8_t echo = SpiReadByte();
-    SpiWriteByte(0x00);
+    SpiWriteByte(0xFF);
     return echo;
 }
 
-void enterWithResync(int attempts, const OperatorLink& op)
+// What the tries of Programming Enable heard: the second byte echoed, its
+// complement, or neither.
+enum class Echo { None, Echoed, Inverted };
+
+Echo enterWithResync(int attempts, const OperatorLink& op)
 {
     bool lastPass = false;
     for (int pass = 0; pass < kPasses && !lastPass; ++pass) {
         for (int attempt = 0; attempt < attempts || attempt == 0; ++attempt) {
             const uint8_t echo = programmingEnable();
-            const bool answered = echo == kAvrProgEnable2;
-            if (answered || attempts <= 1) {
+            const Echo heard = echo == kAvrProgEnable2            ? Echo::Echoed
+                               : echo == uint8_t(~kAvrProgEnable2) ? Echo::Inverted
+                                                                   : Echo::None;
+            if (heard != Echo::None) return heard;
+            if (attempts <= 1) {
                 lastPass = true;
             } else {
                 // One more clock shifts the device's framing by a bit.
@@ -44,14 +60,28 @@ void enterWithResync(int attempts, const OperatorLink& op)
                 SetClock(1);
                 SetClock(0);
             }
-            if (op.Cancelled() || answered) break;
+            if (op.Cancelled()) break;
         }
     }
+    return Echo::None;
 }
 
 struct Signature {
     uint8_t b[3];
 };
+
+// What the last entry found when nothing answered, for AvrNoAnswerText.
+struct NoAnswerFinding {
+    enum class Kind { JdmLine, EchoInverted, Silent } kind = Kind::Silent;
+};
+NoAnswerFinding lastNoAnswer;
+
+std::string signatureText(const Signature& s)
+{
+    char bytes[16];
+    std::snprintf(bytes, sizeof bytes, "%02X-%02X-%02X", s.b[0], s.b[1], s.b[2]);
+    return bytes;
+}
 
 Signature readSignature()
 {
@@ -63,6 +93,45 @@ Signature readSignature()
 bool matches(const Signature& s, int expected)
 {
     return s.b[0] == uint8_t(expected >> 16) && s.b[1] == uint8_t(expected >> 8) && s.b[2] == uint8_t(expected);
+}
+
+// The signature a data line held at one level gives: no chip's.
+bool noChipsSignature(const Signature& s)
+{
+    return s.b[0] == s.b[1] && s.b[1] == s.b[2] && (s.b[0] == 0x00 || s.b[0] == 0xFF);
+}
+
+// The entry up to the question: Refused stands for another signature.
+AvrEntry enter(int attempts, int signature, const OperatorLink& op, Signature& read)
+{
+    using Kind = NoAnswerFinding::Kind;
+    if (!JdmAnswers()) {
+        lastNoAnswer = {Kind::JdmLine};
+        return AvrEntry::NoAnswer;
+    }
+    const Echo echo = enterWithResync(attempts, op);
+    // A Cancel during the entry refuses it: no signature is read, and
+    // nothing is asked about one.
+    if (op.Cancelled()) return AvrEntry::Cancelled;
+    if (echo == Echo::Inverted) {
+        lastNoAnswer = {Kind::EchoInverted};
+        return AvrEntry::NoAnswer;
+    }
+    // No echo in all the tries of the passes: no chip in step answers (the
+    // data sheets' resynchronisation ends so).  Its signature is not read:
+    // a chip whose echo went unheard may be in programming mode with its
+    // framing shifted, and would take the reads as other instructions.
+    if (echo == Echo::None && attempts > 1) {
+        lastNoAnswer = {Kind::Silent};
+        return AvrEntry::NoAnswer;
+    }
+    read = readSignature();
+    if (matches(read, signature)) return AvrEntry::Entered;
+    if (echo == Echo::None && noChipsSignature(read)) {
+        lastNoAnswer = {Kind::Silent};
+        return AvrEntry::NoAnswer;
+    }
+    return AvrEntry::Refused;
 }
 
 }  // namespace
@@ -78,9 +147,7 @@ bool OperatorLink::Ask(const std::string& text) const
 
 std::string WrongSignatureText(uint8_t b0, uint8_t b1, uint8_t b2)
 {
-    char bytes[16];
-    std::snprintf(bytes, sizeof bytes, "%02X-%02X-%02X", b0, b1, b2);
-    return Say(kWrongSignature, {bytes});
+    return Say(kWrongSignature, {signatureText({{b0, b1, b2}})});
 }
 
 uint8_t AvrRead(uint8_t opcode, uint16_t address)
@@ -124,22 +191,31 @@ void AvrReset()
     SleepMs(50);
 }
 
-// A Cancel during the entry refuses it: no signature is read, and nothing
-// is asked about one.
-bool AvrEnterProgrammingQuiet(int attempts, int signature, const OperatorLink& op)
+AvrEntry AvrEnterProgrammingQuiet(int attempts, int signature, const OperatorLink& op)
 {
-    enterWithResync(attempts, op);
-    if (op.Cancelled()) return false;
-    return matches(readSignature(), signature);
+    Signature s{};
+    return enter(attempts, signature, op, s);
 }
 
-bool AvrEnterProgramming(int attempts, int signature, const OperatorLink& op)
+AvrEntry AvrEnterProgramming(int attempts, int signature, const OperatorLink& op)
 {
-    enterWithResync(attempts, op);
-    if (op.Cancelled()) return false;
-    const Signature s = readSignature();
-    if (matches(s, signature)) return true;
-    return op.Ask(WrongSignatureText(s.b[0], s.b[1], s.b[2]));
+    Signature s{};
+    const AvrEntry entry = enter(attempts, signature, op, s);
+    if (entry != AvrEntry::Refused) return entry;
+    return op.Ask(WrongSignatureText(s.b[0], s.b[1], s.b[2])) ? AvrEntry::Entered : AvrEntry::Refused;
+}
+
+std::string AvrNoAnswerText(const std::string& portName)
+{
+    using Kind = NoAnswerFinding::Kind;
+    if (lastNoAnswer.kind == Kind::JdmLine) return JdmNoAnswerText(portName);
+    const std::string programmer = ProgrammerTypeCaption(ProgrammerType);
+    const std::string where = PortError{portName, {}}.where();
+    const DataInversionNames settings = DataInversionSettings();
+    if (lastNoAnswer.kind == Kind::EchoInverted)
+        return Say(kChipEchoInverted, {programmer, where, settings.in, settings.where});
+    return Say(kChipDoesNotAnswer, {programmer, where, WhereToChoose(HardwareMenuPath(), "Port=", "-o"),
+                                    settings.in, settings.out, settings.where});
 }
 
 AvrLockRead AvrLockReadOf(std::string_view deviceName)

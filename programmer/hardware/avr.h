@@ -42,12 +42,38 @@ inline constexpr uint8_t kAvrReadSignature = 0x30;
 void AvrPowerUp();
 // Reset released and taken again: the device waits for Programming Enable.
 void AvrReset();
+
+// How an entry into programming mode ended.
+enum class AvrEntry {
+    Entered,     // the signature matches, or the user chose to go on
+    Refused,     // another signature, declined (the quiet entry does not ask)
+    Cancelled,   // Cancel ended the entry
+    NoAnswer,    // nothing answered as a chip does: AvrNoAnswerText says why
+};
 // Programming Enable with up to 4 passes of `attempts` tries, then the
-// signature check.  True when the signature matches (first byte in bits
-// 16..23) or the user chose to go on.
-bool AvrEnterProgramming(int attempts, int signature, const OperatorLink& op);
-// The same without the question: false on a mismatch.
-bool AvrEnterProgrammingQuiet(int attempts, int signature, const OperatorLink& op);
+// signature check (first byte in bits 16..23); another signature asks the
+// user whether to go on.  What answers is looked at first:
+// - a JDM whose data line does not follow (JdmAnswers) is not tried;
+// - a chip in step echoes the instruction's second byte (53h) while the
+//   third is clocked; an echo of ACh, every bit the other way round, is a
+//   chip in step whose answers are read inverted: the tries end there, as
+//   further clocks would only shift the framing of a chip now in
+//   programming mode;
+// - no echo in any try: nothing answered, and the signature is not read
+//   (a chip whose echo went unheard may be in programming mode, its
+//   framing shifted by the tries' extra pulses).  A part given one try
+//   only (the 90S1200) gets no extra pulse and is judged by its signature:
+//   without an echo, 00-00-00 or FF-FF-FF is no chip's (a locked chip
+//   reads 00-01-02).
+// Each of these ends the entry without the question (NoAnswer).
+AvrEntry AvrEnterProgramming(int attempts, int signature, const OperatorLink& op);
+// The same without the question: Refused on another signature.
+AvrEntry AvrEnterProgrammingQuiet(int attempts, int signature, const OperatorLink& op);
+// What the user is told when the last entry on this port found nothing
+// answering, by what it found: the JDM's line (JdmNoAnswerText), an echo
+// read inverted (names Invert Data In), or no chip answering (names the
+// port and both inversion settings).  In the current language.
+std::string AvrNoAnswerText(const std::string& portName);
 // "Wrong Signature found! (1E-90-01)", a line break, "Do you want to continue?"
 std::string WrongSignatureText(uint8_t b0, uint8_t b1, uint8_t b2);
 

@@ -2,6 +2,7 @@
 
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/lines.h"
+#include "programmer/hardware/port_access.h"
 #include "programmer/hardware/serial_bus.h"
 #include "programmer/hardware/virtual/avr_serial_model.h"
 #include "programmer/hardware/virtual/micro_bench.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -65,7 +67,7 @@ struct AvrStation {
     }
     ~AvrStation() { EXPECT_EQ(violations(chip), ""); }
 
-    bool enter(int attempts, int signature, Operator& user)
+    AvrEntry enter(int attempts, int signature, Operator& user)
     {
         AvrPowerUp();
         AvrReset();
@@ -94,7 +96,7 @@ TEST(AvrEntry, ResynchronisesUntilTheEchoAtTheRightTry)
         AvrStation s("90S2313");
         s.chip.bitSlip = slip;
         Operator user;
-        EXPECT_TRUE(s.enter(32, 0x1E9101, user));
+        EXPECT_EQ(s.enter(32, 0x1E9101, user), AvrEntry::Entered);
         EXPECT_TRUE(user.asked.empty());
         EXPECT_TRUE(s.chip.programmingEnabled());
         // slip + 1 tries, slip extra pulses, then the first signature
@@ -108,17 +110,18 @@ TEST(AvrEntry, SingleAttemptDeviceGetsOneTryWithoutExtraPulse)
 {
     AvrStation s("90S1200");
     Operator user;
-    EXPECT_TRUE(s.enter(1, 0x1E9001, user));
+    EXPECT_EQ(s.enter(1, 0x1E9001, user), AvrEntry::Entered);
     EXPECT_EQ(s.edgesToSignature(), 64);
 
-    // Out of step, the single try still gives no extra pulse, and the
-    // signature read out of step leads to the question.
+    // Out of step, the single try still gives no extra pulse; the chip
+    // neither echoes nor gives its signature: nothing answered, and nothing
+    // is asked.
     AvrStation late("90S1200");
     late.chip.bitSlip = 3;
     Operator no;
-    EXPECT_FALSE(late.enter(1, 0x1E9001, no));
+    EXPECT_EQ(late.enter(1, 0x1E9001, no), AvrEntry::NoAnswer);
     EXPECT_EQ(risingClockEdges(late.bench.board()), 32 + 3 * 32);
-    EXPECT_EQ(no.asked.size(), 1u);
+    EXPECT_TRUE(no.asked.empty());
     EXPECT_FALSE(late.chip.programmingEnabled());
 }
 
@@ -129,59 +132,167 @@ TEST(AvrEntry, SilentDeviceGets128TriesAndCancelCutsEachPassToOne)
     AvrStation s("90S2313", false);
     s.bench.board().dataStuck = true;   // nothing answers: MISO reads 1
     Operator user;
-    EXPECT_FALSE(s.enter(32, 0x1E9101, user));
-    EXPECT_EQ(risingClockEdges(s.bench.board()), 128 * 33 + 3 * 32);
-    ASSERT_EQ(user.asked.size(), 1u);
-    EXPECT_EQ(user.asked[0], "Wrong Signature found! (FF-FF-FF)\nDo you want to continue?");
+    EXPECT_EQ(s.enter(32, 0x1E9101, user), AvrEntry::NoAnswer);
+    EXPECT_EQ(risingClockEdges(s.bench.board()), 128 * 33);   // and no signature read
+    EXPECT_TRUE(user.asked.empty());
 
     AvrStation c("90S2313", false);
     c.bench.board().dataStuck = true;
     Operator cancelling;
     cancelling.cancelled = true;
-    EXPECT_FALSE(c.enter(32, 0x1E9101, cancelling));
+    EXPECT_EQ(c.enter(32, 0x1E9101, cancelling), AvrEntry::Cancelled);
     EXPECT_EQ(risingClockEdges(c.bench.board()), 4 * 33);
     EXPECT_TRUE(cancelling.asked.empty());
 }
 
-TEST(AvrEntry, WrongSignatureQuestionDecides)
+// What answers decides the entry.  A chip that echoes Programming Enable is
+// there: another signature than the selected one (or a locked chip's
+// 00-01-02) asks the question, and the answer decides.  Without an echo, or
+// with the echo read inverted, nothing is asked: the entry ends, and the
+// text names the port and the settings that invert the data line.  On the
+// JDM its data line is looked at first.
+TEST(AvrEntry, WhatAnswersDecidesTheEntry)
 {
-    struct Case {
+    enum class Line { Chip, Empty, Unplugged, StuckLow, StuckHigh };
+    const struct {
         const char* what;
-        bool stuckLow;
-        bool locked;
-        bool answer;
-        const char* text;
+        int type;
+        Line line;
+        int signature;   // the selected device's
+        bool invertIn, invertOut;
+        bool answer;     // to the question
+        AvrEntry entry;
+        const char* asked;   // the question's bytes, "" for none
+        const char* says;    // the start of AvrNoAnswerText after NoAnswer
+    } cases[] = {
+        {"the chip selected", 8, Line::Chip, 0x1E9101, false, false, false, AvrEntry::Entered, "", ""},
+        {"another chip, No", 8, Line::Chip, 0x1E9301, false, false, false, AvrEntry::Refused, "1E-91-01", ""},
+        {"another chip, Yes", 8, Line::Chip, 0x1E9301, false, false, true, AvrEntry::Entered, "1E-91-01", ""},
+        {"empty socket", 8, Line::Empty, 0x1E9101, false, false, true, AvrEntry::NoAnswer, "",
+         "The chip on the STK200 Programmer on port LPT1 (/dev/parport0) does not answer: it never echoes the "
+         "Programming Enable instruction. Check that the chip sits the right way round in the socket, that the "
+         "programmer is plugged in, that it is on the port chosen in Settings > Hardware and has its supply, and "
+         "that \"Invert Data In\" and \"Invert Data Out\" are right for this programmer (change them in "
+         "Settings > Hardware)"},
+        {"data in stuck low", 8, Line::StuckLow, 0x1E9101, false, false, true, AvrEntry::NoAnswer, "",
+         "The chip on the STK200 Programmer on port LPT1 (/dev/parport0) does not answer"},
+        {"data in stuck high", 8, Line::StuckHigh, 0x1E9101, false, false, true, AvrEntry::NoAnswer, "",
+         "The chip on the STK200 Programmer on port LPT1 (/dev/parport0) does not answer"},
+        {"data in inverted", 8, Line::Chip, 0x1E9101, true, false, true, AvrEntry::NoAnswer, "",
+         "The chip on the STK200 Programmer on port LPT1 (/dev/parport0) answers inverted: it echoes the "
+         "Programming Enable instruction's 53h as ACh, each bit the other way round. \"Invert Data In\" is set the "
+         "wrong way for this programmer: change it in Settings > Hardware"},
+        {"data out inverted", 8, Line::Chip, 0x1E9101, false, true, true, AvrEntry::NoAnswer, "",
+         "The chip on the STK200 Programmer on port LPT1 (/dev/parport0) does not answer"},
+        {"JDM, the chip selected", 0, Line::Chip, 0x1E9101, false, false, false, AvrEntry::Entered, "", ""},
+        {"JDM, another chip", 0, Line::Chip, 0x1E9301, false, false, false, AvrEntry::Refused, "1E-91-01", ""},
+        {"JDM, empty socket", 0, Line::Empty, 0x1E9101, false, false, true, AvrEntry::NoAnswer, "",
+         "The chip on the JDM Programmer on port Com1 (/dev/ttyS0) does not answer: it never echoes the "
+         "Programming Enable instruction."},
+        {"JDM unplugged", 0, Line::Unplugged, 0x1E9101, false, false, true, AvrEntry::NoAnswer, "",
+         "The JDM Programmer on port Com1 (/dev/ttyS0) does not answer: its data line never follows"},
+        {"JDM, data in stuck low", 0, Line::StuckLow, 0x1E9101, false, false, true, AvrEntry::NoAnswer, "",
+         "The JDM Programmer on port Com1 (/dev/ttyS0) does not answer: its data line never follows"},
+        {"JDM, data in stuck high", 0, Line::StuckHigh, 0x1E9101, false, false, true, AvrEntry::NoAnswer, "",
+         "The JDM Programmer on port Com1 (/dev/ttyS0) does not answer: its data line never follows"},
+        {"JDM, data in inverted", 0, Line::Chip, 0x1E9101, true, false, true, AvrEntry::NoAnswer, "",
+         "The JDM Programmer on port Com1 (/dev/ttyS0) answers inverted"},
     };
-    const Case cases[] = {
-        {"line held low, No", true, false, false, "Wrong Signature found! (00-00-00)\nDo you want to continue?"},
-        {"line held low, Yes", true, false, true, "Wrong Signature found! (00-00-00)\nDo you want to continue?"},
-        {"lock mode 3, No", false, true, false, "Wrong Signature found! (00-01-02)\nDo you want to continue?"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        AvrStation s("90S1200", !c.stuckLow);
-        if (c.stuckLow) s.bench.board().dataStuck = false;
-        s.chip.lockBit1 = s.chip.lockBit2 = c.locked;
+        AvrStation s("90S2313", c.line == Line::Chip, c.type);
+        if (c.line == Line::StuckLow || c.line == Line::StuckHigh) s.bench.board().dataStuck = c.line == Line::StuckHigh;
+        if (c.line == Line::Unplugged) s.bench.jdm()->setPluggedIn(false);
+        InvertDataIn = c.invertIn;
+        InvertDataOut = c.invertOut;
         Operator user;
         user.answer = c.answer;
-        EXPECT_EQ(s.enter(1, 0x1E9001, user), c.answer);
-        ASSERT_EQ(user.asked.size(), 1u);
-        EXPECT_EQ(user.asked[0], c.text);
+        EXPECT_EQ(s.enter(32, c.signature, user), c.entry);
+        if (*c.asked) {
+            ASSERT_EQ(user.asked.size(), 1u);
+            EXPECT_EQ(user.asked[0], std::string("Wrong Signature found! (") + c.asked + ")\nDo you want to continue?");
+        } else {
+            EXPECT_TRUE(user.asked.empty());
+        }
+        if (*c.says) {
+            const std::string text = AvrNoAnswerText(s.bench.portName());
+            EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
+        }
+        // The quiet entry ends the same way without asking.
+        AvrReset();
+        Operator quiet;
+        quiet.answer = true;
+        const AvrEntry expected = c.entry == AvrEntry::NoAnswer ? AvrEntry::NoAnswer
+                                  : *c.asked                   ? AvrEntry::Refused
+                                                               : AvrEntry::Entered;
+        EXPECT_EQ(AvrEnterProgrammingQuiet(32, c.signature, quiet.link()), expected);
+        EXPECT_TRUE(quiet.asked.empty());
+        InvertDataIn = InvertDataOut = false;
+        MclrOff();
+        // A wrong inversion garbles what the chip was sent.
+        if (c.invertIn || c.invertOut) s.chip.clearViolations();
     }
+}
 
-    // The quiet entry never asks.
-    AvrStation q("90S2313", false);
-    q.bench.board().dataStuck = false;
+// A chip that entered programming mode although nothing of its echo is
+// heard (data in stuck, with the chip in the socket) is given the tries'
+// extra clock pulses: shifted, the tries are the only instructions it sees,
+// and none of them writes, erases or locks; no signature read follows.
+// The 90S1200, given one try, is read in step and keeps its memories too.
+TEST(AvrEntry, AChipWhoseEchoGoesUnheardIsNotWritten)
+{
+    for (const char* name : {"90S2313", "90S1200"}) {
+        for (const bool level : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (level ? " stuck high" : " stuck low"));
+            AvrStation s(name);
+            s.bench.board().dataStuck = level;
+            Operator user;
+            const int attempts = std::string(name) == "90S1200" ? 1 : 32;
+            EXPECT_EQ(s.enter(attempts, 0x1E9101, user), AvrEntry::NoAnswer);
+            EXPECT_TRUE(s.chip.programmingEnabled());
+            for (uint8_t first : {0x40, 0x48, 0xC0}) EXPECT_EQ(s.chip.executed(first), 0) << int(first);
+            EXPECT_EQ(s.chip.executed(kAvrReadSignature), attempts > 1 ? 0 : 3);
+            EXPECT_EQ(s.chip.chipErases(), 0);
+            EXPECT_FALSE(s.chip.lockBit1 || s.chip.lockBit2 || s.chip.fuseProgrammed);
+            EXPECT_EQ(std::count(s.chip.eeprom().begin(), s.chip.eeprom().end(), 0xFF), long(s.chip.eeprom().size()));
+            EXPECT_EQ(std::count(s.chip.flash().begin(), s.chip.flash().end(), 0xFF), long(s.chip.flash().size()));
+            MclrOff();
+            // The shifted tries are instructions the part does not know.
+            s.chip.clearViolations();
+        }
+    }
+}
+
+// A locked chip (lock mode 3) echoes Programming Enable but hides its
+// signature behind 00-01-02: it is there, so the question is asked.  In a
+// run the text names the settings with their values in the settings file;
+// it follows the current language.
+TEST(AvrEntry, LockedChipIsAskedAboutAndTheTextsFollowTheRun)
+{
+    AvrStation s("90S1200");
+    s.chip.lockBit1 = s.chip.lockBit2 = true;
     Operator user;
-    user.answer = true;
-    AvrPowerUp();
-    AvrReset();
-    EXPECT_FALSE(AvrEnterProgrammingQuiet(32, 0x1E9101, user.link()));
-    EXPECT_TRUE(user.asked.empty());
+    EXPECT_EQ(s.enter(1, 0x1E9001, user), AvrEntry::Refused);
+    ASSERT_EQ(user.asked.size(), 1u);
+    EXPECT_EQ(user.asked[0], "Wrong Signature found! (00-01-02)\nDo you want to continue?");
 
-    // The question is the current language's.
+    AvrStation empty("90S2313", false);
+    Operator nobody;
+    ASSERT_EQ(empty.enter(32, 0x1E9101, nobody), AvrEntry::NoAnswer);
+    SetAdviceForRun(true);
+    EXPECT_NE(AvrNoAnswerText("LPT1").find("that it is on the port chosen with -o on the command line or Port= in "
+                                           "Brennik.ini and has its supply, and that InvertDataIn=0 and "
+                                           "InvertDataOut=0 are right for this programmer (change them in "
+                                           "Brennik.ini)"),
+              std::string::npos)
+        << AvrNoAnswerText("LPT1");
+    SetAdviceForRun(false);
+
+    // The question is the current language's, and so is the text.
     SelectLanguage(LangRussian);
     EXPECT_EQ(WrongSignatureText(0x1E, 0x91, 0x01), "Обнаружена неверная сигнатура! (1E-91-01)\nПродолжить?");
+    EXPECT_EQ(AvrNoAnswerText("LPT1").rfind("Микросхема в STK200 Programmer на порту LPT1", 0), 0u)
+        << AvrNoAnswerText("LPT1");
     SelectLanguage(LangEnglish);
 }
 
@@ -209,7 +320,7 @@ TEST(AvrEntry, QuestionFromAWorkerRunsOnTheGuiThread)
     std::thread worker([&] {
         AvrPowerUp();
         AvrReset();
-        result = AvrEnterProgramming(32, 0x1E9101, op);
+        result = AvrEnterProgramming(32, 0x1E9101, op) == AvrEntry::Entered;
         done = true;
     });
     while (!done) gui.Pump(5);

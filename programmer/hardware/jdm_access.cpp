@@ -92,19 +92,21 @@ JdmEcho ProbeJdmEcho()
 
 bool JdmAnswers() { return ProgrammerType != 0 || ProbeJdmEcho() == JdmEcho::Follows; }
 
+DataInversionNames DataInversionSettings()
+{
+    if (AdviceForRun())
+        return {std::string("InvertDataIn=") + (InvertDataIn ? "1" : "0"),
+                std::string("InvertDataOut=") + (InvertDataOut ? "1" : "0"), Say(kInBrennikIni)};
+    return {"\"" + LangText(203) + "\"", "\"" + LangText(202) + "\"", Say(kInMenu, {HardwareMenuPath()})};
+}
+
 std::string JdmNoAnswerText(const std::string& portName)
 {
     const std::string where = PortError{portName, {}}.where();
     if (lastEcho == JdmEcho::Inverted) {
-        // The dialog's check boxes in the window; in a run the settings with
-        // the values they have now.
-        if (AdviceForRun())
-            return Say(kProgrammerEchoInverted, {ProgrammerTypeCaption(0), where,
-                                                 std::string("InvertDataIn=") + (InvertDataIn ? "1" : "0"),
-                                                 std::string("InvertDataOut=") + (InvertDataOut ? "1" : "0"),
-                                                 Say(kInBrennikIni)});
-        return Say(kProgrammerEchoInverted, {ProgrammerTypeCaption(0), where, "\"" + LangText(203) + "\"",
-                                             "\"" + LangText(202) + "\"", Say(kInMenu, {HardwareMenuPath()})});
+        const DataInversionNames settings = DataInversionSettings();
+        return Say(kProgrammerEchoInverted,
+                   {ProgrammerTypeCaption(0), where, settings.in, settings.out, settings.where});
     }
     return Say(kProgrammerDoesNotAnswer, {ProgrammerTypeCaption(0), where, WhereToChoose(HardwareMenuPath(), "Port=", "-o")});
 }

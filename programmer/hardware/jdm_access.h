@@ -48,4 +48,13 @@ bool JdmAnswers();
 // the chosen port, with its supply).  In the current language.
 std::string JdmNoAnswerText(const std::string& portName);
 
+// The settings that invert the data line as a message names them: in the
+// window the hardware dialog's captions in quotes and its menu path, in a
+// run the settings with the values they have now and the settings file.
+struct DataInversionNames {
+    std::string in, out;   // Invert Data In, Invert Data Out
+    std::string where;     // where they are changed: "in Settings > Hardware"
+};
+DataInversionNames DataInversionSettings();
+
 }  // namespace brennik

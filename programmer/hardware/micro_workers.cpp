@@ -15,20 +15,23 @@ constexpr int kAvrEndMs = 500;
 constexpr uint8_t kChipErase[4] = {0xAC, 0x80, 0x00, 0x00};
 
 // The AVR workers' shape: power-up, reset and entry; the transfer when the
-// entry was accepted (a refused flash transfer counts as cancelled); reset
-// released and supply off before the progress bar goes back.
+// entry was accepted (a refused flash transfer counts as cancelled; nothing
+// answering fails the job with the reason); reset released and supply off
+// before the progress bar goes back.
 void runAvr(AvrJob& job, ProgressSink& progress, const HardwareContext& hw, bool cancelWhenRefused,
             const std::function<void()>& transfer)
 {
     RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         AvrPowerUp();
         AvrReset();
-        const bool entered = AvrEnterProgramming(job.Variant, job.Signature, job.Operator);
+        const AvrEntry entry = AvrEnterProgramming(job.Variant, job.Signature, job.Operator);
         // An entry that Cancel ended is a cancelled transfer, not a refusal.
-        job.Refused = !entered && !job.Operator.Cancelled();
-        if (entered)
+        job.Refused = entry == AvrEntry::Refused || entry == AvrEntry::NoAnswer;
+        if (entry == AvrEntry::Entered)
             transfer();
-        else if (cancelWhenRefused)
+        else if (entry == AvrEntry::NoAnswer)
+            job.PortError = AvrNoAnswerText(job.PortName);
+        else if (entry == AvrEntry::Refused && cancelWhenRefused)
             job.Operator.SetCancelled();
         MclrOff();
         VccOff();

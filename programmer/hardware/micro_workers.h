@@ -57,6 +57,8 @@ inline constexpr int kFlashReadyTimeoutMs = 250;
 inline constexpr int kFlashReadyPollMs = 5;
 
 // A refused entry skips the transfer; the flash workers then set Cancelled.
+// An entry that nothing answered (AvrEnterProgramming) skips it too and
+// leaves the reason in PortError (AvrNoAnswerText).
 void ReadAvrFlash(AvrJob& job, const HardwareContext& hw, ProgressSink& progress);
 void ReadAvrData(AvrJob& job, const HardwareContext& hw, ProgressSink& progress);
 // Chip erase, then every byte written (blank or not), 15 ms each.

@@ -182,6 +182,31 @@ TEST(AvrWorkers, RefusedEntrySkipsTheTransfer)
     }
 }
 
+// An entry that nothing answers (here a data line stuck high) skips the
+// transfer of every worker and fails the job with the reason; it is no
+// cancel, and nothing is asked.
+TEST(AvrWorkers, NothingAnsweringFailsTheJobWithTheReason)
+{
+    for (auto worker : {&ReadAvrFlash, &ReadAvrData, &ProgramAvrFlash, &ProgramAvrData}) {
+        AvrStation s("90S2313", 8);
+        s.bench.board().dataStuck = true;
+        AvrJob job = s.job(128);
+        std::fill(job.Buffer.begin(), job.Buffer.end(), 0x55);
+        worker(job, s.hw, s.progress);
+        EXPECT_EQ(job.PortError.rfind("The chip on the STK200 Programmer on port LPT1 (/dev/parport0) does not answer", 0),
+                  0u)
+            << job.PortError;
+        EXPECT_TRUE(s.asked.empty());
+        EXPECT_FALSE(s.cancelled);
+        EXPECT_EQ(s.chip.chipErases(), 0);
+        EXPECT_EQ(job.Buffer[0], 0x55);
+        s.expectIdle();
+        // The chip took the tries it did not answer audibly as instructions
+        // it does not know.
+        s.chip.clearViolations();
+    }
+}
+
 // Cancel before byte 9: bytes 0 to 8 are written, byte 9 is not begun.
 TEST(AvrWorkers, CancelStopsBeforeTheNextByte)
 {
@@ -263,7 +288,7 @@ TEST(AvrInstructions, LockAndFuseBytes)
         AvrJob job = s.job(0);
         AvrPowerUp();
         AvrReset();
-        ASSERT_TRUE(AvrEnterProgramming(job.Variant, job.Signature, job.Operator));
+        ASSERT_EQ(AvrEnterProgramming(job.Variant, job.Signature, job.Operator), AvrEntry::Entered);
         for (uint8_t b : {uint8_t(0xAC), c.lockByte, uint8_t(0), uint8_t(0)}) SpiWriteByte(b);
         SleepMs(30);
         for (uint8_t b : {uint8_t(0xAC), c.fuseByte, uint8_t(0), uint8_t(0)}) SpiWriteByte(b);

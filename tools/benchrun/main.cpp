@@ -1,21 +1,24 @@
 // brennik_benchrun: the brennik program for process tests.  With
 // BRENNIK_TEST_BENCH=jdm-CHIP the ports are a virtual bench with the JDM
 // programmer on Com1 and a chip in its socket: jdm-16f84 (the 18-pin
-// socket), or a serial EEPROM in the 8-pin socket, named as the bench models
-// name it (jdm-24c256, jdm-25040, jdm-93c46, ...).  The chip's memory is
-// written to $BRENNIK_TEST_IMAGE when the program ends, one hexadecimal
-// value a line (words of four digits for the PIC and the MicroWire parts,
-// bytes of two for the others), and for an SPI EEPROM a last line
-// "status XX" with its status register's protection bits;
-// $BRENNIK_TEST_CHIP, in the same form, is the chip before the run (else it
-// is blank).  jdm-empty is the JDM programmer with nothing in its socket,
-// jdm-unplugged a Com1 with no programmer on it.  The shipped program has no
-// such switch.
+// socket), a serial EEPROM in the 8-pin socket, named as the bench models
+// name it (jdm-24c256, jdm-25040, jdm-93c46, ...), an AVR (jdm-90s2313, its
+// flash) or the 89S53 (jdm-89s53).  The chip's memory is written to
+// $BRENNIK_TEST_IMAGE when the program ends, one hexadecimal value a line
+// (words of four digits for the PIC and the MicroWire parts, bytes of two
+// for the others), and for an SPI EEPROM a last line "status XX" with its
+// status register's protection bits; $BRENNIK_TEST_CHIP, in the same form,
+// is the chip before the run (else it is blank).  jdm-empty is the JDM
+// programmer with nothing in its socket, jdm-unplugged a Com1 with no
+// programmer on it, jdm-stuck-low and jdm-stuck-high the JDM whose data
+// line is held at one level.  The shipped program has no such switch.
 #include "programmer/app/ui/run_program.h"
+#include "programmer/hardware/virtual/avr_serial_model.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/i2c_eeprom_model.h"
 #include "programmer/hardware/virtual/microwire_model.h"
 #include "programmer/hardware/virtual/pic_serial_model.h"
+#include "programmer/hardware/virtual/s53_serial_model.h"
 #include "programmer/hardware/virtual/spi_eeprom_model.h"
 
 #include <cctype>
@@ -76,6 +79,19 @@ struct Eeprom : SocketChip {
     void store(FILE* f) override { StoreValues(f, chip.memory(), chip.memory().size(), format); }
 };
 
+// A microcontroller programmed over SPI: its flash, a byte a line.
+template <typename Model>
+struct SpiMicro final : SocketChip {
+    template <typename... Spec>
+    SpiMicro(int pins, const Spec&... spec) : chip(spec...), pins(pins) {}
+    Model chip;
+    int pins;
+    TargetDevice& device() override { return chip; }
+    int socketPins() const override { return pins; }
+    void load(FILE* f) override { LoadValues(f, chip.flash()); }
+    void store(FILE* f) override { StoreValues(f, chip.flash(), chip.flash().size(), "%02X\n"); }
+};
+
 // An SPI EEPROM's file adds its status register's protection bits.
 struct Spi final : Eeprom<SpiEepromModel> {
     explicit Spi(const char* name) : Eeprom(spiChip(name), "%02X\n") {}
@@ -99,6 +115,7 @@ std::unique_ptr<SocketChip> MakeChip(const char* wanted)
     std::string name = wanted + 4;
     for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
     if (name == "16F84") return std::make_unique<Pic>();
+    if (name == "89S53") return std::make_unique<SpiMicro<S53SerialModel>>(40);
     // The model tables refuse a name they do not hold.
     try {
         return std::make_unique<Eeprom<I2CEepromModel>>(i2cChip(name.c_str()), "%02X\n");
@@ -112,6 +129,10 @@ std::unique_ptr<SocketChip> MakeChip(const char* wanted)
         return std::make_unique<Eeprom<MicroWireModel>>(microWireChip(name.c_str()), "%04X\n");
     } catch (const std::invalid_argument&) {
     }
+    try {
+        return std::make_unique<SpiMicro<AvrSerialModel>>(20, avrChip(name.c_str()));
+    } catch (const std::invalid_argument&) {
+    }
     return nullptr;
 }
 
@@ -120,9 +141,10 @@ std::unique_ptr<SocketChip> MakeChip(const char* wanted)
 int main(int argc, char** argv)
 {
     const char* wanted = std::getenv("BRENNIK_TEST_BENCH");
-    const bool empty = wanted && std::strcmp(wanted, "jdm-empty") == 0;
-    const bool unplugged = wanted && std::strcmp(wanted, "jdm-unplugged") == 0;
-    const bool jdmOnly = empty || unplugged;   // a bench without a chip
+    auto named = [&](const char* name) { return wanted && std::strcmp(wanted, name) == 0; };
+    const bool unplugged = named("jdm-unplugged");
+    const bool stuckLow = named("jdm-stuck-low"), stuckHigh = named("jdm-stuck-high");
+    const bool jdmOnly = named("jdm-empty") || unplugged || stuckLow || stuckHigh;   // a bench without a chip
     const std::unique_ptr<SocketChip> chip = MakeChip(jdmOnly ? nullptr : wanted);
     if (wanted && !chip && !jdmOnly) {
         std::fprintf(stderr, "brennik_benchrun: no bench %s\n", wanted);
@@ -141,6 +163,7 @@ int main(int argc, char** argv)
         bench->board().tracing = false;
         if (chip) bench->insert(chip->device());
         if (unplugged) bench->jdm()->setPluggedIn(false);
+        if (stuckLow || stuckHigh) bench->board().dataStuck = stuckHigh;
         bench->resetHardwareVars();
     };
     const int status = brennik::RunBrennik(argc, argv, install);

@@ -356,6 +356,69 @@ TEST_F(Unattended, AJdmWhoseEchoComesBackInvertedSaysWhichSettingsToCheck)
     }
 }
 
+// The AVR (90S2313, -t132) and the 89S53 (-t141) on the JDM: nothing on the
+// port, its data line stuck low or high, or its echo inverted by a setting
+// stop the read with the port and what to check, and nothing is saved; so
+// does the AVR's empty socket, which its missing echo of Programming Enable
+// tells.  The 89S53 echoes nothing: its empty socket reads as a blank chip.
+// The chip in the socket is read and saved.
+TEST_F(Unattended, TheAvrAndThe89S53SayWhenNothingAnswers)
+{
+    Write("chip-before.txt", "01\n02\n03\n04\n");
+    const std::string jdmSilent =
+        "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) does not answer: its data line never follows "
+        "what is sent to it. Check that the programmer is plugged in, that it is on the port chosen with -o on the "
+        "command line or Port= in Brennik.ini, and that it has its supply\n";
+    const std::string jdmInverted =
+        "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) answers inverted: each level sent on its data "
+        "line comes back the other way round. InvertDataIn=1 or InvertDataOut=0 is set the wrong way for this "
+        "programmer: change it in Brennik.ini\n";
+    const std::string noChip =
+        "Brennik error: The chip on the JDM Programmer on port Com1 (/dev/ttyS0) does not answer: it never echoes "
+        "the Programming Enable instruction. Check that the chip sits the right way round in the socket, that the "
+        "programmer is plugged in, that it is on the port chosen with -o on the command line or Port= in "
+        "Brennik.ini and has its supply, and that InvertDataIn=0 and InvertDataOut=0 are right for this programmer "
+        "(change them in Brennik.ini)\n";
+    const struct {
+        const char* device;
+        const char* bench;
+        const char* settings;
+        std::string err;     // before the line about the save; empty: the read is saved
+        const char* saved;   // the first record of backup.hex
+    } cases[] = {
+        {"132", "jdm-90s2313", "", "", ":1000000001020304FFFFFFFFFFFFFFFFFFFFFFFFF2"},
+        {"132", "jdm-unplugged", "", jdmSilent, nullptr},
+        {"132", "jdm-empty", "", noChip, nullptr},
+        {"132", "jdm-stuck-low", "", jdmSilent, nullptr},
+        {"132", "jdm-stuck-high", "", jdmSilent, nullptr},
+        {"132", "jdm-90s2313", "InvertDataIn=1\n", jdmInverted, nullptr},
+        {"141", "jdm-89s53", "", "", ":1000000001020304FFFFFFFFFFFFFFFFFFFFFFFFF2"},
+        {"141", "jdm-unplugged", "", jdmSilent, nullptr},
+        {"141", "jdm-empty", "", "", ":10000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF00"},
+        {"141", "jdm-stuck-low", "", jdmSilent, nullptr},
+        {"141", "jdm-stuck-high", "", jdmSilent, nullptr},
+        {"141", "jdm-89s53", "InvertDataIn=1\n", jdmInverted, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string("-t") + c.device + " " + c.bench + " " + c.settings;
+        benchName = c.bench;
+        Seed(QByteArray("[Settings]\nProgrammer=0\nPort=Com1\nDevice=67\n") + c.settings);
+        QFile::remove(dir.filePath("backup.hex"));
+        const Outcome r = Start(BENCHRUN_EXE, {"-i", QString("-t") + c.device, "-r", "-sbackup"}, true);
+        if (c.err.empty()) {
+            EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
+            EXPECT_EQ(r.err, "") << what;
+            EXPECT_TRUE(Read("backup.hex").startsWith(c.saved)) << what << ": " << Read("backup.hex").left(44).data();
+            continue;
+        }
+        // The chip in the socket is not addressed (it would report the
+        // garbled instructions it was sent: 3).
+        EXPECT_EQ(r.status, 1) << what;
+        EXPECT_EQ(r.err.toStdString(), c.err + "brennik: save \"backup.hex\" not done after the failure above\n") << what;
+        EXPECT_FALSE(QFile::exists(dir.filePath("backup.hex"))) << what;
+    }
+}
+
 // The device file setting of a port: a name under /dev is taken there, with
 // its folders (pts/3, serial/by-id/...); a value that names no device file
 // (a path from the current folder, one that leaves /dev) is refused with

@@ -261,7 +261,7 @@ TEST(CancelInsideAnItem, NoDeviceVerdictFromAWordCutHalfWay)
 }
 
 // Devices that do not answer (an empty AVR socket, an I2C EEPROM that never
-// acknowledges) make Read All ask about a wrong signature or report a
+// acknowledges) make Read All report that the chip does not answer or a
 // missing acknowledge; Cancel while the programmer waits for their answer
 // (a call in the AVR's entry or in an acknowledge wait held) ends the read
 // without either.
@@ -274,7 +274,12 @@ TEST(CancelInsideAnItem, NoQuestionOrMissingAcknowledgeAfterCancel)
         std::string silentText;
     };
     const Case cases[] = {
-        {"90S2313", 8, false, "Wrong Signature found! (FF-FF-FF)\nDo you want to continue?"},
+        {"90S2313", 8, false,
+         "Brennik error: The chip on the STK200 Programmer on port LPT1 (/dev/parport0) does not answer: it never "
+         "echoes the Programming Enable instruction. Check that the chip sits the right way round in the socket, that "
+         "the programmer is plugged in, that it is on the port chosen in Settings > Hardware and has its supply, and "
+         "that \"Invert Data In\" and \"Invert Data Out\" are right for this programmer (change them in Settings > "
+         "Hardware)"},
         {"24C02", 1, true, LangText(134)},
     };
     for (const Case& c : cases) {

@@ -88,6 +88,7 @@ PortError DeviceCommands::RunOnPort(const std::function<void(const HardwareConte
 {
     PortError error;
     stopped_ = false;
+    noAnswer_.clear();
     RunOnWorker([&](const HardwareContext& hw) {
         if (error = OpenPort(programmer_.Port); error.failed()) return;
         stopped_ = RunUntilStopped(hw, [&] { body(hw); });
@@ -184,8 +185,12 @@ void DeviceCommands::EndRead()
 
 void DeviceCommands::ShowProgramForm() { ShowCommandForm(88, 89); }
 
-// Powers the 89S53 up and sends Programming Enable (the caller waits after).
-void DeviceCommands::S53Enable()
+// The 89S53 echoes nothing, neither Programming Enable nor anything else a
+// read could check: what tells that a programmer is there is the JDM's data
+// line, looked at once the chip is powered and before it is addressed (the
+// chip leaves the line alone then).  Any other programmer type is taken as
+// answering.
+bool DeviceCommands::S53Enable()
 {
     VppOff();
     SleepMs(1);
@@ -193,7 +198,30 @@ void DeviceCommands::S53Enable()
     SleepMs(1);
     VppOn();
     SleepMs(10);
+    if (!JdmAnswers()) {
+        noAnswer_ = JdmNoAnswerText(programmer_.Port);
+        VppOff();
+        VccOff();
+        return false;
+    }
     for (uint8_t b : {0xAC, 0x53, 0x00}) SpiWriteByte(b);
+    return true;
+}
+
+AvrEntry DeviceCommands::EnterAvr()
+{
+    AvrPowerUp();
+    AvrReset();
+    const AvrEntry entry = AvrEnterProgramming(device_.Variant, device_.Signature, WorkerOperator());
+    if (entry == AvrEntry::NoAnswer) noAnswer_ = AvrNoAnswerText(programmer_.Port);
+    return entry;
+}
+
+bool DeviceCommands::Answered()
+{
+    if (stopped_ || noAnswer_.empty()) return true;
+    ReportPortError(noAnswer_);
+    return false;
 }
 
 void DeviceCommands::HideProgramForm()
@@ -300,7 +328,7 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiC(std::span<uint16_t> dest)
     int read = 0;
     ClearCancelled();
     const bool ran = OnPort([&](const HardwareContext&) {
-        S53Enable();
+        if (!S53Enable()) return;
         for (int i = 0; i < device_.CodeSize; ++i) {
             ShowPosition(i);
             SpiWriteByte(uint8_t(((i >> 8) & 0x1F) << 3 | ((i >> 13) & 1) << 2 | 0x01));
@@ -313,7 +341,7 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiC(std::span<uint16_t> dest)
         VccOff();
     });
     progress_.SetPosition(0);
-    return TakeRead(ran, words, read, dest);
+    return TakeRead(ran && Answered(), words, read, dest);
 }
 
 // The words a reader on the port has gathered, into dest: all of them after
@@ -501,9 +529,7 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiLockBits()
     bool entered = !bits.readable;
     const bool ran = OnPort([&](const HardwareContext&) {
         if (bits.readable) {
-            AvrPowerUp();
-            AvrReset();
-            if (AvrEnterProgramming(device_.Variant, device_.Signature, WorkerOperator())) {
+            if (EnterAvr() == AvrEntry::Entered) {
                 entered = true;
                 v = 0;
                 const uint8_t b = ReadLockByte();
@@ -523,7 +549,7 @@ DeviceCommands::Transfer DeviceCommands::ReadSpiLockBits()
     // as they were.
     if (!ran) return Transfer::Failed;
     if (stopped_) return Transfer::Cancelled;
-    if (!entered) return Transfer::Failed;
+    if (!Answered() || !entered) return Transfer::Failed;
     Cfg() = v;
     return Transfer::Complete;
 }
@@ -697,15 +723,13 @@ bool DeviceCommands::EraseDevice()
 bool DeviceCommands::Erase()
 {
     if (!Accepts(kindSerial)) return false;
-    bool ran = false, silent = false;
+    bool ran = false;
     // The erase reports no progress of its own: the bar shows it is busy.
     progress_.SetBusy();
     const bool closed = OnPort([&](const HardwareContext&) {
         switch (device_.Family) {
-        case dfAvr:
-            AvrPowerUp();
-            AvrReset();
-            if (AvrEnterProgramming(device_.Variant, device_.Signature, WorkerOperator())) {
+        case dfAvr: {
+            if (EnterAvr() == AvrEntry::Entered) {
                 for (uint8_t b : {0xAC, 0x53, 0x00, 0x00}) SpiWriteByte(b);
                 DelayMicroseconds(100);
                 for (uint8_t b : {0xAC, 0x80, 0x00, 0x00}) SpiWriteByte(b);
@@ -715,8 +739,9 @@ bool DeviceCommands::Erase()
             }
             MclrOff();
             break;
+        }
         case dfSpiMicro:
-            S53Enable();
+            if (!S53Enable()) break;
             SleepMs(10);
             for (uint8_t b : {0xAC, 0x04, 0xFF}) SpiWriteByte(b);
             SleepMs(10);
@@ -726,17 +751,16 @@ bool DeviceCommands::Erase()
             break;
         default:
             PicEnterForRead();
-            silent = !ErasePicDevice();
+            ran = ErasePicDevice();
+            if (!ran) noAnswer_ = JdmNoAnswerText(programmer_.Port);
             VppOff();
             VccOff();
-            ran = !silent;
         }
     });
-    if (stopped_) ran = silent = false;
-    // A JDM that does not answer erased nothing: say so, unless the port
-    // failed, which says more.
-    if (closed && silent) ReportPortError(JdmNoAnswerText(programmer_.Port));
-    return closed && ran;
+    if (stopped_) ran = false;
+    // A programmer or chip that does not answer erased nothing: say so,
+    // unless the port failed, which says more.
+    return closed && Answered() && ran;
 }
 
 // --- Program Config --------------------------------------------------------
@@ -776,7 +800,8 @@ bool DeviceCommands::ProgramConfig()
     switch (device_.Family) {
     case dfSpiMicro:
         // The lock bits of the 89S53 cannot be read back.
-        if (begin(kindSerial)) result = written([&] { Program89SLockBits(); });
+        if (begin(kindSerial))
+            result = ConfigOnPort([&] { return Program89SLockBits() ? ConfigResult::Written : ConfigResult::NoAnswer; });
         break;
     case dfAvr:
         if (!begin(kindSerial)) break;
@@ -888,9 +913,9 @@ DeviceCommands::ConfigResult DeviceCommands::ProgramConf(int& failAddress)
 // worker: the boxes are those TakeLockBoxes took.
 DeviceCommands::ConfigResult DeviceCommands::ProgramSpiMicroConf(int& failAddress, bool withLockBits)
 {
-    AvrPowerUp();
-    AvrReset();
-    if (!AvrEnterProgramming(device_.Variant, device_.Signature, WorkerOperator())) return ConfigResult::Refused;
+    const AvrEntry entry = EnterAvr();
+    if (entry == AvrEntry::NoAnswer) return ConfigResult::NoAnswer;
+    if (entry != AvrEntry::Entered) return ConfigResult::Refused;
     for (uint8_t b : {0xAC, 0x53, 0x00, 0x00}) SpiWriteByte(b);
     DelayMicroseconds(100);
     uint8_t lock = 0xFF;
@@ -947,9 +972,9 @@ void DeviceCommands::FlashConf()
 
 // 89S53 lock bits 1 to 3 over the serial-peripheral lines (powers the chip
 // itself).
-void DeviceCommands::Program89SLockBits()
+bool DeviceCommands::Program89SLockBits()
 {
-    S53Enable();
+    if (!S53Enable()) return false;
     SleepMs(10);
     uint8_t lock = 0x07;
     if (boxes_[1]) lock |= 0x80;
@@ -959,6 +984,7 @@ void DeviceCommands::Program89SLockBits()
     SleepMs(10);
     VppOff();
     VccOff();
+    return true;
 }
 
 // The configuration word of a 16C54/56 on the TAIT programmer: 100 pulses,

@@ -144,7 +144,18 @@ private:
     void ShowCommandForm(int statusText, int labelText);
     // The same with a label of its own.
     void ShowStepForm(int statusText, const std::string& label);
-    void S53Enable();
+    // Powers the 89S53 up and sends Programming Enable (the caller waits
+    // after); false, with the chip unpowered and the reason in noAnswer_,
+    // when the programmer does not answer.
+    bool S53Enable();
+    // Powers the AVR up, resets it and enters programming mode (the
+    // question about another signature included); an entry that nothing
+    // answered leaves the reason in noAnswer_.
+    AvrEntry EnterAvr();
+    // After a sequence on the port that ran: false, the reason shown, when
+    // the programmer or the chip on it did not answer (noAnswer_) and no
+    // stop came first.
+    bool Answered();
     void BeginRead();
     void EndRead();
     void ShowProgramForm();
@@ -207,9 +218,10 @@ private:
     void ProgramSpiMicro();
 
     // Configuration.
-    enum class ConfigResult { Written, Refused, Mismatch, Failed, Cancelled };
+    enum class ConfigResult { Written, Refused, Mismatch, Failed, Cancelled, NoAnswer };
     // A mismatch as a verify failure, a cancel as a configuration that may be
-    // partly written; nothing for the others.
+    // partly written, a programmer or chip that did not answer with its
+    // reason (noAnswer_); nothing for the others.
     void ReportConfig(ConfigResult result, int failAddress);
     ConfigResult ProgramConf(int& failAddress);
     // A configuration sequence on the port (OnPort): Failed when the port
@@ -222,7 +234,8 @@ private:
     Transfer ReadSpiLockBits();
     uint8_t ReadLockByte();
     void FlashConf();
-    void Program89SLockBits();
+    // False when the programmer does not answer (noAnswer_).
+    bool Program89SLockBits();
     ConfigResult WriteTaitConfig(int& failAddress);
 
     // Workers.
@@ -245,6 +258,10 @@ private:
     CommandProgress& progress_;
     bool running_ = false;
     bool stopped_ = false;  // the last sequence on the port was left by Cancel
+    // Why the programmer, or the chip on it, did not answer in the last
+    // sequence on the port (JdmNoAnswerText, AvrNoAnswerText); empty when
+    // it answered.
+    std::string noAnswer_;
     bool cutShort_ = false; // the running (or last) command was left by Cancel somewhere
     // How far the last reader got: the words it read of those it was to read.
     struct ReadExtent {

@@ -3,6 +3,7 @@
 // and each family's behaviour under Cancel and failure.
 #include "programmer/hardware/commands/command_test_support.h"
 
+#include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/jdm_access.h"
 #include "programmer/hardware/virtual/avr_serial_model.h"
 #include "programmer/hardware/virtual/bench.h"
@@ -29,8 +30,13 @@ using testing::RandomWords;
 using testing::Violations;
 
 const std::string kVerified = "Device successfully verified!";
-// What an empty AVR socket answers; the default answer is No.
-const std::vector<std::string> kWrongSignature{"Wrong Signature found! (FF-FF-FF)\nDo you want to continue?"};
+// What an empty AVR socket on the bench's STK200 says.
+const std::vector<std::string> kNoChip{"Brennik error: The chip on the STK200 Programmer on port LPT1 (/dev/parport0) "
+                                       "does not answer: it never echoes the Programming Enable instruction. Check "
+                                       "that the chip sits the right way round in the socket, that the programmer is "
+                                       "plugged in, that it is on the port chosen in Settings > Hardware and has its "
+                                       "supply, and that \"Invert Data In\" and \"Invert Data Out\" are right for "
+                                       "this programmer (change them in Settings > Hardware)"};
 
 // --- the programmer check --------------------------------------------------
 
@@ -297,12 +303,12 @@ TEST(ProgramConfig, AvrLockBitsAndFuseReadBack)
     EXPECT_EQ(s.desk.texts(), std::vector<std::string>{"Verify failed at address 0000h !"});
 }
 
-TEST(ProgramConfig, AvrThatDoesNotAnswerGetsNoMessage)
+TEST(ProgramConfig, AvrThatDoesNotAnswerIsReported)
 {
     VirtualBench b(BenchSetup{8});   // empty socket
     Desk desk("90S2313", 8, b.portName());
     desk.commands.ProgramConfig();
-    EXPECT_EQ(desk.texts(), kWrongSignature);
+    EXPECT_EQ(desk.texts(), kNoChip);   // and not "Configuration programmed!"
 }
 
 TEST(RoundTrip, FlashMicroOnTheTafeProgrammer)
@@ -658,18 +664,146 @@ TEST(Failure, SerialMemoriesOnAJdmThatDoesNotAnswer)
     }
 }
 
+// A 90S8515 in the socket of a selected 90S2313: the question, answered No
+// (the default), refuses the entry.
 TEST(Failure, AvrChipThatRefusesProgrammingIsCountedAsCancelled)
 {
-    VirtualBench b(BenchSetup{8});   // empty socket
+    VirtualBench b(BenchSetup{8});
+    bench::AvrSerialModel chip(bench::avrChip("90S8515"));
+    b.insert(chip);
     Desk desk("90S2313", 8, b.portName());
     desk.options.Verify = true;
     std::fill_n(desk.code().begin(), 2048, uint16_t(0x77));
+    const std::vector<std::string> wrongSignature{"Wrong Signature found! (1E-93-01)\nDo you want to continue?"};
     desk.commands.ReadAll();
-    EXPECT_EQ(desk.texts(), kWrongSignature);
+    EXPECT_EQ(desk.texts(), wrongSignature);
     EXPECT_EQ(desk.code()[0], 0x77);   // nothing read, nothing copied
     desk.messages.boxes.clear();
     desk.commands.ProgramAll();
-    EXPECT_EQ(desk.texts(), kWrongSignature);   // no verify after it
+    EXPECT_EQ(desk.texts(), wrongSignature);   // no verify after it
+    EXPECT_EQ(chip.chipErases(), 0);
+}
+
+// The AVR and the 89S53 when nothing answers as a chip does: nothing on the
+// port, an empty socket, data in stuck low or high, data in inverted by a
+// wrong setting.  Every command stops with one error that names the port and
+// the settings to check (no question about a signature, no "erased", no
+// verdict, no verify after a program), nothing reaches the buffers or the
+// chip, and the port is closed.  With the same lines right the chip reads
+// as it is.  On the JDM its data line is looked at before the chip is
+// addressed; elsewhere the AVR's echo of Programming Enable tells.  The
+// 89S53 echoes nothing: on other programmers, and in the JDM's empty
+// socket, nothing tells it from a blank chip.
+TEST(Failure, AvrAndSpiMicroThatDoNotAnswer)
+{
+    enum class Fault { None, Unplugged, EmptySocket, StuckLow, StuckHigh, InvertedIn };
+    const std::string jdmSilent = "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) does not answer: its "
+                                  "data line never follows what is sent to it.";
+    const std::string jdmInverted = "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) answers inverted";
+    const std::string jdmNoChip = "Brennik error: The chip on the JDM Programmer on port Com1 (/dev/ttyS0) does not "
+                                  "answer: it never echoes the Programming Enable instruction.";
+    const std::string stkNoChip = kNoChip[0];
+    const std::string stkInverted = "Brennik error: The chip on the STK200 Programmer on port LPT1 (/dev/parport0) "
+                                    "answers inverted: it echoes the Programming Enable instruction's 53h as ACh, each "
+                                    "bit the other way round. \"Invert Data In\" is set the wrong way for this "
+                                    "programmer: change it in Settings > Hardware";
+    const struct {
+        const char* device;
+        int type;
+        Fault fault;
+        std::string says;   // the start of the one error; empty: the chip is read
+    } cases[] = {
+        {"90S2313", 0, Fault::None, ""},
+        {"90S2313", 0, Fault::Unplugged, jdmSilent},
+        {"90S2313", 0, Fault::EmptySocket, jdmNoChip},
+        {"90S2313", 0, Fault::StuckLow, jdmSilent},
+        {"90S2313", 0, Fault::StuckHigh, jdmSilent},
+        {"90S2313", 0, Fault::InvertedIn, jdmInverted},
+        {"90S2313", 8, Fault::None, ""},
+        {"90S2313", 8, Fault::EmptySocket, stkNoChip},
+        {"90S2313", 8, Fault::StuckLow, stkNoChip},
+        {"90S2313", 8, Fault::StuckHigh, stkNoChip},
+        {"90S2313", 8, Fault::InvertedIn, stkInverted},
+        {"89S53", 0, Fault::None, ""},
+        {"89S53", 0, Fault::Unplugged, jdmSilent},
+        {"89S53", 0, Fault::StuckLow, jdmSilent},
+        {"89S53", 0, Fault::StuckHigh, jdmSilent},
+        {"89S53", 0, Fault::InvertedIn, jdmInverted},
+    };
+    using Command = bool (DeviceCommands::*)();
+    const std::pair<const char*, Command> commands[] = {
+        {"Read All", &DeviceCommands::ReadAll},         {"Program All", &DeviceCommands::ProgramAll},
+        {"Verify", &DeviceCommands::Verify},            {"Blank Check", &DeviceCommands::BlankCheck},
+        {"Erase All", &DeviceCommands::EraseAll},       {"Program Config", &DeviceCommands::ProgramConfig},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [what, command] : commands) {
+            if (c.fault == Fault::None && command != &DeviceCommands::ReadAll) continue;
+            SCOPED_TRACE(std::string(c.device) + " on type " + std::to_string(c.type) + ", fault " +
+                         std::to_string(int(c.fault)) + ": " + what);
+            VirtualBench b(BenchSetup{c.type});
+            b.board().tracing = false;
+            const bool avr = std::string(c.device) == "90S2313";
+            std::unique_ptr<bench::TargetDevice> chip;
+            std::vector<uint8_t>* flash = nullptr;
+            if (avr) {
+                auto m = std::make_unique<bench::AvrSerialModel>(bench::avrChip("90S2313"));
+                flash = &m->flash();
+                chip = std::move(m);
+            } else {
+                auto m = std::make_unique<bench::S53SerialModel>();
+                flash = &m->flash();
+                chip = std::move(m);
+            }
+            const auto image = RandomWords(flash->size(), 0xFF, 41);
+            std::copy(image.begin(), image.end(), flash->begin());
+            if (c.fault != Fault::EmptySocket) b.insert(*chip);
+            if (c.fault == Fault::Unplugged) b.jdm()->setPluggedIn(false);
+            if (c.fault == Fault::StuckLow || c.fault == Fault::StuckHigh) b.board().dataStuck = c.fault == Fault::StuckHigh;
+            InvertDataIn = c.fault == Fault::InvertedIn;
+            Desk desk(c.device, c.type, b.portName());
+            desk.options.Verify = true;
+            desk.options.Progging = false;
+            desk.options.Erasing = false;
+            std::fill_n(desk.code().begin(), image.size(), uint16_t(0x42));
+            (desk.commands.*command)();
+            InvertDataIn = false;
+            if (c.says.empty()) {
+                EXPECT_EQ(desk.texts(), std::vector<std::string>{});
+                EXPECT_TRUE(std::equal(image.begin(), image.end(), desk.code().begin()));
+            } else {
+                ASSERT_EQ(desk.messages.boxes.size(), 1u) << desk.lastText();
+                EXPECT_EQ(desk.lastText().rfind(c.says, 0), 0u) << desk.lastText();
+                EXPECT_EQ(desk.messages.boxes[0].kind, platform::MessageKind::Error);
+                EXPECT_EQ(std::count(desk.code().begin(), desk.code().begin() + long(image.size()), 0x42),
+                          long(image.size()));
+                EXPECT_EQ(desk.host.beeps, 0);
+            }
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), flash->begin()));
+            EXPECT_FALSE(b.portOpen());
+            // A chip whose echo goes unheard takes the tries, shifted, as
+            // instructions it does not know; none of them is a write.
+            if (c.fault == Fault::StuckLow || c.fault == Fault::StuckHigh) chip->clearViolations();
+            EXPECT_EQ(Violations(*chip), "");
+        }
+    }
+}
+
+// The lock bits of Read All: a chip that stops answering after its memories
+// were read (its data line stuck from then on) fails the read with the
+// reason; its lock bits stay as they were.
+TEST(Failure, AvrLockBitsThatGetNoAnswerFailTheRead)
+{
+    AvrStation s("90S2323");
+    s.desk.cfg() = 0x5A5A;
+    // The code, the data, then the lock bits' sequence.
+    s.desk.progress.onChange = [&] {
+        if (s.desk.progress.workers == 3) s.bench.board().dataStuck = true;
+    };
+    s.desk.commands.ReadAll();
+    EXPECT_EQ(s.desk.texts(), kNoChip);
+    EXPECT_EQ(s.desk.cfg(), 0x5A5A);
+    s.chip.clearViolations();   // the tries it took, shifted, as unknown instructions
 }
 
 TEST(EraseAll, AvrAndSpiMicro)
@@ -694,8 +828,7 @@ TEST(EraseAll, AvrAndSpiMicro)
         VirtualBench b(BenchSetup{8});   // no AVR answers
         Desk desk("90S2313", 8, b.portName());
         desk.commands.EraseAll();
-        EXPECT_EQ(desk.texts(), kWrongSignature);   // and no "Device is erased."
-
+        EXPECT_EQ(desk.texts(), kNoChip);   // and no "Device is erased."
     }
 }
 

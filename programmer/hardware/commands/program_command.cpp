@@ -73,6 +73,10 @@ bool DeviceCommands::ProgramFamily()
 
 void DeviceCommands::ReportConfig(ConfigResult result, int failAddress)
 {
+    if (result == ConfigResult::NoAnswer) {
+        ReportPortError(noAnswer_);
+        return;
+    }
     if (result == ConfigResult::Cancelled) {
         platform::showWarning(Say(kConfigCancelled));
         return;
@@ -397,7 +401,7 @@ void DeviceCommands::ProgramSpiMicro()
     bool lockBits = false;
     ClearCancelled();
     const bool ran = OnPort([&](const HardwareContext&) {
-        S53Enable();
+        if (!S53Enable()) return;
         SleepMs(10);
         for (uint8_t b : {0xAC, 0x04, 0x00}) SpiWriteByte(b);
         SleepMs(20);
@@ -416,7 +420,7 @@ void DeviceCommands::ProgramSpiMicro()
             Program89SLockBits();
         }
     });
-    if (ran && stopped_ && lockBits) ReportConfig(ConfigResult::Cancelled, 0);
+    if (ran && Answered() && stopped_ && lockBits) ReportConfig(ConfigResult::Cancelled, 0);
     HideProgramForm();
 }
 

@@ -156,7 +156,7 @@ TEST(AvrModel, EchoOnlyInStepAndWritesNeedTheirTime)
     AvrPowerUp();
     AvrReset();
     OperatorLink op;
-    ASSERT_TRUE(AvrEnterProgramming(32, 0x1E9101, op));
+    ASSERT_EQ(AvrEnterProgramming(32, 0x1E9101, op), AvrEntry::Entered);
     // In programming mode every byte is echoed one byte later.
     send({0xAC, 0x53});
     EXPECT_EQ(SpiReadByte(), 0x53);
