@@ -1492,7 +1492,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
         const bool ours = w && w->window() == this && isEnabled() && centralWidget()->isEnabled();
         if (e->type() == QEvent::KeyPress && w) FormKeyDown(*k, ours);
         if (!ours) return false;
-        // The ID field takes hexadecimal digits only, none typed with Alt.
+        // The ID field takes hexadecimal digits and its editing keys only:
+        // none typed with Alt or Meta, no Ctrl key that would edit it past
+        // its filter.
         if (watched == Edit3 && e->type() == QEvent::KeyPress && KeyChangesNothing(TFieldKind::Hex, *k)) return true;
         if (e->type() == QEvent::KeyRelease) return FormKeyUp(*k);
         if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::ControlModifier) return true;
