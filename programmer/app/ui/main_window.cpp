@@ -706,6 +706,9 @@ bool MainWindow::event(QEvent* e)
         if (dataViewOwed_) ShowDataBuffer();
         for (const auto& draw : glyphsOwed_) draw();
         glyphsOwed_.clear();
+        // The window opens with the keyboard in the code view, its caret
+        // shown (the first control of the focus chain is a tool bar button).
+        if (!focusWidget()) RichEdit1->setFocus(Qt::OtherFocusReason);
     }
     // A window never shown is never activated (FormCreate runs its one
     // activation); a platform without a window manager may still pass it on
@@ -1043,9 +1046,13 @@ void MainWindow::UpdateForm(const std::string& fileName)
 
 void MainWindow::SetMainEnabled(bool enabled)
 {
+    // The control with the focus loses it while the window takes no input
+    // and has it back afterwards, after every command, however it ended.
+    if (!enabled) heldFocus_.Hold(this);
     menuBar()->setEnabled(enabled);
     ToolBar1->setEnabled(enabled);
     centralWidget()->setEnabled(enabled);
+    if (enabled) heldFocus_.GiveBack();
 }
 
 void MainWindow::SetBusyCursor(bool busy)

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -133,6 +134,15 @@ inline std::vector<HeldKey> ForeignCtrlKeys()
             {Qt::Key_Z, ctrl},         {Qt::Key_Y, ctrl},         {Qt::Key_Z, ctrlShift}, {Qt::Key_H, ctrl},
             {Qt::Key_W, ctrl},         {Qt::Key_Backspace, ctrl}, {Qt::Key_Backspace, ctrlShift},
             {Qt::Key_Delete, ctrl},    {Qt::Key_Space, ctrl},     {Qt::Key_B, ctrl}};
+}
+
+// The control has the focus and shows it as the keyboard's (the condition
+// under which the style draws its focus mark).
+inline bool ShowsKeyboardFocus(const QWidget* w)
+{
+    QStyleOption o;
+    o.initFrom(w);
+    return (o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange);
 }
 
 // Makes `window` the window that has the focus, as the window manager does
