@@ -98,13 +98,32 @@ std::u16string FieldText(std::u16string_view text, bool hex, int& cursor)
     return kept;
 }
 
-TFieldKey FieldKeyFor(TFieldKind field, std::u16string_view text, TKeyModifiers modifiers)
+TFieldKey FieldKeyFor(TFieldKind field, int key, std::u16string_view text, TKeyModifiers modifiers)
 {
     if (modifiers.Alt || modifiers.Meta) return TFieldKey::Nothing;
-    // Control keys (copy, paste, select all) and keys that type no character
-    // (Backspace, Delete, arrows, Tab) are the field's editing keys.
+    // With Ctrl a field takes select all, copy, paste (what a paste brings
+    // is kept as the filter keeps typed characters) and the caret moves,
+    // Shift with them selecting.  No other Ctrl key edits the field: the
+    // line edit's own (cut, undo, redo, delete a word, delete to either end
+    // of the line, and whatever the desktop's key scheme adds) would change
+    // the text past the filter.
+    if (modifiers.Control) {
+        switch (key) {
+        case 'A':
+        case 'C':
+        case 'V':
+        case fkInsert:   // Ctrl+Insert copies, Ctrl+Shift+Insert pastes the selection
+        case fkLeft:
+        case fkRight:
+        case fkHome:
+        case fkEnd: return TFieldKey::Edit;
+        default: return TFieldKey::Nothing;
+        }
+    }
+    // Keys that type no character (Backspace, Delete, arrows, Tab, Enter,
+    // Esc) are the field's editing keys or go on to the window.
     const bool control = text.empty() || text.front() < 0x20 || (text.front() >= 0x7F && text.front() < 0xA0);
-    if (modifiers.Control || control) return TFieldKey::Edit;
+    if (control) return TFieldKey::Edit;
     if (field == TFieldKind::Char) return TFieldKey::Type;
     int cursor = 0;
     return FieldText(text, field == TFieldKind::Hex, cursor).empty() ? TFieldKey::Nothing : TFieldKey::Type;

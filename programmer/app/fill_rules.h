@@ -68,9 +68,10 @@ std::u16string FieldText(std::u16string_view text, bool hex, int& cursor);
 enum class TFieldKey {
     Edit,      // the field's own: an editing key (Backspace, arrows, Ctrl+V, ...)
     Type,      // a character the field takes, typed
-    Nothing,   // changes no field: a character the field's filter discards, or
-               // any key held with Alt or Meta (Alt with a letter is for the
-               // menus and mnemonics; a digit with it is no digit typed)
+    Nothing,   // changes no field: a character the field's filter discards,
+               // a key held with Alt or Meta (Alt with a letter is for the
+               // menus and mnemonics; a digit with it is no digit typed), or
+               // a key held with Ctrl that is none of the field's keys
 };
 // The modifiers held with a key.  AltGr is none of them: what it composes
 // is a character of the keyboard's layout, typed as any other.
@@ -79,10 +80,23 @@ struct TKeyModifiers {
     bool Alt = false;
     bool Meta = false;
 };
+// Which key was pressed: a letter or digit as its upper-case character
+// ('A'..'Z', '0'..'9'), the keys below by name, any other key as fkOther.
+enum TFieldKeyName : int {
+    fkOther = 0,
+    fkBackspace = 0x100,
+    fkDelete,
+    fkInsert,
+    fkLeft,
+    fkRight,
+    fkHome,
+    fkEnd,
+};
 // The field: decimal, hexadecimal (the value, From and To) or character (no
-// filter); text: what the key types, empty for an editing key.
+// filter); key: which key (TFieldKeyName); text: what the key types, empty
+// for an editing key.
 enum class TFieldKind { Decimal, Hex, Char };
-TFieldKey FieldKeyFor(TFieldKind field, std::u16string_view text, TKeyModifiers modifiers);
+TFieldKey FieldKeyFor(TFieldKind field, int key, std::u16string_view text, TKeyModifiers modifiers);
 
 // The locations a fill may write: first..last with last lowered to size-1.
 // Empty when first > last, and so when first lies past the region.

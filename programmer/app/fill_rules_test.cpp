@@ -107,7 +107,7 @@ TEST(FillFields, KeyFilters)
     EXPECT_EQ(HexFieldKey('\xE9'), 0);
 }
 
-TEST(FillFields, KeysHeldWithAltOrMetaChangeNoField)
+TEST(FillFields, KeysTheFieldsTakeWhateverIsHeld)
 {
     using K = TFieldKey;
     using F = TFieldKind;
@@ -115,40 +115,72 @@ TEST(FillFields, KeysHeldWithAltOrMetaChangeNoField)
         meta{.Meta = true};
     const struct {
         F field;
+        int key;
         std::u16string text;
         TKeyModifiers held;
         K does;
     } cases[] = {
         // Alt with a letter (a menu's or button's mnemonic), a digit, a
         // character or an editing key: nothing in any field.
-        {F::Decimal, u"e", alt, K::Nothing},
-        {F::Decimal, u"5", alt, K::Nothing},
-        {F::Hex, u"e", alt, K::Nothing},
-        {F::Hex, u"5", alt, K::Nothing},
-        {F::Char, u"e", alt, K::Nothing},
-        {F::Char, u"5", alt, K::Nothing},
-        {F::Char, u"", alt, K::Nothing},          // Alt+Backspace, Alt+Left
-        {F::Decimal, u"5", ctrlAlt, K::Nothing},
-        {F::Char, u"5", meta, K::Nothing},         // Super
-        // Ctrl: the field's editing keys (copy, paste, select all).
-        {F::Decimal, u"v", ctrl, K::Edit},
-        {F::Char, u"\x16", ctrl, K::Edit},
+        {F::Decimal, 'E', u"e", alt, K::Nothing},
+        {F::Decimal, '5', u"5", alt, K::Nothing},
+        {F::Hex, 'E', u"e", alt, K::Nothing},
+        {F::Hex, '5', u"5", alt, K::Nothing},
+        {F::Char, 'E', u"e", alt, K::Nothing},
+        {F::Char, '5', u"5", alt, K::Nothing},
+        {F::Char, fkBackspace, u"", alt, K::Nothing},
+        {F::Char, fkLeft, u"", alt, K::Nothing},
+        {F::Decimal, '5', u"5", ctrlAlt, K::Nothing},
+        {F::Decimal, 'V', u"v", ctrlAlt, K::Nothing},
+        {F::Char, '5', u"5", meta, K::Nothing},         // Super
+        // Ctrl: select all, copy, paste and the caret moves are the field's,
+        // whatever the key types on the platform (a control character on
+        // X11, the letter elsewhere).
+        {F::Decimal, 'A', u"\x01", ctrl, K::Edit},
+        {F::Decimal, 'C', u"c", ctrl, K::Edit},
+        {F::Decimal, 'V', u"v", ctrl, K::Edit},
+        {F::Char, 'V', u"\x16", ctrl, K::Edit},
+        {F::Hex, fkInsert, u"", ctrl, K::Edit},
+        {F::Hex, fkLeft, u"", ctrl, K::Edit},
+        {F::Hex, fkRight, u"", ctrl, K::Edit},
+        {F::Char, fkHome, u"", ctrl, K::Edit},
+        {F::Char, fkEnd, u"", ctrl, K::Edit},
+        // Any other key with Ctrl edits nothing: the line edit's cut, undo,
+        // redo, delete a word, delete to the line's start or end, delete a
+        // character, and the rest, in the character field too.
+        {F::Decimal, 'X', u"\x18", ctrl, K::Nothing},
+        {F::Decimal, 'Z', u"z", ctrl, K::Nothing},
+        {F::Decimal, 'Y', u"y", ctrl, K::Nothing},
+        {F::Hex, 'U', u"\x15", ctrl, K::Nothing},
+        {F::Hex, 'K', u"\x0B", ctrl, K::Nothing},
+        {F::Hex, 'D', u"\x04", ctrl, K::Nothing},
+        {F::Hex, 'H', u"\b", ctrl, K::Nothing},
+        {F::Char, 'W', u"\x17", ctrl, K::Nothing},
+        {F::Char, 'E', u"\x05", ctrl, K::Nothing},
+        {F::Char, 'X', u"\x18", ctrl, K::Nothing},
+        {F::Decimal, fkBackspace, u"\b", ctrl, K::Nothing},
+        {F::Decimal, fkDelete, u"\x7F", ctrl, K::Nothing},
+        {F::Decimal, '5', u"5", ctrl, K::Nothing},
+        {F::Hex, fkOther, u"", ctrl, K::Nothing},      // Ctrl+Up, Ctrl+F2, ...
         // Unmodified, with Shift or composed with AltGr: what the field takes.
-        {F::Decimal, u"5", none, K::Type},
-        {F::Decimal, u"e", none, K::Nothing},
-        {F::Hex, u"e", none, K::Type},
-        {F::Hex, u"E", none, K::Type},            // Shift does not count
-        {F::Hex, u"g", none, K::Nothing},
-        {F::Char, u"\u20AC", none, K::Type},      // AltGr+E on a German keyboard
-        {F::Decimal, u"\u20AC", none, K::Nothing},
-        {F::Char, u" ", none, K::Type},
+        {F::Decimal, '5', u"5", none, K::Type},
+        {F::Decimal, 'E', u"e", none, K::Nothing},
+        {F::Hex, 'E', u"e", none, K::Type},
+        {F::Hex, 'E', u"E", none, K::Type},            // Shift does not count
+        {F::Hex, 'G', u"g", none, K::Nothing},
+        {F::Char, fkOther, u"\u20AC", none, K::Type},  // AltGr+E on a German keyboard
+        {F::Decimal, fkOther, u"\u20AC", none, K::Nothing},
+        {F::Char, fkOther, u" ", none, K::Type},
         // Keys that type no character: the field's.
-        {F::Decimal, u"", none, K::Edit},          // arrows, Delete
-        {F::Hex, u"\b", none, K::Edit},
-        {F::Char, u"\x7F", none, K::Edit},
+        {F::Decimal, fkLeft, u"", none, K::Edit},
+        {F::Decimal, fkDelete, u"", none, K::Edit},
+        {F::Hex, fkBackspace, u"\b", none, K::Edit},
+        {F::Char, fkDelete, u"\x7F", none, K::Edit},
+        {F::Hex, fkInsert, u"", none, K::Edit},        // Shift+Insert pastes
     };
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(FieldKeyFor(cases[i].field, cases[i].text, cases[i].held), cases[i].does) << "case " << i;
+        EXPECT_EQ(FieldKeyFor(cases[i].field, cases[i].key, cases[i].text, cases[i].held), cases[i].does)
+            << "case " << i;
 }
 
 TEST(FillFields, TextPutIntoAFieldKeepsWhatTheKeysLetThrough)

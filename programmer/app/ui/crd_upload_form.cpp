@@ -4,6 +4,7 @@
 #include "platform/user_file.h"
 #include "programmer/app/file_messages.h"
 #include "programmer/app/settings.h"
+#include "programmer/app/ui/held_focus.h"
 #include "programmer/app/ui/language_apply.h"
 #include "programmer/app/ui/progress_adapter.h"
 #include "programmer/app/ui/progress_form.h"
@@ -117,13 +118,12 @@ bool CrdUploadWindow::LoadFile(const std::string& path)
 
 void CrdUploadWindow::Button2Click()
 {
-    setEnabled(false);
-    {
-        ProgressWindowAdapter progress(progress_);
-        ProgressOverModal above(&progress_, this);
-        RunCrdUpload(Card, lines_, progress, [] { WaitForMessages(); });
-    }
-    setEnabled(true);
+    // The window waits for the upload, then takes input again with the
+    // focus where it was.
+    DisabledWhile waiting(this);
+    ProgressWindowAdapter progress(progress_);
+    ProgressOverModal above(&progress_, this);
+    RunCrdUpload(Card, lines_, progress, [] { WaitForMessages(); });
 }
 
 }  // namespace brennik

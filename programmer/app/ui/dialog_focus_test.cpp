@@ -25,15 +25,6 @@
 namespace brennik {
 namespace {
 
-// The control has the focus and shows it as the keyboard's (the condition
-// under which the style draws focus frames).
-bool ShowsKeyboardFocus(const QWidget* w)
-{
-    QStyleOption o;
-    o.initFrom(w);
-    return (o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange);
-}
-
 // The shown dialog's OK, default all along, drawn without and then with the
 // focus, which Tab (pressed and released through the window) brings to it.
 void TabToOk(QDialog& d, QPushButton* ok)

@@ -706,6 +706,9 @@ bool MainWindow::event(QEvent* e)
         if (dataViewOwed_) ShowDataBuffer();
         for (const auto& draw : glyphsOwed_) draw();
         glyphsOwed_.clear();
+        // The window opens with the keyboard in the code view, its caret
+        // shown (the first control of the focus chain is a tool bar button).
+        if (!focusWidget()) RichEdit1->setFocus(Qt::OtherFocusReason);
     }
     // A window never shown is never activated (FormCreate runs its one
     // activation); a platform without a window manager may still pass it on
@@ -1043,9 +1046,13 @@ void MainWindow::UpdateForm(const std::string& fileName)
 
 void MainWindow::SetMainEnabled(bool enabled)
 {
+    // The control with the focus loses it while the window takes no input
+    // and has it back afterwards, after every command, however it ended.
+    if (!enabled) heldFocus_.Hold(this);
     menuBar()->setEnabled(enabled);
     ToolBar1->setEnabled(enabled);
     centralWidget()->setEnabled(enabled);
+    if (enabled) heldFocus_.GiveBack();
 }
 
 void MainWindow::SetBusyCursor(bool busy)
@@ -1492,7 +1499,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
         const bool ours = w && w->window() == this && isEnabled() && centralWidget()->isEnabled();
         if (e->type() == QEvent::KeyPress && w) FormKeyDown(*k, ours);
         if (!ours) return false;
-        // The ID field takes hexadecimal digits only, none typed with Alt.
+        // The ID field takes hexadecimal digits and its editing keys only:
+        // none typed with Alt or Meta, no Ctrl key that would edit it past
+        // its filter.
         if (watched == Edit3 && e->type() == QEvent::KeyPress && KeyChangesNothing(TFieldKind::Hex, *k)) return true;
         if (e->type() == QEvent::KeyRelease) return FormKeyUp(*k);
         if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::ControlModifier) return true;

@@ -9,6 +9,7 @@
 
 #include "programmer/app/hex_edit_rules.h"
 #include "programmer/app/programmer_session.h"
+#include "programmer/app/ui/held_focus.h"
 #include "programmer/hardware/commands/command_interfaces.h"
 #include "programmer/hardware/port_access.h"
 
@@ -318,6 +319,7 @@ private:
     std::unique_ptr<ProgressWindowAdapter> progress_;
     std::unique_ptr<DeviceCommands> commands_;
     int busyCursors_ = 0;
+    HeldFocus heldFocus_;   // the control that had the focus as a command took the input away
     int commandDepth_ = 0;   // device commands running (RunCommand)
 };
 

@@ -1450,21 +1450,51 @@ TEST_F(MainWindowTest, IdFieldMenuPastesAndTakesTheChecksum)
 }
 
 // The ID field takes the hexadecimal digits typed; a key held with Alt or
-// Meta types nothing there (Alt+E still opens the Edit menu).
-TEST_F(MainWindowTest, IdFieldTakesNoKeyHeldWithAltOrMeta)
+// Meta types nothing there (Alt+E still opens the Edit menu), and no key
+// held with Ctrl edits it but select all, copy, paste and the caret moves:
+// not the line edit's cut, undo, redo or deletes, over a selection or with
+// the caret inside.  The ID words stay as the field shows them, also once
+// Tab has taken the focus on.
+TEST_F(MainWindowTest, IdFieldTakesNoKeyHeldWithAltMetaOrCtrlButItsOwn)
 {
     MainWindow& f = Start({{"Device", std::to_string(Number("PIC 16F84"))}});
+    auto ids = [&f] {
+        std::vector<uint16_t> words;
+        for (int i = 0; i < 4; ++i) words.push_back(f.Buffers.ConfigBuffer(0)[size_t(f.CurrentDevice.IdOffset + i)]);
+        return words;
+    };
     QWindow* window = Focus(&f);
     f.Edit3->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(window, Qt::Key_End);
     QTest::keyClick(window, Qt::Key_Backspace);
-    for (const auto& [key, held] : {std::pair{Qt::Key_5, Qt::KeyboardModifiers(Qt::AltModifier)},
-                                    {Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier},
-                                    {Qt::Key_5, Qt::ControlModifier | Qt::AltModifier},
-                                    {Qt::Key_5, Qt::MetaModifier}, {Qt::Key_Backspace, Qt::AltModifier}}) {
-        QTest::keyClick(window, key, held);
-        EXPECT_EQ(f.Edit3->text(), "FFF") << key;
+    ASSERT_EQ(f.Edit3->text(), "FFF");
+    const std::vector<uint16_t> typed = ids();
+    ASSERT_EQ(typed, (std::vector<uint16_t>{0xF, 0xF, 0xF, 0}));
+    std::vector<HeldKey> keys = {{Qt::Key_5, Qt::AltModifier},
+                                 {Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier},
+                                 {Qt::Key_5, Qt::ControlModifier | Qt::AltModifier},
+                                 {Qt::Key_5, Qt::MetaModifier},
+                                 {Qt::Key_Backspace, Qt::AltModifier}};
+    for (const HeldKey& k : ForeignCtrlKeys()) keys.push_back(k);
+    for (bool inside : {false, true}) {
+        if (inside) {
+            QTest::keyClick(window, Qt::Key_Home);
+            QTest::keyClick(window, Qt::Key_Right);
+        } else {
+            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+            ASSERT_EQ(f.Edit3->selectedText(), "FFF");
+        }
+        for (const auto& [key, held] : keys) {
+            QTest::keyClick(window, key, held);
+            EXPECT_EQ(f.Edit3->text().toStdString(), "FFF") << key << " with " << held.toInt();
+            EXPECT_EQ(ids(), typed) << key << " with " << held.toInt();
+        }
     }
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), f.Edit3);
+    EXPECT_EQ(f.Edit3->text(), "FFF");
+    EXPECT_EQ(ids(), typed);
+    f.Edit3->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(QApplication::activePopupWidget()->objectName(), "Edit2");

@@ -314,6 +314,42 @@ TEST_F(SmartcardWindows, CancelledStageStopsTheStepWithoutAReport)
     EXPECT_EQ(chip.config()[7], 0x3FF9);
 }
 
+// A step's commands take the input from the wizard and from the main window
+// while they run: afterwards the focus is back on the wizard's Continue,
+// shown as the keyboard put it there, and once the wizard has closed, back
+// in the main window's code view with its caret.  The window manager gives
+// each window the focus again as the windows above it go; the test does too.
+TEST_F(SmartcardWindows, AStepGivesTheFocusBackWhereItWas)
+{
+    form->show();
+    Focus(form.get());
+    QTest::mouseClick(form->RichEdit1->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+    ASSERT_EQ(QApplication::focusWidget(), form->RichEdit1);
+    int steps = 0;
+    dialogs = [&](QDialog& d) {
+        auto* w = dynamic_cast<SmartcardWizardWindow*>(&d);
+        if (!w) return int(QDialog::Rejected);
+        w->setWindowModality(Qt::ApplicationModal);
+        QWindow* window = Focus(w);
+        for (int i = 0; i < 10 && QApplication::focusWidget() != w->Button1; ++i) QTest::keyClick(window, Qt::Key_Tab);
+        EXPECT_TRUE(ShowsKeyboardFocus(w->Button1));
+        QTest::keyClick(window, Qt::Key_Space);   // Continue: step 0
+        steps = w->Wizard().Step();
+        EXPECT_FALSE(form->Progress->isVisible());
+        window = Focus(w);
+        EXPECT_EQ(QApplication::focusWidget(), w->Button1);
+        EXPECT_TRUE(ShowsKeyboardFocus(w->Button1));
+        QTest::keyClick(window, Qt::Key_Escape);
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(form->findChild<QToolButton*>("ToolButton18"), Qt::LeftButton);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    Focus(form.get());
+    EXPECT_EQ(QApplication::focusWidget(), form->RichEdit1);
+    EXPECT_TRUE(form->RichEdit1->CaretShown());
+}
+
 // --- CRD upload ----------------------------------------------------------------
 
 TEST(CrdUploadLayout, ControlsFollowTheWindowSize)
@@ -474,6 +510,23 @@ TEST_F(CrdWindow, EscapeInTheUploadWindowStopsTheUpload)
     EXPECT_TRUE(card->crdFrames().empty());
     EXPECT_TRUE(crd->isVisible());
     EXPECT_FALSE(form->Progress->isVisible());
+}
+
+// The upload takes the input from its window while it runs: afterwards the
+// focus is back on Upload, shown as the keyboard put it there.
+TEST_F(CrdWindow, AfterAnUploadTheFocusIsBackOnUpload)
+{
+    ASSERT_TRUE(crd->LoadFile(Write("f.crd", "C0 A4 00\n")));
+    crd->setWindowModality(Qt::ApplicationModal);
+    QWindow* window = Focus(crd.get());
+    for (int i = 0; i < 10 && QApplication::focusWidget() != crd->Button2; ++i) QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_TRUE(ShowsKeyboardFocus(crd->Button2));
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_EQ(card->crdFrames().size(), 1u);
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    Focus(crd.get());
+    EXPECT_EQ(QApplication::focusWidget(), crd->Button2);
+    EXPECT_TRUE(ShowsKeyboardFocus(crd->Button2));
 }
 
 // Every mapped caption of both windows in every language.

@@ -1,5 +1,6 @@
 #include "programmer/app/ui/smartcard_wizard_form.h"
 
+#include "programmer/app/ui/held_focus.h"
 #include "programmer/app/ui/language_apply.h"
 #include "programmer/app/ui/progress_form.h"
 #include "programmer/lang/lang.h"
@@ -144,11 +145,11 @@ void SmartcardWizardWindow::Button1Click()
 {
     bool close = false;
     {
-        // The step's commands show the progress window; the wizard waits.
-        setEnabled(false);
+        // The step's commands show the progress window; the wizard waits,
+        // then takes input again with the focus where it was.
+        DisabledWhile waiting(this);
         ProgressOverModal progress(ProgressForm, this);
         close = wizard_.Continue();
-        setEnabled(true);
     }
     if (close) {
         done(QDialog::Rejected);

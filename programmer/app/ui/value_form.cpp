@@ -66,6 +66,22 @@ int FieldWidth(const QLineEdit* e, QStringView chars, int count)
     return e->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text, e->height()), e).width();
 }
 
+// A Qt key as the fields' rules name it (TFieldKeyName).
+int FieldKeyName(int qtKey)
+{
+    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
+    switch (qtKey) {
+    case Qt::Key_Backspace: return fkBackspace;
+    case Qt::Key_Delete: return fkDelete;
+    case Qt::Key_Insert: return fkInsert;
+    case Qt::Key_Left: return fkLeft;
+    case Qt::Key_Right: return fkRight;
+    case Qt::Key_Home: return fkHome;
+    case Qt::Key_End: return fkEnd;
+    default: return fkOther;
+    }
+}
+
 }  // namespace
 
 bool KeyChangesNothing(TFieldKind field, const QKeyEvent& key)
@@ -74,7 +90,7 @@ bool KeyChangesNothing(TFieldKind field, const QKeyEvent& key)
     const TKeyModifiers modifiers{.Control = bool(held & Qt::ControlModifier),
                                   .Alt = bool(held & Qt::AltModifier),
                                   .Meta = bool(held & Qt::MetaModifier)};
-    return FieldKeyFor(field, key.text().toStdU16String(), modifiers) == TFieldKey::Nothing;
+    return FieldKeyFor(field, FieldKeyName(key.key()), key.text().toStdU16String(), modifiers) == TFieldKey::Nothing;
 }
 
 ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -247,8 +263,9 @@ bool ValueDialog::eventFilter(QObject* watched, QEvent* e)
         if (watched == Edit3) FocusedEdit = 3;
     }
     // A key that changes no field (a character the field's filter discards,
-    // any key held with Alt or Meta) leaves the field as it was, a selection
-    // too; the others go on to the field.
+    // any key held with Alt or Meta, a Ctrl key that is not the field's)
+    // leaves the field as it was, a selection too; the others go on to the
+    // field.
     if (e->type() == QEvent::KeyPress &&
         (watched == Edit1 || watched == Edit2 || watched == Edit3 || watched == Edit4 || watched == Edit5)) {
         const TFieldKind kind = watched == Edit1   ? TFieldKind::Decimal

@@ -19,8 +19,8 @@ class QPushButton;
 namespace brennik {
 
 // A key pressed in a field that changes nothing there (a character the
-// field does not take, any key held with Alt or Meta): the field must not
-// see it.
+// field does not take, any key held with Alt or Meta, a key held with Ctrl
+// that is none of the field's): the field must not see it.
 bool KeyChangesNothing(TFieldKind field, const QKeyEvent& key);
 
 class ValueDialog : public QDialog {

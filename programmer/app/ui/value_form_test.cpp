@@ -584,38 +584,65 @@ TEST_F(ValueDialogTyping, DigitFieldsTakeNoOtherCharacterTypedPastedOrComposed)
 
 // A key held with Alt (a letter reaching for a menu or a mnemonic, a digit,
 // an editing key), with Ctrl+Alt or with Meta changes no field, in each of
-// the five; a character composed with AltGr is typed as the field takes it.
-TEST_F(ValueDialogTyping, KeysHeldWithAltOrMetaChangeNoField)
+// the five; so does every key held with Ctrl that is none of the fields'
+// own (the line edit's cut, undo, redo, deleting a word, a character or to
+// either end of the line), over a selection and with the caret inside the
+// text.  A character composed with AltGr is typed as the field takes it.
+TEST_F(ValueDialogTyping, KeysHeldWithAltMetaOrCtrlChangeNoField)
 {
     MainWindow& f = Start(LangEnglish);
     auto code = f.Buffers.CodeBuffer(0);
-    const struct {
-        Qt::Key key;
-        Qt::KeyboardModifiers held;
-    } keys[] = {
+    std::vector<HeldKey> keys = {
         {Qt::Key_E, Qt::AltModifier},       {Qt::Key_5, Qt::AltModifier},
         {Qt::Key_A, Qt::AltModifier},       {Qt::Key_5, Qt::AltModifier | Qt::ShiftModifier},
         {Qt::Key_Space, Qt::AltModifier},   {Qt::Key_Backspace, Qt::AltModifier},
         {Qt::Key_Delete, Qt::AltModifier},  {Qt::Key_5, Qt::ControlModifier | Qt::AltModifier},
         {Qt::Key_5, Qt::MetaModifier},      {Qt::Key_E, Qt::MetaModifier},
+        {Qt::Key_5, Qt::ControlModifier},
     };
+    for (const HeldKey& k : ForeignCtrlKeys()) keys.push_back(k);
     use = [&](ValueDialog& d) {
         QLineEdit* const fields[] = {d.Edit1, d.Edit2, d.Edit3, d.Edit4, d.Edit5};
         const auto texts = [&] {
             QStringList t;
             for (QLineEdit* e : fields) t << e->text();
-            return t;
+            return t.join(" | ").toStdString();
         };
-        const QStringList before = texts();
+        const std::string before = texts();
         for (QLineEdit* field : fields) {
+            // The whole text selected (Tab selects it), then the caret after
+            // the first character.
             TabTo(&d, field);
-            for (const auto& k : keys) {
-                Key(&d, k.key, k.held);
-                ASSERT_EQ(texts(), before) << field->objectName().toStdString() << " key " << k.key << " with "
-                                           << k.held.toInt();
+            for (bool inside : {false, true}) {
+                if (inside) {
+                    Key(&d, Qt::Key_Home);
+                    Key(&d, Qt::Key_Right);
+                }
+                for (const auto& [key, held] : keys) {
+                    Key(&d, key, held);
+                    ASSERT_EQ(texts(), before) << field->objectName().toStdString() << " key " << key << " with "
+                                               << held.toInt() << (inside ? ", caret inside" : ", all selected");
+                    ASSERT_EQ(QApplication::focusWidget(), field);
+                }
             }
         }
         ASSERT_TRUE(d.isVisible());
+        Key(&d, Qt::Key_Return);
+    };
+    // OK then writes what the dialog opened with: the blank value over the
+    // default range.
+    std::fill(code.begin(), code.end(), 0);
+    f.Action("mclroff1")->trigger();
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(code[0], 0x3FFF);
+    EXPECT_EQ(code[0x3FF], 0x3FFF);
+    EXPECT_EQ(code[0x400], 0);
+
+    use = [&](ValueDialog& d) {
+        const auto texts = [&] {
+            return QStringList{d.Edit1->text(), d.Edit2->text(), d.Edit3->text()}.join(" | ").toStdString();
+        };
+        const std::string before = texts();
         // AltGr+E on a German keyboard: the character field takes the euro
         // sign (80h in the windows' code page), the decimal field nothing.
         TabTo(&d, d.Edit1, true);

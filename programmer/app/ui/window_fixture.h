@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -29,6 +30,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace brennik {
 
@@ -116,6 +119,30 @@ inline void Type(QWidget* window, QChar letter, Qt::KeyboardModifiers modifiers 
     ASSERT_TRUE(to && (to == QApplication::activePopupWidget() || to->window() == window))
         << "the window has no focused control";
     QTest::sendKeyEvent(QTest::Click, to, Qt::Key(letter.toUpper().unicode()), QString(letter), modifiers);
+}
+
+// A key and the modifiers held with it.
+using HeldKey = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+
+// Keys held with Ctrl that a line edit edits with (cut, undo, redo, deleting
+// a character, a word or to either end of the line, on the desktops' key
+// schemes) or that type nothing into one: none is a value field's key.
+inline std::vector<HeldKey> ForeignCtrlKeys()
+{
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    return {{Qt::Key_U, ctrl},         {Qt::Key_K, ctrl},         {Qt::Key_D, ctrl},      {Qt::Key_X, ctrl},
+            {Qt::Key_Z, ctrl},         {Qt::Key_Y, ctrl},         {Qt::Key_Z, ctrlShift}, {Qt::Key_H, ctrl},
+            {Qt::Key_W, ctrl},         {Qt::Key_Backspace, ctrl}, {Qt::Key_Backspace, ctrlShift},
+            {Qt::Key_Delete, ctrl},    {Qt::Key_Space, ctrl},     {Qt::Key_B, ctrl}};
+}
+
+// The control has the focus and shows it as the keyboard's (the condition
+// under which the style draws its focus mark).
+inline bool ShowsKeyboardFocus(const QWidget* w)
+{
+    QStyleOption o;
+    o.initFrom(w);
+    return (o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange);
 }
 
 // Makes `window` the window that has the focus, as the window manager does
