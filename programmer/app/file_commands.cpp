@@ -121,10 +121,12 @@ TFileCommands::TFileCommands(const TDevice& device, TBufferSet& buffers, platfor
 
 bool TFileCommands::IsByteWide() const { return device_.BlankValue == 0xFF; }
 
-HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fileName, int& type) const
+HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fileName, int& type)
 {
-    // One scan gives the kind, the Intel HEX width and the kinds of records.
+    // One scan gives the kind, the Intel HEX width, the kinds of records and
+    // the reading the records are read in.
     const HexFileForm form = GetHexFileForm(file);
+    lastForm_ = form;
     // Types 0 and 7 go by the file's kind; the others but binary and EEPROM
     // read it as records.  An EEPROM image is read as records when it is
     // text with records, and as its bytes otherwise: its header may be any
@@ -140,14 +142,14 @@ HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fi
     if ((detected || IsTextType(type) || nothingPastHeader) && form.textWithoutRecords)
         throw std::runtime_error(Say(options_.ErrorsNameTheFile ? kTextWithoutRecordsRun : kTextWithoutRecordsWindow,
                                      {QuotedFileName(fileName)}));
-    // Records after bytes that may be erased memory or text: whichever way
-    // the detection took it, the other may have been meant, so it asks.
+    // Records that make no whole text image in a file that may be a binary
+    // image as well: whichever way the detection took it, the other may have
+    // been meant, so it names both.
     if (detected && form.doubtful) {
         const bool intel = form.intelLine > 0 && (form.motorolaLine == 0 || form.intelLine < form.motorolaLine);
         const char* records = options_.ErrorsNameTheFile ? (intel ? "-ft1" : "-ft5")
                                                          : (intel ? "IHX8 files" : "Motorola S files");
-        throw std::runtime_error(Say(options_.ErrorsNameTheFile ? kRecordsAfterDoubtfulBytesRun
-                                                                : kRecordsAfterDoubtfulBytesWindow,
+        throw std::runtime_error(Say(options_.ErrorsNameTheFile ? kRecordsMayBeBinaryRun : kRecordsMayBeBinaryWindow,
                                      {QuotedFileName(fileName), std::to_string(intel ? form.intelLine : form.motorolaLine),
                                       records}));
     }
@@ -159,7 +161,7 @@ HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fi
     return form;
 }
 
-int TFileCommands::ResolveType(std::string_view file, const std::string& fileName, int type) const
+int TFileCommands::ResolveType(std::string_view file, const std::string& fileName, int type)
 {
     const HexFileForm form = ScanFile(file, fileName, type);
     if (type == ftIntelHex8 || type == ftIntelHex16 || type == ftObject)
@@ -251,7 +253,7 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
 
 FileImage TFileCommands::LoadText(std::string_view file, TextFormat format)
 {
-    FileImage image = LoadTextImage(file, format, messages_, errorsName_);
+    FileImage image = LoadTextImage(file, format, lastForm_.reading, messages_, errorsName_);
     lastLoadStoppedAt_ = image.stoppedAt;
     // Records that overwrite each other with other values are read as
     // written (the last one holds); a run without the window says so.

@@ -132,14 +132,15 @@ private:
     // The file's form, type set to the type it is read as (types 0, 7 and
     // 6 by its kind); throws when a file read as text holds records of both
     // kinds, and when types 0 and 7 meet a text without records.
-    HexFileForm ScanFile(std::string_view file, const std::string& fileName, int& type) const;
+    HexFileForm ScanFile(std::string_view file, const std::string& fileName, int& type);
     // The type a load reads the file as (Intel HEX types by its width).
-    int ResolveType(std::string_view file, const std::string& fileName, int type) const;
+    int ResolveType(std::string_view file, const std::string& fileName, int type);
     // Each returns the locations it gave a value from the file.
     int LoadByteWide(std::string_view file, int type);
     int LoadWordWide(std::string_view file, int type, bool& idFound, bool& configFound);
     int LoadBinary(std::string_view file);
-    // The file's records as an image, the errors reported.
+    // The file's records as an image, the errors reported (in the reading
+    // of the file's last scan).
     FileImage LoadText(std::string_view file, TextFormat format);
     int LoadEeprom(std::string_view file);
     std::string IntelHexImage();
@@ -158,6 +159,7 @@ private:
     int lastLoadKept_ = 0;
     size_t lastLoadOutside_ = 0;
     int lastLoadStoppedAt_ = 0;   // FileImage::stoppedAt of the last text read, or 0
+    HexFileForm lastForm_;        // of the file the last load scanned
     // What a save over a file a set came from would lose of it: the
     // locations that lay outside the device (or its data memory), and the
     // line its reading stopped at before the file's end (0: read whole).
