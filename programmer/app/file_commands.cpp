@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/user_file.h"
 #include "programmer/devices/buffer_set.h"
 #include "programmer/app/file_messages.h"
 #include "programmer/app/image_formats.h"
@@ -68,6 +69,17 @@ int DetectedType(int kind, int type)
     if (type == ftDetect || type == ftAnyFile || (type == ftEeprom && text != ftBinary))
         return text;
     return type;
+}
+
+// Whether a file's form shows records: a text image, whole or damaged, or
+// records that may be a binary image as well.
+bool HoldsRecords(const HexFileForm& form) { return form.kind != kBinaryKind || form.doubtful; }
+
+// Whether the file at path (if it can be read) holds records.
+bool FileHoldsRecords(const std::string& path)
+{
+    const platform::UserFile file = platform::ReadUserFile(path);
+    return file.ok() && !file.bytes.empty() && HoldsRecords(GetHexFileForm(file.bytes));
 }
 
 bool IsTextType(int type)
@@ -185,6 +197,7 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     bool opened = false;
     bool idFound = false;
     bool configFound = false;
+    bool charactersOfRecords = false;   // a file of records taken as its bytes
     lastLoadKept_ = 0;
     lastLoadOutside_ = 0;
     lastLoadStoppedAt_ = 0;
@@ -207,10 +220,12 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
         case ftBinary:
             lastLoadKept_ = LoadBinary(file);
             idFound = configFound = true;
+            charactersOfRecords = HoldsRecords(lastForm_);
             break;
         case ftEeprom:
             lastLoadKept_ = LoadEeprom(file);
             idFound = configFound = true;
+            charactersOfRecords = HoldsRecords(lastForm_);
             break;
         default:
             break;
@@ -233,8 +248,9 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     if (opened) {
         // A save over the file would lose what did not fit: the set keeps
         // where it came from until then.
-        leftOut_[size_t(buffers_.ActiveBuffer)] = {LeftOut{FileIdentity(fileName), lastLoadOutside_, lastLoadStoppedAt_},
-                                                   LeftOut{}};
+        leftOut_[size_t(buffers_.ActiveBuffer)] = {
+            LeftOut{FileIdentity(fileName), lastLoadOutside_, lastLoadStoppedAt_, false, charactersOfRecords},
+            LeftOut{}};
         if (lastLoadOutside_ > 0 && options_.WarnLeftOut)
             ShowFileWarning(messages_, LeftOutText(QuotedFileName(fileName), lastLoadOutside_, device_));
     }
@@ -406,7 +422,9 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
         buffers_.MarkUnchanged(buffers_.ActiveBuffer, TBufferSet::rgData);
         // A save over the data file would lose what did not fit, as over an
         // image file.
-        leftOut_[size_t(buffers_.ActiveBuffer)][1] = {FileIdentity(fileName), outside, lastLoadStoppedAt_, true};
+        const bool bytes = type == ftBinary || type == ftEeprom;
+        leftOut_[size_t(buffers_.ActiveBuffer)][1] = {FileIdentity(fileName), outside, lastLoadStoppedAt_, true,
+                                                      bytes && HoldsRecords(lastForm_)};
         if (outside > 0 && options_.WarnLeftOut)
             ShowFileWarning(messages_, Say(kBytesOutsideTheDataMemory, outside, {QuotedFileName(fileName), device_.Name}));
         return true;
@@ -481,6 +499,14 @@ bool TFileCommands::SaveFile(std::string& fileName, int type, bool hasDot)
     for (size_t i = 0; i < origins.size(); ++i) {
         over[i] = SameFile(target, origins[i].File);
         if (over[i] && !MayLose(origins[i], fileName))
+            return false;
+    }
+    // A file of records is not replaced by a binary image, nor by what the
+    // set took of its characters as bytes, unless the user says so.
+    const bool characters = (over[0] && origins[0].CharactersOfRecords) || (over[1] && origins[1].CharactersOfRecords);
+    if ((type == stBinary && FileHoldsRecords(fileName)) || characters) {
+        const Phrase& question = type == stBinary ? kSaveBinaryOverRecords : kSaveCharactersOverRecords;
+        if (!AskFileQuestionDefaultNo(messages_, Say(question, {QuotedFileName(fileName)})))
             return false;
     }
     try {

@@ -111,7 +111,10 @@ public:
     // names a settings file (refused), or it is the file the set (or its
     // data memory) was loaded from, whose data outside the device (or the
     // data memory), or after the line where its reading stopped, the set
-    // does not hold, and the question whether to lose it was answered No.
+    // does not hold, and the question whether to lose it was answered No;
+    // or it holds records that a binary image, or the characters the set
+    // took of that very file as bytes, would replace, and the question
+    // whether to replace them was answered No.
     bool SaveFile(std::string& fileName, int type, bool hasDot);
     // Forgets what the loads left out of their files, in every set or in
     // one: the sets no longer hold those files (a device selection blanked
@@ -168,6 +171,9 @@ private:
         size_t Count = 0;
         int StoppedAt = 0;
         bool DataMemory = false;   // a data file: Count is of bytes outside the data memory
+        // A file of records whose characters the set took as bytes (chosen
+        // as a binary or EEPROM image): a save over it asks first.
+        bool CharactersOfRecords = false;
     };
     // Per set: the file of its last load, then the data file loaded since.
     std::array<std::array<LeftOut, 2>, TBufferSet::kSets> leftOut_{};

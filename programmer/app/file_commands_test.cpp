@@ -365,6 +365,7 @@ TEST_F(FileCommandsTest, SaveOverAGoodFileIsWholeOrNothing)
     setrlimit(RLIMIT_FSIZE, &small);
     const bool savedOk = commands_.SaveFile(path, stIntelHex, true);
     std::string binPath = dir_ + "/good.hex";
+    messages_.answers = {platform::MessageAnswer::Yes};   // replace its records with a binary image
     const bool binOk = commands_.SaveAs(binPath, stBinary);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
@@ -375,9 +376,12 @@ TEST_F(FileCommandsTest, SaveOverAGoodFileIsWholeOrNothing)
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"good.hex"});
-    ASSERT_EQ(messages_.Shown().size(), 2u);
-    for (const std::string& shown : messages_.Shown())
-        EXPECT_EQ(shown, "E:Brennik error: Cannot write file \"" + path + "\": File too large");
+    const std::string tooLarge = "E:Brennik error: Cannot write file \"" + path + "\": File too large";
+    EXPECT_EQ(messages_.Shown(), (std::vector<std::string>{tooLarge,
+                                                          "Q:\"" + path + "\" holds Intel HEX records or S-records; "
+                                                          "saving a binary image over it would replace them with the "
+                                                          "buffer's bytes. Save anyway?",
+                                                          tooLarge}));
 
     Code()[0] = 0x1683;
     ASSERT_TRUE(commands_.SaveFile(path, stIntelHex, true));
