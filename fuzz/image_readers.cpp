@@ -1,5 +1,6 @@
 // The programmer's image readers: kind detection, the Intel HEX, INHX16 and
-// S-record readers and the binary readers, on any bytes.
+// S-record readers and the binary readers, on any bytes.  What the
+// detection calls a whole text image must read without a word.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,7 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace brennik;
     std::string_view file(reinterpret_cast<const char*>(data), size);
-    GetHexFileKind(file);
+    // A file the detection calls a whole text image reads, in its reading
+    // and format, without a single box; a doubtful one is no text kind.
+    const HexFileForm form = GetHexFileForm(file);
+    if (form.whole) {
+        const TextFormat format = form.kind == kMotorolaKind ? TextFormat::Motorola
+                                : form.intelHex16            ? TextFormat::IntelHex16
+                                                             : TextFormat::IntelHex8;
+        CountingMessages messages;
+        LoadTextImage(file, format, form.reading, messages);
+        if (messages.shown != 0 || form.kind == kBinaryKind)
+            std::abort();
+    }
+    if (form.doubtful && form.kind != kBinaryKind)
+        std::abort();
     IsIntelHex16(file);
     for (TextFormat format : {TextFormat::IntelHex8, TextFormat::IntelHex16, TextFormat::Motorola}) {
         CountingMessages messages;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/user_file.h"
 #include "programmer/devices/buffer_set.h"
 #include "programmer/app/file_messages.h"
 #include "programmer/app/image_formats.h"
@@ -70,6 +71,17 @@ int DetectedType(int kind, int type)
     return type;
 }
 
+// Whether a file's form shows records: a text image, whole or damaged, or
+// records that may be a binary image as well.
+bool HoldsRecords(const HexFileForm& form) { return form.kind != kBinaryKind || form.doubtful; }
+
+// Whether the file at path (if it can be read) holds records.
+bool FileHoldsRecords(const std::string& path)
+{
+    const platform::UserFile file = platform::ReadUserFile(path);
+    return file.ok() && !file.bytes.empty() && HoldsRecords(GetHexFileForm(file.bytes));
+}
+
 bool IsTextType(int type)
 {
     return type == ftIntelHex8 || type == ftIntelHex16 || type == ftObject || type == ftMotorola;
@@ -121,10 +133,12 @@ TFileCommands::TFileCommands(const TDevice& device, TBufferSet& buffers, platfor
 
 bool TFileCommands::IsByteWide() const { return device_.BlankValue == 0xFF; }
 
-HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fileName, int& type) const
+HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fileName, int& type)
 {
-    // One scan gives the kind, the Intel HEX width and the kinds of records.
+    // One scan gives the kind, the Intel HEX width, the kinds of records and
+    // the reading the records are read in.
     const HexFileForm form = GetHexFileForm(file);
+    lastForm_ = form;
     // Types 0 and 7 go by the file's kind; the others but binary and EEPROM
     // read it as records.  An EEPROM image is read as records when it is
     // text with records, and as its bytes otherwise: its header may be any
@@ -140,14 +154,14 @@ HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fi
     if ((detected || IsTextType(type) || nothingPastHeader) && form.textWithoutRecords)
         throw std::runtime_error(Say(options_.ErrorsNameTheFile ? kTextWithoutRecordsRun : kTextWithoutRecordsWindow,
                                      {QuotedFileName(fileName)}));
-    // Records after bytes that may be erased memory or text: whichever way
-    // the detection took it, the other may have been meant, so it asks.
+    // Records that make no whole text image in a file that may be a binary
+    // image as well: whichever way the detection took it, the other may have
+    // been meant, so it names both.
     if (detected && form.doubtful) {
         const bool intel = form.intelLine > 0 && (form.motorolaLine == 0 || form.intelLine < form.motorolaLine);
         const char* records = options_.ErrorsNameTheFile ? (intel ? "-ft1" : "-ft5")
                                                          : (intel ? "IHX8 files" : "Motorola S files");
-        throw std::runtime_error(Say(options_.ErrorsNameTheFile ? kRecordsAfterDoubtfulBytesRun
-                                                                : kRecordsAfterDoubtfulBytesWindow,
+        throw std::runtime_error(Say(options_.ErrorsNameTheFile ? kRecordsMayBeBinaryRun : kRecordsMayBeBinaryWindow,
                                      {QuotedFileName(fileName), std::to_string(intel ? form.intelLine : form.motorolaLine),
                                       records}));
     }
@@ -159,7 +173,7 @@ HexFileForm TFileCommands::ScanFile(std::string_view file, const std::string& fi
     return form;
 }
 
-int TFileCommands::ResolveType(std::string_view file, const std::string& fileName, int type) const
+int TFileCommands::ResolveType(std::string_view file, const std::string& fileName, int type)
 {
     const HexFileForm form = ScanFile(file, fileName, type);
     if (type == ftIntelHex8 || type == ftIntelHex16 || type == ftObject)
@@ -183,6 +197,7 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     bool opened = false;
     bool idFound = false;
     bool configFound = false;
+    bool charactersOfRecords = false;   // a file of records taken as its bytes
     lastLoadKept_ = 0;
     lastLoadOutside_ = 0;
     lastLoadStoppedAt_ = 0;
@@ -205,10 +220,12 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
         case ftBinary:
             lastLoadKept_ = LoadBinary(file);
             idFound = configFound = true;
+            charactersOfRecords = HoldsRecords(lastForm_);
             break;
         case ftEeprom:
             lastLoadKept_ = LoadEeprom(file);
             idFound = configFound = true;
+            charactersOfRecords = HoldsRecords(lastForm_);
             break;
         default:
             break;
@@ -231,8 +248,9 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
     if (opened) {
         // A save over the file would lose what did not fit: the set keeps
         // where it came from until then.
-        leftOut_[size_t(buffers_.ActiveBuffer)] = {LeftOut{FileIdentity(fileName), lastLoadOutside_, lastLoadStoppedAt_},
-                                                   LeftOut{}};
+        leftOut_[size_t(buffers_.ActiveBuffer)] = {
+            LeftOut{FileIdentity(fileName), lastLoadOutside_, lastLoadStoppedAt_, false, charactersOfRecords},
+            LeftOut{}};
         if (lastLoadOutside_ > 0 && options_.WarnLeftOut)
             ShowFileWarning(messages_, LeftOutText(QuotedFileName(fileName), lastLoadOutside_, device_));
     }
@@ -251,7 +269,7 @@ bool TFileCommands::OpenFile(const std::string& fileName, int type)
 
 FileImage TFileCommands::LoadText(std::string_view file, TextFormat format)
 {
-    FileImage image = LoadTextImage(file, format, messages_, errorsName_);
+    FileImage image = LoadTextImage(file, format, lastForm_.reading, messages_, errorsName_);
     lastLoadStoppedAt_ = image.stoppedAt;
     // Records that overwrite each other with other values are read as
     // written (the last one holds); a run without the window says so.
@@ -404,7 +422,9 @@ bool TFileCommands::OpenDataFile(const std::string& fileName, int type)
         buffers_.MarkUnchanged(buffers_.ActiveBuffer, TBufferSet::rgData);
         // A save over the data file would lose what did not fit, as over an
         // image file.
-        leftOut_[size_t(buffers_.ActiveBuffer)][1] = {FileIdentity(fileName), outside, lastLoadStoppedAt_, true};
+        const bool bytes = type == ftBinary || type == ftEeprom;
+        leftOut_[size_t(buffers_.ActiveBuffer)][1] = {FileIdentity(fileName), outside, lastLoadStoppedAt_, true,
+                                                      bytes && HoldsRecords(lastForm_)};
         if (outside > 0 && options_.WarnLeftOut)
             ShowFileWarning(messages_, Say(kBytesOutsideTheDataMemory, outside, {QuotedFileName(fileName), device_.Name}));
         return true;
@@ -479,6 +499,14 @@ bool TFileCommands::SaveFile(std::string& fileName, int type, bool hasDot)
     for (size_t i = 0; i < origins.size(); ++i) {
         over[i] = SameFile(target, origins[i].File);
         if (over[i] && !MayLose(origins[i], fileName))
+            return false;
+    }
+    // A file of records is not replaced by a binary image, nor by what the
+    // set took of its characters as bytes, unless the user says so.
+    const bool characters = (over[0] && origins[0].CharactersOfRecords) || (over[1] && origins[1].CharactersOfRecords);
+    if ((type == stBinary && FileHoldsRecords(fileName)) || characters) {
+        const Phrase& question = type == stBinary ? kSaveBinaryOverRecords : kSaveCharactersOverRecords;
+        if (!AskFileQuestionDefaultNo(messages_, Say(question, {QuotedFileName(fileName)})))
             return false;
     }
     try {

@@ -111,7 +111,10 @@ public:
     // names a settings file (refused), or it is the file the set (or its
     // data memory) was loaded from, whose data outside the device (or the
     // data memory), or after the line where its reading stopped, the set
-    // does not hold, and the question whether to lose it was answered No.
+    // does not hold, and the question whether to lose it was answered No;
+    // or it holds records that a binary image, or the characters the set
+    // took of that very file as bytes, would replace, and the question
+    // whether to replace them was answered No.
     bool SaveFile(std::string& fileName, int type, bool hasDot);
     // Forgets what the loads left out of their files, in every set or in
     // one: the sets no longer hold those files (a device selection blanked
@@ -132,14 +135,15 @@ private:
     // The file's form, type set to the type it is read as (types 0, 7 and
     // 6 by its kind); throws when a file read as text holds records of both
     // kinds, and when types 0 and 7 meet a text without records.
-    HexFileForm ScanFile(std::string_view file, const std::string& fileName, int& type) const;
+    HexFileForm ScanFile(std::string_view file, const std::string& fileName, int& type);
     // The type a load reads the file as (Intel HEX types by its width).
-    int ResolveType(std::string_view file, const std::string& fileName, int type) const;
+    int ResolveType(std::string_view file, const std::string& fileName, int type);
     // Each returns the locations it gave a value from the file.
     int LoadByteWide(std::string_view file, int type);
     int LoadWordWide(std::string_view file, int type, bool& idFound, bool& configFound);
     int LoadBinary(std::string_view file);
-    // The file's records as an image, the errors reported.
+    // The file's records as an image, the errors reported (in the reading
+    // of the file's last scan).
     FileImage LoadText(std::string_view file, TextFormat format);
     int LoadEeprom(std::string_view file);
     std::string IntelHexImage();
@@ -158,6 +162,7 @@ private:
     int lastLoadKept_ = 0;
     size_t lastLoadOutside_ = 0;
     int lastLoadStoppedAt_ = 0;   // FileImage::stoppedAt of the last text read, or 0
+    HexFileForm lastForm_;        // of the file the last load scanned
     // What a save over a file a set came from would lose of it: the
     // locations that lay outside the device (or its data memory), and the
     // line its reading stopped at before the file's end (0: read whole).
@@ -166,6 +171,9 @@ private:
         size_t Count = 0;
         int StoppedAt = 0;
         bool DataMemory = false;   // a data file: Count is of bytes outside the data memory
+        // A file of records whose characters the set took as bytes (chosen
+        // as a binary or EEPROM image): a save over it asks first.
+        bool CharactersOfRecords = false;
     };
     // Per set: the file of its last load, then the data file loaded since.
     std::array<std::array<LeftOut, 2>, TBufferSet::kSets> leftOut_{};

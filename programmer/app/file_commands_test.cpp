@@ -365,6 +365,7 @@ TEST_F(FileCommandsTest, SaveOverAGoodFileIsWholeOrNothing)
     setrlimit(RLIMIT_FSIZE, &small);
     const bool savedOk = commands_.SaveFile(path, stIntelHex, true);
     std::string binPath = dir_ + "/good.hex";
+    messages_.answers = {platform::MessageAnswer::Yes};   // replace its records with a binary image
     const bool binOk = commands_.SaveAs(binPath, stBinary);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
@@ -375,9 +376,12 @@ TEST_F(FileCommandsTest, SaveOverAGoodFileIsWholeOrNothing)
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"good.hex"});
-    ASSERT_EQ(messages_.Shown().size(), 2u);
-    for (const std::string& shown : messages_.Shown())
-        EXPECT_EQ(shown, "E:Brennik error: Cannot write file \"" + path + "\": File too large");
+    const std::string tooLarge = "E:Brennik error: Cannot write file \"" + path + "\": File too large";
+    EXPECT_EQ(messages_.Shown(), (std::vector<std::string>{tooLarge,
+                                                          "Q:\"" + path + "\" holds Intel HEX records or S-records; "
+                                                          "saving a binary image over it would replace them with the "
+                                                          "buffer's bytes. Save anyway?",
+                                                          tooLarge}));
 
     Code()[0] = 0x1683;
     ASSERT_TRUE(commands_.SaveFile(path, stIntelHex, true));
@@ -509,12 +513,16 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
                "to load its characters as a binary image, open it with the file type \"Binary files\"";
     };
     const auto doubtful = [&](const std::string& name) {
-        return "\"" + dir_ + "/" + name + "\" holds records from line 2, but the bytes before them may be erased memory "
-               "(FFh) as well as text, so nothing was loaded; to load its bytes as a binary image, open it with the file "
-               "type \"Binary files\"; to read its records, with \"IHX8 files\"";
+        return "\"" + dir_ + "/" + name + "\" holds records from line 2, but they do not make a whole image (one is "
+               "damaged, out of place or missing), and the file may as well be a binary image, so nothing was loaded; to "
+               "load its bytes as a binary image, open it with the file type \"Binary files\"; to read its records and be "
+               "told what is wrong with them, with \"IHX8 files\"";
     };
     const std::string note = "Remember to program board 2.\n";
-    const std::string erased = "\xFF\xFF\xFF\r\n:0400000001020304F2\r\n:00000001FF\r\n";
+    // Three FFh before records: a comment of a whole text image; before a
+    // cut file of records, erased memory as well as text.
+    const std::string ffComment = "\xFF\xFF\xFF\r\n:0400000001020304F2\r\n:00000001FF\r\n";
+    const std::string erased = "\xFF\xFF\xFF\r\n:0400000001020304F2\r\n";
     const std::string twoFiles = ":0400000001020304F2\r\n:00000001FF\r\n:0400040005060708DE\r\n:00000001FF\r\n";
     const std::string afterEnd = "W:Line 3 holds a record after the end record of line 2: the records up to the end "
                                  "record were read, the rest was not";
@@ -547,10 +555,12 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
                        ":00000001FF\r\n", ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {}},
         {"two.hex", twoFiles, ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {afterEnd}},
         {"two.e2p", twoFiles, ftEeprom, 0, {1, 2, 3, 4, 0xFF}, {afterEnd}},
+        {"ff.hex", ffComment, ftAnyFile, 0, {1, 2, 3, 4, 0xFF}, {}},
+        {"ff.e2p", ffComment, ftEeprom, 0, {1, 2, 3, 4, 0xFF}, {}},
         {"erased.hex", erased, ftAnyFile, 0, {kept, kept}, {"E:" + doubtful("erased.hex")}},
         {"erased", erased, ftDetect, 0, {kept, kept}, {"E:" + doubtful("erased")}},
         {"erased.e2p", erased, ftEeprom, 0, {0xFF, 0xFF}, {}},   // all of it a header
-        {"erased.h8", erased, ftIntelHex8, 0, {1, 2, 3, 4, 0xFF}, {}},   // read as records
+        {"erased.h8", erased, ftIntelHex8, 0, {1, 2, 3, 4, 0xFF}, {"W:" + cut}},   // read as records
         {"erased.bin", erased, ftBinary, 0, {0xFF, 0xFF, 0xFF, '\r'}, {}},
         {"note.txt", note, ftAnyFile, 0, {kept, kept}, {"E:" + noRecords("note.txt")}},
         {"recent.txt", note, ftDetect, 0, {kept, kept}, {"E:" + noRecords("recent.txt")}},
@@ -574,7 +584,7 @@ TEST_F(FileCommandsTest, AFileIsReadByHowItBegins)
         SCOPED_TRACE(c.name);
         check(c, c.bytes, c.code);
         // The erased memory of the doubtful rows and of the binary image is
-        // no UTF-16 text.
+        // no UTF-16 text (as characters, the FFh are я).
         if (c.bytes == ffImage || c.bytes == erased)
             continue;
         for (const auto& [encoding, utf16] : test::InUtf16(c.bytes)) {

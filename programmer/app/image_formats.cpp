@@ -112,14 +112,34 @@ std::string_view WithoutBom(std::string_view file)
     return file.substr(0, kUtf8Bom.size()) == kUtf8Bom ? file.substr(kUtf8Bom.size()) : file;
 }
 
-// Without a byte order mark, UTF-16 is told by its zero bytes: the
-// characters of records, of line ends and blanks, of most comments and of
-// sources are ASCII, whose units have a zero high byte, and text has
-// almost no unit with a zero low byte.  The file is UTF-16 when among its
-// first 256 units at least two and one in eight have a zero high byte, and
-// fewer than a quarter as many a zero low byte (NUL units not counted).
-// 8-bit text has no zero bytes, and a binary image has its zero bytes at
-// both places (small values of both bytes).
+// The reading a byte order mark at the file's start announces (UTF-32's
+// before UTF-16's, whose mark begins it in little endian).
+std::optional<TextReading> MarkedReading(std::string_view file)
+{
+    using namespace std::string_view_literals;
+    const auto starts = [&](std::string_view mark) { return file.substr(0, mark.size()) == mark; };
+    if (starts("\xFF\xFE\0\0"sv))
+        return TextReading::Utf32Le;
+    if (starts("\0\0\xFE\xFF"sv))
+        return TextReading::Utf32Be;
+    if (starts("\xFF\xFE"sv))
+        return TextReading::Utf16Le;
+    if (starts("\xFE\xFF"sv))
+        return TextReading::Utf16Be;
+    if (starts(kUtf8Bom))
+        return TextReading::EightBit;
+    return std::nullopt;
+}
+
+// Without a byte order mark, a note in UTF-16 is told by its zero bytes:
+// the characters of line ends and blanks, of most words and of sources are
+// ASCII, whose units have a zero high byte, and text has almost no unit with
+// a zero low byte.  The file is UTF-16 when among its first 256 units at
+// least two and one in eight have a zero high byte, and fewer than a quarter
+// as many a zero low byte (NUL units not counted).  8-bit text has no zero
+// bytes, and a binary image has its zero bytes at both places (small values
+// of both bytes).  (A file with records needs no such guess: it is read in
+// the reading in which its records stand.)
 constexpr size_t kUtf16SampleUnits = 256;
 
 bool LooksLikeUtf16WithoutMark(std::string_view file, bool little)
@@ -136,80 +156,75 @@ bool LooksLikeUtf16WithoutMark(std::string_view file, bool little)
     return zeroHigh >= 2 && 8 * zeroHigh >= units && 4 * zeroLow < zeroHigh;
 }
 
-// Whether a code point read from UTF-16 stands for no character a text
-// holds: a C1 control (U+0080..U+009F) or a noncharacter (U+FDD0..U+FDEF,
-// and the last two of every plane, such as U+FFFF, which erased memory
-// reads as).  C0 controls are left to the judgement of the text.
-bool IsNoCharacter(char32_t cp)
+// The reading a file without records is judged in as a note: the one its
+// byte order mark announces, UTF-16 told by its zero bytes, else 8-bit.
+TextReading NoteReading(std::string_view file)
 {
-    return (cp >= 0x80 && cp < 0xA0) || (cp >= 0xFDD0 && cp < 0xFDF0) || (cp & 0xFFFE) == 0xFFFE;
+    if (const std::optional<TextReading> marked = MarkedReading(file))
+        return *marked;
+    if (LooksLikeUtf16WithoutMark(file, true))
+        return TextReading::Utf16Le;
+    if (LooksLikeUtf16WithoutMark(file, false))
+        return TextReading::Utf16Be;
+    return TextReading::EightBit;
 }
 
-// A file saved as UTF-16, little or big endian, told by its byte order mark
-// or by its zero bytes (LooksLikeUtf16WithoutMark), as UTF-8 text; false
-// when the file is not UTF-16.  A unit that is no part of UTF-16 text (a
-// lone surrogate, a byte left over at the end) and a code point no text
-// holds (IsNoCharacter) are put in as NUL, which no text holds either: the
-// decoded text is judged by the rules of 8-bit text, and a record with a NUL
-// in it is a bad record.
-bool DecodeUtf16(std::string_view file, std::string& text)
+// Whether a code point read from UTF-16 or UTF-32 stands for no character
+// a text holds: a noncharacter (U+FDD0..U+FDEF, and the last two of every
+// plane, such as U+FFFF, which erased memory reads as), a surrogate or a
+// number beyond U+10FFFF.  C1 controls (U+0080..U+009F) are characters
+// here: cp1252 text converted as if it were Latin-1 holds them (€ as U+0080,
+// quotes as U+0093 and U+0094).
+bool IsNoCharacter(char32_t cp)
 {
-    if (file.size() < 2)
-        return false;
-    const auto b0 = uint8_t(file[0]), b1 = uint8_t(file[1]);
-    bool little;
-    size_t start = 2;
-    if (b0 == 0xFF && b1 == 0xFE) {
-        little = true;
-    } else if (b0 == 0xFE && b1 == 0xFF) {
-        little = false;
-    } else if (LooksLikeUtf16WithoutMark(file, true)) {
-        little = true;
-        start = 0;
-    } else if (LooksLikeUtf16WithoutMark(file, false)) {
-        little = false;
-        start = 0;
-    } else {
-        return false;
-    }
-    text.clear();
-    text.reserve(file.size() / 2);
+    return (cp >= 0xFDD0 && cp < 0xFDF0) || (cp & 0xFFFE) == 0xFFFE || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF;
+}
+
+// The text of a file in a reading, its byte order mark dropped: 8-bit, the
+// bytes as they stand; UTF-16 and UTF-32 decoded into storage as UTF-8.  A
+// unit that is no part of such text (a lone surrogate, a number beyond
+// U+10FFFF, bytes left over at the end) and a code point no text holds
+// (IsNoCharacter) are put in as NUL, which no text holds either: a record
+// with one in it is a bad record, and a note with one is no text.
+std::string_view TextIn(std::string_view file, TextReading reading, std::string& storage)
+{
+    if (reading == TextReading::EightBit)
+        return WithoutBom(file);
+    const bool wide = reading == TextReading::Utf32Le || reading == TextReading::Utf32Be;
+    const bool little = reading == TextReading::Utf16Le || reading == TextReading::Utf32Le;
+    const size_t unitBytes = wide ? 4 : 2;
+    size_t i = MarkedReading(file) == reading ? unitBytes : 0;
+    storage.clear();
+    storage.reserve(file.size() / unitBytes + 16);
     const auto put = [&](char32_t cp) {
         if (IsNoCharacter(cp))
-            text += '\0';
+            storage += '\0';
         else
-            platform::AppendUtf8(text, cp);
+            platform::AppendUtf8(storage, cp);
     };
-    char32_t high = 0;
-    size_t i = start;
-    for (; i + 1 < file.size(); i += 2) {
-        const auto first = uint8_t(file[i]), second = uint8_t(file[i + 1]);
-        const char32_t unit = little ? char32_t(first | second << 8) : char32_t(first << 8 | second);
+    char32_t high = 0;   // a high surrogate waiting for its low one
+    for (; i + unitBytes <= file.size(); i += unitBytes) {
+        char32_t unit = 0;
+        for (size_t k = 0; k < unitBytes; ++k)
+            unit = unit << 8 | uint8_t(file[i + (little ? unitBytes - 1 - k : k)]);
+        if (wide) {
+            put(unit);
+            continue;
+        }
         if (high != 0 && unit >= 0xDC00 && unit < 0xE000) {
             put(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
             high = 0;
             continue;
         }
         if (high != 0)
-            text += '\0';
-        high = 0;
-        if (unit >= 0xD800 && unit < 0xDC00)
-            high = unit;
-        else if (unit >= 0xDC00 && unit < 0xE000)
-            text += '\0';
-        else
+            storage += '\0';
+        high = unit >= 0xD800 && unit < 0xDC00 ? unit : 0;
+        if (high == 0)
             put(unit);
     }
     if (high != 0 || i < file.size())
-        text += '\0';
-    return true;
-}
-
-// The text the readers see: a UTF-16 file decoded (into storage), a UTF-8
-// byte order mark dropped.
-std::string_view TextOf(std::string_view file, std::string& storage)
-{
-    return WithoutBom(DecodeUtf16(file, storage) ? std::string_view(storage) : file);
+        storage += '\0';
+    return storage;
 }
 
 // A line without the blanks it is indented with.
@@ -328,29 +343,45 @@ bool IsDataRecord(std::string_view record)
     return reader.Next() == 0 && length > 0;
 }
 
-// What a stretch of a file reads as.  Text in UTF-8 or in any 8-bit code
-// page holds printable characters, every byte from 80h to FFh (each is a
-// letter or a sign in some code page: FFh is я in cp1251, Ъ in KOI8-R, ÿ in
-// Latin-1 and cp1252, a no-break space in cp866), tabs, line ends, form
-// feeds and the end-of-text mark (Ctrl+Z).  No text holds NUL, DEL or the
-// other control characters (ESC among them: no editor puts it in a
-// comment, and binary images hold it as any other byte).  Erased memory
+// What a stretch of a file that is no whole text image reads as, where
+// its verdict decides between text and binary (comments of a whole text
+// image are never judged).  Text in UTF-8 or in any 8-bit code page holds
+// printable characters, every byte from 80h to FFh (each is a letter or a
+// sign in some code page: FFh is я in cp1251, Ъ in KOI8-R, ÿ in Latin-1 and
+// cp1252, a no-break space in cp866), tabs, line ends, form feeds and the
+// end-of-text mark (Ctrl+Z); so does UTF-16 and UTF-32 text once decoded
+// (TextIn).  No text holds NUL, DEL or the other control characters (ESC
+// among them: binary images hold it as any other byte).  Erased memory
 // holds FFh in runs, and the blank words of a PIC at every other byte
 // (FF 3F): a chain of FFh bytes each at most two bytes after the one before
 // is erased memory once it is kErasedChain long; from kDoubtfulChain on
 // (яяя, я я я) it may be either, and a text holds one or two at a time.
+// With passComments, the lines that begin (after blanks) with ; or # are
+// not looked at.
 enum class TextVerdict { Text, Doubtful, Binary };
 
 constexpr int kDoubtfulChain = 3;
 constexpr int kErasedChain = 8;
 
-TextVerdict JudgeText(std::string_view text)
+TextVerdict JudgeText(std::string_view text, bool passComments = false)
 {
     int chain = 0, longest = 0;
     size_t lastFf = std::string_view::npos;
+    bool lineStart = true;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 ? !(c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == 0x1A) : c == 0x7F)
+        if (c == '\n' || c == '\r') {
+            lineStart = true;
+            continue;
+        }
+        if (lineStart && !IsBlank(char(c))) {
+            lineStart = false;
+            if (passComments && (c == ';' || c == '#')) {
+                i = std::min(text.find_first_of("\r\n", i), text.size()) - 1;
+                continue;
+            }
+        }
+        if (c < 0x20 ? !(c == '\t' || c == '\f' || c == 0x1A) : c == 0x7F)
             return TextVerdict::Binary;
         if (c != 0xFF)
             continue;
@@ -400,84 +431,6 @@ void NoteRecordShape(std::string_view line, size_t first, const PairReader& read
 }
 
 }  // namespace
-
-HexFileForm GetHexFileForm(std::string_view file)
-{
-    // A file is text when it begins as text: everything before its first
-    // record (a line that, after blanks, starts ":" and two hex digits, or
-    // "S" or "s", a digit and two hex digits) is text (JudgeText), in UTF-8,
-    // in an 8-bit code page or in UTF-16 (with or without its byte order
-    // mark), judged on the decoded text: comment lines (# or ;), blank lines,
-    // any line of words.  The first record gives the kind, and what follows
-    // it does not change it: a file that starts as records is text (a bad
-    // record in it is reported when it is read), and a file with a byte no
-    // text holds or erased memory before its first record is a binary image,
-    // whatever it holds later.  Where what comes before the first record may
-    // be erased memory as well as text, the kind is not told (doubtful).  A
-    // file without records is a binary image too; when it may be text, it is
-    // noted as such (textWithoutRecords), so that a reading that is not asked
-    // for bytes can refuse it rather than take a note for an image.
-    HexFileForm form;
-    if (file.empty())
-        return form;
-    std::string storage;
-    // An end-of-file mark (Ctrl+Z) may close a text.
-    std::string_view text = TextOf(file, storage);
-    while (!text.empty() && text.back() == '\x1A')
-        text.remove_suffix(1);
-    int lineNumber = 0;
-    size_t firstRecord = std::string_view::npos;   // where in text the first record starts
-    // INHX16 or not: the reading under which the Intel records' checksums
-    // hold decides, with lengths that count bytes or words.  One record may
-    // hold under both (one in 256 word records also adds up as a byte record
-    // over its first bytes, and records without data are alike in both), so
-    // every record counts; where both readings hold alike, the digits of the
-    // first record with data (else of the first record) decide.
-    int byteFits = 0, wordFits = 0;
-    std::optional<bool> firstDigits, firstDataDigits;
-    ForEachLine(text, [&](std::string_view line) {
-        ++lineNumber;
-        line = Unindented(line);
-        if (line.find_first_not_of("\v\f") == std::string_view::npos || line[0] == '#' || line[0] == ';')
-            return true;
-        const bool intel = IsIntelRecordStart(line);
-        if (!intel && !IsMotorolaRecordStart(line))
-            return true;
-        if (firstRecord == std::string_view::npos) {
-            firstRecord = size_t(line.data() - text.data());
-            form.kind = intel ? kIntelHexKind : kMotorolaKind;
-        }
-        int& kindLine = intel ? form.intelLine : form.motorolaLine;
-        if (kindLine == 0)
-            kindLine = lineNumber;
-        if (intel) {
-            const bool byteFit = IntelRecordFits(line, false), wordFit = IntelRecordFits(line, true);
-            byteFits += byteFit;
-            wordFits += wordFit;
-            if (!firstDigits)
-                firstDigits = DigitsHoldWords(line);
-            if (!firstDataDigits && IsDataRecord(line))
-                firstDataDigits = DigitsHoldWords(line);
-        }
-        return true;
-    });
-    const int recordKind = form.kind;
-    if (firstRecord == std::string_view::npos) {
-        form.textWithoutRecords = JudgeText(text) != TextVerdict::Binary;
-    } else if (const TextVerdict before = JudgeText(text.substr(0, firstRecord)); before != TextVerdict::Text) {
-        form.kind = kBinaryKind;
-        form.doubtful = before == TextVerdict::Doubtful;
-    }
-    // The width of the Intel HEX records, also for a reading that takes the
-    // records of a file the detection does not read as text.
-    if (recordKind == kIntelHexKind)
-        form.intelHex16 = byteFits != wordFits ? wordFits > byteFits : firstDataDigits.value_or(firstDigits.value_or(false));
-    return form;
-}
-
-int GetHexFileKind(std::string_view file) { return GetHexFileForm(file).kind; }
-
-int IsIntelHex16(std::string_view file) { return GetHexFileForm(file).intelHex16 ? 1 : 0; }
 
 void ParseIntelRecord(std::string_view line, bool wordRecords, ImageRecord& record)
 {
@@ -649,44 +602,72 @@ size_t SecondRecordAt(std::string_view line, TextFormat format, const ImageRecor
 }
 
 // Where a whole record of the format (its pairs hex digits, its checksum
-// and its length right) begins after other text on a line that does not
-// begin one, or npos.  A comment line (# or ;) may hold a record put out of
-// use; other text before a record is damage (a line run into the one
-// before, a start mark shifted), and the record would be lost.
+// and its length right; Intel HEX records of either width) begins after
+// other text on a line that does not begin one, or npos.  A comment line (#
+// or ;) may hold a record put out of use; other text before a record is
+// damage (a line run into the one before, a start mark shifted), and the
+// record would be lost.
 size_t RecordAfterTextAt(std::string_view line, TextFormat format)
 {
     if (!line.empty() && (line[0] == '#' || line[0] == ';'))
         return std::string_view::npos;
     ImageRecord record;
+    const auto whole = [&](std::string_view rest) {
+        if (format == TextFormat::Motorola)
+            return ParseRecord(rest, format, record);
+        return ParseRecord(rest, TextFormat::IntelHex8, record) || ParseRecord(rest, TextFormat::IntelHex16, record);
+    };
     for (size_t at = 1; at < line.size(); ++at) {
         const std::string_view rest = line.substr(at);
-        if (LooksLikeRecord(rest, format) && ParseRecord(rest, format, record))
+        if (LooksLikeRecord(rest, format) && whole(rest))
             return at;
     }
     return std::string_view::npos;
 }
 
-}  // namespace
+// What a reading of a text's records came to.
+struct RecordsRead {
+    int records = 0;
+    // A box was shown (in a quiet look: would have been): a bad or refused
+    // record, a record where none may stand, records without an end record.
+    bool reported = false;
+    // The text is a whole text image: records, and nothing to report.
+    bool Whole() const { return records > 0 && !reported; }
+};
 
-FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
-                        const std::string& nameInErrors)
+// Reads the records of a decoded text (see LoadTextImage).  With messages
+// it shows what it finds and places the data in *image; without (a quiet
+// look) it only tells whether the text is a whole text image: it stops at
+// the first thing it would report and stores nothing.
+RecordsRead ReadRecords(std::string_view text, TextFormat format, platform::MessageService* messages,
+                        const std::string& nameInErrors, FileImage* image)
 {
-    FileImage image(format == TextFormat::IntelHex16 ? 0xFFFF : 0xFF);
+    const bool quiet = messages == nullptr;
+    RecordsRead read;
     auto record = std::make_unique<ImageRecord>();
     uint32_t base = 0;
     int lineNumber = 0;
     int dataRecords = 0;   // S1, S2 and S3 records so far (what S5 and S6 count)
-    int records = 0;
     int endLine = 0;       // the line of the end record, once read
     bool stopped = false;  // by an error or the end record
     bool counted = false;  // an S5 or S6 record vouched for every data record before it
     auto where = [&](const std::string& reason = {}) {
         return nameInErrors.empty() ? std::string() : RecordPlace(nameInErrors, lineNumber, reason);
     };
+    // A box, or in a quiet look the note that there would be one.
+    auto showError = [&](int kind, const std::string& reason = {}) {
+        read.reported = true;
+        if (!quiet)
+            ShowHexFileError(*messages, kind, where(reason));
+    };
     auto refuse = [&](const std::string& reason) {
-        ShowHexFileError(messages, 1, where(reason));
+        showError(1, reason);
         stopped = true;
         return false;
+    };
+    auto place = [&]() {
+        if (image)
+            PlaceRecord(*record, format, base, lineNumber, *image);
     };
     // One line of the text (up to an end-of-text mark); false ends the reading.
     auto readLine = [&](std::string_view whole) {
@@ -700,17 +681,11 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
                 const std::string_view before = whole.substr(0, whole.size() - line.size() + at);
                 return refuse(Say(kRecordAfterOtherText, {std::to_string(CharactersIn(before) + 1)}));
             }
-            // Among the records, a line of bytes no text holds (the NULs of a
-            // copy cut short by a crash, a binary block written over a part of
-            // the file) stands where records were: what they gave is lost, so
-            // the reading stops there as at a bad record.  Other lines
-            // (comments and words, in any code page) are passed over, as
-            // before the first record and after the end record.
-            if (records == 0 || endLine > 0 || JudgeText(line) == TextVerdict::Text)
-                return true;
-            return refuse(Say(kLineNotText));
+            // Any other line is a comment, before, among and after the
+            // records, whatever bytes it holds.
+            return true;
         }
-        ++records;
+        ++read.records;
         const bool clean = ParseRecord(line, format, *record);
         const size_t indent = whole.size() - line.size();
         // A second record on the line, after this one's checksum: one of
@@ -724,23 +699,29 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         if (endLine > 0) {
             if (record->kind == RecordKind::End && clean && second == std::string_view::npos)
                 return true;
+            read.reported = true;
+            if (quiet)
+                return false;
             if (nameInErrors.empty())
-                ShowFileWarning(messages, Say(kRecordAfterEndRecordWindow, {std::to_string(lineNumber), std::to_string(endLine)}));
+                ShowFileWarning(*messages, Say(kRecordAfterEndRecordWindow, {std::to_string(lineNumber), std::to_string(endLine)}));
             else
-                ShowHexFileError(messages, 1, where(Say(kRecordAfterEndRecord, {std::to_string(endLine)})));
+                ShowHexFileError(*messages, 1, where(Say(kRecordAfterEndRecord, {std::to_string(endLine)})));
             return false;
         }
         // One box for a record however many of its pairs are bad (a record
         // cut short would otherwise give one per missing pair).
-        if (record->badPairs > 0)
-            ShowHexFileError(messages, 1, where(BadPairsText(*record, indent)));
+        if (record->badPairs > 0) {
+            showError(1, BadPairsText(*record, indent));
+            if (quiet)
+                return false;
+        }
         // Digits that go on after the checksum: the length is not the line's
         // (a line run together, a length field that lost a digit), and the
         // checksum it picked out means nothing.
         const bool tooLong = record->problem == RecordProblem::TooLong;
         if (!record->checksumOk && !tooLong) {
-            PlaceRecord(*record, format, base, lineNumber, image);
-            ShowHexFileError(messages, 2, where());
+            place();
+            showError(2);
             stopped = true;
             return false;
         }
@@ -759,24 +740,33 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
             ++dataRecords;
         if (record->kind == RecordKind::Data || record->kind == RecordKind::Count)
             counted = record->kind == RecordKind::Count;
-        PlaceRecord(*record, format, base, lineNumber, image);
+        place();
         if (record->kind == RecordKind::End) {
             endLine = lineNumber;
             stopped = true;
         }
         return true;
     };
-    // An end-of-text mark (Ctrl+Z) ends the text: a record after it is not
-    // read, and as it was surely meant to be, the reading stops there with
-    // the line.  Anything else after it (more marks, padding) is passed over.
+    // An end-of-text mark (Ctrl+Z) ends the text where it begins a line
+    // (after blanks: the padding an old editor puts after the last line) or
+    // stands on a record's line: a record after it is not read, and as it
+    // was surely meant to be, the reading stops there with the line.
+    // Anything else after it (more marks, padding) is passed over.  Within
+    // a comment the mark is one of its characters.
     bool textEnded = false;
-    std::string storage;
-    ForEachLine(TextOf(file, storage), [&](std::string_view line) {
+    const auto stopAt = [&] {
+        if (image)
+            image->stoppedAt = lineNumber;
+    };
+    ForEachLine(text, [&](std::string_view line) {
         ++lineNumber;
         if (!textEnded) {
-            const size_t mark = line.find('\x1A');
+            const std::string_view content = Unindented(line);
+            const size_t mark = !content.empty() && content[0] == '\x1A' ? line.size() - content.size()
+                              : IsRecordStart(content, format)           ? line.find('\x1A')
+                                                                         : std::string_view::npos;
             if (!readLine(line.substr(0, mark))) {
-                image.stoppedAt = lineNumber;
+                stopAt();
                 return false;
             }
             if (mark == std::string_view::npos)
@@ -790,17 +780,195 @@ FileImage LoadTextImage(std::string_view file, TextFormat format, platform::Mess
         const std::string_view rest = line.substr(start);
         if (!LooksLikeRecord(rest, format) && !IsRecordWithoutMark(rest.substr(0, rest.find('\x1A'))))
             return true;
-        image.stoppedAt = lineNumber;
+        stopAt();
         return refuse(Say(kRecordAfterEndOfText));
     });
     // Records that end without an end record (nor, in S-records, a count
     // record after the last data record): the file may be cut short (copied
     // in part, or still being written).  What it holds stays read, and the
     // reader is told.
-    if (!stopped && !counted && records > 0)
-        ShowFileWarning(messages, Say(kNoEndRecord) + (nameInErrors.empty() ? std::string() : RecordPlace(nameInErrors, 0)));
+    if (!stopped && !counted && read.records > 0) {
+        read.reported = true;
+        if (!quiet)
+            ShowFileWarning(*messages, Say(kNoEndRecord) + (nameInErrors.empty() ? std::string() : RecordPlace(nameInErrors, 0)));
+    }
+    return read;
+}
+
+// One reading's look at a file: its text, where its records begin and how
+// its Intel HEX records add up under byte and word counts.
+struct ReadingLook {
+    explicit ReadingLook(std::string_view file, TextReading r);
+    ReadingLook(const ReadingLook&) = delete;
+    ReadingLook& operator=(const ReadingLook&) = delete;
+
+    // INHX16 or not by the checksums: one record may hold under both (one
+    // in 256 word records also adds up as a byte record over its first
+    // bytes, and records without data are alike in both), so every record
+    // counts; where both readings hold alike, the digits of the first record
+    // with data (else of the first record) decide.
+    bool WordsByChecksums() const
+    {
+        return byteFits != wordFits ? wordFits > byteFits : firstDataDigits.value_or(firstDigits.value_or(false));
+    }
+
+    TextReading reading;
+    std::string storage;
+    std::string_view text;
+    int intelLine = 0, motorolaLine = 0;   // the first line of each kind of record
+    size_t firstRecord = std::string_view::npos;   // where in text the first record starts
+    int firstKind = kBinaryKind;
+    int byteFits = 0, wordFits = 0;
+    std::optional<bool> firstDigits, firstDataDigits;
+};
+
+ReadingLook::ReadingLook(std::string_view file, TextReading r) : reading(r), text(TextIn(file, r, storage))
+{
+    int lineNumber = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        ++lineNumber;
+        line = Unindented(line);
+        const bool intel = IsIntelRecordStart(line);
+        if (!intel && !IsMotorolaRecordStart(line))
+            return true;
+        if (firstRecord == std::string_view::npos) {
+            firstRecord = size_t(line.data() - text.data());
+            firstKind = intel ? kIntelHexKind : kMotorolaKind;
+        }
+        int& kindLine = intel ? intelLine : motorolaLine;
+        if (kindLine == 0)
+            kindLine = lineNumber;
+        if (intel) {
+            byteFits += IntelRecordFits(line, false);
+            wordFits += IntelRecordFits(line, true);
+            if (!firstDigits)
+                firstDigits = DigitsHoldWords(line);
+            if (!firstDataDigits && IsDataRecord(line))
+                firstDataDigits = DigitsHoldWords(line);
+        }
+        return true;
+    });
+}
+
+bool IsWholeImage(std::string_view text, TextFormat format)
+{
+    return ReadRecords(text, format, nullptr, {}, nullptr).Whole();
+}
+
+// Where the line of a text's first clean end record of the kind ends, or
+// the text's end: what comes after it is no part of the image (padding, a
+// note), and does not make a damaged image less plainly text.
+size_t EndOfImage(std::string_view text, size_t from, int kind)
+{
+    const TextFormat format = kind == kMotorolaKind ? TextFormat::Motorola : TextFormat::IntelHex8;
+    auto record = std::make_unique<ImageRecord>();
+    size_t end = text.size();
+    ForEachLine(text.substr(from), [&](std::string_view line) {
+        const std::string_view content = Unindented(line);
+        if (!LooksLikeRecord(content, format) || !ParseRecord(content, format, *record) || record->kind != RecordKind::End)
+            return true;
+        end = std::min(text.size(), size_t(line.data() + line.size() - text.data()) + 1);
+        return false;
+    });
+    return end;
+}
+
+// A stretch without the padding at its end: NUL, FFh and end-of-text marks
+// (what a copy or a dump puts after the last line), and blanks and line
+// ends among them.
+std::string_view WithoutPadding(std::string_view text)
+{
+    const size_t last = text.find_last_not_of(std::string_view("\0\xFF\x1A \t\r\n", 7));
+    return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+}  // namespace
+
+FileImage LoadTextImage(std::string_view file, TextFormat format, TextReading reading,
+                        platform::MessageService& messages, const std::string& nameInErrors)
+{
+    FileImage image(format == TextFormat::IntelHex16 ? 0xFFFF : 0xFF);
+    std::string storage;
+    ReadRecords(TextIn(file, reading, storage), format, &messages, nameInErrors, &image);
     return image;
 }
+
+FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
+                        const std::string& nameInErrors)
+{
+    return LoadTextImage(file, format, GetHexFileForm(file).reading, messages, nameInErrors);
+}
+
+HexFileForm GetHexFileForm(std::string_view file)
+{
+    // The rule is told over GetHexFileKind (image_formats.h).
+    HexFileForm form;
+    if (file.empty())
+        return form;
+    std::vector<TextReading> readings;
+    if (const std::optional<TextReading> marked = MarkedReading(file))
+        readings.push_back(*marked);
+    for (TextReading r : {TextReading::EightBit, TextReading::Utf16Le, TextReading::Utf16Be})
+        if (std::find(readings.begin(), readings.end(), r) == readings.end())
+            readings.push_back(r);
+    const auto formOf = [&](const ReadingLook& look) {
+        form.kind = look.firstKind;
+        form.intelLine = look.intelLine;
+        form.motorolaLine = look.motorolaLine;
+        form.reading = look.reading;
+        // The width of the Intel HEX records, also for a reading that takes
+        // the records of a file the detection does not read as text.
+        form.intelHex16 = look.intelLine > 0 && look.WordsByChecksums();
+    };
+    std::unique_ptr<ReadingLook> plain;   // the first reading in which records begin
+    for (TextReading r : readings) {
+        auto look = std::make_unique<ReadingLook>(file, r);
+        if (look->firstRecord == std::string_view::npos)
+            continue;
+        // A whole text image holds records of one format.
+        if ((look->intelLine > 0) != (look->motorolaLine > 0)) {
+            if (look->motorolaLine > 0) {
+                if (IsWholeImage(look->text, TextFormat::Motorola)) {
+                    formOf(*look);
+                    form.whole = true;
+                    return form;
+                }
+            } else {
+                const bool bytes = IsWholeImage(look->text, TextFormat::IntelHex8);
+                const bool words = IsWholeImage(look->text, TextFormat::IntelHex16);
+                if (bytes || words) {
+                    formOf(*look);
+                    form.whole = true;
+                    if (bytes != words)
+                        form.intelHex16 = words;
+                    return form;
+                }
+            }
+        }
+        if (!plain)
+            plain = std::move(look);
+    }
+    if (!plain) {
+        std::string storage;
+        form.reading = NoteReading(file);
+        form.textWithoutRecords = JudgeText(TextIn(file, form.reading, storage)) != TextVerdict::Binary;
+        return form;
+    }
+    formOf(*plain);
+    const std::string_view text = plain->text;
+    if (JudgeText(text.substr(0, plain->firstRecord), true) == TextVerdict::Binary) {
+        form.kind = kBinaryKind;
+    } else if (JudgeText(WithoutPadding(text.substr(0, EndOfImage(text, plain->firstRecord, plain->firstKind))))
+               != TextVerdict::Text) {
+        form.kind = kBinaryKind;
+        form.doubtful = true;
+    }
+    return form;
+}
+
+int GetHexFileKind(std::string_view file) { return GetHexFileForm(file).kind; }
+
+int IsIntelHex16(std::string_view file) { return GetHexFileForm(file).intelHex16 ? 1 : 0; }
 
 int ExtractBytes(const FileImage& image, uint32_t start, std::span<uint8_t> dest)
 {

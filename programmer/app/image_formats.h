@@ -34,30 +34,56 @@ inline constexpr int kIntelHexKind = 0;
 inline constexpr int kMotorolaKind = 1;
 inline constexpr int kBinaryKind = 99;
 
+// The encodings a text image is read in.  EightBit is the bytes as they
+// stand: UTF-8 (a byte order mark dropped) or any 8-bit code page, whose
+// records are ASCII and whose comments keep their own bytes.  UTF-16 is read
+// with or without its byte order mark, UTF-32 with its mark only.
+enum class TextReading { EightBit, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
+
 // What the file is: 0 Intel HEX, 1 Motorola S-records, 99 a binary image.
-// A file is text when everything before its first record (a line that,
-// after blanks, starts ":" and two hex digits, or "S" or "s", a digit and two
-// hex digits) is text: printable characters, blanks, form feeds, line ends
-// and the end-of-text mark (Ctrl+Z), in UTF-8, in any 8-bit code page (every
-// byte from 80h to FFh is a letter or sign in some code page) or in UTF-16
-// (told by its byte order mark, or by the zero high bytes of its ASCII
-// characters), judged on the decoded text.  The first record gives the
-// kind; what follows it, bad records and bytes no text holds included, does
-// not change it.  A file with a byte no text holds before its first record
-// (NUL, DEL, a control character but tab, line ends, form feed and Ctrl+Z)
-// or erased memory there (eight FFh bytes or more, each at most two bytes
-// after the one before: runs of FFh, or the FF 3F of blank PIC words) is a
-// binary image whatever it holds later; so is a file without records
-// (HexFileForm tells whether it may be text).  Three to seven such FFh bytes
-// before the first record may be erased memory or text (яяя, я я я in
-// cp1251): the file is read as binary, and HexFileForm says it is doubtful.
+//
+// The file is tried in every reading that may hold it: the one its byte
+// order mark announces (UTF-32 LE FF FE 00 00, UTF-32 BE 00 00 FE FF,
+// UTF-16 LE FF FE, UTF-16 BE FE FF, UTF-8 EF BB BF), then 8-bit, then
+// UTF-16 LE and BE without a mark.  Where the decoded text of one of them
+// is a whole text image, the file is text, read in that reading: every line
+// (ended by LF, CR LF or a CR alone) is a record of one format with its
+// checksum right and nothing in it the format refuses, a blank line or a
+// comment; the end record stands after the last data record (S-records: an
+// S7, S8 or S9, or an S5 or S6 counting them), and after it come only blank
+// lines, comments and end records.  A comment is any other line and holds
+// any byte but a line end, in any code page, control characters, NUL, FFh
+// and an end-of-text mark (Ctrl+Z) among them; only a line of hex digits
+// alone (a record that lost its start mark) and a whole record after other
+// text on a line that does not begin with ; or # are no comments.  Such a
+// file is never taken for its bytes, whatever its comments hold.
+//
+// A file that is no whole text image in any reading is judged in its plain
+// reading: the first of those readings in which a line begins like a record
+// (":" and two hex digits, or "S" or "s", a digit and two hex digits, after
+// blanks).  Before its first record, a line that is no ; or # comment and
+// holds what no text holds (NUL, DEL, a control character other than tab,
+// form feed, the line ends and Ctrl+Z, a unit no UTF-16 or UTF-32 text
+// holds, or erased memory: eight FFh bytes or more, each at most two bytes
+// after the one before) makes it a binary image that holds a record line.
+// Otherwise, when everything up to its first end record (or its end) is
+// text (none of those, nor three FFh so close together; NUL, FFh and
+// Ctrl+Z padding at its end aside), it is a damaged text image: read as
+// text, the reading names the damage with its line.  Anything else may be
+// either, and HexFileForm says it is doubtful: the automatic reading
+// refuses it and names both ways to read it.  A file without records is a
+// binary image; HexFileForm tells whether it may be a text (a note: text by
+// the same test, in the reading its mark or, in UTF-16 without a mark, its
+// zero bytes give, else 8-bit; C1 characters of UTF-16 and UTF-32 count as
+// text).
 int GetHexFileKind(std::string_view file);
 
-// 1 when the file's records count data words (INHX16): the reading with
-// word counts makes more of the file's record checksums hold than the one
-// with byte counts; where both make as many hold, when the first data
-// record's length field is smaller than the number of data bytes its digits
-// hold.
+// 1 when the file's records count data words (INHX16): a file that is a
+// whole text image with word counts and not with byte counts, or the other
+// way round, is of that width; otherwise the reading with word counts makes
+// more of the file's record checksums hold than the one with byte counts;
+// where both make as many hold, when the first data record's length field
+// is smaller than the number of data bytes its digits hold.
 int IsIntelHex16(std::string_view file);
 
 // Both answers from one reading of the file (a load needs both): the kind
@@ -67,16 +93,22 @@ struct HexFileForm {
     int kind = kBinaryKind;
     bool intelHex16 = false;
     // The lines (counted from 1) of the first Intel HEX record and of the
-    // first S-record; 0 where the file has none.  A file with both is no
-    // image of one format.
+    // first S-record, in the reading below; 0 where the file has none.  A
+    // file with both is no image of one format.
     int intelLine = 0;
     int motorolaLine = 0;
+    // The reading its records are read in (its plain reading when it is no
+    // whole text image, the reading of its note when it has no records).
+    TextReading reading = TextReading::EightBit;
+    // A whole text image in that reading.
+    bool whole = false;
     // A file without records that may be text (a note, a source, a listing
     // of bytes without the record marks, in any encoding): kind is 99, but
     // taking its characters for an image is seldom what was meant.
     bool textWithoutRecords = false;
-    // A file with records after bytes that may be erased memory as well as
-    // text: kind is 99, but its records may well be what was meant.
+    // A file with records that is no whole text image and may be a damaged
+    // text image as well as a binary image: kind is 99, but its records may
+    // well be what was meant.
     bool doubtful = false;
 };
 HexFileForm GetHexFileForm(std::string_view file);
@@ -204,19 +236,25 @@ enum class TextFormat { IntelHex8, IntelHex16, Motorola };
 // record the format does not allow (see RecordProblem; also an S5 or S6
 // record whose count is not the number of data records before it), a line
 // that holds a second record after a record's checksum, a line of nine or
-// more hex digits alone (a record that lost its start mark), a line among
-// the records that is no text, and a record after an end-of-text mark
-// (Ctrl+Z) are reported as "Error in file!" and end the reading; nothing of
+// more hex digits alone (a record that lost its start mark), a whole
+// record after other text on a line that is no ; or # comment, and a record
+// after an end-of-text mark (Ctrl+Z) are reported as "Error in file!" and end the reading; nothing of
 // such a line is stored.  After the end record only comments, blank lines
 // and end records may follow: a record of another kind there ends the
 // reading, what came before the end record kept ("Error in file!" where the
 // texts name the file, a warning that says what was read where they do
 // not).  Records that end without the end record are read and a warning
-// says that the file may be cut.  With a file name, the texts name it and the record's
-// line (counted from 1), and for a refused record why it is refused.  A
-// UTF-16 file is read as its text.
+// says that the file may be cut.  With a file name, the texts name it and
+// the record's line (counted from 1), and for a refused record why it is
+// refused.  The
+// file is read in its reading (HexFileForm::reading), or in the one given.
+// Lines that are no records are comments and hold any byte but a line end;
+// an end-of-text mark ends the text where it begins a line (after blanks)
+// or stands on a record's line, and is a character of a comment elsewhere.
 FileImage LoadTextImage(std::string_view file, TextFormat format, platform::MessageService& messages,
                         const std::string& nameInErrors = {});
+FileImage LoadTextImage(std::string_view file, TextFormat format, TextReading reading,
+                        platform::MessageService& messages, const std::string& nameInErrors = {});
 
 // Bytes of [start, start + dest.size()) into dest (0xFF where the file has
 // none); returns the bytes the file gave.

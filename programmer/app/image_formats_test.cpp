@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "programmer/app/image_test_support.h"
 #include "programmer/lang/lang.h"
 
@@ -230,104 +231,231 @@ std::string CodeImage16F84(std::vector<uint16_t> code, size_t words = 1024)
     return image;
 }
 
-// A file is text when everything before its first record is text (UTF-8,
-// any 8-bit code page, or UTF-16 with or without a byte order mark); the
-// first record gives the kind and what follows does not change it.  A file
-// with a byte no text holds (NUL, ESC, DEL, a control byte other than tab,
-// line ends, form feed and Ctrl+Z) or erased memory (eight FFh bytes or
-// more, each at most two bytes after the one before) before its first
-// record is binary whatever it holds later; three to seven such FFh bytes
-// may be either, and the file is noted as doubtful.  A file without records
-// is binary too.
-TEST(HexKind, WhatBeginsAsTextIsText)
+// A record file's lines as saved in every encoding the readers take: as it
+// stands (UTF-8, or 8-bit text), and its characters (test::Utf16Units) as
+// UTF-16 little and big endian with and without its byte order mark, and
+// as UTF-32 little and big endian with it.
+std::vector<std::pair<std::string, std::string>> InEveryEncoding(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> out{{"UTF-8", text}};
+    for (auto& encoded : test::InUtf16(text))
+        out.push_back(std::move(encoded));
+    out.push_back({"UTF-32 LE", test::Utf32(text, true)});
+    out.push_back({"UTF-32 BE", test::Utf32(text, false)});
+    return out;
+}
+
+// Characters saved in every encoding with a reading of its own: UTF-8 and
+// the UTF-16 and UTF-32 forms of InEveryEncoding.
+std::vector<std::pair<std::string, std::string>> InEveryWideEncoding(std::u16string_view text)
+{
+    std::string utf8;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
+        platform::AppendUtf8(utf8, cp >= 0xD800 && cp < 0xE000 ? 0xFFFD : cp);   // UTF-8 has no lone surrogates
+    }
+    std::vector<std::pair<std::string, std::string>> out{{"UTF-8", utf8}};
+    for (bool little : {true, false}) {
+        const std::string order = little ? " LE" : " BE";
+        out.push_back({"UTF-16" + order, Utf16(text, little)});
+        out.push_back({"UTF-16" + order + " without a byte order mark", Utf16NoBom(text, little)});
+        out.push_back({"UTF-32" + order, test::Utf32(text, little)});
+    }
+    return out;
+}
+
+// A file that reads as a whole text image in one of its readings (every
+// line a record with its checksum right, a blank line or a comment, the
+// end record in its place, only comments after it) is text, whatever its
+// comments hold, before, among and after the records: bytes from 80h up in
+// any code page (FFh in runs too: я in cp1251, a no-break space in cp866),
+// control characters, NUL, an end-of-text mark within the comment, and in
+// UTF-16 and UTF-32 the C1 characters of cp1252 text converted as Latin-1,
+// noncharacters and lone surrogates.  It is read as its records, with no
+// word.
+TEST(HexKind, AWholeTextImageIsTextWhateverItsCommentsHold)
+{
+    const std::string records = ":0400000001020304F2\r\n", end = ":00000001FF\r\n";
+    const std::string sRecords = "S107000001020304EE\r\n", sEnd = "S9030000FC\r\n";
+    // Comments as bytes, read 8-bit.
+    const struct {
+        const char* what;
+        std::string line;
+    } eightBit[] = {
+        {"cp1252 read as it stands", "; Preis \x80 5, \x93Platine\x94"},
+        {"cp866 with eight no-break spaces aligning a column",
+         "; \x80\xA4\xE0\xA5\xE1\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x87\xAD\xA0\xE7\xA5\xAD\xA8\xA5"},
+        {"cp1251, eight я in a row", "; \xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"},
+        {"cp1251, я at every other byte", "; \xFF \xFF \xFF \xFF \xFF \xFF \xFF \xFF \xFF"},
+        {"cp1251, three я without a comment mark", "\xFF\xFF\xFF"},
+        {"eight FFh alone", std::string(8, '\xFF')},
+        {"a NUL", std::string("; a\0b", 5)},
+        {"a NUL alone", std::string(1, '\0')},
+        {"a BEL", "; a\ab"},
+        {"an escape sequence", "\x1B[1mbold\x1B[0m"},
+        {"a vertical tab", "\v"},
+        {"DEL", "; \x7F"},
+        {"an end-of-text mark within the comment", "; a\x1A" "b"},
+        {"a byte order mark of UTF-16", "\xFF\xFE"},
+    };
+    std::vector<std::pair<std::string, std::string>> comments;
+    for (const auto& c : eightBit)
+        comments.emplace_back(c.what, c.line);
+    for (const auto& c : kCodePageComments)
+        comments.emplace_back(c.codePage, c.line);
+    for (const auto& [what, line] : comments) {
+        for (const std::string& file : {line + "\r\n" + records + end, records + line + "\r\n" + end,
+                                        records + end + line + "\r\n", line + "\n" + sRecords + sEnd}) {
+            SCOPED_TRACE(what + ": " + file);
+            const HexFileForm form = GetHexFileForm(file);
+            const bool motorola = file.find(sRecords) != std::string::npos;
+            EXPECT_EQ(form.kind, motorola ? kMotorolaKind : kIntelHexKind);
+            EXPECT_TRUE(form.whole);
+            EXPECT_EQ(form.reading, TextReading::EightBit);
+            RecordingMessages m;
+            const FileImage image = LoadTextImage(file, motorola ? TextFormat::Motorola : TextFormat::IntelHex8, m, "f.hex");
+            EXPECT_EQ(m.Shown(), std::vector<std::string>{});
+            EXPECT_EQ(image.At(0), 1);
+            EXPECT_EQ(image.At(3), 4);
+        }
+    }
+    // Comments as characters, in UTF-8, UTF-16 and UTF-32.
+    const struct {
+        const char* what;
+        std::u16string line;
+    } wide[] = {
+        {"C1 characters (cp1252 converted as Latin-1)", u"; Preis \u0080 5, \u0093Platine\u0094"},
+        {"a NUL", std::u16string(u"; a\0b", 5)},
+        {"a BEL", u"; a\u0007b"},
+        {"я in a row", u"; \u044F\u044F\u044F\u044F\u044F\u044F\u044F\u044F"},
+        {"noncharacters", u"; \uFFFF\uFFFE"},
+        {"a lone surrogate", u"; \xD800!"},
+        {"a character beyond the first plane", u"; \U0001D11E"},
+    };
+    const std::u16string wideRecords = u":0400000001020304F2\r\n", wideEnd = u":00000001FF\r\n";
+    for (const auto& c : wide) {
+        for (const std::u16string& text : {c.line + u"\r\n" + wideRecords + wideEnd, wideRecords + c.line + u"\r\n" + wideEnd}) {
+            for (const auto& [encoding, file] : InEveryWideEncoding(text)) {
+                SCOPED_TRACE(std::string(c.what) + ", " + encoding);
+                const HexFileForm form = GetHexFileForm(file);
+                EXPECT_EQ(form.kind, kIntelHexKind);
+                EXPECT_TRUE(form.whole);
+                RecordingMessages m;
+                const FileImage image = LoadTextImage(file, TextFormat::IntelHex8, m, "f.hex");
+                EXPECT_EQ(m.Shown(), std::vector<std::string>{});
+                EXPECT_EQ(image.At(0), 1);
+                EXPECT_EQ(image.At(3), 4);
+            }
+        }
+    }
+    // Each reading is the one the file needs: the mark's, else 8-bit, else
+    // UTF-16 without a mark (also where its zero bytes are few: a long
+    // comment in Cyrillic).
+    const std::u16string russian(300, u'\u0436');
+    const struct {
+        const char* what;
+        std::string file;
+        TextReading reading;
+    } readings[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + records + end, TextReading::EightBit},
+        {"UTF-16 LE", Utf16(records + end, true), TextReading::Utf16Le},
+        {"UTF-16 BE", Utf16(records + end, false), TextReading::Utf16Be},
+        {"UTF-32 LE", test::Utf32(records + end, true), TextReading::Utf32Le},
+        {"UTF-32 BE", test::Utf32(records + end, false), TextReading::Utf32Be},
+        {"UTF-16 BE without a mark, a long Cyrillic comment first",
+         Utf16NoBom(u"; " + russian + u"\r\n" + wideRecords + wideEnd, false), TextReading::Utf16Be},
+        {"8-bit text that begins with FF FE (яю in cp1251)", "\xFF\xFE\r\n" + records + end, TextReading::EightBit},
+    };
+    for (const auto& c : readings) {
+        const HexFileForm form = GetHexFileForm(c.file);
+        EXPECT_TRUE(form.whole) << c.what;
+        EXPECT_EQ(form.reading, c.reading) << c.what;
+    }
+}
+
+// What is no whole text image in any reading is judged in the reading in
+// which its records stand: a binary image where a line before its first
+// record that is no ; or # comment holds what no text holds (NUL, a control
+// byte, erased memory: an erased dump, a code image, random bytes, an FFh
+// image with a line of text and a record but no end record); damaged text,
+// read and reported, where all of it up to its end record is text (padding
+// after it aside), in every encoding; doubtful where it may be either (a
+// binary that begins like a record, damaged records with a comment that is
+// no text).  A file without records is a binary image, noted when it may be
+// a note.
+TEST(HexKind, WhatIsNoWholeTextImageIsJudgedByWhatItHolds)
 {
     const std::string records = ":0400000001020304F2\r\n:00000001FF\r\n";
+    const std::string record = ":0400000001020304F2\r\n";   // and no end record
     const std::string badRecord = ":0400000001020304F3";   // the checksum is F2
     std::string ffImage(0x8000, '\xFF');
     ffImage.replace(0x100, 29, "cfg v1\r\n:0400000001020304F2\r\n");
     std::string blankWords;   // blank words of a PIC, low byte first
     for (int i = 0; i < 16; ++i)
         blankWords += "\xFF\x3F";
-    std::string codeImage = CodeImage16F84({0x1683, 0x3000, 0x0086, 0x1283, 0x3055, 0x0086, 0x2805});
+    const std::string code = CodeImage16F84({0x1683, 0x3000, 0x0086, 0x1283, 0x3055, 0x0086, 0x2805});
+    std::string codeImage = code;
     codeImage.replace(0x40, 23, "\r\n:0400000001020304F2\r\n");
-    enum { kText, kDoubtful, kBinary };
+    enum { kDamaged, kDoubtful, kBinary, kNote };
     const struct {
         const char* what;
         std::string file;
         int kind;
-        int verdict = kText;   // of what comes before the first record
+        int verdict;
     } cases[] = {
-        {"Intel HEX", ":00000001FF", 0},
-        {"S-records", "S9030000FC", 1},
-        {"S-records in lower case", "s107000001020304EE\ns9030000fc\n", 1},
-        {"a binary image", "\x02\x03", 99, kBinary},
-        {"nothing", "", 99, kBinary},
-        {"a byte order mark", "\xEF\xBB\xBF:00000001FF", 0},
-        {"blank lines", "\n\r\n:00000001FF", 0},
-        {"blanks", " \t:00000001FF", 0},
-        {"a byte order mark, a blank line, blanks", "\xEF\xBB\xBF\r\n  S9030000FC", 1},
-        {"a # comment first", "# built by make\n" + records, 0},
-        {"a ; comment first", "; image of the board\r\n" + records, 0},
-        {"a line of text first", "built by make\n" + records, 0},
-        {"a UTF-8 comment first", "; Prüfsumme ✓ Плата\n" + records, 0},
-        {"a form feed and an end-of-file mark before the first record", "\f\n\x1A\n" + records, 0},
-        {"two FFh in a row (сияя in cp1251)", "; \xF1\xE8\xFF\xFF\n" + records, 0},
-        {"UTF-16, little endian", Utf16(records, true), 0},
-        {"UTF-16, big endian", Utf16("S107000001020304EE\n", false), 1},
-        {"UTF-16 LE without a byte order mark", Utf16NoBom(records, true), 0},
-        {"UTF-16 BE without a byte order mark", Utf16NoBom("S107000001020304EE\nS9030000FC\n", false), 1},
-        {"UTF-16 LE without a byte order mark, a comment first", Utf16NoBom("; board\r\n" + records, true), 0},
-        {"UTF-16 without a byte order mark, a Russian comment first",
-         Utf16NoBom(u"; прошивка для платы\r\n:0400000001020304F2\r\n:00000001FF\r\n", true), 0},
-        {"UTF-16 BE, a comment with ÿ first", Utf16(u"; L'Haÿ-les-Roses\r\n:00000001FF\r\n", false), 0},
-        {"records then padding", records + std::string(64, '\0'), 0},
-        {"records with bad checksums then NULs", badRecord + std::string(64, '\0'), 0},
-        {"records with bad checksums, a line end, then NULs", badRecord + "\r\n" + std::string(64, '\0'), 0},
-        {"a record with a bad checksum in a text", "S1050010ABCD73\n", 1},
-        {"a record start followed by bytes no text holds", ":04\x01\x02\n", 0},
-        {"one newline: text without records", "\n", 99},
-        {"blanks and comments only", "  \n# nothing yet\r\n; nothing\n", 99},
-        {"a binary image that starts with a blank", " \x3F\x01", 99, kBinary},
-        {"an image of text without records", "HELLO WORLD\n", 99},
+        {"a bad checksum after a comment", "; board\r\n" + badRecord + "\r\n:00000001FF\r\n", 0, kDamaged},
+        {"a record after the end record", records + record, 0, kDamaged},
+        {"two records on a line", ":0400000001020304F2:0400040005060708DE\r\n:00000001FF\r\n", 0, kDamaged},
+        {"a cut file", record, 0, kDamaged},
+        {"a record with a bad checksum in a text", "S1050010ABCD73\n", 1, kDamaged},
+        {"a bad checksum, then NUL padding", badRecord + std::string(64, '\0'), 0, kDamaged},
+        {"a bad checksum, a line end, then NUL padding", badRecord + "\r\n" + std::string(64, '\0'), 0, kDamaged},
+        {"a form feed and an end-of-text mark before the records", "\f\n\x1A\n" + records, 0, kDamaged},
+        {"a colon and a megabyte of zeros", ":" + std::string(1 << 20, '0'), 0, kDamaged},
+        {"a record start followed by bytes no text holds", ":04\x01\x02\n", 99, kDoubtful},
+        {"a binary that begins like an Intel HEX record", ":10000000" + code, 99, kDoubtful},
+        {"a binary that begins like an S-record", "S1130000" + code, 99, kDoubtful},
+        {"a NUL in a comment before a bad checksum", std::string("; a\0b\r\n", 7) + badRecord + "\r\n:00000001FF\r\n", 99,
+         kDoubtful},
+        {"three FFh before a cut file", "\xFF\xFF\xFF\r\n" + record, 99, kDoubtful},
         {"FFh, then a text line and a record", ffImage, 99, kBinary},
-        {"blank PIC words, then a record", blankWords + "\r\n" + records, 99, kBinary},
+        {"blank PIC words, then a record", blankWords + "\r\n" + record, 99, kBinary},
         {"a 16F84 code image with a record line inside", codeImage, 99, kBinary},
         {"random bytes with a record line inside", NoiseWithLine("\r\n:0400000001020304F2\r\n"), 99, kBinary},
-        {"eight FFh before the first record", std::string(8, '\xFF') + "\n" + records, 99, kBinary},
-        {"seven FFh before the first record", std::string(7, '\xFF') + "\n" + records, 99, kDoubtful},
-        {"three FFh before the first record", "\xFF\xFF\xFF\n" + records, 99, kDoubtful},
-        {"FFh at every other byte, three times (я я я in cp1251)", "; \xFF \xFF \xFF\n" + records, 99, kDoubtful},
-        {"FFh three times with two bytes between", "; \xFF-+\xFF-+\xFF\n" + records, 0},
-        {"a NUL before the first record", std::string("\0\n", 2) + records, 99, kBinary},
-        {"a control byte before the first record", "; \x01\n" + records, 99, kBinary},
-        {"an escape before the first record", "; \x1B[1mbold\x1B[0m\n" + records, 99, kBinary},
-        {"a vertical tab before the first record", "\v\n" + records, 99, kBinary},
-        {"DEL before the first record", "; \x7F\n" + records, 99, kBinary},
-        {"UTF-16 without records", "\xFF\xFE\x0A\x00", 99},
-        {"a binary image that starts like UTF-16", "\xFF\xFE\x3A\x00\x07\x00", 99, kBinary},
-        {"UTF-16 with a lone surrogate before the first record",
-         "\xFF\xFE" + std::string("\x00\xD8\n\x00", 4) + Utf16NoBom(records, true), 99, kBinary},
-        {"UTF-16 with a C1 control before the first record", Utf16(u"\u0085\r\n", true) + Utf16NoBom(records, true), 99,
-         kBinary},
+        {"eight FFh before a record", std::string(8, '\xFF') + "\n" + record, 99, kBinary},
+        {"a NUL before a record", std::string("\0\n", 2) + record, 99, kBinary},
         {"erased memory after a UTF-16 byte order mark", "\xFF\xFE" + std::string(64, '\xFF') + records, 99, kBinary},
+        {"a binary image", "\x02\x03", 99, kBinary},
+        {"nothing", "", 99, kBinary},
+        {"a binary image that starts with a blank", " \x3F\x01", 99, kBinary},
+        {"a binary image that starts like UTF-16", "\xFF\xFE\x3A\x00\x07\x00", 99, kBinary},
         {"a byte order mark and a byte no text holds", "\xEF\xBB\xBF\x02", 99, kBinary},
+        {"one newline: text without records", "\n", 99, kNote},
+        {"blanks and comments only", "  \n# nothing yet\r\n; nothing\n", 99, kNote},
+        {"an image of text without records", "HELLO WORLD\n", 99, kNote},
     };
     for (const auto& c : cases) {
         const HexFileForm form = GetHexFileForm(c.file);
         EXPECT_EQ(form.kind, c.kind) << c.what;
+        EXPECT_FALSE(form.whole) << c.what;
         EXPECT_EQ(form.doubtful, c.verdict == kDoubtful) << c.what;
+        EXPECT_EQ(form.textWithoutRecords, c.verdict == kNote) << c.what;
     }
-    // Real comments in every 8-bit code page, before the records and among
-    // them, keep a file text.
-    for (const auto& comment : kCodePageComments) {
-        for (const std::string& file : {comment.line + ("\r\n" + records), ":0400000001020304F2\r\n" + (comment.line + ("\r\n" + records))}) {
+    // Damaged text is damaged text in every encoding: its records are read
+    // and the damage named (in UTF-32, too).
+    for (const char* damaged : {"; board\r\n:0400000001020304F3\r\n:00000001FF\r\n",
+                                ":0400000001020304F2\r\n:00000001FF\r\n:0400000001020304F2\r\n",
+                                ":0400000001020304F2:0400040005060708DE\r\n:00000001FF\r\n",
+                                ":0400000001020304F2\r\n"}) {
+        for (const auto& [encoding, file] : InEveryEncoding(damaged)) {
             const HexFileForm form = GetHexFileForm(file);
-            EXPECT_EQ(form.kind, kIntelHexKind) << comment.codePage << ": " << comment.line;
-            EXPECT_FALSE(form.doubtful) << comment.codePage << ": " << comment.line;
+            EXPECT_EQ(form.kind, kIntelHexKind) << encoding << ": " << damaged;
+            EXPECT_FALSE(form.doubtful) << encoding << ": " << damaged;
             RecordingMessages m;
-            const FileImage image = LoadTextImage(file, TextFormat::IntelHex8, m, "f.hex");
-            EXPECT_EQ(m.Shown(), std::vector<std::string>{}) << comment.codePage << ": " << comment.line;
-            EXPECT_EQ(image.At(3), 4) << comment.codePage << ": " << comment.line;
+            LoadTextImage(file, TextFormat::IntelHex8, m, "f.hex");
+            EXPECT_EQ(m.Shown().size(), 1u) << encoding << ": " << damaged;
         }
     }
 }
@@ -390,6 +518,10 @@ TEST(HexKind, TextWithoutRecordsIsNoted)
         {"UTF-16 BE without records nor a byte order mark", Utf16NoBom("a note\n", false), true},
         {"a Russian note in UTF-16", Utf16(u"Прошивка для платы 2\r\n", true), true},
         {"an assembler source in UTF-16", Utf16("\tlist p=16f84\r\n\torg 0\r\n\tgoto 0\r\n\tend\r\n", true), true},
+        {"a UTF-16 note with C1 characters (cp1252 converted as Latin-1)",
+         Utf16(u"Preis \u0080 5, \u0093Platine\u0094\r\n", true), true},
+        {"a UTF-32 note", test::Utf32("a note\n", true), true},
+        {"a UTF-32 BE note", test::Utf32("a note\n", false), true},
         {"UTF-16 with a control character", Utf16("a\x01note\n", true), false},
         {"nothing", "", false},
     };
@@ -508,40 +640,44 @@ TEST(TextImage, RecordsWithoutAnEndRecordAreReadWithAWarning)
     EXPECT_EQ(m.Shown(), std::vector<std::string>{warning});
 }
 
-// A line ends with LF, CR LF or a CR alone: every record is read, and the
-// error texts count the lines alike.
-TEST(TextImage, ALineOfBytesNoTextHoldsAmongTheRecordsStopsTheReading)
+// A line among the records that is no record is a comment, whatever it
+// holds but a line end: FFh in runs (cp1251 я, cp866 no-break spaces),
+// NUL, control characters, a vertical tab.  Every record around it is read,
+// with no word, in every encoding.
+TEST(TextImage, ACommentAmongTheRecordsHoldsAnyByte)
 {
     using namespace std::string_literals;
-    const std::string bad = kErrorInFile + " (f.hex, line 2: the line holds bytes that are not text: the file may be damaged)";
     const std::string noEnd = "W:No end record: the file may be cut; what it holds was read (f.hex)";
     const std::string first = ":020000001122CB\n", second = ":02000200334485\n", end = ":00000001FF\n";
     const struct {
         const char* what;
         std::string file;
         std::vector<std::string> shown;
-        bool secondRead;
     } cases[] = {
-        {"NULs between records", first + std::string(16, '\0') + "\n" + second + end, {bad}, false},
-        {"FFh bytes between records", first + std::string(8, '\xFF') + "\n" + second + end, {bad}, false},
-        {"three FFh between records: erased memory or text", first + "\xFF\xFF\xFF\n" + second + end, {bad}, false},
-        {"two FFh between records (сияя in cp1251)", first + "; \xF1\xE8\xFF\xFF\n" + second + end, {}, true},
-        {"a control byte in a line between records", first + "; x\x01y\n" + second + end, {bad}, false},
-        {"a comment between records", first + "; checked\n" + second + end, {}, true},
-        {"words in UTF-8 between records", first + "; Überprüft\n" + second + end, {}, true},
-        {"words in Latin-1 between records", first + "; \xDC""berpr\xFC""ft\n" + second + end, {}, true},
-        {"words in cp1252 after the records", first + second + end + "; \x93ok\x94\n", {}, true},
-        {"NULs after the end record", first + second + end + std::string(64, '\0'), {}, true},
-        {"an end-of-file mark after the last record", first + second + "\x1A", {noEnd}, true},
-        {"a vertical tab between records", first + "\v\n" + second + end, {bad}, false},
-        {"bytes before the first record (a format the user chose)", "\xFF\x01\0\n"s + first + second + end, {}, true},
+        {"NULs between records", first + std::string(16, '\0') + "\n" + second + end, {}},
+        {"FFh bytes between records", first + std::string(8, '\xFF') + "\n" + second + end, {}},
+        {"three я between records (cp1251)", first + "; \xFF\xFF\xFF\n" + second + end, {}},
+        {"cp866 words aligned by no-break spaces",
+         first + "; \x80\xA4\xE0\xA5\xE1\xFF\xFF\xFF\xFF\x87\xAD\xA0\xE7\xA5\xAD\xA8\xA5\n" + second + end, {}},
+        {"two FFh between records (сияя in cp1251)", first + "; \xF1\xE8\xFF\xFF\n" + second + end, {}},
+        {"a control byte in a line between records", first + "; x\x01y\n" + second + end, {}},
+        {"a comment between records", first + "; checked\n" + second + end, {}},
+        {"words in UTF-8 between records", first + "; Überprüft\n" + second + end, {}},
+        {"words in Latin-1 between records", first + "; \xDC""berpr\xFC""ft\n" + second + end, {}},
+        {"words in cp1252 after the records", first + second + end + "; \x93ok\x94\n", {}},
+        {"NULs after the end record", first + second + end + std::string(64, '\0'), {}},
+        {"an end-of-file mark after the last record", first + second + "\x1A", {noEnd}},
+        {"a vertical tab between records", first + "\v\n" + second + end, {}},
+        {"bytes before the first record", "\xFF\x01\0\n"s + first + second + end, {}},
     };
     for (const auto& c : cases) {
-        RecordingMessages m;
-        const FileImage image = LoadTextImage(c.file, TextFormat::IntelHex8, m, "f.hex");
-        EXPECT_EQ(m.Shown(), c.shown) << c.what;
-        EXPECT_EQ(image.At(1), 0x22) << c.what;
-        EXPECT_EQ(image.Has(2), c.secondRead) << c.what;
+        for (const auto& [encoding, file] : InEveryEncoding(c.file)) {
+            RecordingMessages m;
+            const FileImage image = LoadTextImage(file, TextFormat::IntelHex8, m, "f.hex");
+            EXPECT_EQ(m.Shown(), c.shown) << c.what << ", " << encoding;
+            EXPECT_EQ(image.At(1), 0x22) << c.what << ", " << encoding;
+            EXPECT_EQ(image.At(3), 0x44) << c.what << ", " << encoding;
+        }
     }
 }
 
@@ -591,17 +727,6 @@ TEST(TextImage, AnEndOfTextMarkEndsTheText)
         EXPECT_EQ(image.At(1), 0x22) << c.what;
         EXPECT_EQ(image.Has(2), c.secondRead) << c.what;
     }
-}
-
-// A record file's lines as saved in every encoding the readers take: as it
-// stands (UTF-8, or 8-bit text), and its characters (test::Utf16Units) as
-// UTF-16 little and big endian with and without its byte order mark.
-std::vector<std::pair<std::string, std::string>> InEveryEncoding(const std::string& text)
-{
-    std::vector<std::pair<std::string, std::string>> out{{"UTF-8", text}};
-    for (auto& encoded : test::InUtf16(text))
-        out.push_back(std::move(encoded));
-    return out;
 }
 
 // The tests' text in UTF-16 is its characters: UTF-8 as written, the bytes

@@ -169,6 +169,47 @@ inline constexpr Phrase kSaveLosesUnreadRest{
     "%1 прочитан не до конца: чтение остановилось на строке %2, и остальной части файла нет в буфере; при сохранении "
     "поверх файла она будет потеряна. Всё равно сохранить?",
 };
+// A save in the window that would put a binary image over a file of
+// Intel HEX records or S-records.  %1 the file.  A Yes/No question (No the
+// default).
+inline constexpr Phrase kSaveBinaryOverRecords{
+    "%1 holds Intel HEX records or S-records; saving a binary image over it would replace them with the buffer's "
+    "bytes. Save anyway?",
+    "%1 contiene registros Intel HEX o registros S; guardar una imagen binaria sobre él los sustituiría por los bytes "
+    "del búfer. ¿Guardar de todos modos?",
+    "%1 contient des enregistrements Intel HEX ou des enregistrements S ; enregistrer une image binaire par-dessus les "
+    "remplacerait par les octets du tampon. Enregistrer quand même ?",
+    "%1 contém registos Intel HEX ou registos S; gravar uma imagem binária por cima substituí-los-ia pelos bytes do "
+    "buffer. Gravar mesmo assim?",
+    "%1 bevat Intel HEX-records of S-records; als u er een binair beeld overheen opslaat, worden die vervangen door "
+    "de bytes van de buffer. Toch opslaan?",
+    "%1 contiene record Intel HEX o record S; salvarvi sopra un'immagine binaria li sostituirebbe con i byte del "
+    "buffer. Salvare comunque?",
+    "%1 содержит записи Intel HEX или S-записи; при сохранении поверх него двоичного образа они будут заменены "
+    "байтами буфера. Всё равно сохранить?",
+};
+// A save over the file of records the buffer set was loaded from as a
+// binary image (its characters taken as bytes).  %1 the file.  A Yes/No
+// question (No the default).
+inline constexpr Phrase kSaveCharactersOverRecords{
+    "%1 holds Intel HEX records or S-records, but the buffer holds its characters, loaded as a binary image; saving "
+    "over the file would replace its records with those characters as data. Save anyway?",
+    "%1 contiene registros Intel HEX o registros S, pero el búfer contiene sus caracteres, cargados como imagen "
+    "binaria; guardar sobre el archivo sustituiría sus registros por esos caracteres como datos. ¿Guardar de todos "
+    "modos?",
+    "%1 contient des enregistrements Intel HEX ou des enregistrements S, mais le tampon contient ses caractères, "
+    "chargés comme image binaire ; enregistrer par-dessus ce fichier remplacerait ses enregistrements par ces "
+    "caractères pris comme données. Enregistrer quand même ?",
+    "%1 contém registos Intel HEX ou registos S, mas o buffer contém os seus caracteres, carregados como imagem "
+    "binária; gravar por cima do ficheiro substituiria os seus registos por esses caracteres como dados. Gravar "
+    "mesmo assim?",
+    "%1 bevat Intel HEX-records of S-records, maar de buffer bevat de tekens ervan, geladen als binair beeld; als u "
+    "het bestand overschrijft, worden de records vervangen door die tekens als gegevens. Toch opslaan?",
+    "%1 contiene record Intel HEX o record S, ma il buffer ne contiene i caratteri, caricati come immagine binaria; "
+    "salvare sopra il file sostituirebbe i suoi record con quei caratteri come dati. Salvare comunque?",
+    "%1 содержит записи Intel HEX или S-записи, но в буфере его символы, загруженные как двоичный образ; при "
+    "сохранении поверх файла его записи будут заменены этими символами как данными. Всё равно сохранить?",
+};
 // The same question as kSaveLosesBytesOutside for a data file: %1 the bytes
 // of it outside the data memory, %2 the file, %3 the device.
 inline constexpr CountPhrase kSaveLosesBytesOutsideTheDataMemory{

@@ -2,9 +2,9 @@
 
 // Texts of reading image files: why a record is refused (after "Error in
 // file!" and the file and line, in a run without the window), a file without
-// its end record or with records after it, a file of two kinds of records or
-// of records after bytes that may not be text, and the note on records that
-// give a location two values.
+// its end record or with records after it, a file of two kinds of records, a
+// text without records or records that may be a binary image, and the note
+// on records that give a location two values.
 
 #include "programmer/lang/phrase.h"
 
@@ -82,18 +82,6 @@ inline constexpr CountPhrase kRecordCountWrong{
     {"запись %2 указывает %1 запись данных, а в файле перед ней %3",
      "запись %2 указывает %1 записи данных, а в файле перед ней %3",
      "запись %2 указывает %1 записей данных, а в файле перед ней %3"},
-};
-
-// A line among a text file's records that holds bytes no text holds (NUL,
-// control bytes, bytes that are no part of UTF-8 text).
-inline constexpr Phrase kLineNotText{
-    "the line holds bytes that are not text: the file may be damaged",
-    "la línea contiene bytes que no son texto: el archivo puede estar dañado",
-    "la ligne contient des octets qui ne sont pas du texte : le fichier est peut-être endommagé",
-    "a linha contém bytes que não são texto: o ficheiro pode estar danificado",
-    "de regel bevat bytes die geen tekst zijn: het bestand is misschien beschadigd",
-    "la riga contiene byte che non sono testo: il file potrebbe essere danneggiato",
-    "строка содержит байты, не являющиеся текстом: файл может быть повреждён",
 };
 
 // A line of hex digits alone among a text file's lines: a record that lost
@@ -249,28 +237,29 @@ inline constexpr Phrase kTextWithoutRecordsWindow{
     "%1 — текст без записей Intel HEX и S-записей, поэтому ничего не загружено; чтобы загрузить его символы как двоичный образ, откройте его с типом файла «Binary files»",
 };
 
-// A file with records after bytes that may be erased memory (FFh) as well
-// as text, in the automatic reading: it is not loaded.  %1 the file, %2 the
-// line of its first record; %3 in a run the switch that reads its records
-// (-ft1 or -ft5), in the window the file type that does ("IHX8 files" or
-// "Motorola S files").
-inline constexpr Phrase kRecordsAfterDoubtfulBytesRun{
-    "%1 holds records from line %2, but the bytes before them may be erased memory (FFh) as well as text, so nothing was loaded; to load its bytes as a binary image, give -ft3; to read its records, give %3",
-    "%1 contiene registros desde la línea %2, pero los bytes anteriores pueden ser memoria borrada (FFh) tanto como texto, así que no se cargó nada; para cargar sus bytes como imagen binaria, indique -ft3; para leer sus registros, indique %3",
-    "%1 contient des enregistrements à partir de la ligne %2, mais les octets qui les précèdent peuvent être de la mémoire effacée (FFh) aussi bien que du texte, rien n'a donc été chargé ; pour charger ses octets comme image binaire, donnez -ft3 ; pour lire ses enregistrements, donnez %3",
-    "%1 contém registos a partir da linha %2, mas os bytes antes deles tanto podem ser memória apagada (FFh) como texto, por isso nada foi carregado; para carregar os seus bytes como imagem binária, indique -ft3; para ler os seus registos, indique %3",
-    "%1 bevat records vanaf regel %2, maar de bytes ervoor kunnen zowel gewist geheugen (FFh) als tekst zijn, dus er is niets geladen; geef -ft3 om de bytes als binair beeld te laden, of %3 om de records te lezen",
-    "%1 contiene record dalla riga %2, ma i byte prima di essi possono essere memoria cancellata (FFh) come pure testo, quindi non è stato caricato nulla; per caricarne i byte come immagine binaria, indicare -ft3; per leggerne i record, indicare %3",
-    "%1 содержит записи со строки %2, но байты перед ними могут быть как стёртой памятью (FFh), так и текстом, поэтому ничего не загружено; чтобы загрузить его байты как двоичный образ, укажите -ft3; чтобы прочитать его записи, укажите %3",
+// A file with records that make no whole text image (one is damaged, out
+// of place or missing) and that may be a binary image as well, in the
+// automatic reading: it is not loaded.  %1 the file, %2 the line of its
+// first record; %3 in a run the switch that reads its records (-ft1 or
+// -ft5), in the window the file type that does ("IHX8 files" or "Motorola S
+// files").
+inline constexpr Phrase kRecordsMayBeBinaryRun{
+    "%1 holds records from line %2, but they do not make a whole image (one is damaged, out of place or missing), and the file may as well be a binary image, so nothing was loaded; to load its bytes as a binary image, give -ft3; to read its records and be told what is wrong with them, give %3",
+    "%1 contiene registros desde la línea %2, pero no forman una imagen completa (alguno está dañado, fuera de lugar o falta), y el archivo puede ser igualmente una imagen binaria, así que no se cargó nada; para cargar sus bytes como imagen binaria, indique -ft3; para leer sus registros y saber qué falla en ellos, indique %3",
+    "%1 contient des enregistrements à partir de la ligne %2, mais ils ne forment pas une image complète (l'un d'eux est endommagé, mal placé ou manquant), et le fichier peut tout aussi bien être une image binaire, rien n'a donc été chargé ; pour charger ses octets comme image binaire, donnez -ft3 ; pour lire ses enregistrements et savoir ce qui ne va pas, donnez %3",
+    "%1 contém registos a partir da linha %2, mas eles não formam uma imagem completa (algum está danificado, fora do lugar ou em falta), e o ficheiro também pode ser uma imagem binária, por isso nada foi carregado; para carregar os seus bytes como imagem binária, indique -ft3; para ler os seus registos e saber o que está errado neles, indique %3",
+    "%1 bevat records vanaf regel %2, maar die vormen geen volledig beeld (een ervan is beschadigd, staat verkeerd of ontbreekt), en het bestand kan evengoed een binair beeld zijn, dus er is niets geladen; geef -ft3 om de bytes als binair beeld te laden, of %3 om de records te lezen en te zien wat eraan mankeert",
+    "%1 contiene record dalla riga %2, ma non formano un'immagine completa (uno è danneggiato, fuori posto o mancante), e il file può essere anche un'immagine binaria, quindi non è stato caricato nulla; per caricarne i byte come immagine binaria, indicare -ft3; per leggerne i record e sapere che cosa non va, indicare %3",
+    "%1 содержит записи со строки %2, но они не составляют целого образа (какая-то повреждена, стоит не на месте или отсутствует), а файл может быть и двоичным образом, поэтому ничего не загружено; чтобы загрузить его байты как двоичный образ, укажите -ft3; чтобы прочитать его записи и узнать, что с ними не так, укажите %3",
 };
-inline constexpr Phrase kRecordsAfterDoubtfulBytesWindow{
-    "%1 holds records from line %2, but the bytes before them may be erased memory (FFh) as well as text, so nothing was loaded; to load its bytes as a binary image, open it with the file type \"Binary files\"; to read its records, with \"%3\"",
-    "%1 contiene registros desde la línea %2, pero los bytes anteriores pueden ser memoria borrada (FFh) tanto como texto, así que no se cargó nada; para cargar sus bytes como imagen binaria, ábralo con el tipo de archivo \"Binary files\"; para leer sus registros, con \"%3\"",
-    "%1 contient des enregistrements à partir de la ligne %2, mais les octets qui les précèdent peuvent être de la mémoire effacée (FFh) aussi bien que du texte, rien n'a donc été chargé ; pour charger ses octets comme image binaire, ouvrez-le avec le type de fichier « Binary files » ; pour lire ses enregistrements, avec « %3 »",
-    "%1 contém registos a partir da linha %2, mas os bytes antes deles tanto podem ser memória apagada (FFh) como texto, por isso nada foi carregado; para carregar os seus bytes como imagem binária, abra-o com o tipo de ficheiro \"Binary files\"; para ler os seus registos, com \"%3\"",
-    "%1 bevat records vanaf regel %2, maar de bytes ervoor kunnen zowel gewist geheugen (FFh) als tekst zijn, dus er is niets geladen; open het met het bestandstype \"Binary files\" om de bytes als binair beeld te laden, of met \"%3\" om de records te lezen",
-    "%1 contiene record dalla riga %2, ma i byte prima di essi possono essere memoria cancellata (FFh) come pure testo, quindi non è stato caricato nulla; per caricarne i byte come immagine binaria, aprirlo con il tipo di file \"Binary files\"; per leggerne i record, con \"%3\"",
-    "%1 содержит записи со строки %2, но байты перед ними могут быть как стёртой памятью (FFh), так и текстом, поэтому ничего не загружено; чтобы загрузить его байты как двоичный образ, откройте его с типом файла «Binary files»; чтобы прочитать его записи — с типом «%3»",
+inline constexpr Phrase kRecordsMayBeBinaryWindow{
+    "%1 holds records from line %2, but they do not make a whole image (one is damaged, out of place or missing), and the file may as well be a binary image, so nothing was loaded; to load its bytes as a binary image, open it with the file type \"Binary files\"; to read its records and be told what is wrong with them, with \"%3\"",
+    "%1 contiene registros desde la línea %2, pero no forman una imagen completa (alguno está dañado, fuera de lugar o falta), y el archivo puede ser igualmente una imagen binaria, así que no se cargó nada; para cargar sus bytes como imagen binaria, ábralo con el tipo de archivo \"Binary files\"; para leer sus registros y saber qué falla en ellos, con \"%3\"",
+    "%1 contient des enregistrements à partir de la ligne %2, mais ils ne forment pas une image complète (l'un d'eux est endommagé, mal placé ou manquant), et le fichier peut tout aussi bien être une image binaire, rien n'a donc été chargé ; pour charger ses octets comme image binaire, ouvrez-le avec le type de fichier « Binary files » ; pour lire ses enregistrements et savoir ce qui ne va pas, avec « %3 »",
+    "%1 contém registos a partir da linha %2, mas eles não formam uma imagem completa (algum está danificado, fora do lugar ou em falta), e o ficheiro também pode ser uma imagem binária, por isso nada foi carregado; para carregar os seus bytes como imagem binária, abra-o com o tipo de ficheiro \"Binary files\"; para ler os seus registos e saber o que está errado neles, com \"%3\"",
+    "%1 bevat records vanaf regel %2, maar die vormen geen volledig beeld (een ervan is beschadigd, staat verkeerd of ontbreekt), en het bestand kan evengoed een binair beeld zijn, dus er is niets geladen; open het met het bestandstype \"Binary files\" om de bytes als binair beeld te laden, of met \"%3\" om de records te lezen en te zien wat eraan mankeert",
+    "%1 contiene record dalla riga %2, ma non formano un'immagine completa (uno è danneggiato, fuori posto o mancante), e il file può essere anche un'immagine binaria, quindi non è stato caricato nulla; per caricarne i byte come immagine binaria, aprirlo con il tipo di file \"Binary files\"; per leggerne i record e sapere che cosa non va, con \"%3\"",
+    "%1 содержит записи со строки %2, но они не составляют целого образа (какая-то повреждена, стоит не на месте или отсутствует), а файл может быть и двоичным образом, поэтому ничего не загружено; чтобы загрузить его байты как двоичный образ, откройте его с типом файла «Binary files»; чтобы прочитать его записи и узнать, что с ними не так, — с типом «%3»",
 };
 
 // A text file whose records end without an end record (Intel HEX type 01;

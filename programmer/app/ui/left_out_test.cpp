@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "platform/settings_store.h"
 #include "programmer/app/image_formats.h"
+#include "programmer/app/image_test_support.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/value_form.h"
 #include "programmer/app/ui/window_fixture.h"
@@ -78,7 +79,7 @@ protected:
         f.ProbePort = [](const std::string&) { return true; };
         f.ExecDialog = [this](QDialog& d) { return dialogs ? dialogs(d) : int(QDialog::Rejected); };
         f.FileDialog = [this](bool, int& type) {
-            type = 1;
+            type = dialogType;
             if (paths.empty()) return std::string();
             std::string path = paths.front();
             paths.erase(paths.begin());
@@ -127,6 +128,7 @@ protected:
 
     std::string port = "Com1";
     std::vector<std::string> paths;
+    int dialogType = 1;   // the file type the dialog gives (1: IHX8 files)
     std::function<int(QDialog&)> dialogs;
 };
 
@@ -374,6 +376,83 @@ TEST_F(LeftOut, ASaveOverAFileNotReadWholeAsksFirst)
         form.reset();
         platform::SettingsStore::deleteKey(kSettingsKey);
     }
+}
+
+// File > Open with the file type "Any file" loads a text image as its
+// records whatever its comments hold (UTF-16 with the C1 characters of
+// cp1252 text converted as Latin-1), and refuses a file that may be a
+// damaged text image as well as a binary image with both ways to read it,
+// the buffer and the caption as they were.  Ctrl+S asks before a binary
+// image replaces a file of records, and before the characters of a file of
+// records, opened as a binary image, replace its records; No (the default)
+// keeps the file.  Records over records, and a binary image over a binary
+// file, ask nothing.
+TEST_F(LeftOut, AFileOfRecordsIsReadAsRecordsAndNotReplacedByBytesUnasked)
+{
+    const std::string text = "; Preis \u0080 5, \u0093Platine\u0094\r\n:0400000001020304F2\r\n:00000001FF\r\n";
+    const std::string utf16 = test::Utf16(text, true);
+    const std::string records = Write("c1.hex", utf16);
+    const std::string maybe = Write("maybe.hex", "; \xFF\xFF\xFF\r\n:0400000001020304F2\r\n");
+    MainWindow& f = Open("24C256");
+    const auto open = [&](const std::string& path, int type) {
+        messages.boxes.clear();
+        dialogType = type;
+        paths = {path};
+        Type(&f, Qt::Key_O, Qt::ControlModifier);
+    };
+    const auto save = [&](const std::string& path, int type) {
+        messages.boxes.clear();
+        dialogType = type;
+        SaveAs(f, path);
+    };
+    const auto code = [&] {
+        return std::vector<uint16_t>(f.Buffers.CodeBuffer(0).begin(), f.Buffers.CodeBuffer(0).begin() + 5);
+    };
+    open(records, 7);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_EQ(code(), (std::vector<uint16_t>{1, 2, 3, 4, 0xFF}));
+    open(maybe, 7);
+    EXPECT_EQ(Shown(), std::vector<std::string>{
+                           "E:\"" + maybe + "\" holds records from line 2, but they do not make a whole image (one is "
+                           "damaged, out of place or missing), and the file may as well be a binary image, so nothing "
+                           "was loaded; to load its bytes as a binary image, open it with the file type \"Binary "
+                           "files\"; to read its records and be told what is wrong with them, with \"IHX8 files\""});
+    EXPECT_EQ(code(), (std::vector<uint16_t>{1, 2, 3, 4, 0xFF}));
+    EXPECT_TRUE(f.windowTitle().contains("c1.hex"));
+
+    const std::string binaryOver = "C:\"" + records + "\" holds Intel HEX records or S-records; saving a binary "
+                                   "image over it would replace them with the buffer's bytes. Save anyway?";
+    save(records, 2);
+    EXPECT_EQ(Shown(), std::vector<std::string>{binaryOver});
+    if (!messages.boxes.empty()) {
+        EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::YesNoDefaultNo);
+    }
+    EXPECT_TRUE(Holds(records, utf16));
+    // Its characters, opened as a binary image, saved over it as records.
+    open(records, 3);
+    EXPECT_EQ(code(), (std::vector<uint16_t>{0xFF, 0xFE, ';', 0, ' '}));
+    const std::string charactersOver = "C:\"" + records + "\" holds Intel HEX records or S-records, but the buffer "
+                                       "holds its characters, loaded as a binary image; saving over the file would "
+                                       "replace its records with those characters as data. Save anyway?";
+    save(records, 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{charactersOver});
+    EXPECT_TRUE(Holds(records, utf16));
+    // A binary image over a binary file, records over records: no question.
+    const std::string bin = Write("old.bin", std::string(16, '\x5A'));
+    save(bin, 2);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_TRUE(Read(bin).starts_with("\xFF\xFE;"));
+    open(records, 7);
+    save(records, 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_TRUE(Read(records).starts_with(":1000000001020304FFFF"));
+    // Yes replaces the records.
+    messages.answers = {MessageAnswer::Yes};
+    save(records, 2);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"C:\"" + records + "\" holds Intel HEX records or S-records; saving a "
+                                                "binary image over it would replace them with the buffer's bytes. Save "
+                                                "anyway?"});
+    EXPECT_TRUE(Read(records).starts_with("\x01\x02\x03\x04\xFF"));
 }
 
 // The set no longer holds the file once a read from the chip replaced its

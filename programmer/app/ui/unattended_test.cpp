@@ -1304,11 +1304,12 @@ TEST_F(Unattended, RecordsTheFormatDoesNotAllowFailTheRun)
     }
 }
 
-// A run reads a file by how it begins (the bench's 24C256 and 16F84): a
-// binary image is programmed as its bytes whatever text it holds later; a
-// file that starts as records is text (also after a comment in an 8-bit code
-// page), and a bad record fails the run; UTF-16 text without a byte order
-// mark is text; records that end without an end record in every text format
+// A run reads a file by what it holds (the bench's 24C256 and 16F84): a
+// binary image holding a record line is programmed as its bytes; a file of
+// records is text (also with a comment in an 8-bit code page, or a line of
+// NULs among its records), and a bad record fails the run; UTF-16 text
+// without a byte order mark is text; records that end without an end
+// record in every text format
 // (nor, in S-records, a count record), a record after an end-of-text mark, a
 // file of both kinds of records and a text without records (unless -ft3
 // asks for its characters) fail the run with the reason before the chip is
@@ -1354,9 +1355,9 @@ TEST_F(Unattended, AFileIsReadByHowItBegins)
         {"jdm-24c256", "-t48", "mixed.hex", ":0400000001020304F2\r\nS107000001020304EE\r\n:00000001FF\r\n", 0,
          {"FF", "FF"}, mixed},
         {"jdm-16f84", "-t67", "utf16.hex", utf16, 0, {"0201", "0403", "3FFF"}, ""},
-        {"jdm-24c256", "-t48", "damaged.hex",
-         ":0400000001020304F2\r\n" + QByteArray(16, '\0') + "\r\n:0400040005060708DE\r\n:00000001FF\r\n", 0, {"FF", "FF"},
-         "Brennik error: Error in file! (\"%1\", line 2: the line holds bytes that are not text: the file may be damaged)\n"},
+        {"jdm-24c256", "-t48", "nuls.hex",
+         ":0400000001020304F2\r\n" + QByteArray(16, '\0') + "\r\n:0400040005060708DE\r\n:00000001FF\r\n", 0,
+         {"01", "02", "03", "04", "05", "06", "07", "08"}, ""},
         {"jdm-24c256", "-t48", "cut.s19", s19, 0, blank, cut},
         {"jdm-24c256", "-t48", "cut.s28", s28, 0, blank, cut},
         {"jdm-24c256", "-t48", "cut.s37", s37, 0, blank, cut},
@@ -1400,9 +1401,10 @@ TEST_F(Unattended, AFileIsReadByHowItBegins)
 // Every record a text image holds is read, or the run stops before the chip
 // with the file, the line and why: comments in any 8-bit code page before
 // and among the records are text (FFh too: я in cp1251, Ъ in KOI8-R, ÿ in
-// Latin-1 and cp1252, a no-break space in cp866), while erased memory,
-// binary code and random bytes stay binary images and bytes that may be
-// either are refused with both choices; UTF-16 text without records is
+// Latin-1 and cp1252, a no-break space in cp866, three FFh alone), while
+// erased memory, binary code and random bytes stay binary images and a file
+// that may be either is refused with both choices; UTF-16 text without
+// records is
 // refused with the way to take its bytes, whatever -ft reads records (an
 // EEPROM image's header may be text: -ft6 reads the bytes after it); two
 // records on a line, a record after the end record (two files put
@@ -1449,10 +1451,13 @@ TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
         {"around.bin", erasedAround, {"FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "63", "66", "67"}, ""},
         {"noise.bin", noise, {QByteArray(1, noise[0]).toHex().toUpper(), QByteArray(1, noise[1]).toHex().toUpper()}, ""},
         {"code.bin", code, {"1683", "3000", "0086", "1283", "3055", "0086", "2805", "3FFF"}, "", nullptr, true},
-        {"doubtful.hex", "\xFF\xFF\xFF\r\n" + records, blank,
-         "Brennik error: \"%1\" holds records from line 2, but the bytes before them may be erased memory (FFh) as well as "
-         "text, so nothing was loaded; to load its bytes as a binary image, give -ft3; to read its records, give -ft1\n"},
-        {"doubtful.hex", "\xFF\xFF\xFF\r\n" + records, data, "", "-ft1"},
+        {"ffcomment.hex", "\xFF\xFF\xFF\r\n" + records, data, ""},
+        {"doubtful.hex", "\xFF\xFF\xFF\r\n:0400000001020304F2\r\n", blank,
+         "Brennik error: \"%1\" holds records from line 2, but they do not make a whole image (one is damaged, out of "
+         "place or missing), and the file may as well be a binary image, so nothing was loaded; to load its bytes as a "
+         "binary image, give -ft3; to read its records and be told what is wrong with them, give -ft1\n"},
+        {"doubtful.hex", "\xFF\xFF\xFF\r\n:0400000001020304F2\r\n", blank,
+         "Brennik warning: No end record: the file may be cut; what it holds was read (\"%1\")\n", "-ft1"},
         {"note.txt", Utf16Of(note, true, true), blank, noRecords},
         {"note.txt", Utf16Of(note, true, false), blank, noRecords},
         {"note.txt", Utf16Of(note, false, true), blank, noRecords},
@@ -1506,6 +1511,218 @@ TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
     const Outcome r = Start(BRENNIK_EXE, {"-i", "-t41", "-lfw.hex", "-sfw.hex"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(Read("fw.hex").startsWith(":100000000102030405060708FFFFFFFFFFFFFFFF")) << Read("fw.hex").left(44).data();
+}
+
+// Characters saved as UTF-32 with its byte order mark.
+QByteArray Utf32Of(const QString& text, bool little)
+{
+    const std::string bytes = brennik::test::Utf32(text.toStdString(), little);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+// The 24C256's 32 KB as srec_cat reads a file (holes FFh); empty when it
+// cannot read it.
+QByteArray SrecCatImage(const QString& file, const char* format)
+{
+    QProcess p;
+    p.start("srec_cat", {file, format, "-fill", "0xFF", "0", "0x8000", "-o", "-", "-binary"});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "srec_cat cannot read " << file.toStdString() << " (scripts/install-deps.sh installs it): "
+                      << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
+// A run's automatic reading (a conversion of the 24C256's image to Intel
+// HEX): a file whose text, in one of the encodings the reading knows, is a
+// whole text image is read as its records whatever its comments hold
+// before, among and after them: FFh in runs (cp1251 я, cp866 no-break
+// spaces), NUL and BEL, and in UTF-16 and UTF-32 the C1 characters of cp1252
+// text converted as Latin-1.  The saved image holds the bytes srec_cat reads
+// from the file (or, where it reads no UTF-16 or UTF-32, from the same text
+// in UTF-8).  On the bench the chip gets the records, not the characters.
+TEST_F(Unattended, AWholeTextImageIsReadAsItsRecordsWhateverItsCommentsHold)
+{
+    const QByteArray records = ":0400000001020304F2\n", more = ":0400040005060708DE\n", end = ":00000001FF\n";
+    const QByteArray ya8(8, '\xFF');
+    const QByteArray cp866 = "; \x80\xA4\xE0\xA5\xE1" + ya8 + "\x87\xAD\xA0\xE7\xA5\xAD\xA8\xA5";   // ; Адрес ... Значение
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* format = "-intel";
+    } eightBit[] = {
+        {"cp1252.hex", "; Preis \x80 5, \x93Platine\x94\n" + records + end},
+        {"cp866.hex", cp866 + "\n" + records + end},
+        {"ya8.hex", "; " + ya8 + "\n" + records + end},
+        {"yaspaced.hex", "; \xFF \xFF \xFF \xFF \xFF \xFF \xFF \xFF \xFF\n" + records + end},
+        {"ya3.hex", "; \xFF\xFF\xFF\n" + records + end},
+        {"ya7.hex", "; " + QByteArray(7, '\xFF') + "\n" + records + end},
+        {"nul.hex", QByteArray("; a\0b\n", 6) + records + end},
+        {"bel.hex", "; a\ab\n" + records + end},
+        {"among.hex", records + "; \xFF\xFF\xFF\n" + more + end},
+        {"cp866among.hex", records + cp866 + "\n" + more + end},
+        {"nul.s19", QByteArray("; a\0b\n", 6) + "S107000001020304EE\nS9030000FC\n", "-motorola"},
+    };
+    const QString c1 = QString::fromUtf8("; Preis \u0080 5, \u0093Platine\u0094\n");
+    const QString text = c1 + QString::fromLatin1(records + end);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } wide[] = {
+        {"c1-utf16le.hex", Utf16Of(text, true)},
+        {"c1-utf16be.hex", Utf16Of(text, false)},
+        {"c1-utf16le-nobom.hex", Utf16Of(text, true, false)},
+        {"c1-utf16be-nobom.hex", Utf16Of(text, false, false)},
+        {"c1-utf32le.hex", Utf32Of(text, true)},
+        {"c1-utf32be.hex", Utf32Of(text, false)},
+        {"utf32le.hex", Utf32Of(QString::fromLatin1(records + more + end), true)},
+    };
+    const auto convert = [&](const char* name, const QByteArray& bytes, const QString& twin, const char* format) {
+        SCOPED_TRACE(name);
+        Write(name, bytes);
+        QFile::remove(dir.filePath("out.hex"));
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", QString("-l") + name, "-sout.hex"});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err.toStdString(), "");
+        const QByteArray theirs = SrecCatImage(dir.filePath(twin), format);
+        EXPECT_TRUE(theirs.startsWith("\x01\x02\x03\x04")) << theirs.left(8).toHex().toStdString();
+        EXPECT_EQ(SrecCatImage(dir.filePath("out.hex"), "-intel").toHex().toStdString(), theirs.toHex().toStdString());
+    };
+    for (const auto& c : eightBit)
+        convert(c.name, c.bytes, c.name, c.format);
+    for (const auto& c : wide) {
+        const QString twin = QString(c.name) + ".utf8";
+        Write(twin, (QString(c.name).startsWith("c1") ? text : QString::fromLatin1(records + more + end)).toUtf8());
+        convert(c.name, c.bytes, twin, "-intel");
+    }
+
+    // The file of the report, as iconv made it from cp1252 taken for
+    // Latin-1, programmed and verified on a 24C256.
+    benchName = "jdm-24c256";
+    Write("chip-before.txt", QByteArray("5A\n").repeated(32768));
+    Write("report.hex", Utf16Of(text, true));
+    const Outcome r = Start(BENCHRUN_EXE, {"-i", "-t48", "-lreport.hex", "-p", "-v"}, true);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(QString::fromLatin1(Read("chip.txt")).split('\n').mid(0, 5).join(' ').toStdString(), "01 02 03 04 FF");
+}
+
+// A text image that is damaged (two records on a line, a record after the
+// end record, a file cut short, a wrong checksum) fails the run with the
+// same reason in UTF-16 and UTF-32 as in 8-bit text, before the chip.
+TEST_F(Unattended, ADamagedTextImageIsReportedInEveryEncoding)
+{
+    const QByteArray records = ":0400000001020304F2\n", more = ":0400040005060708DE\n", end = ":00000001FF\n";
+    const QByteArray damaged[] = {
+        ":0400000001020304F2:0400040005060708DE\n" + end,
+        records + end + more + end,
+        records,
+        ":0400000001020304F3\n" + end,
+    };
+    for (const QByteArray& text : damaged) {
+        Write("twin.hex", text);
+        const Outcome twin = Start(BRENNIK_EXE, {"-i", "-t48", "-ltwin.hex", "-sout.hex"});
+        EXPECT_EQ(twin.status, 1) << text.toStdString();
+        ASSERT_TRUE(twin.err.startsWith("Brennik ")) << twin.err.toStdString();
+        const QString latin1 = QString::fromLatin1(text);
+        const struct {
+            const char* name;
+            QByteArray bytes;
+        } encodings[] = {
+            {"utf16le.hex", Utf16Of(latin1, true)},
+            {"utf16be.hex", Utf16Of(latin1, false, false)},
+            {"utf32le.hex", Utf32Of(latin1, true)},
+            {"utf32be.hex", Utf32Of(latin1, false)},
+        };
+        for (const auto& e : encodings) {
+            Write(e.name, e.bytes);
+            const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", QString("-l") + e.name, "-sout.hex"});
+            EXPECT_EQ(r.status, 1) << e.name << ": " << text.toStdString();
+            EXPECT_EQ(r.err.toStdString(), QString(twin.err).replace("twin.hex", e.name).toStdString()) << text.toStdString();
+        }
+    }
+}
+
+// Files that are no whole text image: an erased dump, a code image, random
+// bytes and an erased image holding a line of text and a record without an
+// end record stay binary images (the saved image holds their bytes, as
+// srec_cat reads them); a file that may be a damaged text image as well as a
+// binary image (a binary that begins like a record, damaged records after a
+// comment that is no text) is refused with both ways to read it; a note
+// without records, in UTF-16 with C1 characters too, is refused with the way
+// to take its characters, also where -ft1 or -ft5 asks for records.
+TEST_F(Unattended, BinaryImagesStayBinaryAndAFileThatMayBeEitherIsRefused)
+{
+    QByteArray code;   // 16F84 code as binary words, low byte first, blank words after it
+    for (const quint16 w : {0x1683, 0x3000, 0x0086, 0x1283, 0x3055, 0x0086, 0x2805}) code.append(char(w & 0xFF)).append(char(w >> 8));
+    code += QByteArray("\xFF\x3F").repeated(1024 - 7);
+    QByteArray noise(0x8000, '\0');
+    quint32 x = 12345;
+    for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 16);
+    noise.replace(0x100, 23, "\r\n:0400000001020304F2\r\n");
+    QByteArray around(0x8000, '\xFF');
+    around.replace(0x100, 29, "cfg v1\r\n:0400000001020304F2\r\n");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } binaries[] = {
+        {"erased.bin", QByteArray(0x8000, '\xFF')},
+        {"code.bin", code},
+        {"noise.bin", noise},
+        {"around.bin", around},
+    };
+    for (const auto& c : binaries) {
+        Write(c.name, c.bytes);
+        const Outcome r = Start(BRENNIK_EXE, {"-i", "-t48", QString("-l") + c.name, "-sout.hex"});
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err.toStdString();
+        EXPECT_EQ(SrecCatImage(dir.filePath("out.hex"), "-intel").toHex().toStdString(),
+                  SrecCatImage(dir.filePath(c.name), "-binary").toHex().toStdString())
+            << c.name;
+    }
+
+    const QString either = "Brennik error: \"%1\" holds records from line %2, but they do not make a whole image (one is "
+                           "damaged, out of place or missing), and the file may as well be a binary image, so nothing was "
+                           "loaded; to load its bytes as a binary image, give -ft3; to read its records and be told what is "
+                           "wrong with them, give %3\n";
+    const QString note = "Brennik error: \"%1\" is text without Intel HEX records or S-records, so nothing was loaded; "
+                         "to load its characters as a binary image, give -ft3\n";
+    const QByteArray head = code.left(64);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString line;   // the first line on standard error; empty: the conversion succeeds
+        QByteArray saved = {};   // its start
+        const char* type = nullptr;   // -ft before -l
+    } refused[] = {
+        {"colon.bin", ":10000000" + head, either.arg("%1", "1", "-ft1")},
+        {"colon.bin", ":10000000" + head, "", ":100000003A3130303030303030831600308600", "-ft3"},
+        {"s.bin", "S1130000" + head, either.arg("%1", "1", "-ft5")},
+        {"nul.hex", QByteArray("; a\0b\n:0400000001020304F3\n:00000001FF\n", 38), either.arg("%1", "2", "-ft1")},
+        {"nul.hex", QByteArray("; a\0b\n:0400000001020304F3\n:00000001FF\n", 38),
+         "Brennik error: Checksum error! (\"%1\", line 2)\n", {}, "-ft1"},
+        {"ya.hex", "; \xFF\xFF\xFF\n:0400000001020304F2\n", either.arg("%1", "2", "-ft1")},
+        {"note.txt", Utf16Of(QString::fromUtf8("; Preis \u0080 5, \u0093Platine\u0094\n"), true), note},
+        {"note.txt", Utf16Of(QString::fromUtf8("; Preis \u0080 5, \u0093Platine\u0094\n"), true), note, {}, "-ft1"},
+        {"note.txt", Utf16Of(QString::fromUtf8("; Preis \u0080 5, \u0093Platine\u0094\n"), true), note, {}, "-ft5"},
+        {"note.txt", Utf32Of("a note\n", true), note},
+    };
+    for (const auto& c : refused) {
+        const std::string what = std::string(c.name) + (c.type ? std::string(" ") + c.type : std::string());
+        Write(c.name, c.bytes);
+        Write("out.hex", "old");
+        QStringList args{"-i", "-t48"};
+        if (c.type) args << c.type;
+        args << QString("-l") + c.name << "-sout.hex";
+        const Outcome r = Start(BRENNIK_EXE, args);
+        if (c.line.isEmpty()) {
+            EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
+            EXPECT_TRUE(Read("out.hex").startsWith(c.saved)) << what << ": " << Read("out.hex").left(44).toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << what;
+        EXPECT_TRUE(r.err.startsWith(c.line.arg(dir.filePath(c.name)))) << what << ": " << r.err.toStdString();
+        EXPECT_EQ(Read("out.hex"), "old") << what;
+    }
 }
 
 // A bare name of -l missing from the current folder is looked up in the
