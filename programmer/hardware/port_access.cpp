@@ -349,7 +349,7 @@ std::string PortError::reason() const
     case K::System: return systemText;
     case K::NoSuchPort: return Say(parallel ? kPortNoSuchParallel : kPortNoSuchSerial);
     case K::NoPermission: return PermissionReason(path, parallel ? "lp" : "dialout");
-    case K::Busy: return Say(kPortBusy);
+    case K::Busy: return Say(kPortBusy, {path.empty() ? port : path});
     case K::ClaimTimedOut: return Say(kPortClaimTimedOut, {std::to_string(system.value)});
     case K::NotSerial: return Say(kPortNotSerial);
     case K::NotParallel: return Say(kPortNotParallel);
