@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/device_file.h"
+#include "platform/direct_port_io.h"
 #include "platform/port_io.h"
 #include "platform/port_restore.h"
 #include "platform/port_system.h"
@@ -428,6 +429,18 @@ PortError JudgePort(int programmerType, const std::string& portName)
     const auto kind = OpensAsParallel(programmerType, portName) ? platform::PortFileKind::Parallel
                                                                 : platform::PortFileKind::Serial;
     return {portName, platform::portSystem().judge(portName, kind)};
+}
+
+PortError JudgeChosenPort(int programmerType, const std::string& portName)
+{
+    if (PortError judged = JudgePort(programmerType, portName); judged.failed()) return judged;
+    if (!OpensAsParallel(programmerType, portName)) return {portName, {}};
+    PortError probed{portName, platform::portSystem().probe(portName)};
+    if (probed.system.kind != platform::PortErrorKind::NoHardware) return {portName, {}};
+    if (platform::DirectPortIo::chosen() &&
+        !platform::checkDirectParallelAccess(portName, platform::portDevicePath(portName), probed.system).failed())
+        return {portName, {}};
+    return probed;
 }
 
 PortProbe CheckPort(const std::string& portName)

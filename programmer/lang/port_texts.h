@@ -652,6 +652,11 @@ inline constexpr Phrase kSerialProgrammerOnParallelPort{
 inline constexpr Phrase kPortDoesNotFit{
     "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2",
 };
+// The end of a port's path in a status panel too narrow for all of it: %1
+// the end kept.
+inline constexpr Phrase kPortPathEnd{
+    "…%1", "…%1", "…%1", "…%1", "…%1", "…%1", "…%1",
+};
 // Status panel 1 while the programmer has no port: %1 its caption.  No
 // longer than the caption with " on LPT4" in the widest language, so the
 // panel holds it wherever it holds those.
