@@ -476,9 +476,13 @@ std::string NoUsablePortMessage(int programmerType)
     const std::string programmerCaption = ProgrammerTypeCaption(programmerType);
     // A run has no dialog that found no port: its setting is empty.
     if (adviceForRun) return Say(kNoPortInRun, {programmerCaption, WherePortIsChosen(false)});
+    // A port that is there but cannot be used is named with why.  One that
+    // is no port for a programmer (not there, the system console, a file of
+    // another kind) is not: the status bar says "no port", and its reason
+    // would give the advice below a second time.
     for (int n = 1; n <= 4; ++n) {
         const PortProbe probe = CheckPort(prefix + std::to_string(n));
-        if (!probe && !NotThere(probe.why.system))
+        if (!probe && !NotThere(probe.why.system) && !platform::judgedBeforeOpen(probe.why.system.kind))
             return Say(kNoUsablePortBecause, {programmerCaption, probe.why.where(), probe.why.reason(), HardwareMenuPath()});
     }
     return Say(prefix == "LPT" ? kNoUsableParallelPort : kNoUsableSerialPort, {programmerCaption, HardwareMenuPath()});
