@@ -11,13 +11,32 @@ int digitValue(char c, int base)
     return d < base ? d : -1;
 }
 
+namespace {
+
+// Where the blanks and the sign before a number's digits end.
+size_t digitsStart(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    return i;
+}
+
+}  // namespace
+
+size_t numberLength(std::string_view text, int base)
+{
+    const size_t start = digitsStart(text);
+    size_t end = start;
+    while (end < text.size() && digitValue(text[end], base) >= 0) ++end;
+    return end > start ? end : 0;
+}
+
 std::optional<int64_t> readNumber(std::string_view text, int base)
 {
     constexpr int64_t kLargest = 0xFFFFFFFF;
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    size_t i = digitsStart(text);
+    const bool negative = i > 0 && text[i - 1] == '-';
     if (i == text.size()) return std::nullopt;
     int64_t value = 0;
     for (; i < text.size(); ++i) {

@@ -4,6 +4,7 @@
 // every such number, so that a form one route takes no other refuses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,6 +15,12 @@ namespace platform {
 // tabs), an optional '+' or '-', at least one digit and nothing else.
 // Nothing for any other text, or a value beyond 32 bits either way.
 std::optional<int64_t> readNumber(std::string_view text, int base = 10);
+
+// How far the start of text is a number by that rule (blanks, a sign, the
+// digits of the base, however many): the length up to the first character
+// after its digits, 0 when text starts with no number.  What follows there
+// is what keeps readNumber from taking the text.
+std::size_t numberLength(std::string_view text, int base = 10);
 
 // The value of one digit of the base (up to 16, either letter case); -1
 // for a character that is none.

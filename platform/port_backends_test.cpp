@@ -4,6 +4,7 @@
 #include "platform/port_system.h"
 #include "platform/ppdev_port.h"
 #include "platform/ptyshim/pty_modem_lines.h"
+#include "platform/pty_test_support.h"
 
 #include <fcntl.h>
 #include <linux/ppdev.h>
@@ -208,6 +209,29 @@ TEST(Ppdev, FailedCallsLeaveTheFirstFault)
     EXPECT_FALSE(port->setDataDirection(true));
     EXPECT_EQ(port->fault().code, ENODEV);
     EXPECT_TRUE(port->calls.empty());
+}
+
+// A closed port keeps no lock behind, also when a child forked while it was
+// open still holds a copy of its descriptor (its exec would close it).  The
+// file stands in for a ppdev device (ptyshim/pty_modem_lines.h).
+TEST(Ppdev, AClosedPortKeepsNoLockBehind)
+{
+    char path[] = "/tmp/brk-ppdev-XXXXXX";
+    const int file = ::mkstemp(path);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    brk_ppdev_standin(path);
+    PortError error;
+    auto port = PpdevPort::open(path, -1, &error);
+    ASSERT_NE(port, nullptr) << describe(error);
+    {
+        const testing::ForkedHolder holder;
+        ASSERT_GE(holder.child, 0);
+        port.reset();
+        EXPECT_FALSE(PpdevPort::probe(path).failed()) << describe(PpdevPort::probe(path));
+    }
+    brk_ppdev_standin(nullptr);
+    ::unlink(path);
 }
 
 // A port another program holds locked is busy at once: the lock is taken

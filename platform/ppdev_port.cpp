@@ -163,6 +163,9 @@ PpdevPort::~PpdevPort()
     // handler ends the process).
     if (!unwatchParallelPort(watched_)) return;
     if (claimed_ && fault_.kind != PortErrorKind::HungUp) control(PPRELEASE, nullptr);
+    // The lock goes with the descriptor, unless a child forked meanwhile
+    // still holds a copy of it: let go of it here.
+    ::flock(fd_, LOCK_UN);
     ::close(fd_);
 }
 

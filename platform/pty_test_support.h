@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform::testing {
@@ -22,6 +25,28 @@ struct TestPty {
     ~TestPty()
     {
         if (master >= 0) ::close(master);
+    }
+};
+
+// A child forked at its making that holds a copy of every descriptor of the
+// process until the end of its scope, as a child of the program holds them
+// between its fork and its exec.
+struct ForkedHolder {
+    pid_t child = ::fork();
+    ForkedHolder()
+    {
+        if (child == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+    }
+    ForkedHolder(const ForkedHolder&) = delete;
+    ForkedHolder& operator=(const ForkedHolder&) = delete;
+    ~ForkedHolder()
+    {
+        if (child <= 0) return;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
     }
 };
 

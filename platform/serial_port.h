@@ -132,7 +132,11 @@ PortError probePort(const std::string& name);
 // makes reads fail instead of reporting nothing arrived, and after it the
 // port makes no more system calls: every call fails at once.  Closing gives
 // the port back as it was found: break off, the termios settings, DTR and
-// RTS, and the exclusive flag clear.
+// RTS, and the exclusive flag clear, then lets go of its lock; so does a
+// port that failed on the way (a line call that gave EIO, a hang-up), as
+// its tty may outlive the descriptor (another program keeps it open): a
+// tty that hung the descriptor up is reached through the device file
+// opened anew.
 class TermiosSerialPort : public SerialPort {
 public:
     // Opens path for reading and writing, exclusively.  Returns nullptr and

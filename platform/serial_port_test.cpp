@@ -1,6 +1,7 @@
 #include "platform/port_restore.h"
 #include "platform/port_system.h"
 #include "platform/ptyshim/pty_modem_lines.h"
+#include "platform/pty_test_support.h"
 #include "platform/serial_port.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1014,6 +1016,49 @@ TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSetAndAnotherHoldersFlagMea
     EXPECT_EQ(TermiosSerialPort::probe(pty.slave).kind, PortErrorKind::Busy);
     EXPECT_EQ(exclusiveFlag(watcher), 1);
     ::close(watcher);
+}
+
+// A port that failed while another program keeps its tty open is given back
+// all the same: the settings and the exclusive flag outlive the descriptor,
+// and the next open (root's too) would be refused as busy.  Its line calls
+// fail with EIO (a USB adapter that errs), or the tty hangs its descriptor
+// up (TIOCVHANGUP, which needs CAP_SYS_ADMIN; then only a descriptor opened
+// anew reaches the tty).  A second open succeeds, and a forked child that
+// still holds the descriptor keeps no lock on the port.
+TEST(TermiosSerialPort, APortThatFailedIsGivenBackAndOpensAgain)
+{
+    for (const bool hangUp : {false, true}) {
+        SCOPED_TRACE(hangUp ? "descriptor hung up" : "line calls fail with EIO");
+        WatchedPty pty;   // the watcher is the other program
+        ASSERT_GE(pty.watcher, 0);
+        PortError error;
+        auto port = TermiosSerialPort::open(pty.slave, &error);
+        ASSERT_NE(port, nullptr) << describe(error);
+        ASSERT_EQ(exclusiveFlag(pty.watcher), 1);
+        ASSERT_EQ(settingsOf(pty.watcher).c_lflag & ECHO, 0u);
+        if (hangUp) {
+            const int other = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            const bool hung = other >= 0 && ::ioctl(other, TIOCVHANGUP) == 0;
+            if (other >= 0) ::close(other);
+            if (!hung) continue;   // no right to hang a tty up here
+        } else {
+            brk_pty_line_call_error(EIO);
+        }
+        EXPECT_FALSE(port->setDtr(false) && port->setBreak(true));
+        EXPECT_EQ(port->fault().kind, PortErrorKind::HungUp) << describe(port->fault());
+        const testing::ForkedHolder holder;
+        ASSERT_GE(holder.child, 0);
+        port.reset();
+        brk_pty_line_call_error(0);
+
+        const int look = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(look, 0) << std::strerror(errno);
+        EXPECT_EQ(exclusiveFlag(look), 0);
+        EXPECT_EQ(settingsOf(look).c_lflag, pty.before.c_lflag);
+        ::close(look);
+        auto again = TermiosSerialPort::open(pty.slave, &error);
+        EXPECT_NE(again, nullptr) << describe(error);
+    }
 }
 
 // A process ended by SIGTERM, SIGINT or SIGHUP while it holds a port gives

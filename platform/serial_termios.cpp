@@ -20,7 +20,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -36,6 +38,7 @@ int64_t nowMs() { return RealClock().nowNs() / 1'000'000; }
 struct OpenPortSlot {
     std::atomic<bool> taken{false};
     std::atomic<int> fd{-1};
+    char path[PATH_MAX] = {};   // the device file, to reach a tty that hung the descriptor up
     termios2 original{};
     std::atomic<bool> originalKnown{false};
     int lines = 0;           // DTR and RTS as found at open
@@ -47,13 +50,14 @@ OpenPortSlot openPorts[kPortSlots];
 // Only lock-free atomics are async-signal-safe.
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-// Puts one port back as it was found (async-signal-safe: ioctls only): break
-// ended first (the JDM programmer's VPP is break on TxD), the settings, DTR
-// and RTS as they were, the exclusive flag cleared where this port set it.
-// The termination handler also drops the bytes not yet sent, which would
-// otherwise go out after it.
-void restorePort(int fd, const termios2* original, int lines, bool linesKnown, bool clearExclusive,
-                 bool dropOutput)
+// Puts one port back through fd as it was found (async-signal-safe: ioctls
+// only): break ended first (the JDM programmer's VPP is break on TxD), the
+// settings, DTR and RTS as they were, the exclusive flag cleared where this
+// port set it.  The termination handler also drops the bytes not yet sent,
+// which would otherwise go out after it.  Each call is made whatever the
+// one before gave: a driver that fails the line calls (a USB adapter that
+// errs with EIO) may still take the settings and the flag.
+void giveBack(int fd, const termios2* original, int lines, bool linesKnown, bool clearExclusive, bool dropOutput)
 {
     ::ioctl(fd, TIOCCBRK);
     if (dropOutput) ::ioctl(fd, TCFLSH, TCOFLUSH);
@@ -64,6 +68,33 @@ void restorePort(int fd, const termios2* original, int lines, bool linesKnown, b
         if (off) ::ioctl(fd, TIOCMBIC, &off);
     }
     if (clearExclusive) ::ioctl(fd, TIOCNXCL);
+}
+
+// giveBack, on whatever way the port ends.  A tty that hung the descriptor
+// up (unplugged, or hung up while another program keeps it) answers it
+// nothing but EIO, and gets no call through it; yet a tty another program
+// keeps keeps the settings and the exclusive flag, which would make the
+// next open busy: it is reached through a descriptor opened anew on the
+// same device at path (nullptr: none), given back and closed again.  The
+// same device number, which no other device gets while this descriptor
+// holds the tty.  Where the device has gone that open fails and nothing is
+// left to give back.  Async-signal-safe (open, fstat, ioctl, close).
+void restorePort(int fd, const char* path, const termios2* original, int lines, bool linesKnown,
+                 bool clearExclusive, bool dropOutput)
+{
+    termios2 now{};
+    if (::ioctl(fd, TCGETS2, &now) == 0 || errno != EIO) {
+        giveBack(fd, original, lines, linesKnown, clearExclusive, dropOutput);
+        return;
+    }
+    struct stat was {};
+    if (!path || !path[0] || ::fstat(fd, &was) != 0 || !S_ISCHR(was.st_mode)) return;
+    const int again = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (again < 0) return;
+    struct stat found {};
+    if (::fstat(again, &found) == 0 && S_ISCHR(found.st_mode) && found.st_rdev == was.st_rdev)
+        giveBack(again, original, lines, linesKnown, clearExclusive, dropOutput);
+    ::close(again);
 }
 
 // What opening path as a serial port finds: its descriptor, or why it is no
@@ -122,7 +153,7 @@ void restoreSerialPortsNow()
     for (OpenPortSlot& slot : openPorts) {
         const int fd = slot.fd.exchange(-1);
         if (fd >= 0)
-            restorePort(fd, slot.originalKnown ? &slot.original : nullptr, slot.lines, slot.linesKnown,
+            restorePort(fd, slot.path, slot.originalKnown ? &slot.original : nullptr, slot.lines, slot.linesKnown,
                         slot.clearExclusive, true);
     }
 }
@@ -194,6 +225,9 @@ void TermiosSerialPort::watchForTermination()
         slot.clearExclusive = false;
         slot.lines = foundLines_;
         slot.linesKnown = foundLinesKnown_;
+        const size_t length = path_.size() < sizeof slot.path ? path_.size() : 0;
+        std::memcpy(slot.path, path_.c_str(), length);
+        slot.path[length] = '\0';
         slot.fd.store(fd_);
         slot_ = i;
         return;
@@ -221,14 +255,19 @@ TermiosSerialPort::~TermiosSerialPort()
     // PortWrite: once the handler gives the ports back, it alone writes to
     // them and the port stays in its table, open for it (the handler ends the
     // process); before that, the handler waits for this close to leave it.
+    // A port that failed on the way (a line call that gave EIO, a hang-up)
+    // is given back all the same: the tty may outlive this descriptor.
     {
         const PortWrite write;
         if (!write) return;
-        if (!hungUp()) restorePort(fd_, original_.get(), foundLines_, foundLinesKnown_, clearExclusive_, false);
+        restorePort(fd_, path_.c_str(), original_.get(), foundLines_, foundLinesKnown_, clearExclusive_, false);
         // Taken all the same when the handler's wait ran out.
         if (slot_ >= 0 && openPorts[slot_].fd.exchange(-1) < 0) return;
     }
     if (slot_ >= 0) openPorts[slot_].taken.store(false);
+    // The lock goes with the descriptor, unless a child forked meanwhile
+    // still holds a copy of it: let go of it here.
+    ::flock(fd_, LOCK_UN);
     ::close(fd_);
 }
 

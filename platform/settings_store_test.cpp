@@ -102,7 +102,16 @@ TEST_F(Store, EveryWriteIsOnDiskAtOnce)
     SettingsStore writer("Brennik");
     const std::string odd = "/home/a user/dir, with \"quotes\" = and;semicolon";
     ASSERT_TRUE(writer.write("Settings", "InitDir", odd));
-    ASSERT_TRUE(writer.write("Settings", "Device", "58"));
+    {
+        // On the disk itself: the folder is flushed once the new file holds
+        // the value under its name.
+        const testing::SyncRecorder recorder(SettingsStore::keyFile("Brennik"));
+        ASSERT_TRUE(writer.write("Settings", "Device", "58"));
+        ASSERT_FALSE(recorder.syncs().empty());
+        EXPECT_TRUE(recorder.syncs().back().folder);
+        EXPECT_EQ(recorder.syncs().back().path, std::filesystem::canonical(dir.path().toStdString()).string());
+        EXPECT_NE(recorder.syncs().back().watchedHeld.find("Device=58"), std::string::npos);
+    }
     // Another process would see it now: read the file with a fresh store.
     QFile f(QString::fromStdString(SettingsStore::keyFile("Brennik")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

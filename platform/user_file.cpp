@@ -165,6 +165,10 @@ int SystemWriteAccess(const std::string& path)
 
 WriteAccessCheck writeAccess = &SystemWriteAccess;
 
+int SystemSync(int fd) { return ::fsync(fd); }
+
+SyncCall syncCall = &SystemSync;
+
 // ---- a save and the signals that end the process
 
 // The signals that end the process are endingSignals() (ending_signals.h):
@@ -427,7 +431,7 @@ int WriteInPlace(const std::string& target, std::string_view bytes, const SaveGu
     int error = WriteAll(fd, bytes);
     if (error == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
         error = errno;
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && syncCall(fd) != 0)
         error = errno;
     if (error != 0 && old.size() == std::size_t(st.st_size) && ::lseek(fd, 0, SEEK_SET) == 0
         && WriteAll(fd, old) == 0)
@@ -485,6 +489,23 @@ int CreateTemp(const std::string& target, SaveGuard& guard, std::string& temp)
     return -1;
 }
 
+// Flushes the folder that holds target to the disk, after a rename put a
+// new name in it.  0, or the reason; a folder the user may not read gives
+// no descriptor to flush it through, and a file system that cannot flush a
+// folder says EINVAL: both are passed over.
+int SyncFolder(const std::string& target)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    Fd held(fd);
+    if (syncCall(fd) == 0 || errno == EINVAL)
+        return 0;
+    return errno;
+}
+
 // Whether the new file takes the old one's owner and group (root may give
 // any; a user the group of a file of their own that they belong to).
 bool TakeOwner(int fd, const struct stat& old)
@@ -500,6 +521,8 @@ bool TakeOwner(int fd, const struct stat& old)
 }  // namespace
 
 void setWriteAccessCheck(WriteAccessCheck check) { writeAccess = check ? check : &SystemWriteAccess; }
+
+void setSyncCall(SyncCall call) { syncCall = call ? call : &SystemSync; }
 
 UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceWrite inPlace,
                        const LastLook& lastLook)
@@ -552,7 +575,7 @@ UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceW
     int error = ::fchmod(fd, existed ? (old.st_mode & 07777) : NewFileMode()) != 0 ? errno : 0;
     if (error == 0)
         error = WriteAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && syncCall(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
@@ -570,6 +593,9 @@ UserFile WriteUserFile(const std::string& path, std::string_view bytes, InPlaceW
     // be replaced, only written.
     if (existed && refused == 0 && (error == EBUSY || error == EXDEV))
         return writeInPlace();
+    // The new name is on the disk once its folder is.
+    if (error == 0)
+        error = SyncFolder(target);
     return error == 0 ? UserFile{} : Failure(error);
 }
 

@@ -40,7 +40,8 @@ UserFile ReadUserFile(const std::string& path, std::size_t maxBytes = kMaxUserFi
 
 // Writing a file the user named (an image saved over a good one, a file of a
 // script's run).  The bytes go to a new file in the same folder, which is
-// flushed to the disk and then renamed over the target, so the target is
+// flushed to the disk and then renamed over the target, the folder flushed
+// after it (see setSyncCall), so the target is
 // either the old file, untouched, or the whole new one, never a cut one: a
 // full disk, a size limit, a failing close or a signal that ends the process
 // leave the old file as it was and no temporary file behind.  The new file
@@ -79,6 +80,18 @@ enum class InPlaceWrite { Allowed, OnlyToKeepTheFile };
 using LastLook = std::function<int()>;
 UserFile WriteUserFile(const std::string& path, std::string_view bytes,
                        InPlaceWrite inPlace = InPlaceWrite::Allowed, const LastLook& lastLook = {});
+
+// The call that flushes a file, or a folder, to the disk (fsync).  A save
+// flushes its new file before the rename that puts it in the old one's
+// place, and then the folder, which holds the name: only then does a power
+// cut leave the new file, not the old one (or none).  A save whose folder
+// cannot be flushed fails with the reason, although the file has taken its
+// place; a file system that cannot flush a folder at all (EINVAL), and a
+// folder the user may not read (no descriptor to flush it through), are
+// passed over.  The system's call unless a test puts in its own (nullptr
+// puts the system's back).
+using SyncCall = int (*)(int fd);
+void setSyncCall(SyncCall call);
 
 // Whether the user may write an existing file: 0, or the reason (an errno).
 // The system's answer unless a test puts in its own (nullptr puts the

@@ -113,6 +113,39 @@ TEST_F(UserFileTest, WriteReplacesWholeThroughLinks)
               (std::vector<std::string>{"folder.hex", "fresh.hex", "link.hex", "real.hex"}));
 }
 
+// A save is on the disk once it says so: the new file is flushed before it
+// takes the old one's place, and the folder after the rename that put it
+// there (or a power cut can bring the old file back, or lose a new one).
+// A folder that cannot be flushed fails the save; a file system that cannot
+// flush folders at all does not.
+TEST_F(UserFileTest, ASaveFlushesItsFolderAfterTheRename)
+{
+    const std::string folder = fs::canonical(dir.path().toStdString()).string();
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "replacing a file" : "a new file");
+        const fs::path target = fs::path(folder) / (existed ? "old.hex" : "new.hex");
+        if (existed) Write("old.hex", "old bytes");
+        const testing::SyncRecorder recorder(target.string());
+        ASSERT_TRUE(WriteUserFile(target.string(), "new bytes").ok());
+        const auto& syncs = recorder.syncs();
+        ASSERT_EQ(syncs.size(), 2u);
+        EXPECT_FALSE(syncs[0].folder);
+        EXPECT_EQ(syncs[0].watchedHeld, existed ? "old bytes" : "");
+        EXPECT_TRUE(syncs[1].folder);
+        EXPECT_EQ(syncs[1].path, folder);
+        EXPECT_EQ(syncs[1].watchedHeld, "new bytes");
+    }
+    const struct {
+        int folderError;
+        const char* reason;   // "" when the save succeeds
+    } failing[] = {{EIO, "Input/output error"}, {EINVAL, ""}};
+    for (const auto& f : failing) {
+        const testing::SyncRecorder recorder(folder + "/old.hex", f.folderError);
+        EXPECT_EQ(WriteUserFile(folder + "/old.hex", "newer bytes").reason, f.reason);
+        EXPECT_EQ(ReadUserFile(folder + "/old.hex").bytes, "newer bytes");
+    }
+}
+
 struct stat StatOf(const fs::path& path)
 {
     struct stat st {};

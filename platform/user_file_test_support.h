@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/user_file.h"
+
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sched.h>
@@ -74,6 +76,55 @@ private:
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct saved_[2] = {};
     bool saved_ok_ = false;
+};
+
+// While it lives, every flush of a save (setSyncCall) is recorded, in
+// order: what was flushed (its path, and whether it is a folder) and what
+// the file `watched` held at that moment; a folder's flush fails with
+// folderError (0: it works).
+class SyncRecorder {
+public:
+    struct Sync {
+        std::string path;
+        bool folder = false;
+        std::string watchedHeld;
+    };
+    explicit SyncRecorder(std::string watched, int folderError = 0)
+    {
+        watched_ = std::move(watched);
+        folderError_ = folderError;
+        syncs_.clear();
+        setSyncCall(&Record);
+    }
+    ~SyncRecorder() { setSyncCall(nullptr); }
+    SyncRecorder(const SyncRecorder&) = delete;
+    SyncRecorder& operator=(const SyncRecorder&) = delete;
+    const std::vector<Sync>& syncs() const { return syncs_; }
+
+private:
+    static int Record(int fd)
+    {
+        Sync sync;
+        std::error_code error;
+        std::filesystem::path link = "/proc/self/fd";
+        link /= std::to_string(fd);
+        sync.path = std::filesystem::read_symlink(link, error).string();
+        struct stat st {};
+        sync.folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+        std::ifstream in(watched_, std::ios::binary);
+        std::ostringstream held;
+        held << in.rdbuf();
+        sync.watchedHeld = held.str();
+        syncs_.push_back(sync);
+        if (sync.folder && folderError_ != 0) {
+            errno = folderError_;
+            return -1;
+        }
+        return ::fsync(fd);
+    }
+    static inline std::string watched_;
+    static inline int folderError_ = 0;
+    static inline std::vector<Sync> syncs_;
 };
 
 // The names of what `folder` holds, sorted.

@@ -82,6 +82,7 @@ __attribute__((constructor)) void setUp()
 }
 
 std::atomic<int> enabled{-1};   // -1: not yet read from the environment
+std::atomic<int> lineCallError{0};   // brk_pty_line_call_error
 std::atomic<void (*)(int, unsigned long)> hook{nullptr};
 
 bool linesOn()
@@ -289,6 +290,11 @@ int ptyLineCall(int fd, unsigned long request, void* arg, PtyLines& lines)
         ~UnderWay() { count.fetch_sub(1); }
     } underWay(lines.callsUnderWay);
     if (const int ms = lines.callMs.load()) pauseMs(ms);
+    if (const int error = lineCallError.load()) {
+        lines.failedLineCalls.fetch_add(1);
+        errno = error;
+        return -1;
+    }
     return raced(write, value, [&] {
         const int result = nextIoctl()(fd, request, arg);
         const bool modemCall = request != TIOCSBRK && request != TIOCCBRK;
@@ -313,6 +319,8 @@ extern "C" {
 void brk_pty_modem_lines(int on) { enabled.store(on ? 1 : 0); }
 
 void brk_ioctl_hook(void (*h)(int, unsigned long)) { hook.store(h); }
+
+void brk_pty_line_call_error(int error) { lineCallError.store(error); }
 
 void brk_ppdev_standin(const char* path) { standIn(path); }
 

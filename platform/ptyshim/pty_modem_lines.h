@@ -25,6 +25,9 @@ void brk_pty_modem_lines(int on);
 // (nullptr: none).  It must be async-signal-safe when signal handlers make
 // ioctls.
 void brk_ioctl_hook(void (*hook)(int fd, unsigned long request));
+// Every line call on a pty fails from now on with error (0: none again), as
+// the calls of a USB adapter's driver that errs do while its tty stays open.
+void brk_pty_line_call_error(int error);
 // Makes the regular file at path a ppdev parallel port from now on, as
 // BRK_PPDEV_STANDIN does from the start (nullptr: none).
 void brk_ppdev_standin(const char* path);

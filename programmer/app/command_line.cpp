@@ -45,6 +45,17 @@ std::optional<int> NumberValue(const std::string& value, int base = 10, int64_t 
     return n && *n >= 0 && *n <= largest ? std::optional<int>(int(*n)) : std::nullopt;
 }
 
+// Why -o's value is no port number: what follows its number, named (a
+// blank after the digits would not show otherwise), or the range.
+std::string PortNumberError(const std::string& arg, const std::string& value)
+{
+    const size_t end = platform::numberLength(value);
+    if (end == 0 || end == value.size()) return Say(kTextWithDetail, {arg, Say(kPortNumberRange)});
+    const size_t digits = value.find_first_not_of(" \t");
+    return Say(kPortNumberFollowed,
+               {QuotedFileName(arg), QuotedFileName(value.substr(end)), value.substr(digits, end - digits)});
+}
+
 // The -s given before, as given, or "".
 std::string SavedBefore(const TCmdLine& line)
 {
@@ -242,7 +253,7 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args, const std::funct
         } else if (StartsWith(low, "-o")) {
             const std::optional<int> n = NumberValue(value(2));
             if (!n || !PortNumberUsable(*n)) {
-                line.Error = Say(kTextWithDetail, {arg, Say(kPortNumberRange)});
+                line.Error = PortNumberError(arg, value(2));
                 break;
             }
             add(TCmdSwitch::Port, {}, *n);

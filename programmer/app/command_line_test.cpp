@@ -122,7 +122,11 @@ TEST(CommandLine, UsageErrors)
         {{"-t4294967363"}, "-t4294967363: no device number 4294967363"},
         {{"-g7z"}, "-g7z: no programmer type 7z (0 to 10, or 99)"},
         {{"-g0.5"}, "-g0.5: no programmer type 0.5 (0 to 10, or 99)"},
-        {{"-o2x"}, "-o2x: the port number is 1 to 4"},
+        // What follows a port number is named, quoted so that a blank shows.
+        {{"-o2x"}, "\"-o2x\": \"x\" follows the port number 2; the port number is 1 to 4, with nothing after it"},
+        {{"-o01 "}, "\"-o01 \": \" \" follows the port number 01; the port number is 1 to 4, with nothing after it"},
+        {{"-o 1\t"}, "\"-o 1\\t\": \"\\t\" follows the port number 1; the port number is 1 to 4, with nothing after it"},
+        {{"-o5 x"}, "\"-o5 x\": \" x\" follows the port number 5; the port number is 1 to 4, with nothing after it"},
         {{"-ft12"}, "-ft12: the file type is the one digit after -ft"},
         {{"-ft3x"}, "-ft3x: the file type is the one digit after -ft"},
         {{"-ftbin"}, "-ftbin: the file type is the one digit after -ft"},

@@ -45,8 +45,25 @@ std::string ProgrammerStatusText(int kind, const std::string& port)
     // What every command refuses before it opens the port (a name that is
     // no port, a pair of the wrong kinds, a console, a file that is not
     // there or no port of the kind): the panel does not claim it works.
-    if (JudgePort(kind, port).failed()) return Say(kPortDoesNotFit, {ProgrammerCaption(kind), port});
+    if (JudgeChosenPort(kind, port).failed()) return Say(kPortDoesNotFit, {ProgrammerCaption(kind), port});
     return ProgrammerCaption(kind) + LangText(76) + port;
+}
+
+std::string FitPortStatus(const std::string& text, const std::string& port,
+                          const std::function<bool(const std::string&)>& fits)
+{
+    if (port.empty() || fits(text) || !text.ends_with(port)) return text;
+    const std::string head = text.substr(0, text.size() - port.size());
+    std::string tail = port;
+    while (tail.size() > 1) {
+        // One character off its start (a UTF-8 sequence whole).
+        size_t cut = 1;
+        while (cut < tail.size() && (uint8_t(tail[cut]) & 0xC0) == 0x80) ++cut;
+        if (cut == tail.size()) break;
+        tail.erase(0, cut);
+        if (fits(head + Say(kPortPathEnd, {tail}))) break;
+    }
+    return head + Say(kPortPathEnd, {tail});
 }
 
 std::string PortPrefix(int kind)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ std::string ProgrammerCaption(int kind);
 // that is not there or no port of the kind), that the port does not fit
 // ("Conquest Programmer ≠ Com1").
 std::string ProgrammerStatusText(int kind, const std::string& port);
+// That text as a panel too narrow for it shows it: the port (the end of
+// the text) loses characters from its start, "…" in their place, until
+// fits() takes it, so that the end of a long path (the device's own name)
+// stays in view; the caption before it stays whole.  The text as it is
+// when it fits, or when it does not end with the port.
+std::string FitPortStatus(const std::string& text, const std::string& port,
+                          const std::function<bool(const std::string&)>& fits);
 // Port kind prefix of a type: "Com" for 0, "LPT" for 1..10 and 99, "" else.
 std::string PortPrefix(int kind);
 // Base I/O address of a port name for a programmer type from the port

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -89,6 +90,14 @@ TEST(ProgrammerTexts, CaptionPrefixAndStatus)
     // A refusal of the open itself is not known before it.
     ports.refuse("Com3", EBUSY);
     EXPECT_EQ(ProgrammerStatusText(0, "Com3"), "JDM Programmer on Com3");
+    // But a parallel port's device file with no port behind it is told as a
+    // missing port is (its open, unclaimed, changes nothing on the port).
+    for (const int error : {ENXIO, ENODEV}) {
+        ports.refuse("LPT2", error);
+        EXPECT_EQ(ProgrammerStatusText(1, "LPT2"), "Conquest Programmer ≠ LPT2") << error;
+    }
+    ports.refuse("LPT2", EBUSY);
+    EXPECT_EQ(ProgrammerStatusText(1, "LPT2"), "Conquest Programmer on LPT2");
     platform::setPortSystem(nullptr);
     EXPECT_EQ(ProgrammerCaption(99), "Programmer (type 99)");
     EXPECT_EQ(PortPrefix(0), "Com");
@@ -100,8 +109,10 @@ TEST(ProgrammerTexts, CaptionPrefixAndStatus)
 // The status bar marks every port the commands refuse before they open it,
 // by the same judgement: the name, the kinds of programmer and port, or the
 // device file as stat() finds it (a console, a file that is not there, a file
-// that is no port of the kind); a port that may be opened is shown as the
-// programmer's.  A pseudo-terminal stands in for the kernel's console.
+// that is no port of the kind), and a ppdev device file with no port behind
+// it (a node made here: its open gives ENXIO); a port that may be opened is
+// shown as the programmer's.  A pseudo-terminal stands in for the kernel's
+// console.
 TEST(ProgrammerTexts, TheStatusMarksEveryPortRefusedBeforeItIsOpened)
 {
     const platform::testing::TestPty pty, console;
@@ -137,7 +148,7 @@ TEST(ProgrammerTexts, TheStatusMarksEveryPortRefusedBeforeItIsOpened)
         {1, file, "", false},              {0, missing, "", false},
     };
     if (madeParport) {
-        cases.push_back({1, node, "", true});
+        cases.push_back({1, node, "", false});
         cases.push_back({0, node, "", false});
     }
     for (const Case& c : cases) {
@@ -150,7 +161,7 @@ TEST(ProgrammerTexts, TheStatusMarksEveryPortRefusedBeforeItIsOpened)
             ProgrammerType = c.type;
             const PortError refused = OpenPort(c.port);
             EXPECT_TRUE(refused.failed());
-            EXPECT_EQ(refused.message(), JudgePort(c.type, c.port).message());
+            EXPECT_EQ(refused.message(), JudgeChosenPort(c.type, c.port).message());
             ClosePort();
         }
         if (!c.setting.empty()) platform::setPortDevicePath(c.port, "");
@@ -160,6 +171,32 @@ TEST(ProgrammerTexts, TheStatusMarksEveryPortRefusedBeforeItIsOpened)
     platform::setTtyClassFolder("");
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+}
+
+// A status text too wide for its panel keeps the end of its port's path,
+// the device's own name, and cuts the path at its start, whole characters
+// only; the caption stays.  Here a text fits when it has at most `room`
+// characters.
+TEST(ProgrammerTexts, ALongPortPathKeepsItsEndInView)
+{
+    const struct {
+        std::string text, port;
+        size_t room;
+        std::string shown;
+    } cases[] = {
+        {"JDM Programmer on Com1", "Com1", 22, "JDM Programmer on Com1"},
+        {"JDM Programmer on /dev/serial/by-id/usb-FTDI-port0", "/dev/serial/by-id/usb-FTDI-port0", 30,
+         "JDM Programmer on …-FTDI-port0"},
+        {"Conquest Programmer ≠ /home/юзер/порт", "/home/юзер/порт", 30, "Conquest Programmer ≠ …ер/порт"},
+        {"JDM Programmer ≠ /x/y", "/x/y", 5, "JDM Programmer ≠ …y"},   // no room at all: the last character
+        {"JDM Programmer, no port", "", 5, "JDM Programmer, no port"},
+    };
+    for (const auto& c : cases) {
+        const auto fits = [&](const std::string& t) {
+            return size_t(std::count_if(t.begin(), t.end(), [](char b) { return (uint8_t(b) & 0xC0) != 0x80; })) <= c.room;
+        };
+        EXPECT_EQ(FitPortStatus(c.text, c.port, fits), c.shown) << c.text;
+    }
 }
 
 TEST(HardwareDialogPorts, WhichButtonIsChecked)

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/device_file.h"
+#include "platform/direct_port_io.h"
 #include "platform/port_io.h"
 #include "platform/port_restore.h"
 #include "platform/port_system.h"
@@ -349,7 +350,7 @@ std::string PortError::reason() const
     case K::System: return systemText;
     case K::NoSuchPort: return Say(parallel ? kPortNoSuchParallel : kPortNoSuchSerial);
     case K::NoPermission: return PermissionReason(path, parallel ? "lp" : "dialout");
-    case K::Busy: return Say(kPortBusy);
+    case K::Busy: return Say(kPortBusy, {path.empty() ? port : path});
     case K::ClaimTimedOut: return Say(kPortClaimTimedOut, {std::to_string(system.value)});
     case K::NotSerial: return Say(kPortNotSerial);
     case K::NotParallel: return Say(kPortNotParallel);
@@ -430,6 +431,18 @@ PortError JudgePort(int programmerType, const std::string& portName)
     return {portName, platform::portSystem().judge(portName, kind)};
 }
 
+PortError JudgeChosenPort(int programmerType, const std::string& portName)
+{
+    if (PortError judged = JudgePort(programmerType, portName); judged.failed()) return judged;
+    if (!OpensAsParallel(programmerType, portName)) return {portName, {}};
+    PortError probed{portName, platform::portSystem().probe(portName)};
+    if (probed.system.kind != platform::PortErrorKind::NoHardware) return {portName, {}};
+    if (platform::DirectPortIo::chosen() &&
+        !platform::checkDirectParallelAccess(portName, platform::portDevicePath(portName), probed.system).failed())
+        return {portName, {}};
+    return probed;
+}
+
 PortProbe CheckPort(const std::string& portName)
 {
     if (PortError unknown = UnknownName(portName); unknown.failed()) return unknown;
@@ -463,9 +476,13 @@ std::string NoUsablePortMessage(int programmerType)
     const std::string programmerCaption = ProgrammerTypeCaption(programmerType);
     // A run has no dialog that found no port: its setting is empty.
     if (adviceForRun) return Say(kNoPortInRun, {programmerCaption, WherePortIsChosen(false)});
+    // A port that is there but cannot be used is named with why.  One that
+    // is no port for a programmer (not there, the system console, a file of
+    // another kind) is not: the status bar says "no port", and its reason
+    // would give the advice below a second time.
     for (int n = 1; n <= 4; ++n) {
         const PortProbe probe = CheckPort(prefix + std::to_string(n));
-        if (!probe && !NotThere(probe.why.system))
+        if (!probe && !NotThere(probe.why.system) && !platform::judgedBeforeOpen(probe.why.system.kind))
             return Say(kNoUsablePortBecause, {programmerCaption, probe.why.where(), probe.why.reason(), HardwareMenuPath()});
     }
     return Say(prefix == "LPT" ? kNoUsableParallelPort : kNoUsableSerialPort, {programmerCaption, HardwareMenuPath()});

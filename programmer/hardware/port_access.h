@@ -138,6 +138,14 @@ bool PortKindFits(int programmerType, const std::string& portName);
 // error when the port may be opened (the open may still fail: busy, no
 // permission, no port behind its file).
 PortError JudgePort(int programmerType, const std::string& portName);
+// What the status bar judges of the chosen port: JudgePort's verdict, and
+// one more for a parallel port, which is told as a missing one is: a ppdev
+// device file with no port behind it (its open gives ENXIO or ENODEV),
+// unless direct register access stands in for it as it would for a
+// command.  Only a parallel port's device file is opened for this, and
+// not claimed, which changes nothing on the port (a serial port's open
+// would raise its modem lines).
+PortError JudgeChosenPort(int programmerType, const std::string& portName);
 // What the hardware dialog says under its port buttons (one line per reason,
 // "" when there is nothing to say): every port whose probe says it cannot be
 // used, by reason, so that no button is greyed without one.

@@ -319,7 +319,12 @@ TEST_F(OpenPortTest, MessagesSayWhatToDo)
         {"Com2", platform::portError(K::NoModemLines, ENOTTY), "no modem control lines (DTR, RTS, CTS)"},
         {"Com2", platform::portError(K::BadDeviceSetting, 0, "dev/ttyUSB0"), "the setting PortFileCom2=dev/ttyUSB0"},
         {"LPT3", platform::portError(K::NotParallel, ENOTTY), "not a parallel port"},
-        {"Com1", platform::portError(K::Busy, EBUSY), "another program is using the port"},
+        // How to find the other program, on the port's own device file.
+        {"Com1", platform::portError(K::Busy, EBUSY),
+         "another program is using the port (it holds it exclusively or locked): close that program (a terminal "
+         "or modem program, a modem manager that probes new ports, another copy of Brennik) and try again; "
+         "fuser -v /dev/ttyS0 or lsof /dev/ttyS0 shows which one it is (run as root to see other users' programs)"},
+        {"LPT2", platform::portError(K::Busy, EBUSY, "/dev/parport1"), "fuser -v /dev/parport1 or lsof /dev/parport1"},
     };
     for (const auto& c : cases) {
         ports.refuse(c.port, c.error);

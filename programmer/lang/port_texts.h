@@ -96,14 +96,34 @@ inline constexpr Phrase kPortNoPermissionNoGroup{
     "режим %2): доступ должен выдать администратор, например правилом udev, которое отдаёт устройство группе %4 "
     "(GROUP=\"%4\", MODE=\"0660\")",
 };
+// %1 the device file.
 inline constexpr Phrase kPortBusy{
-    "another program is using the port (it holds it exclusively or locked)",
-    "otro programa está usando el puerto (lo tiene en uso exclusivo o bloqueado)",
-    "un autre programme utilise le port (il le tient en exclusivité ou verrouillé)",
-    "outro programa está usando a porta (em uso exclusivo ou bloqueada)",
-    "een ander programma gebruikt de poort (exclusief of vergrendeld)",
-    "un altro programma sta usando la porta (in uso esclusivo o bloccata)",
-    "порт занят другой программой (она открыла его монопольно или заблокировала)",
+    "another program is using the port (it holds it exclusively or locked): close that program (a terminal or "
+    "modem program, a modem manager that probes new ports, another copy of Brennik) and try again; fuser -v %1 or "
+    "lsof %1 shows which one it is (run as root to see other users' programs)",
+    "otro programa está usando el puerto (lo tiene en uso exclusivo o bloqueado): cierre ese programa (un "
+    "programa de terminal o de módem, un gestor de módems que sondea los puertos nuevos, otra copia de Brennik) y "
+    "vuelva a intentarlo; fuser -v %1 o lsof %1 muestra cuál es (ejecútelo como root para ver los programas de "
+    "otros usuarios)",
+    "un autre programme utilise le port (il le tient en exclusivité ou verrouillé) : fermez ce programme (un "
+    "programme de terminal ou de modem, un gestionnaire de modems qui sonde les nouveaux ports, une autre copie "
+    "de Brennik) et réessayez ; fuser -v %1 ou lsof %1 indique lequel (lancez-le en root pour voir les "
+    "programmes des autres utilisateurs)",
+    "outro programa está usando a porta (em uso exclusivo ou bloqueada): feche esse programa (um programa de "
+    "terminal ou de modem, um gestor de modems que sonda as portas novas, outra cópia do Brennik) e tente de "
+    "novo; fuser -v %1 ou lsof %1 mostra qual é (execute como root para ver os programas de outros usuários)",
+    "een ander programma gebruikt de poort (exclusief of vergrendeld): sluit dat programma (een terminal- of "
+    "modemprogramma, een modembeheerder die nieuwe poorten aftast, een ander exemplaar van Brennik) en probeer "
+    "het opnieuw; fuser -v %1 of lsof %1 toont welk programma het is (voer het uit als root om de programma's "
+    "van andere gebruikers te zien)",
+    "un altro programma sta usando la porta (in uso esclusivo o bloccata): chiudete quel programma (un "
+    "programma di terminale o di modem, un gestore di modem che sonda le nuove porte, un'altra copia di "
+    "Brennik) e riprovate; fuser -v %1 o lsof %1 mostra quale sia (eseguitelo come root per vedere i programmi "
+    "degli altri utenti)",
+    "порт занят другой программой (она открыла его монопольно или заблокировала): закройте эту программу "
+    "(терминал, программу для модема, диспетчер модемов, опрашивающий новые порты, другую копию Brennik) и "
+    "повторите попытку; какая это программа, покажет fuser -v %1 или lsof %1 (запустите от root, чтобы видеть "
+    "программы других пользователей)",
 };
 // %1 milliseconds.
 inline constexpr Phrase kPortClaimTimedOut{
@@ -631,6 +651,11 @@ inline constexpr Phrase kSerialProgrammerOnParallelPort{
 // in every language.
 inline constexpr Phrase kPortDoesNotFit{
     "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2", "%1 ≠ %2",
+};
+// The end of a port's path in a status panel too narrow for all of it: %1
+// the end kept.
+inline constexpr Phrase kPortPathEnd{
+    "…%1", "…%1", "…%1", "…%1", "…%1", "…%1", "…%1",
 };
 // Status panel 1 while the programmer has no port: %1 its caption.  No
 // longer than the caption with " on LPT4" in the widest language, so the

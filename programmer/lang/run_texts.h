@@ -154,6 +154,17 @@ inline constexpr Phrase kPortNumberRange{
     "il numero di porta va da 1 a 4",
     "номер порта — от 1 до 4",
 };
+// -o with text after its number ("-o01 ", "-o2x").  %1 the parameter, %2
+// what follows the number, both quoted, %3 the number as given.
+inline constexpr Phrase kPortNumberFollowed{
+    "%1: %2 follows the port number %3; the port number is 1 to 4, with nothing after it",
+    "%1: %2 sigue al número de puerto %3; el número de puerto va del 1 al 4, sin nada detrás",
+    "%1 : %2 suit le numéro de port %3 ; le numéro de port va de 1 à 4, sans rien après",
+    "%1: %2 vem depois do número da porta %3; o número da porta vai de 1 a 4, sem nada depois",
+    "%1: %2 staat achter het poortnummer %3; het poortnummer is 1 tot 4, zonder iets erachter",
+    "%1: %2 segue il numero di porta %3; il numero di porta va da 1 a 4, senza nulla dopo",
+    "%1: после номера порта %3 стоит %2; номер порта — от 1 до 4, и после него ничего не должно быть",
+};
 
 // -ft with more than one character after it (after kTextWithDetail's
 // parameter).

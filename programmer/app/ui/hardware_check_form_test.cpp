@@ -181,21 +181,36 @@ TEST(HardwareCheckForm, APortThatFailsWhileOpenIsShownOnceAndSamplingStops)
 }
 
 // No port was found when the hardware was chosen: the window says so as a
-// command would, with what to do, not "Cannot open port : ...".
+// command would, with what to do, once, not "Cannot open port : ...".  A
+// port that is there but may not be used is named with why; one that is no
+// port for a programmer (the system console, as Com1 is on many servers) is
+// not, as the status bar says "no port".
 TEST(HardwareCheckForm, AProgrammerWithoutAPortSaysWhatToDo)
 {
-    VirtualBench b(BenchSetup{0});
-    b.ports.refuse("Com1", EACCES);
-    ASSERT_TRUE(BeginHardwareCheck(0, ""));
-    HardwareCheckWindow form;
-    form.Start();
-    form.show();
-    EXPECT_FALSE(form.Timer1->isActive());
-    EXPECT_EQ(form.PortProblem->text().toStdString().rfind("JDM Programmer has no usable port: Com1 (", 0), 0u)
-        << form.PortProblem->text().toStdString();
-    EXPECT_TRUE(form.PortProblem->text().contains("group dialout"));
-    form.Button1->click();
-    EndHardwareCheck();
+    const struct {
+        platform::PortError com1;
+        std::string says;
+    } cases[] = {
+        {platform::openError(EACCES, "/dev/ttyS0"), "JDM Programmer has no usable port: Com1 ("},
+        {platform::portError(platform::PortErrorKind::Console, 0, "/dev/ttyS0"),
+         "JDM Programmer has no usable port: no serial port opened when the hardware was chosen. Connect the "
+         "programmer to a serial port, then choose the port in Settings > Hardware."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::describe(c.com1));
+        VirtualBench b(BenchSetup{0});
+        b.ports.refuse("Com1", c.com1);
+        ASSERT_TRUE(BeginHardwareCheck(0, ""));
+        HardwareCheckWindow form;
+        form.Start();
+        form.show();
+        EXPECT_FALSE(form.Timer1->isActive());
+        const std::string text = form.PortProblem->text().toStdString();
+        EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
+        EXPECT_EQ(form.PortProblem->text().count("Settings > Hardware"), 1) << text;
+        form.Button1->click();
+        EndHardwareCheck();
+    }
 }
 
 TEST(HardwareCheckForm, ProgrammersWithoutTheSerialAlgorithmsAreRefused)

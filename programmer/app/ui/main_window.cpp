@@ -50,6 +50,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
+#include <QFontMetrics>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -669,7 +670,7 @@ void MainWindow::FirstStartDialog()
 
 void MainWindow::Started()
 {
-    SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
+    ShowProgrammerStatus();
     RebuildRecentFiles();
     ApplyDragDrop();
 }
@@ -684,7 +685,7 @@ void MainWindow::ApplyDragDrop()
 
 void MainWindow::FormActivate()
 {
-    if (!Hidden) SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
+    if (!Hidden) ShowProgrammerStatus();
     // Each pending action's flag is cleared before it runs, so an activation
     // inside the running action cannot start it again.
     RunPending(CmdProgram, Say(kRunActionProgram), [this] { Write1Click(); });
@@ -885,7 +886,7 @@ void MainWindow::Programmer1Click()
         s.WriteBool("InvertVPP", InvertVPP);
         s.WriteInteger("IODelay", IODelay);
         s.WriteString("Port", ProgrammerSetup.Port);
-        SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
+        ShowProgrammerStatus();
         ProgrammerType = ProgrammerSetup.Kind;
         ShowDevice();
     }
@@ -1023,6 +1024,17 @@ void MainWindow::SetStatus(int panel, const std::string& text)
     if (panel < 0 || panel > 2) return;
     StatusPanels[size_t(panel)]->setText(Q(text));
     StatusPanels[size_t(panel)]->repaint();
+}
+
+void MainWindow::ShowProgrammerStatus()
+{
+    QLabel* panel = StatusPanels[1];
+    const std::string text = ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port);
+    const QFontMetrics metrics(panel->font());
+    const int room = panel->contentsRect().width() - panel->indent() - 2 * panel->margin();
+    SetStatus(1, FitPortStatus(text, ProgrammerSetup.Port,
+                               [&](const std::string& t) { return metrics.horizontalAdvance(Q(t)) <= room; }));
+    panel->setToolTip(Q(text));
 }
 
 QAction* MainWindow::Action(const QString& objectName) const

@@ -190,6 +190,9 @@ public:
     // ---- views and panel ------------------------------------------------------
     std::string StatusText(int panel) const;
     void SetStatus(int panel, const std::string& text);
+    // Panel 1: the programmer and its port, a long port path cut at its
+    // start to fit (FitPortStatus), the whole text in its tooltip.
+    void ShowProgrammerStatus();
     QAction* Action(const QString& objectName) const;
     QAction* DeviceAction(int number) const;
     // Copies the panel model into its widgets (signals blocked).

@@ -14,7 +14,7 @@ void MainWindow::InitLanguage(int language)
     UseLanguage(ValidLanguage(language));
     ApplyLanguage(this, CurrentLanguage());
     UpdateForm("");
-    SetStatus(1, ProgrammerStatusText(ProgrammerSetup.Kind, ProgrammerSetup.Port));
+    ShowProgrammerStatus();
     if (!CurrentDevice.Name.empty())
         SetStatus(2, DeviceStatusText(CurrentDevice, ProgrammerSetup.Device));
     ShowDevice();

@@ -553,6 +553,22 @@ TEST_F(MainWindowTest, AStoredPortThatNamesNoPortIsMarkedAndRefused)
     }
 }
 
+// A port given by a long path keeps the end of it in the status bar, where
+// the device's own name is, and the whole of it in the panel's tooltip.
+TEST_F(MainWindowTest, ALongPortPathKeepsItsEndInTheStatusBar)
+{
+    const std::string path = "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0";
+    MainWindow& f = Start({{"Programmer", "0"}, {"Port", path}});
+    f.show();
+    const QLabel* panel = f.findChild<QLabel*>("StatusBar1Panel1");
+    ASSERT_NE(panel, nullptr);
+    const std::string shown = f.StatusText(1);
+    EXPECT_EQ(shown.rfind("JDM Programmer on …", 0), 0u) << shown;
+    EXPECT_TRUE(shown.ends_with("D-if00-port0")) << shown;
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width() - panel->indent());
+    EXPECT_EQ(panel->toolTip().toStdString(), "JDM Programmer on " + path);
+}
+
 // A port every command refuses before it opens it (the system console, a
 // device file that is not there or no serial port) is marked in the status
 // bar as a name that is no port is, and Read All says why; a refusal only

@@ -720,7 +720,8 @@ TEST_F(Unattended, AValueWithTrailingCharactersOrForAnotherDeviceIsAUsageError)
     } cases[] = {
         {"", "67", {"-i", "-t48x", "-lin.hex", "-sout"}, "-t48x: no device number 48x"},
         {"", "67", {"-i", "-t67", "-g0x", "-lin.hex", "-sout"}, "-g0x: no programmer type 0x (0 to 10, or 99)"},
-        {"", "67", {"-i", "-t67", "-o1x", "-lin.hex", "-sout"}, "-o1x: the port number is 1 to 4"},
+        {"", "67", {"-i", "-t67", "-o1x", "-lin.hex", "-sout"},
+         "\"-o1x\": \"x\" follows the port number 1; the port number is 1 to 4, with nothing after it"},
         {"", "67", {"-i", "-t67", "-ft12", "-lin.hex", "-sout"}, "-ft12: the file type is the one digit after -ft"},
         {"", "67", {"-i", "-t48", "-lin.hex", "-f1234", "-sout"}, "-f1234: " + noConfig},
         {"", "48", {"-i", "-lin.hex", "-f1234", "-sout"}, "-f1234: " + noConfig},
