@@ -6,9 +6,11 @@
 // file, like srec_cat does).  Starting a process costs the same for both
 // programs whatever they do, so the time to spawn /bin/true is measured too
 // and the last column compares the two processes net of it.  Every figure
-// is the median of the runs.  The last rows are brennik's unattended runs
-// (-i) as whole processes beside srec_cat converting the same binary image
-// to Intel HEX, the runs of each row interleaved: the 64 K image and a
+// is the median of the runs.  Two rows read the Intel HEX file in process
+// with LF and with CR-only line ends (the CR file must take no longer).
+// The last rows are brennik's unattended runs (-i) as whole processes
+// beside srec_cat converting the same binary image to Intel HEX, the runs
+// of each row interleaved: the 64 K image and a
 // 24C01A's 128 bytes, each with -t naming another device than the stored
 // one (the run stores the device) and the same one; then a run with nothing
 // to do (its start-up alone).  BRENNIK names another brennik to time there
@@ -204,6 +206,29 @@ int main(int argc, char** argv)
                            WriteFileBytes(outBin, out);
                        },
                        {}, {"srec_cat", h16, "-INtel_HeXadecimal_16", "-o", outBin, "-binary"}, spawns[2]));
+
+    // The same Intel HEX file with CR-only line ends beside its LF form, in
+    // process: a file of CR lines is read in one pass too, not searched to
+    // its end for an LF once per line.
+    std::string lfText = ReadFileBytes(hex);
+    std::string crText;
+    for (char c : lfText)
+        if (c != '\r')
+            crText += c == '\n' ? '\r' : c;
+    lfText.clear();
+    for (char c : crText)
+        lfText += c == '\r' ? '\n' : c;
+    const std::string hexLf = dir + "/image-lf.hex";
+    const std::string hexCr = dir + "/image-cr.hex";
+    WriteFileBytes(hexLf, lfText);
+    WriteFileBytes(hexCr, crText);
+    const auto openOnly = [&](const std::string& file) {
+        return [&commands, file] {
+            if (!commands.OpenFile(file, ftIntelHex8))
+                std::exit(1);
+        };
+    };
+    const std::vector<double> lineEnds = MedianMs(runs, {{openOnly(hexLf)}, {openOnly(hexCr)}});
     std::sort(spawns.begin(), spawns.end());
     double spawnMs = spawns[1];
     std::printf("image: 65536 code locations; median of %d runs; times in ms; spawning /bin/true: %.2f\n", runs,
@@ -213,6 +238,8 @@ int main(int argc, char** argv)
                 "net");
     for (const Row& r : rows)
         Print(r, spawnMs);
+    std::printf("%-44s %8.2f\n%-44s %8.2f\n", "read Intel HEX, LF line ends (in-proc)", lineEnds[0],
+                "read Intel HEX, CR-only line ends (in-proc)", lineEnds[1]);
 
     // brennik -i, its settings in a folder of its own (no first start), as
     // whole processes beside srec_cat converting the same file.  A run whose

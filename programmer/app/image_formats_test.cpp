@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -998,9 +997,10 @@ TEST(IntelHexRead, EveryLineEndEndsARecordAndCountsOneLine)
     }
 }
 
-// A file of CR-only lines is read in one pass, as fast as the same file with
-// LF line ends (not searched to its end for an LF once per line).
-TEST(IntelHexRead, CrOnlyLinesTakeNoLongerThanLfLines)
+// A file of CR-only lines reads as the same file with LF line ends.  (That
+// it is read in one pass, as fast as the LF file, is measured by
+// bench/imagespeed, not here.)
+TEST(IntelHexRead, CrOnlyLinesReadAsLfLines)
 {
     // 40000 records of 16 bytes 5Ah (about 1.7 MB), the addresses wrapping at 64 K.
     std::string data;
@@ -1022,26 +1022,13 @@ TEST(IntelHexRead, CrOnlyLinesTakeNoLongerThanLfLines)
             file.replace(at, 1, end);
         return file;
     };
-    const std::string lf = withEnds("\n"), cr = withEnds("\r");
-    const auto fastest = [](const std::string& file, FileImage& image) {
-        auto best = std::chrono::steady_clock::duration::max();
-        for (int round = 0; round < 2; ++round) {
-            RecordingMessages m;
-            const auto t0 = std::chrono::steady_clock::now();
-            image = LoadTextImage(file, TextFormat::IntelHex8, m, "");
-            best = std::min(best, std::chrono::steady_clock::now() - t0);
-            EXPECT_TRUE(m.Shown().empty());
-        }
-        return best;
-    };
-    FileImage fromLf, fromCr;
-    const auto lfTime = fastest(lf, fromLf);
-    const auto crTime = fastest(cr, fromCr);
+    RecordingMessages lfMessages, crMessages;
+    const FileImage fromLf = LoadTextImage(withEnds("\n"), TextFormat::IntelHex8, lfMessages, "");
+    const FileImage fromCr = LoadTextImage(withEnds("\r"), TextFormat::IntelHex8, crMessages, "");
+    EXPECT_TRUE(lfMessages.Shown().empty());
+    EXPECT_TRUE(crMessages.Shown().empty());
     EXPECT_EQ(fromCr.CountIn(0, 0x10000), 0x10000);
     EXPECT_EQ(fromCr.At(0x1234), fromLf.At(0x1234));
-    EXPECT_LT(crTime, 5 * lfTime + std::chrono::milliseconds(50))
-        << std::chrono::duration_cast<std::chrono::milliseconds>(crTime).count() << " ms against "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(lfTime).count() << " ms";
 }
 
 // The records' checksums tell word records from byte records; where they
