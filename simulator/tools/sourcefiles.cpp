@@ -323,9 +323,8 @@ DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who, 
     return shown;
 }
 
-// Each note fits the status line of the windows at their smallest with a
-// name of a few letters; what matters comes first, and the tooltip shows it
-// whole.
+// What matters comes first: the status line shows two lines and the
+// tooltip the whole note.
 std::string diskstatustext(const DiskStatus& status, std::string_view name)
 {
     const std::string n(name);
@@ -335,7 +334,7 @@ std::string diskstatustext(const DiskStatus& status, std::string_view name)
         if (status.who == Writer::Unknown) return n + " changed on disk and was reloaded.";
         return changedby(status.who, n) + "; it was reloaded.";
     case DiskNote::Gone: return n + " is no longer on disk; Save writes it again.";
-    case DiskNote::Unreadable: return n + " cannot be read, so Save will not write over it (" + status.reason + ").";
+    case DiskNote::Unreadable: return n + " cannot be read (" + status.reason + "), so Save will not write over it.";
     case DiskNote::Asking: return changedby(status.who, n) + "; asking which text to keep.";
     case DiskNote::Declined: return n + " on disk differs; Save asks which text to keep.";
     case DiskNote::KeptMine: return "The window keeps its text; " + n + " on disk differs.";

@@ -378,7 +378,7 @@ TEST(SourceFiles, TheStatusLineSaysWhatIsTrueNow)
     const std::string reloaded = "prog.asm changed on disk and was reloaded.",
                       bycompiler = "The BASIC compiler rewrote prog.asm; it was reloaded.",
                       isgone = "prog.asm is no longer on disk; Save writes it again.",
-                      cannotread = "prog.asm cannot be read, so Save will not write over it (Permission denied).",
+                      cannotread = "prog.asm cannot be read (Permission denied), so Save will not write over it.",
                       kept = "The window keeps its text; prog.asm on disk differs.",
                       declined = "prog.asm on disk differs; Save asks which text to keep.";
     const struct {

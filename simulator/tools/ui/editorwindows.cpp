@@ -189,10 +189,8 @@ SourceEditor::SourceEditor(Simulator& s, const Kind& kind, SourcePane::Rewrite r
     folder_ = sim_.lastpath;
     setWindowTitle(QString::fromStdString(caption()));
 
-    status_ = new QLabel(this);
+    status_ = new StatusLine(this);
     status_->setObjectName("statusline");
-    status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // a long note never widens the window
     watcher_ = new QFileSystemWatcher(this);
     disktimer_ = new QTimer(this);
     disktimer_->setSingleShot(true);
@@ -221,11 +219,7 @@ QAction* SourceEditor::addaction(QMenu* menu, const char* name, const char* text
     return a;
 }
 
-void SourceEditor::addstatusline()
-{
-    status_->setMinimumHeight(status_->sizeHint().height());
-    layout()->addWidget(status_);
-}
+void SourceEditor::addstatusline() { layout()->addWidget(status_); }
 
 void SourceEditor::setcommandsenabled(bool on)
 {

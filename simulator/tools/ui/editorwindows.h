@@ -10,6 +10,7 @@
 #include "simulator/tools/editorlayout.h"
 #include "simulator/tools/sourcefiles.h"
 #include "simulator/tools/ui/sourcepane.h"
+#include "simulator/tools/ui/statusline.h"
 #include "simulator/windows/windowframe.h"
 
 #include <QDialog>
@@ -136,7 +137,7 @@ public:
     std::string path() const { return folder_ + name_; }  // "" when untitled
     QAction* action(const char* name) const;
     // The line below the text where the window says what it did on its own.
-    QLabel* statusline() const { return status_; }
+    StatusLine* statusline() const { return status_; }
 
     // The window follows its file on disk.  It compares the file with what
     // it last read or wrote there when the file or its folder changes (a
@@ -202,7 +203,7 @@ private:
     // The status line after an event of the file.
     void shownote(DiskEvent event, Writer who = Writer::Unknown, std::string_view reason = {});
 
-    QLabel* status_;
+    StatusLine* status_;
     QFileSystemWatcher* watcher_;
     QTimer* disktimer_;  // gathers the watcher's signals of one write
     DiskFile disk_;      // the file as this window last read or wrote it

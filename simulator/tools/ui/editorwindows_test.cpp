@@ -1198,8 +1198,7 @@ TEST_F(EditorTest, ASaveNeverWritesOverAFileItCouldNotCompare)
             shapes = fileshape(asmpath) + "|" + fileshape(baspath);
             const auto noted = [&](SourceEditor* e) {
                 return e->statusline()->text().toStdString() ==
-                       splitpath(e->path()).name + " cannot be read, so Save will not write over it (" + kind.reason +
-                           ").";
+                       splitpath(e->path()).name + " cannot be read (" + kind.reason + "), so Save will not write over it.";
             };
             EXPECT_TRUE(QTest::qWaitFor([&] { return noted(as) && noted(basic); }, 5000))
                 << as->statusline()->text().toStdString() << " | " << basic->statusline()->text().toStdString();
@@ -1397,6 +1396,47 @@ TEST_F(EditorTest, AnUnchangedWindowWhoseFileIsGoneAsksBeforeItsTextIsDropped)
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                     if (HasFailure()) return;  // the other cases would only wait for the same
                 }
+}
+
+// The status line shows its note within the window at its default size:
+// whole when it fits in its two lines, else cut after a word with "…", the
+// tooltip holding it whole.  The reason a file cannot be read is in view.
+TEST_F(EditorTest, TheStatusLineShowsItsNoteWithinTheWindow)
+{
+    const std::string longname = std::string(150, 'x') + ".asm";
+    for (const std::string& name : {std::string("prog.asm"), longname}) {
+        SCOPED_TRACE(name.size());
+        std::ofstream(folder + name, std::ios::binary) << "\tnop\r\n";
+        const platform::testing::PermissionsAsAUser user;  // root reads any file
+        AsmEditor* as = open<AsmEditor>();
+        dialogs.opens = {folder + name};
+        test::presskey(Qt::Key_O, Qt::ControlModifier);
+        ::chmod((folder + name).c_str(), 0);
+        StatusLine* line = as->statusline();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return line->text().contains("cannot be read"); }, 5000));
+        const QString full = QString::fromStdString(name) + " cannot be read (Permission denied), so Save will not "
+                                                             "write over it.";
+        EXPECT_EQ(line->text(), full);
+        EXPECT_EQ(line->toolTip(), full);
+        const QStringList shown = line->shown();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_LE(shown.size(), StatusLine::lines);
+        const QRect room = line->contentsRect().adjusted(line->margin(), line->margin(), -line->margin(), -line->margin());
+        EXPECT_LE(shown.size() * line->fontMetrics().lineSpacing(), room.height());
+        for (const QString& l : shown) EXPECT_LE(line->fontMetrics().horizontalAdvance(l), room.width()) << l.toStdString();
+        const QString joined = shown.join(' ');
+        if (name == "prog.asm") {
+            EXPECT_TRUE(joined.contains("(Permission denied)")) << joined.toStdString();
+        } else {
+            EXPECT_TRUE(joined.endsWith(QChar(0x2026))) << joined.toStdString();
+            EXPECT_TRUE(full.startsWith(joined.chopped(1).remove(' ').left(20)));
+        }
+        if (!joined.endsWith(QChar(0x2026))) {
+            EXPECT_EQ(QString(joined).remove(' '), QString(full).remove(' '));
+        }
+        as->closeasked();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace
