@@ -125,8 +125,14 @@ std::string unsavedquestion(std::string_view caption, Discarding why, Unsaved wh
     return "The text in " + window + " has changed.\r\nSave the changes before " + before + "?";
 }
 
-Unsaved unsavedwork(bool named, bool changed, const DiskLook& look)
+Unsaved unsavedwork(bool named, bool changed, bool empty, const DiskLook& look)
 {
+    if (empty) {
+        // Nothing to keep; only a file emptied in the window, still there,
+        // would be written empty by a save.
+        const bool there = !named || (look.now.exists && look.change != DiskChange::Unreadable);
+        return changed && there ? Unsaved::Changed : Unsaved::Nothing;
+    }
     if (named && look.change == DiskChange::Unreadable) return Unsaved::Unreadable;
     if (changed) return Unsaved::Changed;
     if (named && !look.now.exists) return Unsaved::Gone;

@@ -173,7 +173,9 @@ DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who =
 std::string diskstatustext(const DiskStatus& status, std::string_view name);
 
 // Whether closing, New or Open would drop text that is nowhere else, and
-// why, from the window's state and a look at its file.
-Unsaved unsavedwork(bool named, bool changed, const DiskLook& look);
+// why, from the window's state and a look at its file.  An empty window
+// holds nothing that a save could keep, unless it was emptied from a file
+// that is still there to be written.
+Unsaved unsavedwork(bool named, bool changed, bool empty, const DiskLook& look);
 
 }  // namespace lurvex

@@ -457,22 +457,28 @@ TEST(SourceFiles, TextThatIsNowhereElse)
     };
     const struct {
         const char* what;
-        bool named, changed;
+        bool named, changed, empty;
         DiskLook look;
         Unsaved work;
     } cases[] = {
-        {"untitled", false, false, {}, Unsaved::Nothing},
-        {"untitled, typed into", false, true, {}, Unsaved::Changed},
-        {"as on disk", true, false, look(DiskChange::None, true), Unsaved::Nothing},
-        {"file rewritten by another program", true, false, look(DiskChange::Changed, true), Unsaved::Nothing},
-        {"changed", true, true, look(DiskChange::None, true), Unsaved::Changed},
-        {"file deleted", true, false, look(DiskChange::Gone, false), Unsaved::Gone},
-        {"file deleted, already noted", true, false, look(DiskChange::None, false), Unsaved::Gone},
-        {"changed, file deleted", true, true, look(DiskChange::Gone, false), Unsaved::Changed},
-        {"file unreadable", true, false, look(DiskChange::Unreadable, true), Unsaved::Unreadable},
-        {"changed, file unreadable", true, true, look(DiskChange::Unreadable, true), Unsaved::Unreadable},
+        {"untitled", false, false, true, {}, Unsaved::Nothing},
+        {"untitled, typed into", false, true, false, {}, Unsaved::Changed},
+        {"as on disk", true, false, false, look(DiskChange::None, true), Unsaved::Nothing},
+        {"file rewritten by another program", true, false, false, look(DiskChange::Changed, true), Unsaved::Nothing},
+        {"changed", true, true, false, look(DiskChange::None, true), Unsaved::Changed},
+        {"file deleted", true, false, false, look(DiskChange::Gone, false), Unsaved::Gone},
+        {"file deleted, already noted", true, false, false, look(DiskChange::None, false), Unsaved::Gone},
+        {"changed, file deleted", true, true, false, look(DiskChange::Gone, false), Unsaved::Changed},
+        {"file unreadable", true, false, false, look(DiskChange::Unreadable, true), Unsaved::Unreadable},
+        {"changed, file unreadable", true, true, false, look(DiskChange::Unreadable, true), Unsaved::Unreadable},
+        // An empty window has nothing to save under another name or again.
+        {"empty file unreadable", true, false, true, look(DiskChange::Unreadable, true), Unsaved::Nothing},
+        {"emptied, file unreadable", true, true, true, look(DiskChange::Unreadable, true), Unsaved::Nothing},
+        {"empty file deleted", true, false, true, look(DiskChange::Gone, false), Unsaved::Nothing},
+        {"emptied, file deleted", true, true, true, look(DiskChange::Gone, false), Unsaved::Nothing},
+        {"emptied, file there", true, true, true, look(DiskChange::None, true), Unsaved::Changed},
     };
-    for (const auto& c : cases) EXPECT_EQ(unsavedwork(c.named, c.changed, c.look), c.work) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(unsavedwork(c.named, c.changed, c.empty, c.look), c.work) << c.what;
 }
 
 }  // namespace

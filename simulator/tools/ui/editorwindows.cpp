@@ -287,7 +287,7 @@ bool SourceEditor::keepwork(Discarding why, const Asker& ask)
 {
     const bool named = !name_.empty();
     const DiskLook look = named ? lookatdisk(path(), disk_) : DiskLook{};
-    const Unsaved work = unsavedwork(named, changed(), look);
+    const Unsaved work = unsavedwork(named, changed(), pane_->toPlainText().isEmpty(), look);
     if (work == Unsaved::Nothing) return true;
     switch (ask(unsavedquestion(caption(), why, work, look.reason))) {
     case SaveAnswer::Save: return work == Unsaved::Unreadable ? menusaveas() : menusave();

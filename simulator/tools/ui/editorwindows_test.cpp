@@ -1398,6 +1398,23 @@ TEST_F(EditorTest, AnUnchangedWindowWhoseFileIsGoneAsksBeforeItsTextIsDropped)
                 }
 }
 
+// An empty window whose file cannot be read any more holds nothing to save
+// under another name: New, Open and closing ask nothing.
+TEST_F(EditorTest, AnEmptyWindowIsNotAskedToSaveItsText)
+{
+    std::ofstream(folder + "empty.asm", std::ios::binary) << "";
+    const platform::testing::PermissionsAsAUser user;  // root reads any file
+    AsmEditor* as = open<AsmEditor>();
+    dialogs.opens = {folder + "empty.asm"};
+    test::presskey(Qt::Key_O, Qt::ControlModifier);
+    ::chmod((folder + "empty.asm").c_str(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return as->statusline()->text().contains("cannot be read"); }, 5000));
+    test::presskey(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(as->windowTitle(), "Assembler - UNTITLED");
+    EXPECT_EQ(dialogs.savequestions, std::vector<std::string>{});
+    as->close();
+}
+
 // The status line shows its note within the window at its default size:
 // whole when it fits in its two lines, else cut after a word with "…", the
 // tooltip holding it whole.  The reason a file cannot be read is in view.
