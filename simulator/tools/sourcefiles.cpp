@@ -196,11 +196,13 @@ SaveOver savetextover(const std::string& path, std::string_view bytes, const Dis
 namespace {
 
 // The last write of each file by one of the program's writers: the file as
-// it was then (the same file, not written since) and its bytes.
+// it was then (the same file, not written since) and its bytes.  Its
+// modification time tells a write since, even of the same bytes; a change
+// of its permissions or other names is no write.
 struct Written {
     dev_t device;
     ino_t inode;
-    struct timespec changed;
+    struct timespec modified;
     std::size_t size;
     std::size_t hash;
     Writer who;
@@ -224,7 +226,7 @@ void notewrite(const std::string& path, std::string_view bytes, Writer who)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return;
-    writes()[filekey(path)] = {st.st_dev, st.st_ino, st.st_ctim, bytes.size(), std::hash<std::string_view>{}(bytes),
+    writes()[filekey(path)] = {st.st_dev, st.st_ino, st.st_mtim, bytes.size(), std::hash<std::string_view>{}(bytes),
                                who};
 }
 
@@ -235,8 +237,8 @@ Writer writerof(const std::string& path, std::string_view bytes)
     if (it == writes().end() || ::stat(path.c_str(), &st) != 0) return Writer::Unknown;
     // Any write since, even of the same bytes, was someone else's.
     const Written& w = it->second;
-    const bool same = w.device == st.st_dev && w.inode == st.st_ino && w.changed.tv_sec == st.st_ctim.tv_sec &&
-                      w.changed.tv_nsec == st.st_ctim.tv_nsec && w.size == bytes.size() &&
+    const bool same = w.device == st.st_dev && w.inode == st.st_ino && w.modified.tv_sec == st.st_mtim.tv_sec &&
+                      w.modified.tv_nsec == st.st_mtim.tv_nsec && w.size == bytes.size() &&
                       w.hash == std::hash<std::string_view>{}(bytes);
     return same ? w.who : Writer::Unknown;
 }

@@ -322,6 +322,12 @@ TEST(SourceFiles, TheProgramsOwnWritesAreKnownUntilTheFileIsWrittenAgain)
     EXPECT_EQ(writerof(folder + "prog.asm", output), Writer::BasicCompiler);
     EXPECT_EQ(writerof(folder + "sub/../prog.asm", output), Writer::BasicCompiler);  // another spelling
     EXPECT_EQ(writerof(folder + "prog.asm", output + ";"), Writer::Unknown);
+    // Permissions taken away and given back are no write (a clock tick
+    // later, so that the file's change time moves on).
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(::chmod((folder + "prog.asm").c_str(), 0), 0);
+    ASSERT_EQ(::chmod((folder + "prog.asm").c_str(), 0644), 0);
+    EXPECT_EQ(writerof(folder + "prog.asm", output), Writer::BasicCompiler);
 
     write(folder + "prog.asm", "\tnop\r\n\tend\r\n");
     const AsmFileRun assembled = assemblefile(folder, "prog.asm", asmtest::symbols(), 0x3FF1);
@@ -337,7 +343,7 @@ TEST(SourceFiles, TheProgramsOwnWritesAreKnownUntilTheFileIsWrittenAgain)
     write(folder + "copy", "\tclrw\r\n");
     ASSERT_EQ(::rename((folder + "copy").c_str(), (folder + "prog.asm").c_str()), 0);
     EXPECT_EQ(writerof(folder + "prog.asm", "\tclrw\r\n"), Writer::Unknown);
-    // ... or writes them into the file itself.  The file's change time
+    // ... or writes them into the file itself.  The file's modification time
     // moves on with the system's clock tick (a few ms), so this waits one.
     ASSERT_EQ(savetextfile(folder + "prog.asm", "\tclrw\r\n"), "");
     notewrite(folder + "prog.asm", "\tclrw\r\n", Writer::AssemblerWindow);
