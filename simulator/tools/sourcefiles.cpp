@@ -316,9 +316,9 @@ DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who, 
         // text is still what happened to it.
         return shown.note == DiskNote::Reloaded ? shown : DiskStatus{};
     case DiskEvent::Same:
-        // The file is there as the window knows it: back, readable again, or,
-        // after a question cancelled, back as last read, so a save asks nothing.
-        if (shown.note == DiskNote::Gone || shown.note == DiskNote::Unreadable || shown.note == DiskNote::Declined)
+        // The file is there as the window knows it: back, readable again, or
+        // back as last read after it differed, so a save asks nothing.
+        if (shown.note == DiskNote::Gone || shown.note == DiskNote::Unreadable || shown.note == DiskNote::Differs)
             return {};
         return shown;
     case DiskEvent::Reloaded: return {DiskNote::Reloaded, who, {}};
@@ -326,7 +326,7 @@ DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who, 
     case DiskEvent::Unreadable: return {DiskNote::Unreadable, Writer::Unknown, std::string(reason)};
     case DiskEvent::Asking: return {DiskNote::Asking, who, {}};
     case DiskEvent::KeptMine: return {DiskNote::KeptMine, Writer::Unknown, {}};
-    case DiskEvent::Declined: return {DiskNote::Declined, Writer::Unknown, {}};
+    case DiskEvent::Differs: return {DiskNote::Differs, who, {}};
     }
     return shown;
 }
@@ -344,10 +344,15 @@ std::string diskstatustext(const DiskStatus& status, std::string_view name)
     case DiskNote::Gone: return n + " is no longer on disk; Save writes it again.";
     case DiskNote::Unreadable: return n + " cannot be read (" + status.reason + "), so Save will not write over it.";
     case DiskNote::Asking: return changedby(status.who, n) + "; asking which text to keep.";
-    case DiskNote::Declined: return n + " on disk differs; Save asks which text to keep.";
+    case DiskNote::Differs: return changedby(status.who, n) + "; Save asks which text to keep.";
     case DiskNote::KeptMine: return "The window keeps its text; " + n + " on disk differs.";
     }
     return {};
+}
+
+std::string notsavedtext(std::string_view name, std::string_view done)
+{
+    return std::string(name) + " was not saved, so it was not " + std::string(done) + ".";
 }
 
 }  // namespace lurvex

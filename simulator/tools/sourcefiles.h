@@ -147,11 +147,11 @@ std::string keptchangingtext(std::string_view path);
 
 // The window's status line says what is true of its file now.  Each event
 // sets it; a look that finds the file as the window knows it (Same) ends
-// the notes it makes untrue (gone, unreadable, differs after a question
-// cancelled: the file is back as the window last read or saved it), a save
-// ends all but a reload (the text saved is the one reloaded), and another
-// document (New, Open) ends them all.
-enum class DiskNote { None, Reloaded, Gone, Unreadable, Asking, Declined, KeptMine };
+// the notes it makes untrue (gone, unreadable, differs: the file is back as
+// the window last read or saved it), a save ends all but a reload (the text
+// saved is the one reloaded), and another document (New, Open) ends them
+// all.
+enum class DiskNote { None, Reloaded, Gone, Unreadable, Asking, Differs, KeptMine };
 enum class DiskEvent {
     Opened,      // New, Open: another document
     Saved,       // the window's text written to the file
@@ -161,16 +161,20 @@ enum class DiskEvent {
     Unreadable,
     Asking,      // the question whether to keep the window's text is up
     KeptMine,    // answered Keep Mine: the file differs until a save
-    Declined,    // the question cancelled: both texts stay, a save asks again
+    Differs,     // the file changed under a changed window, not asked yet or cancelled: a save asks
 };
 struct DiskStatus {
     DiskNote note = DiskNote::None;
-    Writer who = Writer::Unknown;  // of Reloaded and Asking
+    Writer who = Writer::Unknown;  // of Reloaded, Asking and Differs
     std::string reason;            // of Unreadable
 };
 DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who = Writer::Unknown,
                           std::string_view reason = {});
 std::string diskstatustext(const DiskStatus& status, std::string_view name);
+
+// What Assemble and Compile say when their save did not happen ("assembled",
+// "compiled").
+std::string notsavedtext(std::string_view name, std::string_view done);
 
 // Whether closing, New or Open would drop text that is nowhere else, and
 // why, from the window's state and a look at its file.  An empty window

@@ -386,7 +386,7 @@ TEST(SourceFiles, TheStatusLineSaysWhatIsTrueNow)
                       isgone = "prog.asm is no longer on disk; Save writes it again.",
                       cannotread = "prog.asm cannot be read (Permission denied), so Save will not write over it.",
                       kept = "The window keeps its text; prog.asm on disk differs.",
-                      declined = "prog.asm on disk differs; Save asks which text to keep.";
+                      differs = "prog.asm changed on disk; Save asks which text to keep.";
     const struct {
         const char* what;
         std::vector<Event> events;
@@ -412,9 +412,14 @@ TEST(SourceFiles, TheStatusLineSaysWhatIsTrueNow)
         {"kept mine, then saved", {asking, {E::KeptMine}, {E::Saved}}, ""},
         {"kept mine, then deleted", {asking, {E::KeptMine}, gone}, isgone},
         {"took the file's", {asking, {E::Reloaded}}, reloaded},
-        {"asked and cancelled", {asking, {E::Declined}}, declined},
-        {"cancelled, then the file back as the window knows it", {asking, {E::Declined}, {E::Same}}, ""},
-        {"cancelled, then saved", {asking, {E::Declined}, {E::Saved}}, ""},
+        {"asked and cancelled", {asking, {E::Differs}}, differs},
+        {"found differing by the compiler, not asked", {{E::Differs, Writer::BasicCompiler}},
+         "The BASIC compiler rewrote prog.asm; Save asks which text to keep."},
+        {"cancelled, then the file back as the window knows it", {asking, {E::Differs}, {E::Same}}, ""},
+        {"cancelled, then saved", {asking, {E::Differs}, {E::Saved}}, ""},
+        {"cancelled, then unreadable", {asking, {E::Differs}, unreadable}, cannotread},
+        {"cancelled, unreadable, then readable with the other text", {asking, {E::Differs}, unreadable, {E::Differs}},
+         differs},
     };
     for (const auto& c : cases) {
         DiskStatus status;

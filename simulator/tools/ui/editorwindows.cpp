@@ -364,7 +364,6 @@ void SourceEditor::showfile(const DiskFile& file)
     pane_->colortext(text.text);
     unchanged_ = pane_->sourcetext();
     disk_ = file;
-    declined_.reset();
 }
 
 void SourceEditor::watch()
@@ -382,9 +381,8 @@ void SourceEditor::diskevent()
 {
     const QString file = QString::fromStdString(path());
     if (!name_.empty() && !watcher_->files().contains(file) && QFile::exists(file)) watcher_->addPath(file);
-    // While the window assembles or compiles it looks when it is done; a
-    // changed window asks only when the user is at it.
-    if (!pane_->isEnabled() || (changed() && !isActiveWindow())) return;
+    // While the window assembles or compiles it looks when it is done.
+    if (!pane_->isEnabled()) return;
     followdisk(false);
 }
 
@@ -397,20 +395,17 @@ bool SourceEditor::event(QEvent* event)
     return ViewerFrame::event(event);
 }
 
-bool SourceEditor::followdisk(bool saving) { return name_.empty() || settle(saving); }
+bool SourceEditor::followdisk(bool saving) { return name_.empty() || settle(saving) == Went::On; }
 
-bool SourceEditor::settle(bool saving, const DiskLook* seen)
+SourceEditor::Went SourceEditor::settle(bool saving, const DiskLook* seen)
 {
-    if (following_) return true;
+    if (following_) return Went::On;
     following_ = true;  // the question's own event loop may bring another look
     const DiskLook look = seen ? *seen : lookatdisk(path(), disk_);
-    bool go = true;
+    Went went = Went::On;
     switch (diskaction(look.change, changed())) {
     case DiskAction::Nothing:
-        // A text whose question was cancelled, written again later, is a
-        // new change.
         disk_ = look.now;
-        declined_.reset();
         shownote(look.now.exists ? DiskEvent::Same : DiskEvent::Gone);  // back, or still gone
         break;
     case DiskAction::Take:
@@ -427,18 +422,21 @@ bool SourceEditor::settle(bool saving, const DiskLook* seen)
         shownote(DiskEvent::Unreadable, Writer::Unknown, look.reason);
         if (saving) {
             error(cannotcomparetext(path(), look.reason));
-            go = false;
+            went = Went::Refused;
         }
         break;
     case DiskAction::Ask: {
-        // A question cancelled is not asked again for the same file until a save.
-        if (!saving && declined_ == look.now.bytes) break;
         const Writer who = writerof(path(), look.now.bytes);
+        // Only a save asks, so that the answer leads on to what the user
+        // asked for; until then the status line says that the file differs.
+        if (!saving) {
+            shownote(DiskEvent::Differs, who);
+            break;
+        }
         shownote(DiskEvent::Asking, who);
         switch (editordialogs().askdisk(diskchangedquestion(caption(), who))) {
         case DiskAnswer::KeepMine:
             disk_ = look.now;
-            declined_.reset();
             shownote(DiskEvent::KeptMine);
             break;
         case DiskAnswer::TakeFile:
@@ -446,16 +444,15 @@ bool SourceEditor::settle(bool saving, const DiskLook* seen)
             shownote(DiskEvent::Reloaded, who);
             break;
         case DiskAnswer::Cancel:
-            declined_ = look.now.bytes;
-            shownote(DiskEvent::Declined);
-            go = false;
+            shownote(DiskEvent::Differs, who);
+            went = Went::Declined;
             break;
         }
         break;
     }
     }
     following_ = false;
-    return go;
+    return went;
 }
 
 void SourceEditor::shownote(DiskEvent event, Writer who, std::string_view reason)
@@ -465,7 +462,7 @@ void SourceEditor::shownote(DiskEvent event, Writer who, std::string_view reason
     status_->setToolTip(status_->text());
 }
 
-bool SourceEditor::writedocument(bool compare)
+SourceEditor::Went SourceEditor::writedocument(bool compare)
 {
     pane_->colortext();
     // A file written by something else after the window looked is asked
@@ -478,17 +475,17 @@ bool SourceEditor::writedocument(bool compare)
         if (saved.differs) {
             if (looks == 3) {
                 error(keptchangingtext(path()));
-                return false;
+                return Went::Refused;
             }
-            if (!settle(true, &*saved.differs)) return false;
+            if (const Went went = settle(true, &*saved.differs); went != Went::On) return went;
             continue;
         }
         if (!saved.error.empty()) {
             error(saved.error);
-            return false;
+            return Went::Refused;
         }
         wrote(text, std::move(bytes));
-        return true;
+        return Went::On;
     }
 }
 
@@ -497,15 +494,20 @@ void SourceEditor::wrote(const std::string& text, std::string bytes)
     notewrite(path(), bytes, kind_.writer);
     unchanged_ = text;
     disk_ = {true, std::move(bytes)};
-    declined_.reset();
     shownote(DiskEvent::Saved);
     watch();
+}
+
+SourceEditor::Went SourceEditor::saveown()
+{
+    if (const Went went = settle(true); went != Went::On) return went;
+    return writedocument();
 }
 
 bool SourceEditor::menusave()
 {
     if (name_.empty()) return menusaveas();
-    return followdisk(true) && writedocument();
+    return saveown() == Went::On;
 }
 
 bool SourceEditor::menusaveas()
@@ -527,7 +529,7 @@ bool SourceEditor::menusaveas()
     // The window takes the new name only with the file written: a save that
     // fails leaves it the document it was (a later Save goes where it went).
     const std::string oldFolder = std::exchange(folder_, fn.folder), oldName = std::exchange(name_, name);
-    if (!(own ? followdisk(true) && writedocument() : writedocument(false))) {
+    if ((own ? saveown() : writedocument(false)) != Went::On) {
         folder_ = oldFolder;
         name_ = oldName;
         return false;
@@ -665,9 +667,14 @@ void AsmEditor::menuconfig()
 void AsmEditor::menuassemble()
 {
     if (refused(pane_->toPlainText().isEmpty())) return;
-    if (!followdisk(true)) return;
     output_->clear();
-    if (!writedocument()) return;
+    switch (saveown()) {
+    case Went::On: break;
+    case Went::Refused: return;  // the message said why
+    case Went::Declined: message(notsavedtext(name_, "assembled")); return;
+    }
+    // Take the File's may have brought an empty text.
+    if (refused(pane_->toPlainText().isEmpty())) return;
 
     // The window repaints during the run and takes the splitter's and its
     // own events; menus and panes are off.  A close during the run takes
@@ -756,11 +763,13 @@ void BasicEditor::setup()
 
 void BasicEditor::menucompile()
 {
-    if (refused(pane_->toPlainText().isEmpty()) || !followdisk(true)) return;
+    if (refused(pane_->toPlainText().isEmpty())) return;
     setcommandsenabled(false);
-    const bool saved = writedocument();
+    const Went went = saveown();
     pane_->setEnabled(false);
-    if (saved) {
+    if (went == Went::Declined) {
+        message(notsavedtext(name_, "compiled"));
+    } else if (went == Went::On && !refused(pane_->toPlainText().isEmpty())) {
         const BasicModel model{sim_.mcumodel, sim_.tables.gpraddrs, symbols_};
         const BasicFileRun run = compilebasicfile(folder_, name_, pane_->sourcetext(), model, sim_.clockfreq);
         if (!run.compiled.ok)

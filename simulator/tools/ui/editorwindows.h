@@ -146,11 +146,13 @@ public:
     // once more right before the saved file takes its place.  A file
     // written by something else (the BASIC compiler, another program) is
     // taken into an unchanged window, with a note in the status line that
-    // names the writer when it is one of the program's own; a changed window
-    // asks (keep its text, take the file's, or cancel, which also stops the
-    // save that asked).  A file that is gone is noted; the window keeps its
-    // text.  A file that cannot be read is noted, and no save writes over
-    // it.  Returns false when a save must not go on.
+    // names the writer when it is one of the program's own.  A changed
+    // window notes that the file differs, and the save asks (keep its text,
+    // take the file's, or cancel, which stops the save): the question comes
+    // only with a command, which then goes on, never by itself while the
+    // user types.  A file that is gone is noted; the window keeps its text.
+    // A file that cannot be read is noted, and no save writes over it.
+    // Returns false when a save must not go on.
     bool followdisk(bool saving);
 
     void menunew();
@@ -165,9 +167,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Refusals of the commands that need a saved, non-empty document.
     bool refused(bool empty);
+    // How a save ended: written (or free to go on), refused with a message
+    // that says why, or stopped by the user's answer to a question.
+    enum class Went { On, Refused, Declined };
     // Writes the text to the document's file; `compare`: only over the file
     // as the window knows it (see followdisk).
-    bool writedocument(bool compare = true);
+    Went writedocument(bool compare = true);
+    // The look before a save, then the save: Save, Assemble, Compile.
+    Went saveown();
     void message(const std::string& text);
     void error(const std::string& text);
     QAction* addaction(QMenu* menu, const char* name, const char* text, QKeySequence key, std::function<void()> f);
@@ -199,7 +206,7 @@ private:
     void watch();  // the watcher on the document's file and its folder
     void diskevent();
     // What the window does about a look at its file (`seen`, or a new look).
-    bool settle(bool saving, const DiskLook* seen = nullptr);
+    Went settle(bool saving, const DiskLook* seen = nullptr);
     // The status line after an event of the file.
     void shownote(DiskEvent event, Writer who = Writer::Unknown, std::string_view reason = {});
 
@@ -208,7 +215,6 @@ private:
     QTimer* disktimer_;  // gathers the watcher's signals of one write
     DiskFile disk_;      // the file as this window last read or wrote it
     DiskStatus diskstatus_;  // what the status line says of it
-    std::optional<std::string> declined_;  // file bytes whose question was cancelled, until the file is as known
     bool following_ = false;
 };
 

@@ -973,23 +973,42 @@ TEST_F(EditorTest, TheAssemblerWindowFollowsTheCompiler)
     EXPECT_EQ(as->statusline()->text().toStdString(), "The BASIC compiler rewrote prog.asm; it was reloaded.");
     EXPECT_EQ(dialogs.diskquestions, std::vector<std::string>{});
 
-    // Text typed into the Assembler window, then Compile: the window asks,
-    // naming the compiler, not another program.
+    // Text typed into the Assembler window, then Compile: the window says
+    // that the compiler rewrote its file, also after the file was unreadable
+    // for a while (its permissions taken away and given back), and Assemble
+    // asks, naming the compiler, not another program.  Take the File's
+    // assembles the compiler's new program.
     ASSERT_TRUE(test::clickwindow(*as));
     test::typekeys("; mine\n");
     ASSERT_TRUE(test::clickwindow(*basic));
     basic->pane()->setsource(movlw7);
     test::presskey(Qt::Key_F7);
+    const std::string differs = "The BASIC compiler rewrote prog.asm; Save asks which text to keep.";
+    ASSERT_TRUE(test::clickwindow(*as));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return as->statusline()->text().toStdString() == differs; }, 2000))
+        << as->statusline()->text().toStdString();
+    {
+        const platform::testing::PermissionsAsAUser user;  // root reads any file
+        ::chmod((folder + "prog.asm").c_str(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return as->statusline()->text().contains("cannot be read"); }, 5000))
+            << as->statusline()->text().toStdString();
+        ::chmod((folder + "prog.asm").c_str(), 0644);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return as->statusline()->text().toStdString() == differs; }, 5000))
+            << as->statusline()->text().toStdString();
+    }
+    EXPECT_EQ(dialogs.diskquestions, std::vector<std::string>{});
     std::string during;
     dialogs.duringdiskquestion = [&] { during = as->statusline()->text().toStdString(); };
-    dialogs.diskanswers = {DiskAnswer::KeepMine};
-    ASSERT_TRUE(test::clickwindow(*as));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.diskquestions.empty(); }, 2000));
+    dialogs.diskanswers = {DiskAnswer::TakeFile};
+    test::presskey(Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(dialogs.diskquestions.size(), 1u);
     EXPECT_EQ(dialogs.diskquestions[0], asmdiskquestion("the BASIC compiler"));
     EXPECT_EQ(during, "The BASIC compiler rewrote prog.asm; asking which text to keep.");
-    EXPECT_EQ(as->statusline()->text().toStdString(), "The window keeps its text; prog.asm on disk differs.");
-    EXPECT_TRUE(as->pane()->toPlainText().contains("; mine"));
+    EXPECT_EQ(as->statusline()->text().toStdString(), "The BASIC compiler rewrote prog.asm; it was reloaded.");
+    EXPECT_FALSE(as->pane()->toPlainText().contains("; mine"));
+    words = hexwords(folder + "prog.hex");
+    EXPECT_TRUE(holds(words, 0x3007));
+    EXPECT_FALSE(holds(words, 0x3005));
     dialogs.duringdiskquestion = nullptr;
     basic->close();
     as->closeasked();
@@ -1046,17 +1065,23 @@ TEST_F(EditorTest, AnUnchangedWindowTakesTheFilesNewText)
     }
 }
 
-// A window whose text has changed asks before either text is lost: when it
-// becomes active, and before a save (Save, Assemble).  Keep Mine keeps the
-// window's text, which the save then writes; Take the File's shows the
-// file's; Cancel leaves both and stops the save.
+// A window whose text has changed asks before either text is lost, and
+// only when a save would write the file (Save, Assemble): the question then
+// belongs to the command, which goes on after it.  A file that changes
+// while the user is at the window, or before the window becomes active, is
+// only noted; a question that came up by itself would take the key the user
+// pressed next (Ctrl+A going into the question box, never to Assemble).
+// Keep Mine writes the window's text; Take the File's shows the file's text
+// and the command goes on with it; Cancel leaves both, and Assemble says
+// that it did not assemble.
 TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
 {
-    enum class When { Activated, Save, Assemble };
-    const char* whens[] = {"activated", "Save", "Assemble"};
+    enum class When { Save, Assemble };
+    const char* whens[] = {"Save", "Assemble"};
     const char* answers[] = {"Keep Mine", "Take the File's", "Cancel"};
     const std::string mine = "\tnop\r\n\tclrw\r\n\tend\r\n", theirs = "\tsleep\r\n\tend\r\n";
-    for (const When when : {When::Activated, When::Save, When::Assemble})
+    const std::string differs = "prog.asm changed on disk; Save asks which text to keep.";
+    for (const When when : {When::Save, When::Assemble})
         for (const DiskAnswer answer : {DiskAnswer::KeepMine, DiskAnswer::TakeFile, DiskAnswer::Cancel}) {
             SCOPED_TRACE(std::string(whens[static_cast<int>(when)]) + ", " + answers[static_cast<int>(answer)]);
             std::ofstream(folder + "prog.asm", std::ios::binary) << "\tnop\r\n\tend\r\n";
@@ -1071,42 +1096,53 @@ TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
             e->pane()->setsource(mine);
             std::string during;
             dialogs.duringdiskquestion = [&] { during = e->statusline()->text().toStdString(); };
-            const QPointer<BasicEditor> other = open<BasicEditor>();  // the user is elsewhere
+            // Written while the user is at the window, and looked at again as
+            // the window becomes active: noted, not asked.
+            ASSERT_TRUE(test::clickwindow(*e));
             std::ofstream(folder + "prog.asm", std::ios::binary) << theirs;
-            QTest::qWait(200);
-            EXPECT_EQ(dialogs.diskquestions.size(), 0u);  // not while the user is at another window
+            EXPECT_TRUE(QTest::qWaitFor([&] { return e->statusline()->text().toStdString() == differs; }, 5000))
+                << e->statusline()->text().toStdString();
+            comeback(*e);
+            EXPECT_EQ(e->statusline()->text().toStdString(), differs);
+            EXPECT_EQ(dialogs.diskquestions.size(), 0u);
+
             dialogs.diskanswers = {answer};
-            switch (when) {
-            case When::Activated:
-                other->close();
-                ASSERT_TRUE(test::clickwindow(*e));
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.diskquestions.empty(); }, 2000));
-                break;
-            case When::Save: e->menusave(); break;
-            case When::Assemble: e->menuassemble(); break;
-            }
+            messages.boxes.clear();
+            test::presskey(when == When::Save ? Qt::Key_S : Qt::Key_A, Qt::ControlModifier);
             ASSERT_EQ(dialogs.diskquestions.size(), 1u);
             EXPECT_EQ(dialogs.diskquestions[0], asmdiskquestion("another program"));
             EXPECT_EQ(during, "prog.asm changed on disk; asking which text to keep.");
-            const bool saved = when != When::Activated && answer != DiskAnswer::Cancel;
+            const bool saved = answer != DiskAnswer::Cancel;
             const std::string shown = answer == DiskAnswer::TakeFile ? theirs : mine;
-            const std::string status = answer == DiskAnswer::Cancel
-                                           ? "prog.asm on disk differs; Save asks which text to keep."
+            const std::string status = answer == DiskAnswer::Cancel     ? differs
                                        : answer == DiskAnswer::TakeFile ? "prog.asm changed on disk and was reloaded."
-                                       : saved ? ""
-                                               : "The window keeps its text; prog.asm on disk differs.";
+                                                                        : "";
             EXPECT_EQ(e->statusline()->text().toStdString(), status);
             EXPECT_EQ(e->pane()->sourcetext(), shown);
             EXPECT_EQ(read(folder + "prog.asm"), saved ? shown : theirs);
             EXPECT_EQ(exists("prog.hex"), saved && when == When::Assemble);
             if (saved && when == When::Assemble) {
                 EXPECT_EQ(holds(hexwords(folder + "prog.hex"), 0x0063), answer == DiskAnswer::TakeFile);  // SLEEP
+                EXPECT_TRUE(e->output()->toPlainText().contains("Number of errors = 0"));
             }
+            EXPECT_EQ(boxes(), when == When::Assemble && !saved
+                                   ? std::vector<std::string>{"prog.asm was not saved, so it was not assembled."}
+                                   : std::vector<std::string>{});
             // Asked once: neither a later activation nor the own save asks again.
             comeback(*e);
             QTest::qWait(200);
             EXPECT_EQ(dialogs.diskquestions.size(), 1u);
-            if (answer == DiskAnswer::Cancel) {  // a save asks again, with the same answers
+            if (answer == DiskAnswer::Cancel) {
+                // Unreadable for a while: the note follows the file back.
+                {
+                    const platform::testing::PermissionsAsAUser user;  // root reads any file
+                    ::chmod((folder + "prog.asm").c_str(), 0);
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return e->statusline()->text().contains("cannot be read"); }, 5000));
+                    ::chmod((folder + "prog.asm").c_str(), 0644);
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return e->statusline()->text().toStdString() == differs; }, 5000))
+                        << e->statusline()->text().toStdString();
+                }
+                // A save asks again, with the same answers.
                 dialogs.diskanswers = {DiskAnswer::Cancel};
                 EXPECT_FALSE(e->menusave());
                 EXPECT_EQ(dialogs.diskquestions.size(), 2u);
@@ -1118,13 +1154,13 @@ TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
                 EXPECT_EQ(e->statusline()->text().toStdString(), "");
                 std::ofstream(folder + "prog.asm", std::ios::binary) << theirs;
                 comeback(*e);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.diskquestions.size() == 3u; }, 2000));
-                EXPECT_EQ(e->statusline()->text().toStdString(), status);
+                EXPECT_EQ(e->statusline()->text().toStdString(), differs);
+                EXPECT_EQ(dialogs.diskquestions.size(), 2u);
             }
-            if (other) other->close();
             e->closeasked();
             dialogs.duringdiskquestion = nullptr;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (HasFailure()) return;  // the other cases would only wait for the same
         }
 }
 
