@@ -102,33 +102,6 @@ TEST(SourceFiles, Names)
     EXPECT_EQ(splitpath("prog.asm").folder, "");
 }
 
-// A file in a single-byte code page is shown as its characters and written
-// back byte for byte; UTF-8 stays as it is.
-TEST(SourceFiles, EncodingOfTheFileKept)
-{
-    struct Case {
-        const char* what;
-        std::string bytes, text;
-        bool latin1;
-    };
-    const Case cases[] = {
-        {"ASCII", "\tnop ; plain\r\n", "\tnop ; plain\r\n", false},
-        {"UTF-8", "; caf\xC3\xA9\r\n", "; caf\xC3\xA9\r\n", false},
-        {"Latin-1", "; caf\xE9 \xB5s\r\n", "; caf\xC3\xA9 \xC2\xB5s\r\n", true},
-        {"UTF-8 cut short", "; x\xC3", "; x\xC3\x83", true},
-        {"bytes 80-FF", "\x80\x9F\xFF", "\xC2\x80\xC2\x9F\xC3\xBF", true},
-    };
-    for (const Case& c : cases) {
-        const SourceText t = decodesource(c.bytes);
-        EXPECT_EQ(t.text, c.text) << c.what;
-        EXPECT_EQ(t.latin1, c.latin1) << c.what;
-        EXPECT_EQ(encodesource(t.text, t.latin1), c.bytes) << c.what;
-    }
-    // A character the code page does not have: the file becomes UTF-8
-    // rather than lose it.
-    EXPECT_EQ(encodesource("caf\xC3\xA9 \xE2\x82\xAC", true), "caf\xC3\xA9 \xE2\x82\xAC");
-}
-
 TEST(SourceFiles, ListingErrorCount)
 {
     struct Case {
@@ -343,7 +316,7 @@ TEST(SourceFiles, TheProgramsOwnWritesAreKnownUntilTheFileIsWrittenAgain)
     write(folder + "copy", "\tclrw\r\n");
     ASSERT_EQ(::rename((folder + "copy").c_str(), (folder + "prog.asm").c_str()), 0);
     EXPECT_EQ(writerof(folder + "prog.asm", "\tclrw\r\n"), Writer::Unknown);
-    // ... or writes them into the file itself.  The file's modification time
+    // ... or writes them into the file itself.  The file's change time
     // moves on with the system's clock tick (a few ms), so this waits one.
     ASSERT_EQ(savetextfile(folder + "prog.asm", "\tclrw\r\n"), "");
     notewrite(folder + "prog.asm", "\tclrw\r\n", Writer::AssemblerWindow);
@@ -377,16 +350,20 @@ TEST(SourceFiles, TheStatusLineSaysWhatIsTrueNow)
         DiskEvent event;
         Writer who = Writer::Unknown;
         const char* reason = "";
+        std::optional<NotText> nottext = {};
     };
     using E = DiskEvent;
+    const NotText nul{3, 0};
     const Event compiler{E::Reloaded, Writer::BasicCompiler}, asking{E::Asking}, gone{E::Gone},
-        unreadable{E::Unreadable, Writer::Unknown, "Permission denied"};
+        unreadable{E::Unreadable, Writer::Unknown, "Permission denied"},
+        openedjunk{E::Opened, Writer::Unknown, "", nul}, reloadedjunk{E::Reloaded, Writer::Unknown, "", nul};
     const std::string reloaded = "prog.asm changed on disk and was reloaded.",
                       bycompiler = "The BASIC compiler rewrote prog.asm; it was reloaded.",
                       isgone = "prog.asm is no longer on disk; Save writes it again.",
                       cannotread = "prog.asm cannot be read (Permission denied), so Save will not write over it.",
                       kept = "The window keeps its text; prog.asm on disk differs.",
-                      differs = "prog.asm changed on disk; Save asks which text to keep.";
+                      differs = "prog.asm changed on disk; Save asks which text to keep.",
+                      junk = "prog.asm holds characters that are not text (00h in line 3); Save asks first.";
     const struct {
         const char* what;
         std::vector<Event> events;
@@ -420,10 +397,17 @@ TEST(SourceFiles, TheStatusLineSaysWhatIsTrueNow)
         {"cancelled, then unreadable", {asking, {E::Differs}, unreadable}, cannotread},
         {"cancelled, unreadable, then readable with the other text", {asking, {E::Differs}, unreadable, {E::Differs}},
          differs},
+        {"opened with bytes that are no text", {openedjunk}, junk},
+        {"... looked at again", {openedjunk, {E::Same}}, junk},
+        {"... and then gone", {openedjunk, gone}, isgone + " " + junk},
+        {"... written by the window", {openedjunk, {E::Saved}}, ""},
+        {"... another file opened", {openedjunk, {E::Opened}}, ""},
+        {"... reloaded as text", {openedjunk, {E::Reloaded}}, reloaded},
+        {"text reloaded as junk", {{E::Opened}, reloadedjunk}, reloaded + " " + junk},
     };
     for (const auto& c : cases) {
         DiskStatus status;
-        for (const Event& e : c.events) status = afterdiskevent(status, e.event, e.who, e.reason);
+        for (const Event& e : c.events) status = afterdiskevent(status, e.event, e.who, e.reason, e.nottext);
         EXPECT_EQ(diskstatustext(status, "prog.asm"), c.text) << c.what;
     }
 }

@@ -260,15 +260,15 @@ bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
     return ViewerFrame::eventFilter(watched, event);
 }
 
-void SourceEditor::message(const std::string& text)
+platform::MessageAnswer SourceEditor::box(platform::MessageKind kind, const std::string& text,
+                                         platform::MessageButtons buttons)
 {
-    platform::messages().show(platform::MessageKind::Information, "Lurvex", text, platform::MessageButtons::Ok);
+    return platform::messages().show(kind, "Lurvex", text, buttons);
 }
 
-void SourceEditor::error(const std::string& text)
-{
-    platform::messages().show(platform::MessageKind::Error, "Lurvex", text, platform::MessageButtons::Ok);
-}
+void SourceEditor::message(const std::string& text) { box(platform::MessageKind::Information, text); }
+
+void SourceEditor::error(const std::string& text) { box(platform::MessageKind::Error, text); }
 
 bool SourceEditor::refused(bool empty)
 {
@@ -324,7 +324,8 @@ void SourceEditor::menunew()
 {
     if (!keepwork(Discarding::New)) return;
     name_.clear();
-    latin1_ = false;
+    form_ = {};
+    nottext_.reset();
     setWindowTitle(QString::fromStdString(caption()));
     cleared();
     pane_->clearpane();
@@ -353,12 +354,15 @@ void SourceEditor::menuopen()
     showfile({true, std::move(bytes)});
     shownote(DiskEvent::Opened);
     watch();
+    if (nottext_) box(platform::MessageKind::Warning, nottextwarning(*chosen, *nottext_));
 }
 
 void SourceEditor::showfile(const DiskFile& file)
 {
     const SourceText text = decodesource(file.bytes);
-    latin1_ = text.latin1;
+    form_ = text.form;
+    nottext_ = text.nottext;
+    ++reads_;
     cleared();
     pane_->clearpane();
     pane_->colortext(text.text);
@@ -457,9 +461,15 @@ SourceEditor::Went SourceEditor::settle(bool saving, const DiskLook* seen)
 
 void SourceEditor::shownote(DiskEvent event, Writer who, std::string_view reason)
 {
-    diskstatus_ = afterdiskevent(diskstatus_, event, who, reason);
+    diskstatus_ = afterdiskevent(diskstatus_, event, who, reason, nottext_);
     status_->setText(QString::fromStdString(diskstatustext(diskstatus_, name_)));
     status_->setToolTip(status_->text());
+}
+
+bool SourceEditor::writeovernottext()
+{
+    return box(platform::MessageKind::Confirmation, nottextquestion(path(), *nottext_),
+               platform::MessageButtons::YesNoDefaultNo) == platform::MessageAnswer::Yes;
 }
 
 SourceEditor::Went SourceEditor::writedocument(bool compare)
@@ -467,11 +477,19 @@ SourceEditor::Went SourceEditor::writedocument(bool compare)
     pane_->colortext();
     // A file written by something else after the window looked is asked
     // about (or taken) as any change, and the save tries again; a file that
-    // changes each time gives up.
+    // changes each time gives up.  A text read from bytes that are no text
+    // is written over them only when the user says so, once for each text
+    // read.
+    int agreed = 0;
     for (int looks = 1;; ++looks) {
+        if (compare && nottext_ && agreed != reads_) {
+            if (!writeovernottext()) return Went::Declined;
+            agreed = reads_;
+        }
         const std::string text = pane_->sourcetext();
-        std::string bytes = encodesource(text, latin1_);
-        const SaveOver saved = compare ? savetextover(path(), bytes, disk_) : SaveOver{savetextfile(path(), bytes), {}};
+        EncodedSource encoded = encodesource(text, form_);
+        const SaveOver saved = compare ? savetextover(path(), encoded.bytes, disk_)
+                                       : SaveOver{savetextfile(path(), encoded.bytes), {}};
         if (saved.differs) {
             if (looks == 3) {
                 error(keptchangingtext(path()));
@@ -484,7 +502,8 @@ SourceEditor::Went SourceEditor::writedocument(bool compare)
             error(saved.error);
             return Went::Refused;
         }
-        wrote(text, std::move(bytes));
+        form_ = encoded.form;
+        wrote(text, std::move(encoded.bytes));
         return Went::On;
     }
 }
@@ -494,6 +513,7 @@ void SourceEditor::wrote(const std::string& text, std::string bytes)
     notewrite(path(), bytes, kind_.writer);
     unchanged_ = text;
     disk_ = {true, std::move(bytes)};
+    nottext_.reset();  // the file holds the window's text now
     shownote(DiskEvent::Saved);
     watch();
 }

@@ -1,10 +1,12 @@
 // The assembler editor (Form17) and the BASIC editor (Form16).  Each window
 // keeps its own document's full path; saves replace the file whole (see
-// savetextfile) and a failure is reported with the file's name and the
-// system's reason.  The window's shortcuts win over the pane's own keys
+// savetextfile), in the encoding and with the line ends it was read with
+// (see sourceencoding.h), and a failure is reported with the file's name
+// and the system's reason.  The window's shortcuts win over the pane's own keys
 // (Ctrl+A is Assemble, not select-all).
 #pragma once
 
+#include "platform/services.h"
 #include "simulator/tools/basicformat.h"
 #include "simulator/tools/configbits.h"
 #include "simulator/tools/editorlayout.h"
@@ -171,10 +173,14 @@ protected:
     // that says why, or stopped by the user's answer to a question.
     enum class Went { On, Refused, Declined };
     // Writes the text to the document's file; `compare`: only over the file
-    // as the window knows it (see followdisk).
+    // as the window knows it (see followdisk), and over a file whose bytes
+    // are no text only when the user says so.
     Went writedocument(bool compare = true);
     // The look before a save, then the save: Save, Assemble, Compile.
     Went saveown();
+    // The window's message boxes, titled as all of the program's.
+    platform::MessageAnswer box(platform::MessageKind kind, const std::string& text,
+                                platform::MessageButtons buttons = platform::MessageButtons::Ok);
     void message(const std::string& text);
     void error(const std::string& text);
     QAction* addaction(QMenu* menu, const char* name, const char* text, QKeySequence key, std::function<void()> f);
@@ -193,7 +199,8 @@ protected:
     SourcePane* pane_;
     std::string folder_;  // this document's own folder, with its final '/'
     std::string name_;    // "" when untitled
-    bool latin1_ = false;  // the file was not UTF-8: it is written back as it was read
+    TextForm form_;  // how the file is written back: as it was read
+    std::optional<NotText> nottext_;  // the text was read from bytes that are no text, not written since
     std::string unchanged_;  // the text as opened, saved or cleared
     std::vector<QAction*> actions_;
     bool asked_ = false;  // the close's question was asked by the caller
@@ -207,6 +214,9 @@ private:
     void diskevent();
     // What the window does about a look at its file (`seen`, or a new look).
     Went settle(bool saving, const DiskLook* seen = nullptr);
+    // The question before the window's text is written over a file whose
+    // bytes are no text; true for Yes.
+    bool writeovernottext();
     // The status line after an event of the file.
     void shownote(DiskEvent event, Writer who = Writer::Unknown, std::string_view reason = {});
 
@@ -215,6 +225,7 @@ private:
     QTimer* disktimer_;  // gathers the watcher's signals of one write
     DiskFile disk_;      // the file as this window last read or wrote it
     DiskStatus diskstatus_;  // what the status line says of it
+    int reads_ = 0;      // counts the texts shown from the file
     bool following_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "simulator/tools/ui/editorwindows.h"
 
+#include "platform/qt/qt_services.h"
 #include "platform/services.h"
 #include "platform/user_file.h"
 #include "platform/user_file_test_support.h"
@@ -1432,6 +1433,183 @@ TEST_F(EditorTest, AnUnchangedWindowWhoseFileIsGoneAsksBeforeItsTextIsDropped)
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                     if (HasFailure()) return;  // the other cases would only wait for the same
                 }
+}
+
+// A source's bytes in UTF-16 or UTF-32 with their byte order mark.
+template <typename Char>
+std::string unicodebytes(std::basic_string_view<Char> text, bool little)
+{
+    std::string out;
+    const auto put = [&](char32_t c) {
+        for (size_t k = 0; k < sizeof(Char); ++k)
+            out += static_cast<char>(c >> (8 * (little ? k : sizeof(Char) - 1 - k)) & 0xFF);
+    };
+    put(0xFEFF);
+    for (const Char c : text) put(c);
+    return out;
+}
+std::string utf16(std::u16string_view text, bool little) { return unicodebytes(text, little); }
+std::string utf32(std::u32string_view text, bool little) { return unicodebytes(text, little); }
+
+// Opened (Ctrl+O) and assembled (Ctrl+A) or compiled (F7) with nothing
+// edited, a file keeps its bytes: its encoding, its byte order mark, its
+// line ends, a last line without a line end.  The program it holds is
+// assembled or compiled.
+TEST_F(EditorTest, AnUnchangedFileIsWrittenBackAsItWasRead)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+    } asmfiles[] = {
+        {"UTF-8, CR LF", "\tmovlw 0x43 ; caf\xC3\xA9\r\n\tend\r\n"},
+        {"UTF-8, LF", "\tmovlw 0x43 ; caf\xC3\xA9\n\tend\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF\tmovlw 0x43\r\n\tend\r\n"},
+        {"cp1251, LF", "\tmovlw 0x43 ; \xCF\xF0\xE8\xE2\xE5\xF2\n\tend\n"},
+        {"UTF-16 LE", utf16(u"\tmovlw 0x43 ; caf\u00E9 \u041F\r\n\tend\r\n", true)},
+        {"UTF-16 BE", utf16(u"\tmovlw 0x43 ; caf\u00E9\r\n\tend\r\n", false)},
+        {"UTF-16 LE, no line end after the last line", utf16(u"\tmovlw 0x43\r\n\tend", true)},
+        {"UTF-32 LE", utf32(U"\tmovlw 0x43 ; \U0001F600\r\n\tend\r\n", true)},
+        {"UTF-32 BE, LF", utf32(U"\tmovlw 0x43\n\tend\n", false)},
+    };
+    // Opens the file (Ctrl+O) and runs the window's tool (Ctrl+A, F7): the
+    // file keeps its bytes, and the tool says nothing but what it did.
+    const auto run = [&](const std::string& name, const std::string& bytes, Qt::Key key,
+                         Qt::KeyboardModifiers modifiers, const std::vector<std::string>& said) {
+        std::ofstream(folder + name, std::ios::binary) << bytes;
+        messages.boxes.clear();
+        dialogs.opens = {folder + name};
+        test::presskey(Qt::Key_O, Qt::ControlModifier);
+        test::presskey(key, modifiers);
+        EXPECT_EQ(read(folder + name), bytes);
+        EXPECT_EQ(boxes(), said);
+    };
+    AsmEditor* as = open<AsmEditor>();
+    for (const auto& f : asmfiles) {
+        SCOPED_TRACE(f.what);
+        QFile::remove(QString::fromStdString(folder + "prog.hex"));
+        run("prog.asm", f.bytes, Qt::Key_A, Qt::ControlModifier, {});
+        EXPECT_TRUE(as->pane()->document()->firstBlock().text().startsWith("\tmovlw 0x43"))
+            << as->pane()->document()->firstBlock().text().toStdString();
+        EXPECT_TRUE(holds(hexwords(folder + "prog.hex"), 0x3043));  // MOVLW 0x43
+        EXPECT_EQ(as->statusline()->text(), "");
+    }
+    // Edited, the file keeps its encoding and line ends.
+    std::ofstream(folder + "prog.asm", std::ios::binary) << utf16(u"\tmovlw 0x43\n\tend\n", false);
+    dialogs.opens = {folder + "prog.asm"};
+    test::presskey(Qt::Key_O, Qt::ControlModifier);
+    test::typekeys("\tclrw\n");
+    test::presskey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(read(folder + "prog.asm"), utf16(u"\tclrw\n\tmovlw 0x43\n\tend\n", false));
+    as->close();
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } basfiles[] = {
+        {"UTF-8, LF", "Dim a As Byte\na = 67\n"},
+        {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBF" "Dim a As Byte\r\na = 67\r\n"},
+        {"cp1251, CR LF", "Dim a As Byte '\xCF\xF0\xE8\xE2\xE5\xF2\r\na = 67\r\n"},
+        {"UTF-16 LE", utf16(u"Dim a As Byte '\u041F\r\na = 67\r\n", true)},
+        {"UTF-16 BE, LF", utf16(u"Dim a As Byte\na = 67\n", false)},
+        {"UTF-32 LE", utf32(U"Dim a As Byte\r\na = 67", true)},
+    };
+    BasicEditor* basic = open<BasicEditor>();
+    for (const auto& f : basfiles) {
+        SCOPED_TRACE(f.what);
+        QFile::remove(QString::fromStdString(folder + "prog.asm"));
+        run("prog.bas", f.bytes, Qt::Key_F7, Qt::NoModifier,
+            {"The compilation process was successful.\r\nOutput saved as " + folder + "prog.asm"});
+        EXPECT_NE(read(folder + "prog.asm").find("MOVLW 0x43"), std::string::npos);
+    }
+    basic->close();
+}
+
+// Bytes after a line of source: a NUL, then junk.
+std::string junkfile()
+{
+    std::string junk = "\tnop\r\n";
+    junk += '\0';
+    uint32_t x = 12345;
+    while (junk.size() < 3000) {
+        x = x * 1103515245 + 12345;
+        junk += static_cast<char>(x >> 16);
+    }
+    return junk;
+}
+
+// A file holding bytes that are no text opens with a warning, and the
+// window's text is written over it only when the user says Yes: No (and
+// Escape in the program's box) keeps it, and Assemble and Compile then say
+// that they did not assemble or compile, leaving the old image as it was.
+// Once the window has written the file, it holds the window's text and a
+// save asks no more.
+TEST_F(EditorTest, AFileOfBytesThatAreNoTextIsNotWrittenOverWithoutAQuestion)
+{
+    const std::string junk = junkfile();
+    const std::string asmpath = folder + "junk.asm", baspath = folder + "junk.bas";
+    std::ofstream(asmpath, std::ios::binary) << junk;
+    std::ofstream(baspath, std::ios::binary) << junk;
+    std::ofstream(folder + "junk.hex", std::ios::binary) << "old image";
+    const auto question = [&](const std::string& path) {
+        return "The file '" + path + "' holds characters that are not text (00h in line 2), which the window may not "
+               "give back as they were.\r\nWrite the window's text over the file?";
+    };
+    AsmEditor* as = open<AsmEditor>();
+    dialogs.opens = {asmpath};
+    test::presskey(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].kind, platform::MessageKind::Warning);
+    EXPECT_EQ(messages.boxes[0].text, "The file '" + asmpath + "' holds characters that are not text (00h in line 2), "
+                                      "so it may not be a source file.\r\nSave, Assemble and Compile ask before they "
+                                      "write the window's text over it.");
+    const std::string note = "junk.asm holds characters that are not text (00h in line 2); Save asks first.";
+    EXPECT_EQ(as->statusline()->text().toStdString(), note);
+
+    messages.boxes.clear();
+    messages.answers = {platform::MessageAnswer::No};
+    test::presskey(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[0].text, question(asmpath));
+    EXPECT_EQ(messages.boxes[0].buttons, platform::MessageButtons::YesNoDefaultNo);  // Enter and Escape: No
+    EXPECT_EQ(messages.boxes[1].text, "junk.asm was not saved, so it was not assembled.");
+    EXPECT_TRUE(read(asmpath) == junk);
+    EXPECT_EQ(read(folder + "junk.hex"), "old image");
+    EXPECT_FALSE(exists("junk.lst"));
+
+    // Escape in the program's own box.
+    {
+        platform::QtMessageService box;
+        platform::setMessages(&box);
+        test::OnModal escape([](QWidget&) { test::presskey(Qt::Key_Escape); });
+        test::presskey(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(escape.acted());
+        platform::setMessages(&messages);
+    }
+    EXPECT_TRUE(read(asmpath) == junk);
+    ASSERT_TRUE(test::clickwindow(*as));
+    EXPECT_EQ(as->statusline()->text().toStdString(), note);
+
+    messages.boxes.clear();
+    messages.answers = {platform::MessageAnswer::Yes};
+    test::presskey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes(), std::vector<std::string>{question(asmpath)});
+    EXPECT_FALSE(read(asmpath) == junk);
+    EXPECT_EQ(as->statusline()->text().toStdString(), "");
+    messages.boxes.clear();
+    test::presskey(Qt::Key_S, Qt::ControlModifier);  // the file is the window's now
+    EXPECT_EQ(boxes(), std::vector<std::string>{});
+    as->close();
+
+    BasicEditor* basic = open<BasicEditor>();
+    dialogs.opens = {baspath};
+    test::presskey(Qt::Key_O, Qt::ControlModifier);
+    messages.boxes.clear();
+    messages.answers = {platform::MessageAnswer::No};
+    test::presskey(Qt::Key_F7);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{question(baspath), "junk.bas was not saved, so it was not compiled."}));
+    EXPECT_TRUE(read(baspath) == junk);
+    EXPECT_TRUE(read(folder + "junk.asm") == read(asmpath));  // the compiler wrote no output over it
+    basic->close();
 }
 
 // An empty window whose file cannot be read any more holds nothing to save
