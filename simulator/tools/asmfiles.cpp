@@ -33,7 +33,7 @@ AsmFileRun assemblefile(const std::filesystem::path& folder, std::string_view so
         run.message = overwritessource(sourcepath.string(), output->string());
         if (!run.message.empty()) return run;
     }
-    run.result = assemble(*source, predefined, configword, progress, progsize, eesize);
+    run.result = assemble(assemblerinput(*source), predefined, configword, progress, progsize, eesize);
 
     // The listing first, then the image; when the image cannot be written
     // the listing is put back as it was (or removed when there was none),

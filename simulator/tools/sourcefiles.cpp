@@ -3,9 +3,6 @@
 #include "simulator/engine/fileread.h"
 #include "platform/user_file.h"
 
-#include <QString>
-#include <QStringDecoder>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -34,23 +31,6 @@ std::string opentextfile(const std::string& path, std::string* error)
     }
     error->clear();
     return *text;
-}
-
-SourceText decodesource(std::string_view bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!utf8.hasError()) return {std::string(bytes), false};
-    const QByteArray converted = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8();
-    return {converted.toStdString(), true};
-}
-
-std::string encodesource(std::string_view text, bool latin1)
-{
-    if (!latin1) return std::string(text);
-    const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() > 0xFF; })) return std::string(text);
-    return t.toLatin1().toStdString();
 }
 
 std::string sourcesavename(std::string_view chosen, std::string_view extension)
@@ -125,8 +105,14 @@ std::string unsavedquestion(std::string_view caption, Discarding why, Unsaved wh
     return "The text in " + window + " has changed.\r\nSave the changes before " + before + "?";
 }
 
-Unsaved unsavedwork(bool named, bool changed, const DiskLook& look)
+Unsaved unsavedwork(bool named, bool changed, bool empty, const DiskLook& look)
 {
+    if (empty) {
+        // Nothing to keep; only a file emptied in the window, still there,
+        // would be written empty by a save.
+        const bool there = !named || (look.now.exists && look.change != DiskChange::Unreadable);
+        return changed && there ? Unsaved::Changed : Unsaved::Nothing;
+    }
     if (named && look.change == DiskChange::Unreadable) return Unsaved::Unreadable;
     if (changed) return Unsaved::Changed;
     if (named && !look.now.exists) return Unsaved::Gone;
@@ -190,11 +176,13 @@ SaveOver savetextover(const std::string& path, std::string_view bytes, const Dis
 namespace {
 
 // The last write of each file by one of the program's writers: the file as
-// it was then (the same file, not written since) and its bytes.
+// it was then (the same file, not written since) and its bytes.  Its
+// modification time tells a write since, even of the same bytes; a change
+// of its permissions or other names is no write.
 struct Written {
     dev_t device;
     ino_t inode;
-    struct timespec changed;
+    struct timespec modified;
     std::size_t size;
     std::size_t hash;
     Writer who;
@@ -218,7 +206,7 @@ void notewrite(const std::string& path, std::string_view bytes, Writer who)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return;
-    writes()[filekey(path)] = {st.st_dev, st.st_ino, st.st_ctim, bytes.size(), std::hash<std::string_view>{}(bytes),
+    writes()[filekey(path)] = {st.st_dev, st.st_ino, st.st_mtim, bytes.size(), std::hash<std::string_view>{}(bytes),
                                who};
 }
 
@@ -229,8 +217,8 @@ Writer writerof(const std::string& path, std::string_view bytes)
     if (it == writes().end() || ::stat(path.c_str(), &st) != 0) return Writer::Unknown;
     // Any write since, even of the same bytes, was someone else's.
     const Written& w = it->second;
-    const bool same = w.device == st.st_dev && w.inode == st.st_ino && w.changed.tv_sec == st.st_ctim.tv_sec &&
-                      w.changed.tv_nsec == st.st_ctim.tv_nsec && w.size == bytes.size() &&
+    const bool same = w.device == st.st_dev && w.inode == st.st_ino && w.modified.tv_sec == st.st_mtim.tv_sec &&
+                      w.modified.tv_nsec == st.st_mtim.tv_nsec && w.size == bytes.size() &&
                       w.hash == std::hash<std::string_view>{}(bytes);
     return same ? w.who : Writer::Unknown;
 }
@@ -299,48 +287,99 @@ std::string keptchangingtext(std::string_view path)
            "Nothing was written.";
 }
 
-DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who, std::string_view reason)
+DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who, std::string_view reason,
+                          std::optional<NotText> nottext)
 {
+    DiskStatus next{shown.note, shown.who, shown.reason, shown.nottext};
+    const auto note = [&](DiskNote n, Writer w = Writer::Unknown, std::string r = {}) {
+        next.note = n;
+        next.who = w;
+        next.reason = std::move(r);
+    };
     switch (event) {
-    case DiskEvent::Opened: return {};
+    case DiskEvent::Opened:
+        note(DiskNote::None);
+        next.nottext = nottext;
+        break;
     case DiskEvent::Saved:
         // The file holds the window's text now; a reload that brought the
         // text is still what happened to it.
-        return shown.note == DiskNote::Reloaded ? shown : DiskStatus{};
+        if (shown.note != DiskNote::Reloaded) note(DiskNote::None);
+        next.nottext.reset();
+        break;
     case DiskEvent::Same:
-        // The file is there as the window knows it: back, readable again, or,
-        // after a question cancelled, back as last read, so a save asks nothing.
-        if (shown.note == DiskNote::Gone || shown.note == DiskNote::Unreadable || shown.note == DiskNote::Declined)
-            return {};
-        return shown;
-    case DiskEvent::Reloaded: return {DiskNote::Reloaded, who, {}};
-    case DiskEvent::Gone: return {DiskNote::Gone, Writer::Unknown, {}};
-    case DiskEvent::Unreadable: return {DiskNote::Unreadable, Writer::Unknown, std::string(reason)};
-    case DiskEvent::Asking: return {DiskNote::Asking, who, {}};
-    case DiskEvent::KeptMine: return {DiskNote::KeptMine, Writer::Unknown, {}};
-    case DiskEvent::Declined: return {DiskNote::Declined, Writer::Unknown, {}};
+        // The file is there as the window knows it: back, readable again, or
+        // back as last read after it differed, so a save asks nothing.
+        if (shown.note == DiskNote::Gone || shown.note == DiskNote::Unreadable || shown.note == DiskNote::Differs)
+            note(DiskNote::None);
+        break;
+    case DiskEvent::Reloaded:
+        note(DiskNote::Reloaded, who);
+        next.nottext = nottext;
+        break;
+    case DiskEvent::Gone: note(DiskNote::Gone); break;
+    case DiskEvent::Unreadable: note(DiskNote::Unreadable, Writer::Unknown, std::string(reason)); break;
+    case DiskEvent::Asking: note(DiskNote::Asking, who); break;
+    case DiskEvent::KeptMine: note(DiskNote::KeptMine); break;
+    case DiskEvent::Differs: note(DiskNote::Differs, who); break;
     }
-    return shown;
+    return next;
 }
 
-// Each note fits the status line of the windows at their smallest with a
-// name of a few letters; what matters comes first, and the tooltip shows it
-// whole.
+namespace {
+
+// "<what> holds characters that are not text (00h in line 2)".
+std::string nottextfact(std::string_view what, const NotText& first)
+{
+    return std::string(what) + " holds characters that are not text (" + charactername(first.code) + " in line " +
+           std::to_string(first.line) + ")";
+}
+
+}  // namespace
+
+// What matters comes first: the status line shows two lines and the
+// tooltip the whole note.
 std::string diskstatustext(const DiskStatus& status, std::string_view name)
 {
     const std::string n(name);
+    std::string text;
     switch (status.note) {
-    case DiskNote::None: return {};
+    case DiskNote::None: break;
     case DiskNote::Reloaded:
-        if (status.who == Writer::Unknown) return n + " changed on disk and was reloaded.";
-        return changedby(status.who, n) + "; it was reloaded.";
-    case DiskNote::Gone: return n + " is no longer on disk; Save writes it again.";
-    case DiskNote::Unreadable: return n + " cannot be read, so Save will not write over it (" + status.reason + ").";
-    case DiskNote::Asking: return changedby(status.who, n) + "; asking which text to keep.";
-    case DiskNote::Declined: return n + " on disk differs; Save asks which text to keep.";
-    case DiskNote::KeptMine: return "The window keeps its text; " + n + " on disk differs.";
+        text = status.who == Writer::Unknown ? n + " changed on disk and was reloaded."
+                                             : changedby(status.who, n) + "; it was reloaded.";
+        break;
+    case DiskNote::Gone: text = n + " is no longer on disk; Save writes it again."; break;
+    case DiskNote::Unreadable:
+        text = n + " cannot be read (" + status.reason + "), so Save will not write over it.";
+        break;
+    case DiskNote::Asking: text = changedby(status.who, n) + "; asking which text to keep."; break;
+    case DiskNote::Differs: text = changedby(status.who, n) + "; Save asks which text to keep."; break;
+    case DiskNote::KeptMine: text = "The window keeps its text; " + n + " on disk differs."; break;
     }
-    return {};
+    if (status.nottext) {
+        if (!text.empty()) text += ' ';
+        text += nottextfact(n, *status.nottext) + "; Save asks first.";
+    }
+    return text;
+}
+
+std::string nottextwarning(std::string_view path, const NotText& first)
+{
+    return nottextfact("The file '" + std::string(path) + "'", first) + ", so it may not be a source file.\r\n"
+           "Save, Assemble and Compile ask before they write the window's text over it.";
+}
+
+std::string nottextquestion(std::string_view path, const NotText& first)
+{
+    return nottextfact("The file '" + std::string(path) + "'", first) +
+           ", which the window may not give back as they were.\r\n"
+           "Write the window's text over the file?";
+}
+
+std::string notsavedtext(std::string_view name, std::string_view done)
+{
+    return std::string(name) + " was not saved, so it was not " + std::string(done) + ".";
 }
 
 }  // namespace lurvex

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "simulator/tools/basiccompiler.h"
+#include "simulator/tools/sourceencoding.h"
 
 #include <optional>
 #include <string>
@@ -23,18 +24,6 @@ std::string savetextfile(const std::string& path, std::string_view text);
 // Reads a source file; "" in *error when it worked, else
 // "The file '<path>' could not be read: <reason>."
 std::string opentextfile(const std::string& path, std::string* error);
-
-// A source file's bytes as the editor's (UTF-8) text: as they are when
-// they are valid UTF-8, otherwise read as Latin-1 (one character per byte),
-// so that a file written in a single-byte code page survives a save.
-struct SourceText {
-    std::string text;
-    bool latin1 = false;
-};
-SourceText decodesource(std::string_view bytes);
-// The editor's text back in its file's encoding: Latin-1 when the file was
-// read so and every character fits, otherwise UTF-8.
-std::string encodesource(std::string_view text, bool latin1);
 
 // A chosen save name: cut before its first "." and given `extension`
 // (".asm", ".bas"): "test.one.txt" -> "test.asm".
@@ -147,11 +136,12 @@ std::string keptchangingtext(std::string_view path);
 
 // The window's status line says what is true of its file now.  Each event
 // sets it; a look that finds the file as the window knows it (Same) ends
-// the notes it makes untrue (gone, unreadable, differs after a question
-// cancelled: the file is back as the window last read or saved it), a save
-// ends all but a reload (the text saved is the one reloaded), and another
-// document (New, Open) ends them all.
-enum class DiskNote { None, Reloaded, Gone, Unreadable, Asking, Declined, KeptMine };
+// the notes it makes untrue (gone, unreadable, differs: the file is back as
+// the window last read or saved it), a save ends all but a reload (the text
+// saved is the one reloaded), and another document (New, Open) ends them
+// all.  Besides, a text read from a file that holds characters no text
+// holds says so until the window writes the file or reads another.
+enum class DiskNote { None, Reloaded, Gone, Unreadable, Asking, Differs, KeptMine };
 enum class DiskEvent {
     Opened,      // New, Open: another document
     Saved,       // the window's text written to the file
@@ -161,19 +151,32 @@ enum class DiskEvent {
     Unreadable,
     Asking,      // the question whether to keep the window's text is up
     KeptMine,    // answered Keep Mine: the file differs until a save
-    Declined,    // the question cancelled: both texts stay, a save asks again
+    Differs,     // the file changed under a changed window, not asked yet or cancelled: a save asks
 };
 struct DiskStatus {
     DiskNote note = DiskNote::None;
-    Writer who = Writer::Unknown;  // of Reloaded and Asking
-    std::string reason;            // of Unreadable
+    Writer who = Writer::Unknown;    // of Reloaded, Asking and Differs
+    std::string reason;              // of Unreadable
+    std::optional<NotText> nottext;  // of the text Opened or Reloaded
 };
 DiskStatus afterdiskevent(const DiskStatus& shown, DiskEvent event, Writer who = Writer::Unknown,
-                          std::string_view reason = {});
+                          std::string_view reason = {}, std::optional<NotText> nottext = {});
 std::string diskstatustext(const DiskStatus& status, std::string_view name);
 
+// What Assemble and Compile say when their save did not happen ("assembled",
+// "compiled").
+std::string notsavedtext(std::string_view name, std::string_view done);
+
 // Whether closing, New or Open would drop text that is nowhere else, and
-// why, from the window's state and a look at its file.
-Unsaved unsavedwork(bool named, bool changed, const DiskLook& look);
+// why, from the window's state and a look at its file.  An empty window
+// holds nothing that a save could keep, unless it was emptied from a file
+// that is still there to be written.
+Unsaved unsavedwork(bool named, bool changed, bool empty, const DiskLook& look);
+
+// A file whose bytes are no text (see NotText): the warning when it is
+// opened, and the question before the window's text is written over it
+// (No keeps it).
+std::string nottextwarning(std::string_view path, const NotText& first);
+std::string nottextquestion(std::string_view path, const NotText& first);
 
 }  // namespace lurvex

@@ -102,33 +102,6 @@ TEST(SourceFiles, Names)
     EXPECT_EQ(splitpath("prog.asm").folder, "");
 }
 
-// A file in a single-byte code page is shown as its characters and written
-// back byte for byte; UTF-8 stays as it is.
-TEST(SourceFiles, EncodingOfTheFileKept)
-{
-    struct Case {
-        const char* what;
-        std::string bytes, text;
-        bool latin1;
-    };
-    const Case cases[] = {
-        {"ASCII", "\tnop ; plain\r\n", "\tnop ; plain\r\n", false},
-        {"UTF-8", "; caf\xC3\xA9\r\n", "; caf\xC3\xA9\r\n", false},
-        {"Latin-1", "; caf\xE9 \xB5s\r\n", "; caf\xC3\xA9 \xC2\xB5s\r\n", true},
-        {"UTF-8 cut short", "; x\xC3", "; x\xC3\x83", true},
-        {"bytes 80-FF", "\x80\x9F\xFF", "\xC2\x80\xC2\x9F\xC3\xBF", true},
-    };
-    for (const Case& c : cases) {
-        const SourceText t = decodesource(c.bytes);
-        EXPECT_EQ(t.text, c.text) << c.what;
-        EXPECT_EQ(t.latin1, c.latin1) << c.what;
-        EXPECT_EQ(encodesource(t.text, t.latin1), c.bytes) << c.what;
-    }
-    // A character the code page does not have: the file becomes UTF-8
-    // rather than lose it.
-    EXPECT_EQ(encodesource("caf\xC3\xA9 \xE2\x82\xAC", true), "caf\xC3\xA9 \xE2\x82\xAC");
-}
-
 TEST(SourceFiles, ListingErrorCount)
 {
     struct Case {
@@ -322,6 +295,12 @@ TEST(SourceFiles, TheProgramsOwnWritesAreKnownUntilTheFileIsWrittenAgain)
     EXPECT_EQ(writerof(folder + "prog.asm", output), Writer::BasicCompiler);
     EXPECT_EQ(writerof(folder + "sub/../prog.asm", output), Writer::BasicCompiler);  // another spelling
     EXPECT_EQ(writerof(folder + "prog.asm", output + ";"), Writer::Unknown);
+    // Permissions taken away and given back are no write (a clock tick
+    // later, so that the file's change time moves on).
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(::chmod((folder + "prog.asm").c_str(), 0), 0);
+    ASSERT_EQ(::chmod((folder + "prog.asm").c_str(), 0644), 0);
+    EXPECT_EQ(writerof(folder + "prog.asm", output), Writer::BasicCompiler);
 
     write(folder + "prog.asm", "\tnop\r\n\tend\r\n");
     const AsmFileRun assembled = assemblefile(folder, "prog.asm", asmtest::symbols(), 0x3FF1);
@@ -371,16 +350,20 @@ TEST(SourceFiles, TheStatusLineSaysWhatIsTrueNow)
         DiskEvent event;
         Writer who = Writer::Unknown;
         const char* reason = "";
+        std::optional<NotText> nottext = {};
     };
     using E = DiskEvent;
+    const NotText nul{3, 0};
     const Event compiler{E::Reloaded, Writer::BasicCompiler}, asking{E::Asking}, gone{E::Gone},
-        unreadable{E::Unreadable, Writer::Unknown, "Permission denied"};
+        unreadable{E::Unreadable, Writer::Unknown, "Permission denied"},
+        openedjunk{E::Opened, Writer::Unknown, "", nul}, reloadedjunk{E::Reloaded, Writer::Unknown, "", nul};
     const std::string reloaded = "prog.asm changed on disk and was reloaded.",
                       bycompiler = "The BASIC compiler rewrote prog.asm; it was reloaded.",
                       isgone = "prog.asm is no longer on disk; Save writes it again.",
-                      cannotread = "prog.asm cannot be read, so Save will not write over it (Permission denied).",
+                      cannotread = "prog.asm cannot be read (Permission denied), so Save will not write over it.",
                       kept = "The window keeps its text; prog.asm on disk differs.",
-                      declined = "prog.asm on disk differs; Save asks which text to keep.";
+                      differs = "prog.asm changed on disk; Save asks which text to keep.",
+                      junk = "prog.asm holds characters that are not text (00h in line 3); Save asks first.";
     const struct {
         const char* what;
         std::vector<Event> events;
@@ -406,13 +389,25 @@ TEST(SourceFiles, TheStatusLineSaysWhatIsTrueNow)
         {"kept mine, then saved", {asking, {E::KeptMine}, {E::Saved}}, ""},
         {"kept mine, then deleted", {asking, {E::KeptMine}, gone}, isgone},
         {"took the file's", {asking, {E::Reloaded}}, reloaded},
-        {"asked and cancelled", {asking, {E::Declined}}, declined},
-        {"cancelled, then the file back as the window knows it", {asking, {E::Declined}, {E::Same}}, ""},
-        {"cancelled, then saved", {asking, {E::Declined}, {E::Saved}}, ""},
+        {"asked and cancelled", {asking, {E::Differs}}, differs},
+        {"found differing by the compiler, not asked", {{E::Differs, Writer::BasicCompiler}},
+         "The BASIC compiler rewrote prog.asm; Save asks which text to keep."},
+        {"cancelled, then the file back as the window knows it", {asking, {E::Differs}, {E::Same}}, ""},
+        {"cancelled, then saved", {asking, {E::Differs}, {E::Saved}}, ""},
+        {"cancelled, then unreadable", {asking, {E::Differs}, unreadable}, cannotread},
+        {"cancelled, unreadable, then readable with the other text", {asking, {E::Differs}, unreadable, {E::Differs}},
+         differs},
+        {"opened with bytes that are no text", {openedjunk}, junk},
+        {"... looked at again", {openedjunk, {E::Same}}, junk},
+        {"... and then gone", {openedjunk, gone}, isgone + " " + junk},
+        {"... written by the window", {openedjunk, {E::Saved}}, ""},
+        {"... another file opened", {openedjunk, {E::Opened}}, ""},
+        {"... reloaded as text", {openedjunk, {E::Reloaded}}, reloaded},
+        {"text reloaded as junk", {{E::Opened}, reloadedjunk}, reloaded + " " + junk},
     };
     for (const auto& c : cases) {
         DiskStatus status;
-        for (const Event& e : c.events) status = afterdiskevent(status, e.event, e.who, e.reason);
+        for (const Event& e : c.events) status = afterdiskevent(status, e.event, e.who, e.reason, e.nottext);
         EXPECT_EQ(diskstatustext(status, "prog.asm"), c.text) << c.what;
     }
 }
@@ -457,22 +452,28 @@ TEST(SourceFiles, TextThatIsNowhereElse)
     };
     const struct {
         const char* what;
-        bool named, changed;
+        bool named, changed, empty;
         DiskLook look;
         Unsaved work;
     } cases[] = {
-        {"untitled", false, false, {}, Unsaved::Nothing},
-        {"untitled, typed into", false, true, {}, Unsaved::Changed},
-        {"as on disk", true, false, look(DiskChange::None, true), Unsaved::Nothing},
-        {"file rewritten by another program", true, false, look(DiskChange::Changed, true), Unsaved::Nothing},
-        {"changed", true, true, look(DiskChange::None, true), Unsaved::Changed},
-        {"file deleted", true, false, look(DiskChange::Gone, false), Unsaved::Gone},
-        {"file deleted, already noted", true, false, look(DiskChange::None, false), Unsaved::Gone},
-        {"changed, file deleted", true, true, look(DiskChange::Gone, false), Unsaved::Changed},
-        {"file unreadable", true, false, look(DiskChange::Unreadable, true), Unsaved::Unreadable},
-        {"changed, file unreadable", true, true, look(DiskChange::Unreadable, true), Unsaved::Unreadable},
+        {"untitled", false, false, true, {}, Unsaved::Nothing},
+        {"untitled, typed into", false, true, false, {}, Unsaved::Changed},
+        {"as on disk", true, false, false, look(DiskChange::None, true), Unsaved::Nothing},
+        {"file rewritten by another program", true, false, false, look(DiskChange::Changed, true), Unsaved::Nothing},
+        {"changed", true, true, false, look(DiskChange::None, true), Unsaved::Changed},
+        {"file deleted", true, false, false, look(DiskChange::Gone, false), Unsaved::Gone},
+        {"file deleted, already noted", true, false, false, look(DiskChange::None, false), Unsaved::Gone},
+        {"changed, file deleted", true, true, false, look(DiskChange::Gone, false), Unsaved::Changed},
+        {"file unreadable", true, false, false, look(DiskChange::Unreadable, true), Unsaved::Unreadable},
+        {"changed, file unreadable", true, true, false, look(DiskChange::Unreadable, true), Unsaved::Unreadable},
+        // An empty window has nothing to save under another name or again.
+        {"empty file unreadable", true, false, true, look(DiskChange::Unreadable, true), Unsaved::Nothing},
+        {"emptied, file unreadable", true, true, true, look(DiskChange::Unreadable, true), Unsaved::Nothing},
+        {"empty file deleted", true, false, true, look(DiskChange::Gone, false), Unsaved::Nothing},
+        {"emptied, file deleted", true, true, true, look(DiskChange::Gone, false), Unsaved::Nothing},
+        {"emptied, file there", true, true, true, look(DiskChange::None, true), Unsaved::Changed},
     };
-    for (const auto& c : cases) EXPECT_EQ(unsavedwork(c.named, c.changed, c.look), c.work) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(unsavedwork(c.named, c.changed, c.empty, c.look), c.work) << c.what;
 }
 
 }  // namespace

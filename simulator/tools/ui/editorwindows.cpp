@@ -189,10 +189,8 @@ SourceEditor::SourceEditor(Simulator& s, const Kind& kind, SourcePane::Rewrite r
     folder_ = sim_.lastpath;
     setWindowTitle(QString::fromStdString(caption()));
 
-    status_ = new QLabel(this);
+    status_ = new StatusLine(this);
     status_->setObjectName("statusline");
-    status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // a long note never widens the window
     watcher_ = new QFileSystemWatcher(this);
     disktimer_ = new QTimer(this);
     disktimer_->setSingleShot(true);
@@ -221,11 +219,7 @@ QAction* SourceEditor::addaction(QMenu* menu, const char* name, const char* text
     return a;
 }
 
-void SourceEditor::addstatusline()
-{
-    status_->setMinimumHeight(status_->sizeHint().height());
-    layout()->addWidget(status_);
-}
+void SourceEditor::addstatusline() { layout()->addWidget(status_); }
 
 void SourceEditor::setcommandsenabled(bool on)
 {
@@ -266,15 +260,15 @@ bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
     return ViewerFrame::eventFilter(watched, event);
 }
 
-void SourceEditor::message(const std::string& text)
+platform::MessageAnswer SourceEditor::box(platform::MessageKind kind, const std::string& text,
+                                         platform::MessageButtons buttons)
 {
-    platform::messages().show(platform::MessageKind::Information, "Lurvex", text, platform::MessageButtons::Ok);
+    return platform::messages().show(kind, "Lurvex", text, buttons);
 }
 
-void SourceEditor::error(const std::string& text)
-{
-    platform::messages().show(platform::MessageKind::Error, "Lurvex", text, platform::MessageButtons::Ok);
-}
+void SourceEditor::message(const std::string& text) { box(platform::MessageKind::Information, text); }
+
+void SourceEditor::error(const std::string& text) { box(platform::MessageKind::Error, text); }
 
 bool SourceEditor::refused(bool empty)
 {
@@ -293,7 +287,7 @@ bool SourceEditor::keepwork(Discarding why, const Asker& ask)
 {
     const bool named = !name_.empty();
     const DiskLook look = named ? lookatdisk(path(), disk_) : DiskLook{};
-    const Unsaved work = unsavedwork(named, changed(), look);
+    const Unsaved work = unsavedwork(named, changed(), pane_->toPlainText().isEmpty(), look);
     if (work == Unsaved::Nothing) return true;
     switch (ask(unsavedquestion(caption(), why, work, look.reason))) {
     case SaveAnswer::Save: return work == Unsaved::Unreadable ? menusaveas() : menusave();
@@ -330,7 +324,8 @@ void SourceEditor::menunew()
 {
     if (!keepwork(Discarding::New)) return;
     name_.clear();
-    latin1_ = false;
+    form_ = {};
+    nottext_.reset();
     setWindowTitle(QString::fromStdString(caption()));
     cleared();
     pane_->clearpane();
@@ -359,18 +354,20 @@ void SourceEditor::menuopen()
     showfile({true, std::move(bytes)});
     shownote(DiskEvent::Opened);
     watch();
+    if (nottext_) box(platform::MessageKind::Warning, nottextwarning(*chosen, *nottext_));
 }
 
 void SourceEditor::showfile(const DiskFile& file)
 {
     const SourceText text = decodesource(file.bytes);
-    latin1_ = text.latin1;
+    form_ = text.form;
+    nottext_ = text.nottext;
+    ++reads_;
     cleared();
     pane_->clearpane();
     pane_->colortext(text.text);
     unchanged_ = pane_->sourcetext();
     disk_ = file;
-    declined_.reset();
 }
 
 void SourceEditor::watch()
@@ -388,9 +385,8 @@ void SourceEditor::diskevent()
 {
     const QString file = QString::fromStdString(path());
     if (!name_.empty() && !watcher_->files().contains(file) && QFile::exists(file)) watcher_->addPath(file);
-    // While the window assembles or compiles it looks when it is done; a
-    // changed window asks only when the user is at it.
-    if (!pane_->isEnabled() || (changed() && !isActiveWindow())) return;
+    // While the window assembles or compiles it looks when it is done.
+    if (!pane_->isEnabled()) return;
     followdisk(false);
 }
 
@@ -403,20 +399,17 @@ bool SourceEditor::event(QEvent* event)
     return ViewerFrame::event(event);
 }
 
-bool SourceEditor::followdisk(bool saving) { return name_.empty() || settle(saving); }
+bool SourceEditor::followdisk(bool saving) { return name_.empty() || settle(saving) == Went::On; }
 
-bool SourceEditor::settle(bool saving, const DiskLook* seen)
+SourceEditor::Went SourceEditor::settle(bool saving, const DiskLook* seen)
 {
-    if (following_) return true;
+    if (following_) return Went::On;
     following_ = true;  // the question's own event loop may bring another look
     const DiskLook look = seen ? *seen : lookatdisk(path(), disk_);
-    bool go = true;
+    Went went = Went::On;
     switch (diskaction(look.change, changed())) {
     case DiskAction::Nothing:
-        // A text whose question was cancelled, written again later, is a
-        // new change.
         disk_ = look.now;
-        declined_.reset();
         shownote(look.now.exists ? DiskEvent::Same : DiskEvent::Gone);  // back, or still gone
         break;
     case DiskAction::Take:
@@ -433,18 +426,21 @@ bool SourceEditor::settle(bool saving, const DiskLook* seen)
         shownote(DiskEvent::Unreadable, Writer::Unknown, look.reason);
         if (saving) {
             error(cannotcomparetext(path(), look.reason));
-            go = false;
+            went = Went::Refused;
         }
         break;
     case DiskAction::Ask: {
-        // A question cancelled is not asked again for the same file until a save.
-        if (!saving && declined_ == look.now.bytes) break;
         const Writer who = writerof(path(), look.now.bytes);
+        // Only a save asks, so that the answer leads on to what the user
+        // asked for; until then the status line says that the file differs.
+        if (!saving) {
+            shownote(DiskEvent::Differs, who);
+            break;
+        }
         shownote(DiskEvent::Asking, who);
         switch (editordialogs().askdisk(diskchangedquestion(caption(), who))) {
         case DiskAnswer::KeepMine:
             disk_ = look.now;
-            declined_.reset();
             shownote(DiskEvent::KeptMine);
             break;
         case DiskAnswer::TakeFile:
@@ -452,49 +448,63 @@ bool SourceEditor::settle(bool saving, const DiskLook* seen)
             shownote(DiskEvent::Reloaded, who);
             break;
         case DiskAnswer::Cancel:
-            declined_ = look.now.bytes;
-            shownote(DiskEvent::Declined);
-            go = false;
+            shownote(DiskEvent::Differs, who);
+            went = Went::Declined;
             break;
         }
         break;
     }
     }
     following_ = false;
-    return go;
+    return went;
 }
 
 void SourceEditor::shownote(DiskEvent event, Writer who, std::string_view reason)
 {
-    diskstatus_ = afterdiskevent(diskstatus_, event, who, reason);
+    diskstatus_ = afterdiskevent(diskstatus_, event, who, reason, nottext_);
     status_->setText(QString::fromStdString(diskstatustext(diskstatus_, name_)));
     status_->setToolTip(status_->text());
 }
 
-bool SourceEditor::writedocument(bool compare)
+bool SourceEditor::writeovernottext()
+{
+    return box(platform::MessageKind::Confirmation, nottextquestion(path(), *nottext_),
+               platform::MessageButtons::YesNoDefaultNo) == platform::MessageAnswer::Yes;
+}
+
+SourceEditor::Went SourceEditor::writedocument(bool compare)
 {
     pane_->colortext();
     // A file written by something else after the window looked is asked
     // about (or taken) as any change, and the save tries again; a file that
-    // changes each time gives up.
+    // changes each time gives up.  A text read from bytes that are no text
+    // is written over them only when the user says so, once for each text
+    // read.
+    int agreed = 0;
     for (int looks = 1;; ++looks) {
+        if (compare && nottext_ && agreed != reads_) {
+            if (!writeovernottext()) return Went::Declined;
+            agreed = reads_;
+        }
         const std::string text = pane_->sourcetext();
-        std::string bytes = encodesource(text, latin1_);
-        const SaveOver saved = compare ? savetextover(path(), bytes, disk_) : SaveOver{savetextfile(path(), bytes), {}};
+        EncodedSource encoded = encodesource(text, form_);
+        const SaveOver saved = compare ? savetextover(path(), encoded.bytes, disk_)
+                                       : SaveOver{savetextfile(path(), encoded.bytes), {}};
         if (saved.differs) {
             if (looks == 3) {
                 error(keptchangingtext(path()));
-                return false;
+                return Went::Refused;
             }
-            if (!settle(true, &*saved.differs)) return false;
+            if (const Went went = settle(true, &*saved.differs); went != Went::On) return went;
             continue;
         }
         if (!saved.error.empty()) {
             error(saved.error);
-            return false;
+            return Went::Refused;
         }
-        wrote(text, std::move(bytes));
-        return true;
+        form_ = encoded.form;
+        wrote(text, std::move(encoded.bytes));
+        return Went::On;
     }
 }
 
@@ -503,15 +513,21 @@ void SourceEditor::wrote(const std::string& text, std::string bytes)
     notewrite(path(), bytes, kind_.writer);
     unchanged_ = text;
     disk_ = {true, std::move(bytes)};
-    declined_.reset();
+    nottext_.reset();  // the file holds the window's text now
     shownote(DiskEvent::Saved);
     watch();
+}
+
+SourceEditor::Went SourceEditor::saveown()
+{
+    if (const Went went = settle(true); went != Went::On) return went;
+    return writedocument();
 }
 
 bool SourceEditor::menusave()
 {
     if (name_.empty()) return menusaveas();
-    return followdisk(true) && writedocument();
+    return saveown() == Went::On;
 }
 
 bool SourceEditor::menusaveas()
@@ -533,7 +549,7 @@ bool SourceEditor::menusaveas()
     // The window takes the new name only with the file written: a save that
     // fails leaves it the document it was (a later Save goes where it went).
     const std::string oldFolder = std::exchange(folder_, fn.folder), oldName = std::exchange(name_, name);
-    if (!(own ? followdisk(true) && writedocument() : writedocument(false))) {
+    if ((own ? saveown() : writedocument(false)) != Went::On) {
         folder_ = oldFolder;
         name_ = oldName;
         return false;
@@ -671,9 +687,14 @@ void AsmEditor::menuconfig()
 void AsmEditor::menuassemble()
 {
     if (refused(pane_->toPlainText().isEmpty())) return;
-    if (!followdisk(true)) return;
     output_->clear();
-    if (!writedocument()) return;
+    switch (saveown()) {
+    case Went::On: break;
+    case Went::Refused: return;  // the message said why
+    case Went::Declined: message(notsavedtext(name_, "assembled")); return;
+    }
+    // Take the File's may have brought an empty text.
+    if (refused(pane_->toPlainText().isEmpty())) return;
 
     // The window repaints during the run and takes the splitter's and its
     // own events; menus and panes are off.  A close during the run takes
@@ -762,11 +783,13 @@ void BasicEditor::setup()
 
 void BasicEditor::menucompile()
 {
-    if (refused(pane_->toPlainText().isEmpty()) || !followdisk(true)) return;
+    if (refused(pane_->toPlainText().isEmpty())) return;
     setcommandsenabled(false);
-    const bool saved = writedocument();
+    const Went went = saveown();
     pane_->setEnabled(false);
-    if (saved) {
+    if (went == Went::Declined) {
+        message(notsavedtext(name_, "compiled"));
+    } else if (went == Went::On && !refused(pane_->toPlainText().isEmpty())) {
         const BasicModel model{sim_.mcumodel, sim_.tables.gpraddrs, symbols_};
         const BasicFileRun run = compilebasicfile(folder_, name_, pane_->sourcetext(), model, sim_.clockfreq);
         if (!run.compiled.ok)

@@ -1,15 +1,18 @@
 // The assembler editor (Form17) and the BASIC editor (Form16).  Each window
 // keeps its own document's full path; saves replace the file whole (see
-// savetextfile) and a failure is reported with the file's name and the
-// system's reason.  The window's shortcuts win over the pane's own keys
+// savetextfile), in the encoding and with the line ends it was read with
+// (see sourceencoding.h), and a failure is reported with the file's name
+// and the system's reason.  The window's shortcuts win over the pane's own keys
 // (Ctrl+A is Assemble, not select-all).
 #pragma once
 
+#include "platform/services.h"
 #include "simulator/tools/basicformat.h"
 #include "simulator/tools/configbits.h"
 #include "simulator/tools/editorlayout.h"
 #include "simulator/tools/sourcefiles.h"
 #include "simulator/tools/ui/sourcepane.h"
+#include "simulator/tools/ui/statusline.h"
 #include "simulator/windows/windowframe.h"
 
 #include <QDialog>
@@ -136,7 +139,7 @@ public:
     std::string path() const { return folder_ + name_; }  // "" when untitled
     QAction* action(const char* name) const;
     // The line below the text where the window says what it did on its own.
-    QLabel* statusline() const { return status_; }
+    StatusLine* statusline() const { return status_; }
 
     // The window follows its file on disk.  It compares the file with what
     // it last read or wrote there when the file or its folder changes (a
@@ -145,11 +148,13 @@ public:
     // once more right before the saved file takes its place.  A file
     // written by something else (the BASIC compiler, another program) is
     // taken into an unchanged window, with a note in the status line that
-    // names the writer when it is one of the program's own; a changed window
-    // asks (keep its text, take the file's, or cancel, which also stops the
-    // save that asked).  A file that is gone is noted; the window keeps its
-    // text.  A file that cannot be read is noted, and no save writes over
-    // it.  Returns false when a save must not go on.
+    // names the writer when it is one of the program's own.  A changed
+    // window notes that the file differs, and the save asks (keep its text,
+    // take the file's, or cancel, which stops the save): the question comes
+    // only with a command, which then goes on, never by itself while the
+    // user types.  A file that is gone is noted; the window keeps its text.
+    // A file that cannot be read is noted, and no save writes over it.
+    // Returns false when a save must not go on.
     bool followdisk(bool saving);
 
     void menunew();
@@ -164,9 +169,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Refusals of the commands that need a saved, non-empty document.
     bool refused(bool empty);
+    // How a save ended: written (or free to go on), refused with a message
+    // that says why, or stopped by the user's answer to a question.
+    enum class Went { On, Refused, Declined };
     // Writes the text to the document's file; `compare`: only over the file
-    // as the window knows it (see followdisk).
-    bool writedocument(bool compare = true);
+    // as the window knows it (see followdisk), and over a file whose bytes
+    // are no text only when the user says so.
+    Went writedocument(bool compare = true);
+    // The look before a save, then the save: Save, Assemble, Compile.
+    Went saveown();
+    // The window's message boxes, titled as all of the program's.
+    platform::MessageAnswer box(platform::MessageKind kind, const std::string& text,
+                                platform::MessageButtons buttons = platform::MessageButtons::Ok);
     void message(const std::string& text);
     void error(const std::string& text);
     QAction* addaction(QMenu* menu, const char* name, const char* text, QKeySequence key, std::function<void()> f);
@@ -185,7 +199,8 @@ protected:
     SourcePane* pane_;
     std::string folder_;  // this document's own folder, with its final '/'
     std::string name_;    // "" when untitled
-    bool latin1_ = false;  // the file was not UTF-8: it is written back as it was read
+    TextForm form_;  // how the file is written back: as it was read
+    std::optional<NotText> nottext_;  // the text was read from bytes that are no text, not written since
     std::string unchanged_;  // the text as opened, saved or cleared
     std::vector<QAction*> actions_;
     bool asked_ = false;  // the close's question was asked by the caller
@@ -198,16 +213,19 @@ private:
     void watch();  // the watcher on the document's file and its folder
     void diskevent();
     // What the window does about a look at its file (`seen`, or a new look).
-    bool settle(bool saving, const DiskLook* seen = nullptr);
+    Went settle(bool saving, const DiskLook* seen = nullptr);
+    // The question before the window's text is written over a file whose
+    // bytes are no text; true for Yes.
+    bool writeovernottext();
     // The status line after an event of the file.
     void shownote(DiskEvent event, Writer who = Writer::Unknown, std::string_view reason = {});
 
-    QLabel* status_;
+    StatusLine* status_;
     QFileSystemWatcher* watcher_;
     QTimer* disktimer_;  // gathers the watcher's signals of one write
     DiskFile disk_;      // the file as this window last read or wrote it
     DiskStatus diskstatus_;  // what the status line says of it
-    std::optional<std::string> declined_;  // file bytes whose question was cancelled, until the file is as known
+    int reads_ = 0;      // counts the texts shown from the file
     bool following_ = false;
 };
 

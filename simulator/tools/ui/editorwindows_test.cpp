@@ -1,5 +1,6 @@
 #include "simulator/tools/ui/editorwindows.h"
 
+#include "platform/qt/qt_services.h"
 #include "platform/services.h"
 #include "platform/user_file.h"
 #include "platform/user_file_test_support.h"
@@ -973,23 +974,42 @@ TEST_F(EditorTest, TheAssemblerWindowFollowsTheCompiler)
     EXPECT_EQ(as->statusline()->text().toStdString(), "The BASIC compiler rewrote prog.asm; it was reloaded.");
     EXPECT_EQ(dialogs.diskquestions, std::vector<std::string>{});
 
-    // Text typed into the Assembler window, then Compile: the window asks,
-    // naming the compiler, not another program.
+    // Text typed into the Assembler window, then Compile: the window says
+    // that the compiler rewrote its file, also after the file was unreadable
+    // for a while (its permissions taken away and given back), and Assemble
+    // asks, naming the compiler, not another program.  Take the File's
+    // assembles the compiler's new program.
     ASSERT_TRUE(test::clickwindow(*as));
     test::typekeys("; mine\n");
     ASSERT_TRUE(test::clickwindow(*basic));
     basic->pane()->setsource(movlw7);
     test::presskey(Qt::Key_F7);
+    const std::string differs = "The BASIC compiler rewrote prog.asm; Save asks which text to keep.";
+    ASSERT_TRUE(test::clickwindow(*as));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return as->statusline()->text().toStdString() == differs; }, 2000))
+        << as->statusline()->text().toStdString();
+    {
+        const platform::testing::PermissionsAsAUser user;  // root reads any file
+        ::chmod((folder + "prog.asm").c_str(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return as->statusline()->text().contains("cannot be read"); }, 5000))
+            << as->statusline()->text().toStdString();
+        ::chmod((folder + "prog.asm").c_str(), 0644);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return as->statusline()->text().toStdString() == differs; }, 5000))
+            << as->statusline()->text().toStdString();
+    }
+    EXPECT_EQ(dialogs.diskquestions, std::vector<std::string>{});
     std::string during;
     dialogs.duringdiskquestion = [&] { during = as->statusline()->text().toStdString(); };
-    dialogs.diskanswers = {DiskAnswer::KeepMine};
-    ASSERT_TRUE(test::clickwindow(*as));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.diskquestions.empty(); }, 2000));
+    dialogs.diskanswers = {DiskAnswer::TakeFile};
+    test::presskey(Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(dialogs.diskquestions.size(), 1u);
     EXPECT_EQ(dialogs.diskquestions[0], asmdiskquestion("the BASIC compiler"));
     EXPECT_EQ(during, "The BASIC compiler rewrote prog.asm; asking which text to keep.");
-    EXPECT_EQ(as->statusline()->text().toStdString(), "The window keeps its text; prog.asm on disk differs.");
-    EXPECT_TRUE(as->pane()->toPlainText().contains("; mine"));
+    EXPECT_EQ(as->statusline()->text().toStdString(), "The BASIC compiler rewrote prog.asm; it was reloaded.");
+    EXPECT_FALSE(as->pane()->toPlainText().contains("; mine"));
+    words = hexwords(folder + "prog.hex");
+    EXPECT_TRUE(holds(words, 0x3007));
+    EXPECT_FALSE(holds(words, 0x3005));
     dialogs.duringdiskquestion = nullptr;
     basic->close();
     as->closeasked();
@@ -1046,17 +1066,23 @@ TEST_F(EditorTest, AnUnchangedWindowTakesTheFilesNewText)
     }
 }
 
-// A window whose text has changed asks before either text is lost: when it
-// becomes active, and before a save (Save, Assemble).  Keep Mine keeps the
-// window's text, which the save then writes; Take the File's shows the
-// file's; Cancel leaves both and stops the save.
+// A window whose text has changed asks before either text is lost, and
+// only when a save would write the file (Save, Assemble): the question then
+// belongs to the command, which goes on after it.  A file that changes
+// while the user is at the window, or before the window becomes active, is
+// only noted; a question that came up by itself would take the key the user
+// pressed next (Ctrl+A going into the question box, never to Assemble).
+// Keep Mine writes the window's text; Take the File's shows the file's text
+// and the command goes on with it; Cancel leaves both, and Assemble says
+// that it did not assemble.
 TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
 {
-    enum class When { Activated, Save, Assemble };
-    const char* whens[] = {"activated", "Save", "Assemble"};
+    enum class When { Save, Assemble };
+    const char* whens[] = {"Save", "Assemble"};
     const char* answers[] = {"Keep Mine", "Take the File's", "Cancel"};
     const std::string mine = "\tnop\r\n\tclrw\r\n\tend\r\n", theirs = "\tsleep\r\n\tend\r\n";
-    for (const When when : {When::Activated, When::Save, When::Assemble})
+    const std::string differs = "prog.asm changed on disk; Save asks which text to keep.";
+    for (const When when : {When::Save, When::Assemble})
         for (const DiskAnswer answer : {DiskAnswer::KeepMine, DiskAnswer::TakeFile, DiskAnswer::Cancel}) {
             SCOPED_TRACE(std::string(whens[static_cast<int>(when)]) + ", " + answers[static_cast<int>(answer)]);
             std::ofstream(folder + "prog.asm", std::ios::binary) << "\tnop\r\n\tend\r\n";
@@ -1071,42 +1097,53 @@ TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
             e->pane()->setsource(mine);
             std::string during;
             dialogs.duringdiskquestion = [&] { during = e->statusline()->text().toStdString(); };
-            const QPointer<BasicEditor> other = open<BasicEditor>();  // the user is elsewhere
+            // Written while the user is at the window, and looked at again as
+            // the window becomes active: noted, not asked.
+            ASSERT_TRUE(test::clickwindow(*e));
             std::ofstream(folder + "prog.asm", std::ios::binary) << theirs;
-            QTest::qWait(200);
-            EXPECT_EQ(dialogs.diskquestions.size(), 0u);  // not while the user is at another window
+            EXPECT_TRUE(QTest::qWaitFor([&] { return e->statusline()->text().toStdString() == differs; }, 5000))
+                << e->statusline()->text().toStdString();
+            comeback(*e);
+            EXPECT_EQ(e->statusline()->text().toStdString(), differs);
+            EXPECT_EQ(dialogs.diskquestions.size(), 0u);
+
             dialogs.diskanswers = {answer};
-            switch (when) {
-            case When::Activated:
-                other->close();
-                ASSERT_TRUE(test::clickwindow(*e));
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.diskquestions.empty(); }, 2000));
-                break;
-            case When::Save: e->menusave(); break;
-            case When::Assemble: e->menuassemble(); break;
-            }
+            messages.boxes.clear();
+            test::presskey(when == When::Save ? Qt::Key_S : Qt::Key_A, Qt::ControlModifier);
             ASSERT_EQ(dialogs.diskquestions.size(), 1u);
             EXPECT_EQ(dialogs.diskquestions[0], asmdiskquestion("another program"));
             EXPECT_EQ(during, "prog.asm changed on disk; asking which text to keep.");
-            const bool saved = when != When::Activated && answer != DiskAnswer::Cancel;
+            const bool saved = answer != DiskAnswer::Cancel;
             const std::string shown = answer == DiskAnswer::TakeFile ? theirs : mine;
-            const std::string status = answer == DiskAnswer::Cancel
-                                           ? "prog.asm on disk differs; Save asks which text to keep."
+            const std::string status = answer == DiskAnswer::Cancel     ? differs
                                        : answer == DiskAnswer::TakeFile ? "prog.asm changed on disk and was reloaded."
-                                       : saved ? ""
-                                               : "The window keeps its text; prog.asm on disk differs.";
+                                                                        : "";
             EXPECT_EQ(e->statusline()->text().toStdString(), status);
             EXPECT_EQ(e->pane()->sourcetext(), shown);
             EXPECT_EQ(read(folder + "prog.asm"), saved ? shown : theirs);
             EXPECT_EQ(exists("prog.hex"), saved && when == When::Assemble);
             if (saved && when == When::Assemble) {
                 EXPECT_EQ(holds(hexwords(folder + "prog.hex"), 0x0063), answer == DiskAnswer::TakeFile);  // SLEEP
+                EXPECT_TRUE(e->output()->toPlainText().contains("Number of errors = 0"));
             }
+            EXPECT_EQ(boxes(), when == When::Assemble && !saved
+                                   ? std::vector<std::string>{"prog.asm was not saved, so it was not assembled."}
+                                   : std::vector<std::string>{});
             // Asked once: neither a later activation nor the own save asks again.
             comeback(*e);
             QTest::qWait(200);
             EXPECT_EQ(dialogs.diskquestions.size(), 1u);
-            if (answer == DiskAnswer::Cancel) {  // a save asks again, with the same answers
+            if (answer == DiskAnswer::Cancel) {
+                // Unreadable for a while: the note follows the file back.
+                {
+                    const platform::testing::PermissionsAsAUser user;  // root reads any file
+                    ::chmod((folder + "prog.asm").c_str(), 0);
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return e->statusline()->text().contains("cannot be read"); }, 5000));
+                    ::chmod((folder + "prog.asm").c_str(), 0644);
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return e->statusline()->text().toStdString() == differs; }, 5000))
+                        << e->statusline()->text().toStdString();
+                }
+                // A save asks again, with the same answers.
                 dialogs.diskanswers = {DiskAnswer::Cancel};
                 EXPECT_FALSE(e->menusave());
                 EXPECT_EQ(dialogs.diskquestions.size(), 2u);
@@ -1118,13 +1155,13 @@ TEST_F(EditorTest, AChangedWindowAsksBeforeEitherTextIsLost)
                 EXPECT_EQ(e->statusline()->text().toStdString(), "");
                 std::ofstream(folder + "prog.asm", std::ios::binary) << theirs;
                 comeback(*e);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.diskquestions.size() == 3u; }, 2000));
-                EXPECT_EQ(e->statusline()->text().toStdString(), status);
+                EXPECT_EQ(e->statusline()->text().toStdString(), differs);
+                EXPECT_EQ(dialogs.diskquestions.size(), 2u);
             }
-            if (other) other->close();
             e->closeasked();
             dialogs.duringdiskquestion = nullptr;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (HasFailure()) return;  // the other cases would only wait for the same
         }
 }
 
@@ -1198,8 +1235,7 @@ TEST_F(EditorTest, ASaveNeverWritesOverAFileItCouldNotCompare)
             shapes = fileshape(asmpath) + "|" + fileshape(baspath);
             const auto noted = [&](SourceEditor* e) {
                 return e->statusline()->text().toStdString() ==
-                       splitpath(e->path()).name + " cannot be read, so Save will not write over it (" + kind.reason +
-                           ").";
+                       splitpath(e->path()).name + " cannot be read (" + kind.reason + "), so Save will not write over it.";
             };
             EXPECT_TRUE(QTest::qWaitFor([&] { return noted(as) && noted(basic); }, 5000))
                 << as->statusline()->text().toStdString() << " | " << basic->statusline()->text().toStdString();
@@ -1397,6 +1433,241 @@ TEST_F(EditorTest, AnUnchangedWindowWhoseFileIsGoneAsksBeforeItsTextIsDropped)
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                     if (HasFailure()) return;  // the other cases would only wait for the same
                 }
+}
+
+// A source's bytes in UTF-16 or UTF-32 with their byte order mark.
+template <typename Char>
+std::string unicodebytes(std::basic_string_view<Char> text, bool little)
+{
+    std::string out;
+    const auto put = [&](char32_t c) {
+        for (size_t k = 0; k < sizeof(Char); ++k)
+            out += static_cast<char>(c >> (8 * (little ? k : sizeof(Char) - 1 - k)) & 0xFF);
+    };
+    put(0xFEFF);
+    for (const Char c : text) put(c);
+    return out;
+}
+std::string utf16(std::u16string_view text, bool little) { return unicodebytes(text, little); }
+std::string utf32(std::u32string_view text, bool little) { return unicodebytes(text, little); }
+
+// Opened (Ctrl+O) and assembled (Ctrl+A) or compiled (F7) with nothing
+// edited, a file keeps its bytes: its encoding, its byte order mark, its
+// line ends, a last line without a line end.  The program it holds is
+// assembled or compiled.
+TEST_F(EditorTest, AnUnchangedFileIsWrittenBackAsItWasRead)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+    } asmfiles[] = {
+        {"UTF-8, CR LF", "\tmovlw 0x43 ; caf\xC3\xA9\r\n\tend\r\n"},
+        {"UTF-8, LF", "\tmovlw 0x43 ; caf\xC3\xA9\n\tend\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF\tmovlw 0x43\r\n\tend\r\n"},
+        {"cp1251, LF", "\tmovlw 0x43 ; \xCF\xF0\xE8\xE2\xE5\xF2\n\tend\n"},
+        {"UTF-16 LE", utf16(u"\tmovlw 0x43 ; caf\u00E9 \u041F\r\n\tend\r\n", true)},
+        {"UTF-16 BE", utf16(u"\tmovlw 0x43 ; caf\u00E9\r\n\tend\r\n", false)},
+        {"UTF-16 LE, no line end after the last line", utf16(u"\tmovlw 0x43\r\n\tend", true)},
+        {"UTF-32 LE", utf32(U"\tmovlw 0x43 ; \U0001F600\r\n\tend\r\n", true)},
+        {"UTF-32 BE, LF", utf32(U"\tmovlw 0x43\n\tend\n", false)},
+    };
+    // Opens the file (Ctrl+O) and runs the window's tool (Ctrl+A, F7): the
+    // file keeps its bytes, and the tool says nothing but what it did.
+    const auto run = [&](const std::string& name, const std::string& bytes, Qt::Key key,
+                         Qt::KeyboardModifiers modifiers, const std::vector<std::string>& said) {
+        std::ofstream(folder + name, std::ios::binary) << bytes;
+        messages.boxes.clear();
+        dialogs.opens = {folder + name};
+        test::presskey(Qt::Key_O, Qt::ControlModifier);
+        test::presskey(key, modifiers);
+        EXPECT_EQ(read(folder + name), bytes);
+        EXPECT_EQ(boxes(), said);
+    };
+    AsmEditor* as = open<AsmEditor>();
+    for (const auto& f : asmfiles) {
+        SCOPED_TRACE(f.what);
+        QFile::remove(QString::fromStdString(folder + "prog.hex"));
+        run("prog.asm", f.bytes, Qt::Key_A, Qt::ControlModifier, {});
+        EXPECT_TRUE(as->pane()->document()->firstBlock().text().startsWith("\tmovlw 0x43"))
+            << as->pane()->document()->firstBlock().text().toStdString();
+        EXPECT_TRUE(holds(hexwords(folder + "prog.hex"), 0x3043));  // MOVLW 0x43
+        EXPECT_EQ(as->statusline()->text(), "");
+    }
+    // Edited, the file keeps its encoding and line ends.
+    std::ofstream(folder + "prog.asm", std::ios::binary) << utf16(u"\tmovlw 0x43\n\tend\n", false);
+    dialogs.opens = {folder + "prog.asm"};
+    test::presskey(Qt::Key_O, Qt::ControlModifier);
+    test::typekeys("\tclrw\n");
+    test::presskey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(read(folder + "prog.asm"), utf16(u"\tclrw\n\tmovlw 0x43\n\tend\n", false));
+    as->close();
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } basfiles[] = {
+        {"UTF-8, LF", "Dim a As Byte\na = 67\n"},
+        {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBF" "Dim a As Byte\r\na = 67\r\n"},
+        {"cp1251, CR LF", "Dim a As Byte '\xCF\xF0\xE8\xE2\xE5\xF2\r\na = 67\r\n"},
+        {"UTF-16 LE", utf16(u"Dim a As Byte '\u041F\r\na = 67\r\n", true)},
+        {"UTF-16 BE, LF", utf16(u"Dim a As Byte\na = 67\n", false)},
+        {"UTF-32 LE", utf32(U"Dim a As Byte\r\na = 67", true)},
+    };
+    BasicEditor* basic = open<BasicEditor>();
+    for (const auto& f : basfiles) {
+        SCOPED_TRACE(f.what);
+        QFile::remove(QString::fromStdString(folder + "prog.asm"));
+        run("prog.bas", f.bytes, Qt::Key_F7, Qt::NoModifier,
+            {"The compilation process was successful.\r\nOutput saved as " + folder + "prog.asm"});
+        EXPECT_NE(read(folder + "prog.asm").find("MOVLW 0x43"), std::string::npos);
+    }
+    basic->close();
+}
+
+// Bytes after a line of source: a NUL, then junk.
+std::string junkfile()
+{
+    std::string junk = "\tnop\r\n";
+    junk += '\0';
+    uint32_t x = 12345;
+    while (junk.size() < 3000) {
+        x = x * 1103515245 + 12345;
+        junk += static_cast<char>(x >> 16);
+    }
+    return junk;
+}
+
+// A file holding bytes that are no text opens with a warning, and the
+// window's text is written over it only when the user says Yes: No (and
+// Escape in the program's box) keeps it, and Assemble and Compile then say
+// that they did not assemble or compile, leaving the old image as it was.
+// Once the window has written the file, it holds the window's text and a
+// save asks no more.
+TEST_F(EditorTest, AFileOfBytesThatAreNoTextIsNotWrittenOverWithoutAQuestion)
+{
+    const std::string junk = junkfile();
+    const std::string asmpath = folder + "junk.asm", baspath = folder + "junk.bas";
+    std::ofstream(asmpath, std::ios::binary) << junk;
+    std::ofstream(baspath, std::ios::binary) << junk;
+    std::ofstream(folder + "junk.hex", std::ios::binary) << "old image";
+    const auto question = [&](const std::string& path) {
+        return "The file '" + path + "' holds characters that are not text (00h in line 2), which the window may not "
+               "give back as they were.\r\nWrite the window's text over the file?";
+    };
+    AsmEditor* as = open<AsmEditor>();
+    dialogs.opens = {asmpath};
+    test::presskey(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].kind, platform::MessageKind::Warning);
+    EXPECT_EQ(messages.boxes[0].text, "The file '" + asmpath + "' holds characters that are not text (00h in line 2), "
+                                      "so it may not be a source file.\r\nSave, Assemble and Compile ask before they "
+                                      "write the window's text over it.");
+    const std::string note = "junk.asm holds characters that are not text (00h in line 2); Save asks first.";
+    EXPECT_EQ(as->statusline()->text().toStdString(), note);
+
+    messages.boxes.clear();
+    messages.answers = {platform::MessageAnswer::No};
+    test::presskey(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[0].text, question(asmpath));
+    EXPECT_EQ(messages.boxes[0].buttons, platform::MessageButtons::YesNoDefaultNo);  // Enter and Escape: No
+    EXPECT_EQ(messages.boxes[1].text, "junk.asm was not saved, so it was not assembled.");
+    EXPECT_TRUE(read(asmpath) == junk);
+    EXPECT_EQ(read(folder + "junk.hex"), "old image");
+    EXPECT_FALSE(exists("junk.lst"));
+
+    // Escape in the program's own box.
+    {
+        platform::QtMessageService box;
+        platform::setMessages(&box);
+        test::OnModal escape([](QWidget&) { test::presskey(Qt::Key_Escape); });
+        test::presskey(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(escape.acted());
+        platform::setMessages(&messages);
+    }
+    EXPECT_TRUE(read(asmpath) == junk);
+    ASSERT_TRUE(test::clickwindow(*as));
+    EXPECT_EQ(as->statusline()->text().toStdString(), note);
+
+    messages.boxes.clear();
+    messages.answers = {platform::MessageAnswer::Yes};
+    test::presskey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes(), std::vector<std::string>{question(asmpath)});
+    EXPECT_FALSE(read(asmpath) == junk);
+    EXPECT_EQ(as->statusline()->text().toStdString(), "");
+    messages.boxes.clear();
+    test::presskey(Qt::Key_S, Qt::ControlModifier);  // the file is the window's now
+    EXPECT_EQ(boxes(), std::vector<std::string>{});
+    as->close();
+
+    BasicEditor* basic = open<BasicEditor>();
+    dialogs.opens = {baspath};
+    test::presskey(Qt::Key_O, Qt::ControlModifier);
+    messages.boxes.clear();
+    messages.answers = {platform::MessageAnswer::No};
+    test::presskey(Qt::Key_F7);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{question(baspath), "junk.bas was not saved, so it was not compiled."}));
+    EXPECT_TRUE(read(baspath) == junk);
+    EXPECT_TRUE(read(folder + "junk.asm") == read(asmpath));  // the compiler wrote no output over it
+    basic->close();
+}
+
+// An empty window whose file cannot be read any more holds nothing to save
+// under another name: New, Open and closing ask nothing.
+TEST_F(EditorTest, AnEmptyWindowIsNotAskedToSaveItsText)
+{
+    std::ofstream(folder + "empty.asm", std::ios::binary) << "";
+    const platform::testing::PermissionsAsAUser user;  // root reads any file
+    AsmEditor* as = open<AsmEditor>();
+    dialogs.opens = {folder + "empty.asm"};
+    test::presskey(Qt::Key_O, Qt::ControlModifier);
+    ::chmod((folder + "empty.asm").c_str(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return as->statusline()->text().contains("cannot be read"); }, 5000));
+    test::presskey(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(as->windowTitle(), "Assembler - UNTITLED");
+    EXPECT_EQ(dialogs.savequestions, std::vector<std::string>{});
+    as->close();
+}
+
+// The status line shows its note within the window at its default size:
+// whole when it fits in its two lines, else cut after a word with "…", the
+// tooltip holding it whole.  The reason a file cannot be read is in view.
+TEST_F(EditorTest, TheStatusLineShowsItsNoteWithinTheWindow)
+{
+    const std::string longname = std::string(150, 'x') + ".asm";
+    for (const std::string& name : {std::string("prog.asm"), longname}) {
+        SCOPED_TRACE(name.size());
+        std::ofstream(folder + name, std::ios::binary) << "\tnop\r\n";
+        const platform::testing::PermissionsAsAUser user;  // root reads any file
+        AsmEditor* as = open<AsmEditor>();
+        dialogs.opens = {folder + name};
+        test::presskey(Qt::Key_O, Qt::ControlModifier);
+        ::chmod((folder + name).c_str(), 0);
+        StatusLine* line = as->statusline();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return line->text().contains("cannot be read"); }, 5000));
+        const QString full = QString::fromStdString(name) + " cannot be read (Permission denied), so Save will not "
+                                                             "write over it.";
+        EXPECT_EQ(line->text(), full);
+        EXPECT_EQ(line->toolTip(), full);
+        const QStringList shown = line->shown();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_LE(shown.size(), StatusLine::lines);
+        const QRect room = line->contentsRect().adjusted(line->margin(), line->margin(), -line->margin(), -line->margin());
+        EXPECT_LE(shown.size() * line->fontMetrics().lineSpacing(), room.height());
+        for (const QString& l : shown) EXPECT_LE(line->fontMetrics().horizontalAdvance(l), room.width()) << l.toStdString();
+        const QString joined = shown.join(' ');
+        if (name == "prog.asm") {
+            EXPECT_TRUE(joined.contains("(Permission denied)")) << joined.toStdString();
+        } else {
+            EXPECT_TRUE(joined.endsWith(QChar(0x2026))) << joined.toStdString();
+            EXPECT_TRUE(full.startsWith(joined.chopped(1).remove(' ').left(20)));
+        }
+        if (!joined.endsWith(QChar(0x2026))) {
+            EXPECT_EQ(QString(joined).remove(' '), QString(full).remove(' '));
+        }
+        as->closeasked();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace
