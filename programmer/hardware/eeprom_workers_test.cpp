@@ -260,6 +260,7 @@ public:
         chip_.pinsChanged(pins, nowNs);
     }
     bool dataOut(int64_t nowNs) const override { return chip_.dataOut(nowNs); }
+    std::string heldBus(int64_t nowNs) const override { return chip_.heldBus(nowNs); }
     int starts() const { return starts_; }
 
 private:
