@@ -88,7 +88,13 @@ void ForEachItem(int count, JobStatus& status, ProgressSink& progress, const Har
         progress.ShowProgress(i);
         const bool go = item(i);
         status.Completed = i + 1;
-        if (!go || hw.Terminated()) break;
+        if (!go || PortFailed()) break;
+        if (hw.StopRequested()) {
+            // Asked for after the item's last line call: still a stop, not
+            // a loop that ended by itself with the items after it missing.
+            StopPoint();
+            break;
+        }
     }
 }
 

@@ -128,7 +128,8 @@ void RunFramed(const std::string& portName, int count, JobStatus& status, Progre
 // The item loop: Current := i, ShowProgress, the item, Completed := i + 1;
 // leaves when item returns false or the port has failed.  A stop leaves at
 // its next line call or wait, inside the item as well (line_stop.h), and
-// that item does not count as completed.
+// that item does not count as completed; one asked for after an item's
+// last line call leaves right after that item, as a stop too.
 void ForEachItem(int count, JobStatus& status, ProgressSink& progress, const HardwareContext& hw,
                  const std::function<bool(int)>& item);
 
