@@ -373,12 +373,14 @@ std::vector<Row> Rows()
           {"verify after", verifyStep}},
          false, 1500},
         {{"16C54 TAIT"}, {{"code and configuration", codeStep}, {"verify after", verifyStep}}, false, 700},
-        {{"90S2313", "90S2343"},
+        {{"90S2313", "90S2343", "90S2313 JDM"},
          {{"erase and code", codeStep}, {"data", dataStep}, {"lock bits", configStep}, {"verify after", verifyStep}},
          true, 1500},
-        {{"89S53"}, {{"erase, code, lock bits", codeStep}, {"verify after", verifyStep}}, true, 200},
+        {{"89S53", "89S53 JDM"}, {{"erase, code, lock bits", codeStep}, {"verify after", verifyStep}}, true, 200},
         {{"89C2051 TAFE"}, {{"code", codeStep}, {"verify after", verifyStep}}, false, 40},
-        {{"24C02", "93C46", "59C11", "25040", "MDA 2062"}, {{"code", codeStep}, {"verify after", verifyStep}}},
+        {{"24C02", "93C46", "59C11", "25040", "MDA 2062", "24C02 JDM", "93C46 JDM", "59C11 JDM", "25040 JDM",
+          "MDA 2062 JDM"},
+         {{"code", codeStep}, {"verify after", verifyStep}}},
         // The card's read names its step "Reading Code" once the card has
         // answered, in the verify too.
         {{"card"}, {{"code", codeStep}, {"verify after", Step{LangText(67)}}}},

@@ -57,6 +57,10 @@ bool stoppedSilent(JobStatus& job, const std::string& portName)
     return true;
 }
 
+// Power-up, then the bus clear before anything looks at the data line: a
+// chip that kept its supply since a transfer was cut short (on a JDM
+// without Vcc control, or by another program on the port) may still hold
+// SDA low.
 void powerUpI2C(bool enableMclr, bool clockLow)
 {
     VccOff();
@@ -68,6 +72,7 @@ void powerUpI2C(bool enableMclr, bool clockLow)
         VppOn();
         SleepMs(100);
     }
+    I2CBusClear();
 }
 
 // Power-up shared by the MicroWire and 4-wire workers; chip select ends on
@@ -343,7 +348,7 @@ void ReadI2CEeprom(I2CReadJob& job, const HardwareContext& hw, ProgressSink& pro
         }
         I2CNoAck();
         I2CStop();
-    });
+    }, I2CBusClear);
 }
 
 void WriteI2CEeprom(I2CWriteJob& job, const HardwareContext& hw, ProgressSink& progress)
@@ -354,7 +359,7 @@ void WriteI2CEeprom(I2CWriteJob& job, const HardwareContext& hw, ProgressSink& p
         if (stoppedSilent(job, job.PortName)) return;
         I2CWriter(job, hw, progress).run();
         SleepMs(500);
-    });
+    }, I2CBusClear);
 }
 
 void ReadMicroWire(MicroWireReadJob& job, const HardwareContext& hw, ProgressSink& progress)
@@ -512,7 +517,7 @@ void ReadIMBus(IMBusReadJob& job, const HardwareContext& hw, ProgressSink& progr
         });
         SleepMs(300);
         MclrOff();
-    });
+    }, IMBusIdentPulse);
 }
 
 void WriteSpiEeprom(SpiWriteJob& job, const HardwareContext& hw, ProgressSink& progress)
@@ -615,7 +620,7 @@ void WriteIMBus(IMBusWriteJob& job, const HardwareContext& hw, ProgressSink& pro
         });
         SleepMs(500);
         MclrOff();
-    });
+    }, IMBusIdentPulse);
 }
 
 }  // namespace brennik

@@ -1,6 +1,9 @@
 #include "programmer/hardware/eeprom_workers.h"
 
 #include "programmer/hardware/hardware_vars.h"
+#include "programmer/hardware/lines.h"
+#include "programmer/hardware/port_access.h"
+#include "programmer/hardware/serial_bus.h"
 #include "programmer/hardware/virtual/bench.h"
 #include "programmer/hardware/virtual/clock_alarm.h"
 #include "programmer/hardware/virtual/i2c_eeprom_model.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -260,6 +264,7 @@ public:
         chip_.pinsChanged(pins, nowNs);
     }
     bool dataOut(int64_t nowNs) const override { return chip_.dataOut(nowNs); }
+    std::string heldBus(int64_t nowNs) const override { return chip_.heldBus(nowNs); }
     int starts() const { return starts_; }
 
 private:
@@ -350,6 +355,178 @@ TEST(I2CEeprom, ReadStopsWhereCancelCame)
     EXPECT_EQ(job.Buffer[9], 0xFF);
     EXPECT_EQ(job.Buffer[10], kUntouched);
     EXPECT_EQ(violations(chip), "");
+}
+
+// A 24C02 on a JDM, whose supply stays on, left by a transfer cut short:
+// the steps of that transfer run on the open port, then the port is let go.
+struct CutI2CTransfer {
+    const char* what;
+    uint8_t first;                   // the chip's byte 0
+    std::function<void()> transfer;  // the part that ran
+    const char* held;                // what the chip holds its bus with after it
+    bool stopFirst;                  // a stop condition is tried first (it clocks one bit)
+    int pulses;                      // the clock pulses the bus clear then gives
+    bool stored;                     // the bus clear's stop stores a byte written
+};
+
+void clockBits(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        DelayMicroseconds(BitDelay);
+        SetClock(1);
+        DelayMicroseconds(BitDelay);
+        SetClock(0);
+    }
+    DelayMicroseconds(BitDelay);
+}
+
+void readFromZero()
+{
+    I2CStart();
+    SpiWriteByte(0xA0);
+    I2CWaitAck(kAckTries);
+    SpiWriteByte(0x00);
+    I2CWaitAck(kAckTries);
+    I2CStart();
+    SpiWriteByte(0xA1);
+    I2CWaitAck(kAckTries);
+}
+
+// The pulses: none while SDA is high, one for an acknowledge or a single 0
+// bit, nine for a read held at two or more 0 bits in a row (it sees no
+// acknowledge after its byte and ends).
+const CutI2CTransfer kCutTransfers[] = {
+    {"a read, at the first bit of 00h", 0x00, readFromZero, "SDA held low for a 0 data bit", false, 9, false},
+    {"the same, a stop condition tried first", 0x00, readFromZero, "SDA held low for a 0 data bit", true, 9, false},
+    {"a read, at bit 3 of F0h", 0xF0, [] { readFromZero(); SetData(1); clockBits(4); },
+     "SDA held low for a 0 data bit", false, 9, false},
+    {"a read, at its last bit, a 0", 0xF0, [] { readFromZero(); SetData(1); clockBits(7); },
+     "SDA held low for a 0 data bit", false, 1, false},
+    {"a read, at a 1 bit", 0xF0, [] { readFromZero(); SetData(1); clockBits(1); }, "in the middle of a transfer",
+     false, 0, false},
+    {"the acknowledge of a control byte", 0xFF, [] { I2CStart(); SpiWriteByte(0xA0); },
+     "SDA held low for an acknowledge", false, 1, false},
+    {"a data byte of a write, half sent", 0xFF,
+     [] {
+         I2CStart();
+         for (uint8_t b : {0xA0, 0x00, 0x55}) {
+             SpiWriteByte(b);
+             I2CWaitAck(kAckTries);
+         }
+         SetData(0);
+         clockBits(3);
+     },
+     "in the middle of a transfer", false, 0, true},
+};
+
+// A read of the whole chip gives every byte as the chip holds it, the JDM
+// answering and the chip acknowledging.
+void expectReadWhole(EepromBench& b, I2CEepromModel& chip)
+{
+    I2CReadJob read;
+    read.Count = chip.spec().bytes;
+    read.PortName = b.port();
+    ReadI2CEeprom(read, b.hw, b.progress);
+    EXPECT_EQ(read.PortError, "");
+    EXPECT_FALSE(read.NoAck);
+    for (int i = 0; i < read.Count; ++i) ASSERT_EQ(read.Buffer[size_t(i)], chip.memory()[size_t(i)]) << i;
+}
+
+// Rising clock edges in a trace.
+int risingEdges(const std::vector<bench::PinEvent>& trace)
+{
+    int rises = 0;
+    bool clock = false;
+    for (const auto& e : trace) {
+        rises += !clock && e.pins.clock;
+        clock = e.pins.clock;
+    }
+    return rises;
+}
+
+// The bus clear frees such a chip with clock pulses, then the stop
+// condition (a stop condition alone cannot: SDA stays low); it never clocks
+// a chip that has let go into taking the bus again (an acknowledge cleared
+// with one pulse, not nine, after which the chip would acknowledge a byte
+// of 1s).  A write whose whole bytes the chip has taken is stored by that
+// stop.  What follows reads the whole chip.
+TEST(I2CEeprom, BusClearFreesAChipLeftInTheMiddleOfATransfer)
+{
+    for (const CutI2CTransfer& c : kCutTransfers) {
+        SCOPED_TRACE(c.what);
+        EepromBench b(0);
+        I2CEepromModel chip(bench::i2cChip("24C02"));
+        chip.memory()[0] = c.first;
+        b.bench.insert(chip);
+        ASSERT_FALSE(OpenPort(b.port()).failed());
+        c.transfer();
+        EXPECT_EQ(chip.heldBus(b.nowNs()), c.held);
+        if (c.stopFirst) {
+            I2CStop();
+            EXPECT_EQ(chip.heldBus(b.nowNs()), c.held) << "a stop condition over SDA held low";
+        }
+        b.bench.board().tracing = true;
+        b.bench.board().clearTrace();
+        I2CBusClear();
+        const int pulses = risingEdges(b.bench.board().trace()) - 1;   // the stop's own rise aside
+        EXPECT_EQ(pulses, c.pulses);
+        EXPECT_EQ(chip.heldBus(b.nowNs()), "");
+        ClosePort();
+        EXPECT_EQ(chip.writeCycles(), c.stored ? 1 : 0);
+        if (c.stored) {
+            EXPECT_EQ(chip.memory()[0], 0x55);
+        }
+
+        expectReadWhole(b, chip);
+        EXPECT_EQ(violations(chip), "");
+    }
+}
+
+// A chip that never lets SDA go (a short) gets nine pulses and the stop
+// condition, and the bus clear ends.
+TEST(I2CEeprom, BusClearGivesUpAfterNinePulses)
+{
+    EepromBench b(0);
+    b.bench.board().dataStuck = false;
+    ASSERT_FALSE(OpenPort(b.port()).failed());
+    b.bench.board().tracing = true;
+    b.bench.board().clearTrace();
+    I2CBusClear();
+    EXPECT_EQ(risingEdges(b.bench.board().trace()), kBusClearPulses + 1);
+    ClosePort();
+}
+
+// The start of every I2C command clears the bus before anything looks at
+// the data line: a chip left holding SDA low by a transfer cut short where
+// no rest followed (another program, a port closed in the middle of a read)
+// is read whole, and the JDM is not taken for a programmer that does not
+// answer.  Writing too.
+TEST(I2CEeprom, EveryCommandClearsTheBusFirst)
+{
+    for (bool write : {false, true}) {
+        SCOPED_TRACE(write ? "write" : "read");
+        EepromBench b(0);
+        I2CEepromModel chip(bench::i2cChip("24C02"));
+        chip.memory()[0] = 0x00;
+        b.bench.insert(chip);
+        ASSERT_FALSE(OpenPort(b.port()).failed());
+        readFromZero();
+        ClosePort();
+        ASSERT_EQ(chip.heldBus(b.nowNs()), "SDA held low for a 0 data bit");
+        if (write) {
+            I2CWriteJob job;
+            job.Count = 256;
+            job.PortName = b.port();
+            for (int i = 0; i < 256; ++i) job.Buffer[size_t(i)] = patternByte(i);
+            WriteI2CEeprom(job, b.hw, b.progress);
+            EXPECT_EQ(job.PortError, "");
+            EXPECT_FALSE(job.NoAck);
+            expectPattern(chip.memory(), 256, "written");
+        } else {
+            expectReadWhole(b, chip);
+        }
+        EXPECT_EQ(violations(chip), "");
+    }
 }
 
 TEST(I2CEeprom, TooFastClockBreaksTheDataSheetTiming)

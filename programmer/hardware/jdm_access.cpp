@@ -19,13 +19,13 @@ constexpr uint8_t kLcrNoBreak = 0x07;
 constexpr uint8_t kLsrTransmitEmpty = 0x20;
 }  // namespace
 
-void JdmSetLines(bool data, bool clock)
+void JdmSetLines(bool data, bool clock, JdmLines lines)
 {
     if (!Api) {
         PortOut(uint16_t(McrPort), uint8_t((data ? kMcrDtr : 0) | (clock ? kMcrRts : 0)));
     } else if (CommHandle) {
-        CommHandle->setRts(clock);
-        CommHandle->setDtr(data);
+        if (lines != JdmLines::OnlyData) CommHandle->setRts(clock);
+        if (lines != JdmLines::OnlyClock) CommHandle->setDtr(data);
     }
 }
 

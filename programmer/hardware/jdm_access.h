@@ -10,8 +10,10 @@ namespace brennik {
 
 // Data out on DTR, clock on RTS.  Direct I/O: one write of the modem control
 // register (bit 0 DTR = data, bit 1 RTS = clock, other bits 0).  Api: RTS
-// first, then DTR.
-void JdmSetLines(bool data, bool clock);
+// first, then DTR; a change of one line alone (OnlyData, OnlyClock) makes
+// that line's call only.
+enum class JdmLines { Both, OnlyData, OnlyClock };
+void JdmSetLines(bool data, bool clock, JdmLines lines = JdmLines::Both);
 // Data in: CTS.
 bool JdmReadCts();
 // MCLR/VPP: break on TXD.  Direct I/O: line control 0x47 (break, 8 data bits,

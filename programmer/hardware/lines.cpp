@@ -198,41 +198,93 @@ int ParallelIdleControl()
     }
 }
 
-void SetLines(uint8_t request)
+namespace {
+
+// The data register bits a request for data out and clock (inversions
+// applied) clears and sets on a line-pair type.
+struct PairChange {
+    uint8_t clear, set;
+};
+PairChange pairChange(const LinePair& p, bool data, bool clock)
+{
+    PairChange c{uint8_t(p.data | p.clock), pairLevels(p, data, clock)};
+    if (ProgrammerType == 9) {
+        // D2 releases the data driver during the data phase of a read.
+        c.clear |= kAn589Rest;
+        if (ReadPhase) c.set |= kAn589DataRelease;
+    }
+    return c;
+}
+
+uint8_t inverted(uint8_t request)
 {
     if (InvertDataOut) request ^= 1;
     if (InvertSCK) request ^= 2;
-    const bool data = request & 1, clock = request & 2;
+    return request;
+}
 
+// Data out and clock to the levels of request; false for the types without
+// these lines (2 and 5).
+bool driveLines(uint8_t request)
+{
+    request = inverted(request);
+    const bool data = request & 1, clock = request & 2;
     if (ProgrammerType == 0) {
         JdmSetLines(data, clock);
     } else if (const LinePair* p = rowOf(kLinePairs, ProgrammerType)) {
-        uint8_t clear = p->data | p->clock;
-        uint8_t set = pairLevels(*p, data, clock);
-        if (ProgrammerType == 9) {
-            // D2 releases the data driver during the data phase of a read.
-            clear |= kAn589Rest;
-            if (ReadPhase) set |= kAn589DataRelease;
-        }
-        modify(dataReg(), clear, set);
+        const PairChange c = pairChange(*p, data, clock);
+        modify(dataReg(), c.clear, c.set);
     } else {
-        return;   // types 2 and 5: no lines here
+        return false;
     }
+    return true;
+}
 
+uint8_t withData(int bit) { return uint8_t((LineState & ~1) | (bit & 1)); }
+uint8_t withClock(int bit) { return uint8_t((LineState & ~2) | ((bit & 1) << 1)); }
+
+}  // namespace
+
+void SetLines(uint8_t request)
+{
+    if (!driveLines(request)) return;
     for (int i = 0; i <= IODelay; ++i) DataIn = sampleDataIn();
     if (InvertDataIn) DataIn ^= 1;
 }
 
 void SetData(int bit)
 {
-    LineState = uint8_t((LineState & ~1) | (bit & 1));
+    LineState = withData(bit);
     SetLines(LineState);
 }
 
 void SetClock(int bit)
 {
-    LineState = uint8_t((LineState & ~2) | ((bit & 1) << 1));
+    LineState = withClock(bit);
     SetLines(LineState);
+}
+
+void DriveLines(std::span<const uint8_t> levels, int64_t waitUs)
+{
+    const LinePair* pair = rowOf(kLinePairs, ProgrammerType);
+    if (ProgrammerType != 0 && !pair) return;
+    // Nothing else writes the data register meanwhile: one read serves.
+    uint8_t reg = pair ? PortIn(dataReg()) : 0;
+    for (const uint8_t level : levels) {
+        const uint8_t request = inverted(level);
+        const bool data = request & 1, clock = request & 2;
+        if (pair) {
+            const PairChange c = pairChange(*pair, data, clock);
+            reg = uint8_t((reg & ~c.clear) | c.set);
+            PortOut(dataReg(), reg);
+        } else {
+            const uint8_t changed = uint8_t((level ^ LineState) & 3);
+            if (changed) JdmSetLines(data, clock, changed == 1 ? JdmLines::OnlyData
+                                                   : changed == 2 ? JdmLines::OnlyClock : JdmLines::Both);
+        }
+        LineState = uint8_t(level & 3);
+        DelayMicroseconds(waitUs);
+    }
 }
 
 int ReadDataIn()
@@ -334,10 +386,11 @@ void VccOff()
 
 void LinesToRest()
 {
-    // A command word cut half way may have left its read phase on.
+    // A command word cut half way may have left its read phase on.  Nothing
+    // reads data in after the rest: the lines change without its samples.
     ReadPhase = false;
     LineState = 0;
-    SetLines(0);
+    driveLines(0);
     VppOff();
     VccOff();
     // The TAFE programmer drives its port as a byte port rather than

@@ -8,6 +8,7 @@
 #include "platform/port_restore.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ std::string ProgrammerTypeCaption(int type);
 void SetLines(uint8_t request);
 void SetData(int bit);
 void SetClock(int bit);
+// Data out and clock through the given levels in turn (bit 0 data, bit 1
+// clock), each followed by a wait of waitUs, without the samples of data in
+// (DataIn keeps its value): for a sequence that reads nothing in between,
+// which on a slow line then spends no time on samples it does not use.  A
+// parallel port's data register is read once for all of them; a JDM
+// through the serial-port functions is told only of the line that changes.
+// LineState ends at the last level.
+void DriveLines(std::span<const uint8_t> levels, int64_t waitUs);
 // One reading of data in, InvertDataIn applied; DataIn is not changed.
 int ReadDataIn();
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <tuple>
 
 namespace brennik {
 namespace {
@@ -80,6 +82,16 @@ TEST_P(LineOperations, DriveTheChipsPinsAndReadDataBack)
         // No chip in the socket: data in shows the host's own data line.
         EXPECT_EQ(DataIn, request & 1);
         EXPECT_EQ(ReadDataIn(), GetParam().type == 9 ? 1 : request & 1);   // AN589 releases the line to read
+    }
+    // The same levels without the samples: DataIn stays as it was.
+    const uint8_t sampled = DataIn;
+    for (uint8_t level : {1, 3, 2, 0}) {
+        DriveLines(std::array{level}, 0);
+        SCOPED_TRACE("driven " + std::to_string(level));
+        EXPECT_EQ(pins().data, (level & 1) != 0);
+        EXPECT_EQ(pins().clock, (level & 2) != 0);
+        EXPECT_EQ(LineState, level);
+        EXPECT_EQ(DataIn, sampled);
     }
     SetData(1);
     SetClock(1);
@@ -160,6 +172,27 @@ TEST(Lines, IODelayTenTakesElevenSamplesAndKeepsTheLast)
         // JDM: one modem-control write; parallel: read-modify-write.
         EXPECT_EQ(b.board().accesses() - before, (type == 0 ? 1 : 2) + 11) << type;
         EXPECT_EQ(DataIn, 1);
+    }
+}
+
+// A run of levels without samples costs one port call per change: a
+// parallel port's data register is read once for the run, a JDM through
+// the serial-port functions is told only of the line that changes.
+TEST(Lines, DrivenLevelsCostOneCallEach)
+{
+    const uint8_t levels[] = {1, 3, 1, 0, 2, 1};   // the last changes both lines
+    for (const auto& [type, api, calls] : {std::tuple{0, true, 7}, std::tuple{0, false, 6}, std::tuple{1, false, 7}}) {
+        SCOPED_TRACE(std::to_string(type) + (api ? " api" : ""));
+        VirtualBench b(BenchSetup{type, {}, api});
+        ASSERT_FALSE(OpenPort(b.portName()).failed());
+        SetLines(0);
+        LineState = 0;
+        const int64_t accesses = b.board().accesses();
+        const size_t records = b.serial().records().size();
+        DriveLines(levels, 0);
+        EXPECT_EQ(api ? int(b.serial().records().size() - records) : int(b.board().accesses() - accesses), calls);
+        EXPECT_TRUE(b.board().pins().data && !b.board().pins().clock) << "the last level: data 1, clock 0";
+        ClosePort();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "programmer/hardware/pic_workers.h"
 
+#include "platform/port_io.h"
+
 #include "programmer/hardware/hardware_vars.h"
 #include "programmer/hardware/jdm_access.h"
 #include "programmer/hardware/lines.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <random>
@@ -644,6 +647,97 @@ TEST_P(CancelAnywhere, LeavesIdleLinesAndAClosedPort)
 
 INSTANTIATE_TEST_SUITE_P(Workers, CancelAnywhere,
                          ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(0, 3, 6)));
+
+// The port accesses that reach the bench, counted, and a stop asked for
+// right after access number stopAfter has been made.
+class StopAfterAccess final : public platform::PortIo {
+public:
+    StopAfterAccess() : inner_(platform::portIo()) { platform::setPortIo(this); }
+    ~StopAfterAccess() override { platform::setPortIo(&inner_); }
+    StopAfterAccess(const StopAfterAccess&) = delete;
+    StopAfterAccess& operator=(const StopAfterAccess&) = delete;
+
+    uint8_t in(uint16_t address) override
+    {
+        const uint8_t v = inner_.in(address);
+        counted();
+        return v;
+    }
+    void out(uint16_t address, uint8_t value) override
+    {
+        inner_.out(address, value);
+        counted();
+    }
+    int accesses = 0;
+    int stopAfter = -1;
+    std::atomic<bool> stop{false};
+
+private:
+    void counted()
+    {
+        if (++accesses == stopAfter) stop = true;
+    }
+    platform::PortIo& inner_;
+};
+
+// The port accesses made before each item began.
+class ItemStarts final : public ProgressSink {
+public:
+    explicit ItemStarts(const StopAfterAccess& port) : port_(port) {}
+    void InitProgress(int) override {}
+    void ResetProgress() override {}
+    void ShowProgress(int) override { starts.push_back(port_.accesses); }
+    std::vector<int> starts;
+
+private:
+    const StopAfterAccess& port_;
+};
+
+// A stop asked for once a word's last port access has been made, before
+// the next word begins, on each of the three workers: the run ends there
+// as stopped, with the words before done, and is no run that ended by
+// itself with the rest missing (a verify of such a read would fail at the
+// first word it missed).
+TEST(WorkerFrame, AStopBetweenTwoWordsIsAStop)
+{
+    const auto image = randomImage(8, 0x3FFF, 5);
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE("worker " + std::to_string(kind));
+        auto run = [&](int stopAfter, std::vector<int>* starts) {
+            Station s(BenchSetup{1}, kind == 2 ? "16C622" : "16F84");
+            StopAfterAccess port;
+            port.stopAfter = stopAfter;
+            ItemStarts bar(port);
+            const HardwareContext hw(&port.stop);
+            JobStatus status;
+            if (kind == 0) {
+                PicReadJob job = readJob(s, 8);
+                ReadPicMemory(job, hw, bar);
+                status = job;
+            } else if (kind == 1) {
+                PicProgramJob job = flashJob(s, image);
+                ProgramPicFlash(job, hw, bar);
+                status = job;
+            } else {
+                PicOverProgJob job = otpJob(s, image, 0x3FFF);
+                ProgramPicOtp(job, hw, bar);
+                status = job;
+            }
+            if (starts) *starts = bar.starts;
+            s.expectIdleAndClosed();
+            return status;
+        };
+        std::vector<int> starts;
+        const JobStatus whole = run(-1, &starts);
+        ASSERT_EQ(starts.size(), 8u);
+        EXPECT_FALSE(whole.Stopped);
+        for (int word : {3, 7}) {
+            const JobStatus cut = run(starts[size_t(word)], nullptr);
+            EXPECT_TRUE(cut.Stopped) << "stopped before word " << word;
+            EXPECT_EQ(cut.Completed, word);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace brennik

@@ -6,6 +6,9 @@
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/worker.h"
 
+#include <array>
+#include <vector>
+
 namespace brennik {
 
 namespace {
@@ -103,6 +106,38 @@ bool I2CWaitAck(int count, const HardwareContext* hw)
 
 void I2CAck() { i2cClockWithData(0); }
 void I2CNoAck() { i2cClockWithData(1); }
+
+void I2CBusClear()
+{
+    // SCL low and SDA released in one change (through the serial-port
+    // functions SCL first): no start condition can come of it.  Its samples
+    // let a data in that reports late catch up with the line.
+    constexpr uint8_t kReleased = 1, kClockHigh = 3;
+    bitWait();
+    LineState = kReleased;
+    SetLines(LineState);
+    bitWait();
+    std::vector<uint8_t> levels;
+    if (ReadDataIn() == 0) {
+        // One pulse ends an acknowledge or a single 0 bit.  The chip moves
+        // SDA after the clock falls: the fall's samples give the look after
+        // it a level as fresh as any other read of data in.
+        DriveLines(std::array{kClockHigh}, BitDelay);
+        SetClock(0);
+        bitWait();
+        if (ReadDataIn() == 0) {
+            // Only a chip sending a byte holds SDA two clocks in a row: the
+            // rest of its byte, and the clock after it, where SDA high ends
+            // its read, come within the nine pulses; a chip that has ended
+            // takes no notice of the ones left over.
+            for (int given = 1; given < kBusClearPulses; ++given) levels.insert(levels.end(), {kClockHigh, kReleased});
+        }
+    }
+    // The stop condition: SDA low, SCL high, SDA rising while SCL is high,
+    // SCL low.
+    levels.insert(levels.end(), {0, 2, kClockHigh, kReleased});
+    DriveLines(levels, BitDelay);
+}
 
 void SpiWriteByte(uint8_t value)
 {
@@ -211,6 +246,14 @@ uint16_t IMBusReadBits(int count)
         imBusWait();
     }
     return result;
+}
+
+void IMBusIdentPulse()
+{
+    MclrOn();
+    imBusWait();
+    MclrOff();
+    imBusWait();
 }
 
 void ProPicPulse(int count)

@@ -23,6 +23,18 @@ bool I2CWaitAck(int count, const HardwareContext* hw = nullptr);
 inline constexpr int kAckTries = 10000;   // about one second
 void I2CAck();     // acknowledge a byte read: more bytes follow
 void I2CNoAck();   // after the last byte read
+// The bus clear: SCL low, SDA released, then clock pulses while SDA reads
+// low, at most kBusClearPulses, then a stop condition, after which the chip
+// waits for a transfer as after power-up.  A chip cut short in an
+// acknowledge lets SDA go after one pulse, and is given no more (they would
+// clock a byte of 1s into it, which it would acknowledge); one still
+// holding SDA after that is sending a byte and gets all nine without a look
+// in between (its byte and the clock after it, where SDA high ends its
+// read, come within them).  So SDA is read twice at most, each time after
+// the samples of a change (IODelay), which on a slow line cost more than
+// the pulses.  Leaves SCL low and SDA high.
+void I2CBusClear();
+inline constexpr int kBusClearPulses = 9;
 
 // Most significant bit first, clock idling low; the device samples on the
 // rising edge.  A read samples while the clock is high.
@@ -40,6 +52,10 @@ uint16_t ReadWord16();
 // IM-Bus, least significant bit first.
 void IMBusWriteBits(uint16_t value, int count);
 uint16_t IMBusReadBits(int count);
+// Ident raised and dropped again: ends the transfer a chip is in the middle
+// of (an address byte cut short goes with the rise, a data part ends with
+// the fall).  Leaves ident low.
+void IMBusIdentPulse();
 // ProPic 2 only (D4, low level = cleared, set with InvertMCLR): count
 // programming pulses, or the pulse line to its low (bit 1) or high (bit 0)
 // level.  Nothing on other types.

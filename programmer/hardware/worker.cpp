@@ -35,9 +35,12 @@ void CallQueue::Pump(int timeoutMs)
     }
 }
 
-void LinesToRestAfterStop()
+void LinesToRestAfterStop(FreeBus freeBus)
 {
     EndProgPulse();
+    // The chip lets go of its bus while it has its supply (powered from
+    // VPP, too); a write that its release starts gets the settle time.
+    if (freeBus) freeBus();
     SleepMs(kSettleAfterStopMs);
     // VPP (a memory's select) goes first, so that the clock's fall to rest
     // cannot finish a command the stop cut; a write the deselect starts
@@ -47,15 +50,15 @@ void LinesToRestAfterStop()
     LinesToRest();
 }
 
-bool RunUntilStopped(const HardwareContext& hw, const std::function<void()>& body)
+bool RunUntilStopped(const HardwareContext& hw, const std::function<void()>& body, FreeBus freeBus)
 {
     const bool stopped = RunStoppable([&hw] { return hw.StopRequested(); }, body);
-    if (stopped) LinesToRestAfterStop();
+    if (stopped) LinesToRestAfterStop(freeBus);
     return stopped;
 }
 
 void RunFramed(const std::string& portName, int count, JobStatus& status, ProgressSink& progress,
-               const HardwareContext& hw, const std::function<void()>& body)
+               const HardwareContext& hw, const std::function<void()>& body, FreeBus freeBus)
 {
     progress.InitProgress(count);
     if (const PortError error = OpenPort(portName); error.failed()) {
@@ -76,7 +79,7 @@ void RunFramed(const std::string& portName, int count, JobStatus& status, Progre
             ClosePort();
         }
     } idle{status};
-    status.Stopped = RunUntilStopped(hw, body);
+    status.Stopped = RunUntilStopped(hw, body, freeBus);
     progress.ResetProgress();
 }
 
@@ -88,7 +91,13 @@ void ForEachItem(int count, JobStatus& status, ProgressSink& progress, const Har
         progress.ShowProgress(i);
         const bool go = item(i);
         status.Completed = i + 1;
-        if (!go || hw.Terminated()) break;
+        if (!go || PortFailed()) break;
+        if (hw.StopRequested()) {
+            // Asked for after the item's last line call: still a stop, not
+            // a loop that ended by itself with the items after it missing.
+            StopPoint();
+            break;
+        }
     }
 }
 

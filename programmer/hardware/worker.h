@@ -105,30 +105,38 @@ struct JobStatus {
     std::string PortError;   // why the port could not be opened or failed; empty when it worked
 };
 
+// What makes a chip of a family let go of its bus when a transfer was cut
+// short and the chip keeps its supply: the I2C bus clear, the IM-Bus ident
+// pulse (serial_bus.h).  The families that a deselect or a reset frees need
+// none: VppOff below is that.
+using FreeBus = void (*)();
+
 // The lines after a sequence was left by a stop, on the port still open: a
-// TAFE PROG pulse left open ended (EndProgPulse), the settle time, VppOff,
-// the settle time again, then LinesToRest (lines.h), where the window's
-// start and its dialogs put them.
-void LinesToRestAfterStop();
+// TAFE PROG pulse left open ended (EndProgPulse), the family's bus freed
+// (freeBus, when it has one), the settle time, VppOff, the settle time
+// again, then LinesToRest (lines.h), where the window's start and its
+// dialogs put them.
+void LinesToRestAfterStop(FreeBus freeBus = nullptr);
 
 // Runs a sequence on the open port with the stop request of hw watched at
 // every line call and wait (line_stop.h); a sequence left by a stop has its
 // lines put to rest.  True when it was left so.
-bool RunUntilStopped(const HardwareContext& hw, const std::function<void()>& body);
+bool RunUntilStopped(const HardwareContext& hw, const std::function<void()>& body, FreeBus freeBus = nullptr);
 
 // Frame of a worker body: InitProgress; the port opened (a failure ends the
 // body with the reason in PortError, the device untouched); the body (power
 // up and the item loop), left at once by a stop (Stopped, the lines to rest
-// as above); ResetProgress; VppOff, VccOff and the port closed, also when
-// the body is left by an exception.  A port that failed on the way leaves
-// its first failure in PortError.
+// as above, the bus freed with freeBus); ResetProgress; VppOff, VccOff and
+// the port closed, also when the body is left by an exception.  A port that
+// failed on the way leaves its first failure in PortError.
 void RunFramed(const std::string& portName, int count, JobStatus& status, ProgressSink& progress,
-               const HardwareContext& hw, const std::function<void()>& body);
+               const HardwareContext& hw, const std::function<void()>& body, FreeBus freeBus = nullptr);
 
 // The item loop: Current := i, ShowProgress, the item, Completed := i + 1;
 // leaves when item returns false or the port has failed.  A stop leaves at
 // its next line call or wait, inside the item as well (line_stop.h), and
-// that item does not count as completed.
+// that item does not count as completed; one asked for after an item's
+// last line call leaves right after that item, as a stop too.
 void ForEachItem(int count, JobStatus& status, ProgressSink& progress, const HardwareContext& hw,
                  const std::function<bool(int)>& item);
 

@@ -131,7 +131,10 @@ void CancelInside(const Row& row)
 
     ASSERT_GE(callsAtCancel, 0) << "no call was held";
     EXPECT_FALSE(latch.TimedOut());
-    EXPECT_LE(rig->calls() - callsAtCancel, 30) << "line calls after the cancel";
+    // An I2C EEPROM's rest begins with the bus clear: on these stations at
+    // most 35 port calls (two looks at SDA, nine clock pulses, the stop).
+    const bool i2c = desk.device.Family == dfI2C && !rig->card();
+    EXPECT_LE(rig->calls() - callsAtCancel, i2c ? 30 + 35 : 30) << "line calls after the cancel";
     EXPECT_EQ(rig->lines(), rest);
     EXPECT_FALSE(rig->portOpen());
     EXPECT_FALSE(desk.progress.visible);

@@ -967,7 +967,13 @@ void DeviceCommands::FlashConf()
     if (!boxes_[1]) lockBit(0x0F);
     PortOut(controlReg, 0x01);
     DelayMicroseconds(100);
-    if (!boxes_[2]) lockBit(0x0C);
+    if (!boxes_[2]) {
+        lockBit(0x0C);
+        // RST low again, the chip out of its programming mode, as after
+        // lock bit 1: nothing is left at 12 V once the port is closed.
+        PortOut(controlReg, 0x01);
+        DelayMicroseconds(100);
+    }
 }
 
 // 89S53 lock bits 1 to 3 over the serial-peripheral lines (powers the chip

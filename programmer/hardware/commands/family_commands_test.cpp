@@ -862,6 +862,17 @@ TEST(ProgramConfig, MicroFamiliesAndTheParallelPic)
         EXPECT_EQ(desk.texts(), std::vector<std::string>{"Configuration programmed!"});
     }
     {
+        // Both boxes unticked: both lock bits programmed, and RST low again
+        // at the end, nothing left at 12 V.
+        bench::TafeBench t("89C2051");
+        Desk desk("89C2051", 2, t.bench.portName());
+        desk.commands.ProgramConfig();
+        EXPECT_TRUE(t.chip.lockBit1 && t.chip.lockBit2);
+        EXPECT_EQ(t.board.controlRegister(), 0x01);
+        EXPECT_EQ(t.chip.heldBus(), "");
+        EXPECT_EQ(desk.texts(), std::vector<std::string>{"Configuration programmed!"});
+    }
+    {
         S53Station s;
         s.desk.host.boxes = {false, true, false, true};
         s.desk.commands.ProgramConfig();

@@ -72,6 +72,12 @@ public:
     // The rules the chip (the card) saw broken: a write or erase cycle cut
     // by the supply going off among them.
     virtual std::vector<std::string> violations() const = 0;
+    // What the chip (the card) holds its bus with now, "" when nothing
+    // (bench::TargetDevice::heldBus).
+    virtual std::string heldBus() = 0;
+    // Everything the chip keeps: its memories, its configuration, lock and
+    // protection bits.
+    virtual std::vector<uint16_t> contents() = 0;
     // The lines at rest: where the window's start and its dialogs put them.
     virtual std::string restLines()
     {
@@ -95,6 +101,66 @@ private:
     int type_;
     std::string port_;
 };
+
+// Everything a chip model keeps, as words.
+template <typename Range>
+void AppendWords(std::vector<uint16_t>& all, const Range& r)
+{
+    all.insert(all.end(), std::begin(r), std::end(r));
+}
+inline std::vector<uint16_t> ChipContents(bench::PicSerialModel& c)
+{
+    std::vector<uint16_t> all;
+    AppendWords(all, c.code());
+    AppendWords(all, c.ids());
+    AppendWords(all, c.config());
+    AppendWords(all, c.data());
+    return all;
+}
+inline std::vector<uint16_t> ChipContents(bench::AvrSerialModel& c)
+{
+    std::vector<uint16_t> all;
+    AppendWords(all, c.flash());
+    AppendWords(all, c.eeprom());
+    AppendWords(all, std::vector<uint16_t>{c.lockBit1, c.lockBit2, c.fuseProgrammed, c.fuseBits});
+    return all;
+}
+inline std::vector<uint16_t> ChipContents(bench::S53SerialModel& c)
+{
+    std::vector<uint16_t> all;
+    AppendWords(all, c.flash());
+    AppendWords(all, c.lockBits);
+    return all;
+}
+inline std::vector<uint16_t> ChipContents(bench::SpiEepromModel& c)
+{
+    std::vector<uint16_t> all;
+    AppendWords(all, c.memory());
+    all.push_back(c.protectBits);
+    return all;
+}
+template <typename Chip>
+std::vector<uint16_t> ChipContents(Chip& c)
+{
+    std::vector<uint16_t> all;
+    AppendWords(all, c.memory());
+    return all;
+}
+inline std::vector<uint16_t> ChipContents(bench::TafeBench& t)
+{
+    std::vector<uint16_t> all;
+    AppendWords(all, t.chip.flash());
+    AppendWords(all, std::vector<uint16_t>{t.chip.lockBit1, t.chip.lockBit2});
+    return all;
+}
+inline std::vector<uint16_t> ChipContents(bench::TaitBench& t)
+{
+    std::vector<uint16_t> all;
+    AppendWords(all, t.chip.code());
+    AppendWords(all, t.chip.ids());
+    all.push_back(t.chip.config);
+    return all;
+}
 
 // A line board (JDM or parallel) with a chip model whose memory is bytes or
 // 16-bit words.
@@ -124,7 +190,17 @@ public:
     platform::VirtualClock& clock() override { return bench_.clock; }
     std::function<void()>& beforeCall() override { return line_ ? line_->beforeCall : registers_->beforeCall; }
     int calls() const override { return line_ ? line_->calls.load() : registers_->calls.load(); }
-    uint16_t chipWord(int i) override { return bytes_ ? bytes_(chip_)->at(size_t(i)) : words_(chip_)->at(size_t(i)); }
+    uint16_t chipWord(int i) override
+    {
+        if (bytes_) return bytes_(chip_)->at(size_t(i));
+        const std::vector<uint16_t>& words = *words_(chip_);
+        if constexpr (std::is_same_v<Chip, bench::PicSerialModel>) {
+            // A 12-bit part's code region as Read All reads it: the program,
+            // then the ID words.
+            if (size_t(i) >= words.size()) return chip_.ids().at(size_t(i) - words.size());
+        }
+        return words.at(size_t(i));
+    }
     std::string lines() override
     {
         const bench::TargetPins p = bench_.board().pins();
@@ -133,6 +209,8 @@ public:
     }
     bool portOpen() const override { return bench_.portOpen(); }
     std::vector<std::string> violations() const override { return Whats(chip_.violations()); }
+    std::string heldBus() override { return chip_.heldBus(bench_.clock.nowNs()); }
+    std::vector<uint16_t> contents() override { return ChipContents(chip_); }
 
 private:
     bench::VirtualBench bench_;
@@ -165,6 +243,8 @@ public:
     }
     bool portOpen() const override { return bench_->bench.portOpen(); }
     std::vector<std::string> violations() const override { return Whats(bench_->chip.violations()); }
+    std::string heldBus() override { return bench_->chip.heldBus(); }
+    std::vector<uint16_t> contents() override { return ChipContents(*bench_); }
     Bench& bench() { return *bench_; }
 
 private:
@@ -206,6 +286,13 @@ public:
         return std::vector<std::string>(size_t(card_->cutWrites()), "a write cut by the power going off");
     }
     std::string restLines() override { return "dtr 0"; }
+    std::string heldBus() override { return card_->heldBus(); }
+    std::vector<uint16_t> contents() override
+    {
+        std::vector<uint16_t> all;
+        AppendWords(all, card_->eeprom);
+        return all;
+    }
     bench::CardPeerPort& peer() { return *card_; }
 
 private:
@@ -222,21 +309,25 @@ std::unique_ptr<Station> PicStation(const char* device, const char* chip, int ty
                                                [](Chip& c) { return &c.code(); });
 }
 
+// A serial memory, on a JDM (type 0) through the serial-port functions.
 template <typename Chip, typename Spec>
 std::unique_ptr<Station> EepromStation(const char* device, int type, const Spec& spec)
 {
+    const bool api = type == 0;
     auto memory = [](Chip& c) { return &c.memory(); };
     if constexpr (std::is_same_v<decltype(&std::declval<Chip&>().memory()), std::vector<uint16_t>*>)
-        return std::make_unique<LineStation<Chip>>(device, type, false, Chip(spec), nullptr, memory, 8);
+        return std::make_unique<LineStation<Chip>>(device, type, api, Chip(spec), nullptr, memory, 8);
     else
-        return std::make_unique<LineStation<Chip>>(device, type, false, Chip(spec), memory, nullptr, 8);
+        return std::make_unique<LineStation<Chip>>(device, type, api, Chip(spec), memory, nullptr, 8);
 }
 
+// A microcontroller on the STK200 (type 8), or on a JDM through the
+// serial-port functions.
 template <typename Chip>
-std::unique_ptr<Station> MicroStation(const char* device, Chip&& chip)
+std::unique_ptr<Station> MicroStation(const char* device, Chip&& chip, int type = 8)
 {
-    return std::make_unique<LineStation<Chip>>(device, 8, false, std::move(chip), [](Chip& c) { return &c.flash(); },
-                                               nullptr);
+    return std::make_unique<LineStation<Chip>>(device, type, type == 0, std::move(chip),
+                                               [](Chip& c) { return &c.flash(); }, nullptr);
 }
 
 // The stations by name, in the order of the table they make.
@@ -254,8 +345,11 @@ inline const std::vector<std::pair<std::string, std::function<std::unique_ptr<St
         {"12C508 JDM", [] { return PicStation<bench::PicSerialModel>("PIC 12C508", "12C508", 0, true); }},
         {"16C54 TAIT",
          [] {
+             auto* tait = new bench::TaitBench("16C54", false);
+             for (size_t i = 0; i < tait->chip.code().size(); ++i)
+                 tait->chip.code()[i] = StationPattern(int(i), 0xFFF);
              return std::make_unique<ParallelStation<bench::TaitBench>>(
-                 new bench::TaitBench("16C54", false), "PIC 16C54", 5, [](bench::TaitBench& t) {
+                 tait, "PIC 16C54", 5, [](bench::TaitBench& t) {
                      // The code region as the programmer reads it: the program, then the ID words.
                      std::vector<uint16_t> words = t.chip.code();
                      words.insert(words.end(), t.chip.ids().begin(), t.chip.ids().end());
@@ -279,6 +373,17 @@ inline const std::vector<std::pair<std::string, std::function<std::unique_ptr<St
         {"59C11", [] { return EepromStation<bench::MicroWireModel>("59C11", 1, bench::microWireChip("59C11")); }},
         {"25040", [] { return EepromStation<bench::SpiEepromModel>("25040", 1, bench::spiChip("25040")); }},
         {"MDA 2062", [] { return EepromStation<bench::IMBusModel>("MDA 2062", 6, bench::imBusChip("MDA 2062")); }},
+        // The same families on a JDM, whose chip keeps its supply when the
+        // lines rest (Vcc control off, the default): what a transfer cut
+        // short leaves on its bus stays there.
+        {"24C02 JDM", [] { return EepromStation<bench::I2CEepromModel>("24C02", 0, bench::i2cChip("24C02")); }},
+        {"93C46 JDM", [] { return EepromStation<bench::MicroWireModel>("93C46", 0, bench::microWireChip("93C46")); }},
+        {"59C11 JDM", [] { return EepromStation<bench::MicroWireModel>("59C11", 0, bench::microWireChip("59C11")); }},
+        {"25040 JDM", [] { return EepromStation<bench::SpiEepromModel>("25040", 0, bench::spiChip("25040")); }},
+        {"MDA 2062 JDM",
+         [] { return EepromStation<bench::IMBusModel>("MDA 2062", 0, bench::imBusChip("MDA 2062")); }},
+        {"90S2313 JDM", [] { return MicroStation("90S2313", bench::AvrSerialModel(bench::avrChip("90S2313")), 0); }},
+        {"89S53 JDM", [] { return MicroStation("89S53", bench::S53SerialModel(), 0); }},
         {"card", [] { return std::make_unique<CardStation>(); }},
     };
     return stations;

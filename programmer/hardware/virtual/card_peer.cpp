@@ -28,9 +28,19 @@ bool CardPeerPort::setDtr(bool on)
 {
     if (!VirtualSerialPort::setDtr(on)) return false;
     if (!on && writing_ && platform::clock().nowNs() < writeEndNs_) ++cutWrites_;
-    if (!on) writing_ = false;
+    if (!on) {
+        writing_ = false;
+        header_.clear();
+        writeLeft_ = 0;
+    }
     powered_ = on;
     return true;
+}
+
+std::string CardPeerPort::heldBus() const
+{
+    if (!powered_) return {};
+    return header_.empty() && writeLeft_ == 0 ? "powered" : "powered, in the middle of a command";
 }
 
 void CardPeerPort::startWrite()

@@ -15,12 +15,17 @@
 //
 // In CRD mode the card takes raw frames (a command and its checksum in one
 // write, no conversion) and answers each with 9 bytes.
+//
+// A card whose transfer is cut keeps its place (a header half taken, a
+// block's data still to come) for as long as it keeps its power; power going
+// off loses it, as the card's RAM does.
 #pragma once
 
 #include "platform/serial_port.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace brennik::bench {
@@ -67,6 +72,9 @@ public:
     const std::vector<std::vector<uint8_t>>& crdFrames() const { return crdFrames_; }
     int headersSeen() const { return headers_; }        // 5-byte headers taken
     int cutWrites() const { return cutWrites_; }         // writes cut by power off
+    // "" when the card is unpowered, else what it keeps: its power, and a
+    // command it is in the middle of.
+    std::string heldBus() const;
 
     bool setRts(bool on) override;
     bool setDtr(bool on) override;

@@ -30,6 +30,14 @@ I2CEepromModel::I2CEepromModel(const I2CChipSpec& spec, SupplyPin supply)
 
 bool I2CEepromModel::dataOut(int64_t nowNs) const { return out_.at(nowNs); }
 
+std::string I2CEepromModel::heldBus(int64_t nowNs) const
+{
+    if (!pins().power) return {};
+    if (!out_.at(nowNs)) return ackClock_ ? "SDA held low for an acknowledge" : "SDA held low for a 0 data bit";
+    if (state_ != State::Idle) return "in the middle of a transfer";
+    return {};
+}
+
 void I2CEepromModel::drive(bool level, int64_t now) { out_.set(level, now, kI2COutputNs); }
 
 bool I2CEepromModel::isProtected(int address) const
@@ -49,11 +57,17 @@ void I2CEepromModel::step(const PinEdges& e, const SerialPins& p, int64_t now)
     if (!p.power) return;
     if (writing_ && !stuckBusy && now >= busyUntil_) writing_ = false;
 
+    // SDA on the line: the programmer's drive and the chip's own output.
+    // The chip changes its output only after SCL falls, so while SCL is high
+    // an edge on the line is the programmer's.
+    const bool output = out_.at(now);
+    const bool sdaBefore = pins().data && output;
+    const bool sda = p.data && output;
     const bool clockWasHigh = pins().clock;
-    if (e.clockUp) rise(p, now);
+    if (e.clockUp) rise(sda, now);
     else if (e.clockDown) fall(now);
-    else if (clockWasHigh && e.dataDown) start(now);
-    else if (clockWasHigh && e.dataUp) stop(now);
+    else if (clockWasHigh && sdaBefore && !sda) start(now);
+    else if (clockWasHigh && !sdaBefore && sda) stop(now);
 }
 
 void I2CEepromModel::start(int64_t now)
@@ -86,7 +100,7 @@ void I2CEepromModel::stop(int64_t now)
     stopNs_ = now;
 }
 
-void I2CEepromModel::rise(const SerialPins& p, int64_t now)
+void I2CEepromModel::rise(bool sda, int64_t now)
 {
     requireGap(now, clockFallNs, kI2CLowNs, "tLOW");
     requireGap(now, dataChangeNs, kI2CDataSetupNs, "tSU:DAT");
@@ -94,11 +108,11 @@ void I2CEepromModel::rise(const SerialPins& p, int64_t now)
         violate(now, "SCL rose before the chip's data was valid (tAA)");
     if (state_ == State::Idle) return;
     if (ackClock_) {
-        if (state_ == State::ReadData) masterAck_ = !p.data;
+        if (state_ == State::ReadData) masterAck_ = !sda;
         return;
     }
     if (state_ == State::ReadData) return;
-    shift_ = uint8_t((shift_ << 1) | (p.data ? 1 : 0));
+    shift_ = uint8_t((shift_ << 1) | (sda ? 1 : 0));
     ++bits_;
 }
 

@@ -7,11 +7,24 @@
 // the stop during which the chip acknowledges nothing; sequential reads that
 // roll over at the end of the memory.  Standard-mode (100 kHz) timing.
 //
+// The chip sees SDA as the line carries it, the wired AND of the
+// programmer's drive and its own output: while it pulls SDA low the
+// programmer can make neither a start nor a stop.  A transfer cut short
+// leaves the chip where it was: in the middle of sending a byte it keeps
+// driving the current bit (SDA low for a 0) and in an acknowledge it keeps
+// SDA low, each until the clock falls again; it waits for the clocks that
+// finish the byte, and a 1 on SDA in the clock after a byte it sent ends
+// the read.  It lets the bus go only on a stop or a start it can see, or
+// when its supply goes.
+//
 // Sources: Microchip 24C01A/02A/04A data sheet DS11183D (sections 9 and 10:
 // reads, pin description, write protection); Atmel AT24C01A/02/04/08/16,
 // AT24C32/64, AT24C128/256 and AT24C512 data sheets, "Device Addressing",
-// "Write Operations", "Read Operations" and the AC characteristics (their
-// document numbers were not confirmed here).
+// "Write Operations", "Read Operations", "Memory Reset" (clock up to nine
+// cycles until SDA is high) and the AC characteristics (their document
+// numbers were not confirmed here); NXP UM10204, the I2C-bus specification,
+// section 3.1.16 "Bus clear" (SDA stuck low: nine clock pulses, within which
+// the device holding SDA lets it go).
 #pragma once
 
 #include "programmer/hardware/virtual/serial_chip.h"
@@ -56,6 +69,7 @@ public:
     explicit I2CEepromModel(const I2CChipSpec& spec, SupplyPin supply = SupplyPin::Vcc);
 
     bool dataOut(int64_t nowNs) const override;
+    std::string heldBus(int64_t nowNs) const override;
     const I2CChipSpec& spec() const { return spec_; }
     std::vector<uint8_t>& memory() { return memory_; }
 
@@ -82,7 +96,7 @@ private:
     bool cycleRunning(int64_t now) const override { return writing_ && now < busyUntil_; }
     void start(int64_t now);
     void stop(int64_t now);
-    void rise(const SerialPins& p, int64_t now);
+    void rise(bool sda, int64_t now);
     void fall(int64_t now);
     bool byteReceived(uint8_t b, int64_t now);
     void drive(bool level, int64_t now);

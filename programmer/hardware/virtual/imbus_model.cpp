@@ -29,6 +29,15 @@ bool IMBusModel::dataOut(int64_t nowNs) const
     return !pins().power || !reading_ || out_.at(nowNs);
 }
 
+std::string IMBusModel::heldBus(int64_t nowNs) const
+{
+    if (!pins().power) return {};
+    if (!dataOut(nowNs)) return "data driven low in a read";
+    if (dataPhase_ || reading_) return "in the data part of a transfer";
+    if (bits_ > 0 && !pins().select) return "in the middle of an address byte";
+    return {};
+}
+
 void IMBusModel::step(const PinEdges& e, const SerialPins& p, int64_t now)
 {
     if (e.powerOff || e.powerOn) {

@@ -4,7 +4,9 @@
 // 16 bits written or 8 bits read (the chip drives each bit after the falling
 // clock edge); ident falling ends the transfer and executes a write.  Address
 // 0x80 loads the chip's address register, 0x81 reads the byte it points to,
-// 0x83 writes the low byte of a 16-bit word there in a self-timed cycle.
+// 0x83 writes the low byte of a 16-bit word there in a self-timed cycle.  A
+// transfer cut short keeps the chip where it was (in a read it keeps
+// driving the current bit) until ident falls, which ends it.
 //
 // Source: the MDA 2062 / NVM 3060 data sheets' IM-Bus description (maker's
 // document numbers not found here); the 10 ms write time is our assumption,
@@ -39,6 +41,7 @@ public:
     explicit IMBusModel(const IMBusChipSpec& spec);
 
     bool dataOut(int64_t nowNs) const override;
+    std::string heldBus(int64_t nowNs) const override;
     const IMBusChipSpec& spec() const { return spec_; }
     std::vector<uint8_t>& memory() { return memory_; }
     int addressRegister() const { return addressRegister_; }

@@ -40,6 +40,13 @@ bool MicroWireModel::dataOut(int64_t nowNs) const
     return state_ != State::ReadData || out_.at(nowNs);
 }
 
+std::string MicroWireModel::heldBus(int64_t nowNs) const
+{
+    if (!pins().power || !pins().select) return {};
+    if (!dataOut(nowNs)) return "selected, DO driven low";
+    return state_ == State::WaitStart ? "selected" : "selected in the middle of an instruction";
+}
+
 void MicroWireModel::drive(bool level, int64_t now)
 {
     if (state_ != State::ReadData) out_.release();

@@ -7,6 +7,9 @@
 // falls, provided EWEN has enabled writing.  The 93Cxx show ready/busy on DO
 // while selected after a write; the 59Cxx have no status, and an instruction
 // sent while a write is still running is reported as a violation.
+// Chip select frames each instruction: an instruction cut short keeps the
+// chip waiting for more clocks (a READ keeps DO driven) for as long as it
+// stays selected, and chip select falling ends it, whatever was shifted.
 //
 // Sources: Atmel AT93C46/56/66 data sheet doc 0172Z, "Functional
 // Description" and "Instruction Set" tables (tWP, tSKH, tSKL, tCS, tCSS,
@@ -55,6 +58,7 @@ public:
     explicit MicroWireModel(const MicroWireChipSpec& spec);
 
     bool dataOut(int64_t nowNs) const override;
+    std::string heldBus(int64_t nowNs) const override;
     const MicroWireChipSpec& spec() const { return spec_; }
     std::vector<uint16_t>& memory() { return memory_; }
 

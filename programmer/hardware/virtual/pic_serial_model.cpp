@@ -286,6 +286,13 @@ bool PicSerialModel::dataOut(int64_t now) const
     return driveLevel_;
 }
 
+std::string PicSerialModel::heldBus(int64_t nowNs) const
+{
+    if (!progMode_) return {};
+    if (!dataOut(nowNs)) return "in programming mode, the data line driven low";
+    return bits_ != 0 ? "in programming mode, in the middle of a command" : "in programming mode";
+}
+
 const uint16_t* PicSerialModel::idCell(uint32_t addr) const
 {
     if (chip_.wordBits != 12 || addr < uint32_t(chip_.codeWords) || addr >= uint32_t(chip_.codeWords) + 4)

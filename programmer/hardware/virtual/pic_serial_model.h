@@ -120,6 +120,9 @@ public:
 
     void pinsChanged(const TargetPins& pins, int64_t nowNs) override;
     bool dataOut(int64_t nowNs) const override;
+    // The chip stays in programming mode, a command or data frame cut short
+    // waiting for its remaining clocks, for as long as VPP stays on MCLR.
+    std::string heldBus(int64_t nowNs) const override;
 
     const PicChip& chip() const { return chip_; }
     uint16_t wordMask() const { return uint16_t((1u << chip_.wordBits) - 1); }

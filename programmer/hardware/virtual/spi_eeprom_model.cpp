@@ -42,6 +42,13 @@ bool SpiEepromModel::dataOut(int64_t nowNs) const
     return !pins().power || !pins().select || state_ != State::Output || out_.at(nowNs);
 }
 
+std::string SpiEepromModel::heldBus(int64_t nowNs) const
+{
+    if (!pins().power || !pins().select) return {};
+    if (!dataOut(nowNs)) return "selected, SO driven low";
+    return state_ == State::Instruction && bits_ == 0 ? "selected" : "selected in the middle of an instruction";
+}
+
 void SpiEepromModel::drive(bool level, int64_t now) { out_.set(level, now, kSpiOutputNs); }
 
 bool SpiEepromModel::isProtected(int address) const

@@ -6,7 +6,10 @@
 // ends after whole bytes, and the cycle clears WEL; the block-protect bits
 // guard the upper quarter, half or all of the array; the parts of up to 512
 // bytes take one address byte with address bit 8 in bit 3 of the
-// instruction.  Only RDSR is accepted while a write cycle runs.
+// instruction.  Only RDSR is accepted while a write cycle runs.  An
+// instruction cut short keeps the chip waiting for more clocks (a READ or
+// RDSR keeps SO driven) for as long as it stays selected; chip select
+// rising ends it.
 //
 // Sources: Atmel AT25010A/020A/040A data sheet doc 3402B, "Functional
 // Description" (the opcode carries A8; only RDSR during a write cycle;
@@ -47,6 +50,7 @@ public:
     explicit SpiEepromModel(const SpiChipSpec& spec);
 
     bool dataOut(int64_t nowNs) const override;
+    std::string heldBus(int64_t nowNs) const override;
     const SpiChipSpec& spec() const { return spec_; }
     std::vector<uint8_t>& memory() { return memory_; }
     // BP1:BP0 in bits 3:2 (and WPEN in bit 7 on the larger parts).

@@ -41,6 +41,14 @@ void SpiSlave::pinsChanged(const TargetPins& pins, int64_t nowNs)
 
 bool SpiSlave::dataOut(int64_t) const { return !inReset() || outBit_; }
 
+std::string SpiSlave::heldBus(int64_t nowNs) const
+{
+    if (!inReset()) return {};
+    if (!dataOut(nowNs)) return "in reset (serial programming), MISO driven low";
+    return bits_ != 0 ? "in reset (serial programming), in the middle of an instruction"
+                      : "in reset (serial programming)";
+}
+
 void SpiSlave::risingEdge(int64_t now)
 {
     ++rises_;

@@ -3,7 +3,9 @@
 // chip samples MOSI (the data line) on each rising SCK edge, most significant
 // bit first, gathers fixed-size instructions and shifts its answer out on
 // MISO, changing it after each falling edge.  The derived chip decides what
-// an instruction does and what it answers.
+// an instruction does and what it answers.  The chip stays in serial
+// programming mode, an instruction cut short waiting for its remaining
+// clocks, for as long as reset stays active; releasing reset ends it.
 //
 // Sources: the serial programming sections of the AVR and AT89S53 data
 // sheets named in avr_serial_model.h and s53_serial_model.h.
@@ -23,6 +25,7 @@ public:
 
     void pinsChanged(const TargetPins& pins, int64_t nowNs) override;
     bool dataOut(int64_t nowNs) const override;
+    std::string heldBus(int64_t nowNs) const override;
 
     // Minimum SCK high and low time.
     int64_t minClockPhaseNs = 500;

@@ -85,6 +85,14 @@ std::optional<uint8_t> Flash89Model::p1Out() const
     }
 }
 
+std::string Flash89Model::heldBus() const
+{
+    if (pulseOpen_) return "a PROG pulse open";
+    if (pins_.rst == RstLevel::Vpp) return "RST at 12 V";
+    if (pins_.rst == RstLevel::High) return p1Out() ? "RST high, P1 driven" : "RST high";
+    return {};
+}
+
 // --- the board -------------------------------------------------------------
 
 TafeBoard::TafeBoard(platform::VirtualClock& clock, Flash89Model* chip) : clock_(clock), chip_(chip) {}

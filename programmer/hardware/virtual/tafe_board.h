@@ -75,6 +75,10 @@ public:
     void pinsChanged(const Flash89Pins& pins, uint8_t p1, int64_t nowNs);
     // The byte the chip drives on P1 (none outside the read modes).
     std::optional<uint8_t> p1Out() const;
+    // What the chip is held in, "" when RST is low (it runs no programming
+    // mode and drives nothing then): a programming mode while RST stays at
+    // 5 or 12 V, a PROG pulse left open.
+    std::string heldBus() const;
     bool ready(int64_t nowNs) const { return !neverReady && !stuck_ && nowNs >= busyUntil_; }
 
     const Flash89Spec& spec() const { return spec_; }

@@ -62,6 +62,8 @@ public:
     std::map<unsigned, int> pulsesAt;
 
     bool inProgramMode() const { return mode_; }
+    // "" unless the chip is left in program mode (VDD and VPP on).
+    std::string heldBus() const { return mode_ ? "in program mode" : ""; }
     unsigned address() const { return pc_; }
     const std::map<unsigned, int>& pulsesGiven() const { return given_; }
     const std::vector<Violation>& violations() const { return violations_; }

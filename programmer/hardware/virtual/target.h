@@ -35,6 +35,13 @@ public:
     // true drives it high or leaves it released (the line is a wired AND of
     // the programmer's drive and the chip's).
     virtual bool dataOut(int64_t nowNs) const = 0;
+    // What the chip holds its bus with at nowNs, "" when it lets the bus go
+    // and waits for a new transfer as after power-up: its data output driven
+    // low, a transfer or instruction it is in the middle of (waiting for
+    // more clocks), its select active, or a programming mode it stays in
+    // while its lines stay as they are.  A transfer cut short leaves this
+    // behind; the lines' rest after a stop must leave nothing.
+    virtual std::string heldBus(int64_t nowNs) const = 0;
 
     const std::vector<Violation>& violations() const { return violations_; }
     void clearViolations() { violations_.clear(); }
