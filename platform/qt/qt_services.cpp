@@ -1,12 +1,16 @@
 #include "platform/qt/qt_services.h"
 
+#include "platform/qt/title_bar.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -140,6 +144,15 @@ MessageAnswer ShowOnGuiThread(MessageKind kind, const std::string& title, const 
     QWidget* owner = BoxOwner();
     QMessageBox box(IconOf(kind), QString::fromStdString(title), QString::fromStdString(text),
                     ButtonsOf(buttons), owner);
+    // As wide as its title needs: the box sizes itself to its text, and the
+    // window manager cuts a title that has no room ("Br…k" over a short
+    // text).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int room = TitleBarWidth(box.windowTitle()) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo)
         box.setEscapeButton(QMessageBox::No);
     if (buttons == MessageButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);

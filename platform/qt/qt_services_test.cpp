@@ -1,6 +1,7 @@
 #include "platform/qt/qt_services.h"
 
 #include "platform/qt/terminal_test_support.h"
+#include "platform/qt/title_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +42,14 @@ struct BoxPresser {
     QStringList captions;
     QStringList shown;   // the captions of every button it had, OK, Yes, No, Save, Discard, Cancel in turn
     QWidget* owner = nullptr;   // the window it belonged to
+    int width = 0;              // its width as shown
     void arm()
     {
         QTimer::singleShot(0, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return arm();  // not shown yet
             text = box->text();
+            width = box->width();
             icon = box->icon();
             owner = box->parentWidget();
             buttons = box->standardButtons();
@@ -97,6 +100,40 @@ TEST(QtMessageService, FourKindsWithTheirButtonsAndAnswers)
         EXPECT_EQ(presser.icon, c.icon);
         EXPECT_EQ(presser.buttons, c.shown);
     }
+}
+
+// However short its text, a box is as wide as its title needs: a window
+// manager cuts a title its window has no room for ("Br…k" over "Error in
+// file!").  A long text keeps the width it needs.
+TEST(QtMessageService, EveryBoxIsWideEnoughForItsTitle)
+{
+    QtMessageService service;
+    const struct {
+        MessageKind kind;
+        MessageButtons buttons;
+        const char* text;
+    } boxes[] = {
+        {MessageKind::Information, MessageButtons::Ok, "Device is blank."},
+        {MessageKind::Confirmation, MessageButtons::YesNo, "?"},
+        {MessageKind::Warning, MessageButtons::Ok, "!"},
+        {MessageKind::Error, MessageButtons::Cancel, "Error in file!"},
+        {MessageKind::Error, MessageButtons::Cancel, "Ошибка в файле!"},
+        {MessageKind::Error, MessageButtons::OkCancel, "x"},
+    };
+    for (const char* title : {"Brennik", "Lurvex"}) {
+        for (const auto& b : boxes) {
+            SCOPED_TRACE(std::string(title) + ": " + b.text);
+            BoxPresser presser(QMessageBox::NoButton);
+            presser.arm();
+            service.show(b.kind, title, b.text, b.buttons);
+            EXPECT_GE(presser.width, TitleBarWidth(QString::fromUtf8(title)));
+        }
+    }
+    const std::string longText(300, 'x');
+    BoxPresser presser(QMessageBox::NoButton);
+    presser.arm();
+    service.show(MessageKind::Information, "Brennik", longText, MessageButtons::Ok);
+    EXPECT_GT(presser.width, TitleBarWidth("Brennik") + 100);
 }
 
 // A question whose Yes loses something takes Enter as No; the other

@@ -44,6 +44,40 @@ inline constexpr Phrase kReadCancelledInConfiguration{
     "Конфигурация не прочитана",
 };
 
+// The status bar after a command that Cancel cut short (its first panel is
+// narrow).  Verify and Blank Check give no verdict; an erase leaves the chip
+// partly erased (Program All's erase too).
+inline constexpr Phrase kVerifyCancelled{
+    "Verify cancelled",       "Verificación cancelada", "Vérification annulée",  "Verificação cancelada",
+    "Verifiëren gestopt",     "Verifica annullata",     "Верификация прервана",
+};
+inline constexpr Phrase kBlankCheckCancelled{
+    "Blank check cancelled",     "Prueba de vacío cancelada", "Test de virginité annulé",
+    "Teste de vazio cancelado",  "Leegtest gestopt",          "Verifica se vuoto annullata",
+    "Проверка чистоты прервана",
+};
+inline constexpr Phrase kEraseCancelled{
+    "Erase cancelled",  "Borrado cancelado",        "Effacement annulé", "Apagamento cancelado",
+    "Wissen gestopt",   "Cancellazione annullata", "Стирание прервано",
+};
+// Program All (and the smartcard tools' writes): %1 locations of the code
+// written, or of the data (the code whole); nothing after them was written.
+inline constexpr Phrase kProgramCancelledInCode{
+    "Cancelled: %1 written",   "Cancelado: %1 escritos", "Annulé : %1 écrits",   "Cancelado: %1 gravados",
+    "Gestopt: %1 geschreven",  "Annullato: %1 scritti",  "Прервано: записано %1",
+};
+inline constexpr Phrase kProgramCancelledInData{
+    "Data: cancelled at %1",  "Datos: cancelado en %1", "Données : annulé à %1",   "Dados: cancelado em %1",
+    "Data: gestopt bij %1",   "Dati: annullato a %1",   "Данные: прервано на %1",
+};
+// Cancelled in the configuration (the lock bits, the fuses), which may be
+// partly written.
+inline constexpr Phrase kProgramCancelledInConfiguration{
+    "Configuration cancelled",       "Configuración cancelada",  "Configuration annulée",
+    "Configuração cancelada",        "Configuratie gestopt",     "Configurazione annullata",
+    "Конфигурация прервана",
+};
+
 // Program Config ended by Cancel.
 inline constexpr Phrase kConfigCancelled{
     "Programming the configuration was cancelled: the configuration may be partly written.",

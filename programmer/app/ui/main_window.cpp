@@ -804,6 +804,8 @@ void MainWindow::DeviceSet()
     ComboBox4->setCurrentIndex(DeviceComboIndex);
     ShowDevice();
     SetStatus(2, DeviceStatusText(CurrentDevice, ProgrammerSetup.Device));
+    // What the last command left there spoke of the device and buffers gone.
+    SetStatus(0, "");
 }
 
 void MainWindow::RecentDevicesChanged()
@@ -1022,6 +1024,7 @@ std::string MainWindow::StatusText(int panel) const
 void MainWindow::SetStatus(int panel, const std::string& text)
 {
     if (panel < 0 || panel > 2) return;
+    if (panel == 0) bufferNote_.Clear();
     StatusPanels[size_t(panel)]->setText(Q(text));
     StatusPanels[size_t(panel)]->repaint();
 }
@@ -1054,6 +1057,26 @@ void MainWindow::UpdateForm(const std::string& fileName)
     const QString caption = Q(MainCaption(fileName));
     setWindowTitle(caption);
     QApplication::setApplicationDisplayName(QString());
+    FollowBufferNote();
+}
+
+void MainWindow::SetBufferStatusText(const std::string& text)
+{
+    SetStatus(0, text);
+    bufferNote_.Take(NoteSubject());
+}
+
+TBufferNote::Subject MainWindow::NoteSubject()
+{
+    const int set = Buffers.ActiveBuffer;
+    return {set, Buffers.BufferFileName[size_t(set)],
+            Buffers.CodeBuffer(set).first(size_t(std::max(CurrentDevice.CodeSize, 0))),
+            Buffers.DataBuffer(set).first(size_t(std::max(CurrentDevice.DataSize, 0)))};
+}
+
+void MainWindow::FollowBufferNote()
+{
+    if (bufferNote_.Active() && !bufferNote_.Holds(NoteSubject())) SetStatus(0, "");
 }
 
 void MainWindow::SetMainEnabled(bool enabled)
@@ -1098,6 +1121,7 @@ bool MainWindow::LockBoxChecked(int box) { return box >= 1 && box <= 7 && Panel.
 // at start already shows its buffer.
 void MainWindow::ShowCodeBuffer()
 {
+    FollowBufferNote();
     codeViewOwed_ = (Hidden || CommandLine.Hidden()) && !isVisible();
     if (codeViewOwed_) return;
     const int set = Buffers.ActiveBuffer;
@@ -1109,6 +1133,7 @@ void MainWindow::ShowCodeBuffer()
 
 void MainWindow::ShowDataBuffer()
 {
+    FollowBufferNote();
     dataViewOwed_ = (Hidden || CommandLine.Hidden()) && !isVisible();
     if (dataViewOwed_) return;
     const int set = Buffers.ActiveBuffer;
@@ -1190,6 +1215,7 @@ void MainWindow::TypeKey(TzqEditWidget* view, char key)
     }
     if (out.ShowConfig) ShowConfig(Buffers.ConfigBuffer(Buffers.ActiveBuffer)[size_t(CurrentDevice.ConfigIndex)]);
     SetCaret(view, out.Caret);
+    FollowBufferNote();
 }
 
 void MainWindow::Paste1Click()

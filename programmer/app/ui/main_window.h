@@ -7,6 +7,7 @@
 // main_form_rules, selection, config_panel, device_list).
 #pragma once
 
+#include "programmer/app/buffer_note.h"
 #include "programmer/app/hex_edit_rules.h"
 #include "programmer/app/programmer_session.h"
 #include "programmer/app/ui/held_focus.h"
@@ -202,6 +203,7 @@ public:
 
     // CommandHost
     void SetStatusText(const std::string& text) override { SetStatus(0, text); }
+    void SetBufferStatusText(const std::string& text) override;
     void SetMainEnabled(bool enabled) override;
     void SetBusyCursor(bool busy) override;
     void FocusCodeView() override;
@@ -293,6 +295,11 @@ private:
     // line kept and the caret put at `caret` (the code view also shows the
     // configuration word again).
     void ShowKeepingPlace(bool code, TViewCaret caret);
+    // Status panel 0's note about the active buffer set goes once the set
+    // shown or its words are no longer those it spoke of.
+    TBufferNote::Subject NoteSubject();
+    void FollowBufferNote();
+    TBufferNote bufferNote_;
     bool quitting_ = false;   // the program ends: no window close is the user's
     void BuildCompare();
     // Shows one difference and waits; true for Next.

@@ -35,13 +35,14 @@ void ProgressWindowAdapter::ShowStopping()
 
 void ProgressWindowAdapter::InitProgress(int count)
 {
+    if (Stopping()) return;
     form_.ProgressBar1->setRange(0, count - 1);
     form_.ProgressBar1->setValue(0);
 }
 
-void ProgressWindowAdapter::ResetProgress() { form_.ProgressBar1->setValue(0); }
+void ProgressWindowAdapter::ResetProgress() { SetPosition(0); }
 
-void ProgressWindowAdapter::ShowProgress(int current) { form_.ProgressBar1->setValue(current); }
+void ProgressWindowAdapter::ShowProgress(int current) { SetPosition(current); }
 
 void ProgressWindowAdapter::RunAndWait(const std::function<void()>& call)
 {
@@ -85,21 +86,30 @@ void ProgressWindowAdapter::SetCaption(const std::string& text) { form_.setWindo
 void ProgressWindowAdapter::SetLabel(const std::string& text)
 {
     // A step after Cancel is not begun; a new operation has cleared Cancelled.
-    if (stopping_ && form_.Cancelled) return;
+    if (Stopping()) return;
     stopping_ = false;
     form_.Label1->setText(QString::fromStdString(text));
 }
 
 void ProgressWindowAdapter::SetRange(int maximum)
 {
+    if (Stopping()) return;
     form_.ProgressBar1->setMinimum(0);
     form_.ProgressBar1->setMaximum(maximum);
 }
 
-void ProgressWindowAdapter::SetPosition(int position) { form_.ProgressBar1->setValue(position); }
+void ProgressWindowAdapter::SetPosition(int position)
+{
+    if (Stopping()) return;
+    form_.ProgressBar1->setValue(position);
+}
 
 // A bar with minimum and maximum 0 moves to and fro.
-void ProgressWindowAdapter::SetBusy() { form_.ProgressBar1->setRange(0, 0); }
+void ProgressWindowAdapter::SetBusy()
+{
+    if (Stopping()) return;
+    form_.ProgressBar1->setRange(0, 0);
+}
 
 void ProgressWindowAdapter::SetActiveThread(std::weak_ptr<WorkerControl> worker)
 {

@@ -10,7 +10,9 @@
 namespace brennik {
 
 // From Cancel until the window is hidden its step reads "Stopping...": the
-// operation is ending, and the steps it no longer runs do not show.
+// operation is ending, and the steps it no longer runs do not show.  The bar
+// stays meanwhile where it stood, counting or busy: a worker's last reset
+// and the ranges of steps not begun do not move it.
 class ProgressWindowAdapter final : public CommandProgress {
 public:
     explicit ProgressWindowAdapter(ProgressWindow& form);
@@ -40,6 +42,8 @@ public:
 
 private:
     void ShowStopping();
+    // Cancel was pressed in this operation: the window keeps what it shows.
+    bool Stopping() const { return stopping_ && form_.Cancelled; }
     ProgressWindow& form_;
     QMetaObject::Connection cancel_;
     bool stopping_ = false;

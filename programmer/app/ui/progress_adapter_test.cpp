@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace brennik {
@@ -102,6 +104,9 @@ TEST(ProgressWindowAdapter, CancelButtonStopsTheWorkerAfterItsItem)
     const CountJob done = RunWorker(form, adapter, 1000, positions);
     EXPECT_TRUE(adapter.Cancelled());
     EXPECT_EQ(done.Current, 10);
+    // The worker's last reset does not take the bar back to 0.
+    EXPECT_EQ(form.ProgressBar1->value(), 10);
+    EXPECT_EQ(form.ProgressBar1->maximum(), 999);
     // The worker is gone: a later Cancel reaches nothing.
     form.Button1->click();
     EXPECT_TRUE(form.ActiveThread.expired());
@@ -153,6 +158,54 @@ TEST(ProgressWindowAdapter, CancelShowsThatTheOperationIsStopping)
     }
     SelectLanguage(LangEnglish);
     EXPECT_EQ(Say(kStopping), "Stopping...");
+}
+
+// From Cancel until the window is hidden the bar stays where it stood, a
+// counting bar at its item, a busy bar busy, whatever the operation still
+// does to it on its way out; the next operation moves it again.
+TEST(ProgressWindowAdapter, StoppingKeepsTheBarWhereItStood)
+{
+    const struct {
+        const char* then;
+        std::function<void(ProgressWindowAdapter&)> apply;
+    } afterCancel[] = {
+        {"a worker's reset", [](ProgressWindowAdapter& a) { a.ResetProgress(); }},
+        {"a worker's start", [](ProgressWindowAdapter& a) { a.InitProgress(8); }},
+        {"a worker's item", [](ProgressWindowAdapter& a) { a.ShowProgress(0); }},
+        {"the command's position", [](ProgressWindowAdapter& a) { a.SetPosition(0); }},
+        {"a step's range", [](ProgressWindowAdapter& a) { a.SetRange(64); }},
+        {"a busy step", [](ProgressWindowAdapter& a) { a.SetBusy(); }},
+    };
+    for (bool busy : {false, true}) {
+        for (const auto& c : afterCancel) {
+            SCOPED_TRACE(std::string(busy ? "busy bar, " : "counting bar, ") + c.then);
+            ProgressWindow form;
+            ProgressWindowAdapter adapter(form);
+            adapter.Show();
+            if (busy) {
+                adapter.SetBusy();
+            } else {
+                adapter.SetRange(100);
+                adapter.SetPosition(40);
+            }
+            form.Button1->click();
+            ASSERT_EQ(form.Label1->text().toStdString(), Say(kStopping));
+            c.apply(adapter);
+            EXPECT_EQ(form.ProgressBar1->maximum(), busy ? 0 : 100);
+            if (!busy) {
+                EXPECT_EQ(form.ProgressBar1->value(), 40);
+            }
+            adapter.Hide();
+
+            form.Cancelled = false;   // as the next command begins
+            adapter.Show();
+            adapter.InitProgress(8);
+            adapter.ShowProgress(3);
+            EXPECT_EQ(form.ProgressBar1->maximum(), 7);
+            EXPECT_EQ(form.ProgressBar1->value(), 3);
+            adapter.Hide();
+        }
+    }
 }
 
 // A step with no count of its own moves the bar to and fro until a worker

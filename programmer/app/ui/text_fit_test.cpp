@@ -331,6 +331,11 @@ void MeasureStatusPanels(MainWindow& f, Measure& m)
     texts[0].push_back(CancelledReadText(ReadPart::Code, 12287, 12288));
     texts[0].push_back(CancelledReadText(ReadPart::Data, 511, 512));
     texts[0].push_back(CancelledReadText(ReadPart::Configuration, 0, 0));
+    // After the other commands that Cancel cut short.
+    for (const Phrase* sign : {&kVerifyCancelled, &kBlankCheckCancelled, &kEraseCancelled, &kProgramCancelledInConfiguration})
+        texts[0].push_back(Say(*sign));
+    texts[0].push_back(CancelledWriteText(WritePart::Code, 65535, 65536));
+    texts[0].push_back(CancelledWriteText(WritePart::Data, 511, 512));
     for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99}) {
         for (int port = 1; port <= 4; ++port)
             texts[1].push_back(ProgrammerStatusText(kind, PortPrefix(kind) + std::to_string(port)));

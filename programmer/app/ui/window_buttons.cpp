@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -125,16 +124,6 @@ bool AskedWindowButtons(const QWidget* window, WindowButtons& buttons)
     const auto* keeper = window ? window->findChild<ButtonsKeeper*>("WindowButtons", Qt::FindDirectChildrenOnly) : nullptr;
     if (keeper) buttons = keeper->Buttons();
     return keeper != nullptr;
-}
-
-int TitleBarWidth(const QString& title)
-{
-    // The frame's icon, three buttons and padding, as measured with a
-    // window manager that draws all three.
-    constexpr int kFrameRoom = 108;
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(title) + kFrameRoom;
 }
 
 }  // namespace brennik

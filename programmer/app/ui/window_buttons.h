@@ -10,6 +10,8 @@
 // it brings both back together).
 #pragma once
 
+#include "platform/qt/title_bar.h"
+
 #include <array>
 #include <cstdint>
 
@@ -38,9 +40,8 @@ void AskWindowButtons(QWidget* window, const WindowButtons& buttons);
 // What is asked for the window; false when nothing is.
 bool AskedWindowButtons(const QWidget* window, WindowButtons& buttons);
 
-// The width a window needs for its title to show whole: the title in the
-// bold face window managers draw it in, beside the frame's icon, up to three
-// buttons and padding.
-int TitleBarWidth(const QString& title);
+// The width a window needs for its title to show whole (the message boxes
+// take it too).
+using platform::TitleBarWidth;
 
 }  // namespace brennik

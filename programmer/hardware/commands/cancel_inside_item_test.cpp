@@ -116,10 +116,12 @@ void CancelInside(const Row& row)
         latch();
     };
     int callsAtCancel = -1;
+    std::string stepAtCancel;
     desk.host.duringWait = [&] {
         if (callsAtCancel >= 0 || !latch.Held()) return;
         desk.progress.PressCancel();
         callsAtCancel = rig->calls();
+        stepAtCancel = desk.progress.label;
         latch.Release();
     };
 
@@ -152,6 +154,40 @@ void CancelInside(const Row& row)
         EXPECT_EQ(desk.texts(), std::vector<std::string>{Say(kConfigCancelled)});
     } else {
         EXPECT_TRUE(desk.messages.boxes.empty()) << desk.lastText();
+    }
+    // The box stands over the window as the command left it.
+    EXPECT_EQ(desk.boxesOverCommand(), 0);
+
+    // The status bar says the command was cancelled, and in a write how far
+    // it got: a count the chip bears out.
+    if (row.deviceCommand && row.command != Command::Read) {
+        ASSERT_FALSE(desk.host.status.empty());
+        const std::string sign = desk.host.status.back();
+        auto startsWith = [&](int text) { return stepAtCancel.rfind(LangText(text), 0) == 0; };
+        auto written = [&](WritePart part, int of) {
+            for (int n = 0; n < of; ++n)
+                if (sign == CancelledWriteText(part, n, of)) return n;
+            return -1;
+        };
+        if (row.command == Command::Verify || (row.command == Command::Program && startsWith(113))) {
+            EXPECT_EQ(sign, Say(kVerifyCancelled));
+        } else if (row.command == Command::Blank) {
+            EXPECT_EQ(sign, Say(kBlankCheckCancelled));
+        } else if (row.command == Command::Erase || startsWith(101)) {
+            EXPECT_EQ(sign, Say(kEraseCancelled));
+        } else if (row.command == Command::Config || startsWith(91)) {
+            EXPECT_EQ(sign, Say(kProgramCancelledInConfiguration));
+        } else if (startsWith(90)) {
+            EXPECT_GE(written(WritePart::Data, desk.device.DataSize), 0) << sign;
+        } else {
+            // The code, or the calibration word's read or a card's reset
+            // before it.  (A one-time-programmable chip keeps the bits its
+            // pattern has cleared, whatever is written.)
+            const int n = written(WritePart::Code, count);
+            EXPECT_GE(n, 0) << sign << " in " << stepAtCancel;
+            for (int i = 0; i < n && !row.stage && !desk.device.OneTimeProgrammable; ++i)
+                ASSERT_EQ(rig->chipWord(i), uint16_t(desk.code()[size_t(i)] & desk.device.BlankValue)) << i;
+        }
     }
 
     if (row.command == Command::Read) {
@@ -228,7 +264,7 @@ TEST(CancelInsideAnItem, ReadAllInItsDataAndConfiguration)
         {"16F84 JDM", Command::Read, data, false, 5, ReadPart::Data},
         {"16F84 JDM", Command::Read, config, false, 5, ReadPart::Configuration},
         {"90S2313", Command::Read, data, false, 5, ReadPart::Data},
-        {"90S2343", Command::Read, data, false, 40, ReadPart::Configuration, 3},
+        {"90S2343", Command::Read, config, true, 40, ReadPart::Configuration, 3},
     };
     for (const Row& row : rows) CancelInside(row);
 }
@@ -327,9 +363,9 @@ TEST(CancelInsideAnItem, ProgramEraseAndConfigurationSteps)
 {
     const std::string code = LangText(89), data = LangText(90), config = LangText(91), verify = LangText(113);
     const Row rows[] = {
-        // Flash PIC: the erase (under the code's label, its bar busy), code,
-        // data, configuration and the verify that follows.
-        {"16F84 JDM", Command::Program, code, true, 400},
+        // Flash PIC: the erase (its bar busy), code, data, configuration and
+        // the verify that follows.
+        {"16F84 JDM", Command::Program, LangText(101), true, 400},
         {"16F84 JDM", Command::Program, code},
         {"16F84 JDM", Command::Program, data},
         {"16F84 JDM", Command::Program, config, true, 200},

@@ -22,6 +22,10 @@ class CommandHost {
 public:
     virtual ~CommandHost() = default;
     virtual void SetStatusText(const std::string& text) = 0;   // status panel 0
+    // Status panel 0 with a text about what the active buffer set holds (how
+    // far a cancelled read got): it goes once that set's words are replaced
+    // or changed, or another set or device is chosen.
+    virtual void SetBufferStatusText(const std::string& text) { SetStatusText(text); }
     virtual void SetMainEnabled(bool enabled) = 0;
     virtual void SetBusyCursor(bool busy) = 0;
     virtual void FocusCodeView() = 0;           // only while the window is visible

@@ -14,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,19 +45,46 @@ public:
     // Runs after every change of the label, the bar's position or its busy
     // state (on the command's thread, the worker waiting meanwhile).
     std::function<void()> onChange;
+    // The kinds of bar (busy or not) each step's label was seen with
+    // wherever the window may be drawn once the system has shown it (a
+    // window just shown is drawn as it is when the messages are next
+    // served): as it is repainted, as the bar moves, while the command
+    // waits for messages.
+    std::map<std::string, std::set<bool>> barKinds;
+    // The labels under which a counting bar went past its first item, and
+    // the largest range each counted.
+    std::set<std::string> barMoved;
+    std::map<std::string, int> barRange;
+    bool exposed = false;
+    void Drawn()
+    {
+        if (!visible || !exposed) return;
+        barKinds[label].insert(busy);
+        if (!busy) barRange[label] = std::max(barRange[label], maximum);
+    }
+    void AwaitDrawn() override
+    {
+        exposed = visible;
+        Drawn();
+    }
 
+    // A range of 0 to 0 is a busy bar, as the window's bar shows it.
     void InitProgress(int count) override
     {
         maximum = count - 1;
         position = 0;
-        busy = false;
+        busy = maximum == 0;
     }
     void ResetProgress() override { position = 0; }
     void ShowProgress(int current) override { SetPosition(current); }
     void RunAndWait(const std::function<void()>& call) override { queue.RunAndWait(call); }
-    void Show() override { visible = true; }
-    void Hide() override { visible = false; }
-    void Repaint() override {}
+    void Show() override
+    {
+        visible = true;
+        Drawn();
+    }
+    void Hide() override { visible = exposed = false; }
+    void Repaint() override { Drawn(); }
     void SetCaption(const std::string& text) override { caption = text; }
     void SetLabel(const std::string& text) override
     {
@@ -65,7 +95,7 @@ public:
     void SetRange(int max) override
     {
         maximum = max;
-        busy = false;
+        busy = max == 0;
     }
     void SetBusy() override
     {
@@ -76,6 +106,8 @@ public:
     void SetPosition(int p) override
     {
         position = p;
+        if (p > 0 && !busy) barMoved.insert(label);
+        Drawn();
         const bool inStep = cancelInLabel.empty() || label.rfind(cancelInLabel, 0) == 0;
         if (cancelAt >= 1 && p >= cancelAt && inStep) {
             cancelAt = -1;
@@ -133,17 +165,48 @@ public:
     void Quit() override { ++quits; }
     void ProcessMessages() override
     {
+        progress_.AwaitDrawn();
         progress_.queue.Pump(0);
         if (duringWait) duringWait();
     }
     void WaitMessages() override
     {
+        progress_.AwaitDrawn();
         progress_.queue.Pump(1);
         if (duringWait) duringWait();
     }
 
 private:
     TestProgress& progress_;
+};
+
+// The boxes a command shows, passed on to the recording double, each noted
+// with whether the progress window still stood or the main window was still
+// disabled behind it.
+class WatchedMessages final : public platform::MessageService {
+public:
+    WatchedMessages(platform::RecordingMessages& inner, const TestProgress& progress, const TestHost& host)
+        : inner_(inner), progress_(progress), host_(host)
+    {
+    }
+    std::vector<bool> overCommand;   // per box: the command's windows were not yet left
+    platform::MessageAnswer show(platform::MessageKind kind, const std::string& title, const std::string& text,
+                                 platform::MessageButtons buttons) override
+    {
+        overCommand.push_back(progress_.visible || !host_.enabled);
+        return inner_.show(kind, title, text, buttons);
+    }
+    platform::MessageAnswer showNamed(platform::MessageKind kind, const std::string& title, const std::string& text,
+                                      platform::MessageButtons buttons, const std::vector<std::string>& captions) override
+    {
+        overCommand.push_back(progress_.visible || !host_.enabled);
+        return inner_.showNamed(kind, title, text, buttons, captions);
+    }
+
+private:
+    platform::RecordingMessages& inner_;
+    const TestProgress& progress_;
+    const TestHost& host_;
 };
 
 // The main window's side of a command: the selected device, the buffer
@@ -157,7 +220,7 @@ struct Desk {
         buffers.FillAll(device.BlankValue);
         programmer.Kind = programmerType;
         programmer.Port = port;
-        platform::setMessages(&messages);
+        platform::setMessages(&watched);
         host.messages = &messages;
     }
     ~Desk() { platform::setMessages(nullptr); }
@@ -176,6 +239,9 @@ struct Desk {
         return all;
     }
     std::string lastText() const { return messages.boxes.empty() ? "" : messages.boxes.back().text; }
+    // The boxes shown while the command's progress window or disabled main
+    // window still stood behind them.
+    int boxesOverCommand() const { return int(std::count(watched.overCommand.begin(), watched.overCommand.end(), true)); }
     void answer(platform::MessageAnswer a) { messages.answers.push_back(a); }
 
     TDevice device;
@@ -185,6 +251,7 @@ struct Desk {
     platform::RecordingMessages messages;
     TestProgress progress;
     TestHost host{progress};
+    WatchedMessages watched{messages, progress, host};
     DeviceCommands commands{device, buffers, options, programmer, host, progress};
 };
 

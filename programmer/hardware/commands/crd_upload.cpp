@@ -43,8 +43,9 @@ CardResult RunCrdUpload(const SmartcardOptions& options, const std::vector<std::
         return bad;
     }
 
-    // The bar counts lines until the card has answered, then commands; the
-    // upload runs on a worker, which reaches the window through hand-overs.
+    // The bar is busy until the card has answered, then counts commands;
+    // the upload runs on a worker, which reaches the window through
+    // hand-overs.
     class Ui final : public CardUi {
     public:
         Ui(CommandProgress& p, int commands) : progress_(p), commands_(commands) {}
@@ -58,6 +59,7 @@ CardResult RunCrdUpload(const SmartcardOptions& options, const std::vector<std::
             progress_.RunAndWait([this] {
                 progress_.SetLabel(Say(kCrdProgramming));
                 progress_.SetRange(commands_);
+                progress_.SetPosition(0);
                 progress_.Repaint();
             });
         }
@@ -69,8 +71,7 @@ CardResult RunCrdUpload(const SmartcardOptions& options, const std::vector<std::
 
     progress.Cancelled().store(false);
     progress.SetLabel(LangText(66));
-    progress.SetRange(int(lines.size()));
-    progress.SetPosition(0);
+    progress.SetBusy();
     progress.Show();
     progress.Repaint();
     CardResult result;

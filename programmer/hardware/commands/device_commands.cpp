@@ -64,6 +64,17 @@ std::string CancelledReadText(ReadPart part, int read, int count)
     return "";
 }
 
+std::string CancelledWriteText(WritePart part, int written, int count)
+{
+    switch (part) {
+    case WritePart::Erase: return Say(kEraseCancelled);
+    case WritePart::Code: return Say(kProgramCancelledInCode, {std::to_string(std::min(written, count))});
+    case WritePart::Data: return Say(kProgramCancelledInData, {std::to_string(std::min(written, count))});
+    case WritePart::Configuration: return Say(kProgramCancelledInConfiguration);
+    }
+    return "";
+}
+
 // --- the frame -------------------------------------------------------------
 
 DeviceCommands::DeviceCommands(const TDevice& device, TBufferSet& buffers, const CommandOptions& options,
@@ -75,6 +86,7 @@ DeviceCommands::DeviceCommands(const TDevice& device, TBufferSet& buffers, const
 bool DeviceCommands::Accepts(int kind)
 {
     if (IsProgrammerType(kind, programmer_.Kind)) return true;
+    CloseFormForReport();
     platform::showInformation(RefusalText(programmer_.Kind));
     return false;
 }
@@ -136,6 +148,7 @@ void DeviceCommands::TakeLockBoxes()
 void DeviceCommands::ReportPortError(const std::string& message)
 {
     failed_ = true;
+    CloseFormForReport();
     if (programmer_.Port.empty()) {
         // The hardware dialog found no port this programmer can use: the
         // system's text would name no port at all.  Why its ports cannot be
@@ -144,6 +157,23 @@ void DeviceCommands::ReportPortError(const std::string& message)
         return;
     }
     platform::showError(LangText(86) + message);
+}
+
+void DeviceCommands::CloseFormForReport()
+{
+    if (formShown_) HideProgramForm();
+}
+
+void DeviceCommands::NoteCancelledWrite(WritePart part, int written, int count)
+{
+    if (cancelSign_.empty()) cancelSign_ = CancelledWriteText(part, written, count);
+}
+
+void DeviceCommands::ReportCancelled(const std::string& sign)
+{
+    if (!cutShort_) return;
+    const std::string& text = cancelSign_.empty() ? sign : cancelSign_;
+    if (!text.empty()) host_.SetStatusText(text);
 }
 
 std::string DeviceCommands::CountLabel(int text, int count) const
@@ -155,25 +185,42 @@ uint16_t& DeviceCommands::Cfg() { return buffers_.ConfigBuffer(buffers_.ActiveBu
 
 void DeviceCommands::ShowCommandForm(int statusText, int labelText)
 {
-    ShowStepForm(statusText, CountLabel(labelText, device_.CodeSize));
+    ShowStepForm(statusText, CountLabel(labelText, device_.CodeSize), device_.CodeSize);
 }
 
-void DeviceCommands::ShowStepForm(int statusText, const std::string& label)
+void DeviceCommands::ShowStepForm(int statusText, const std::string& label, int count)
 {
     host_.SetStatusText(LangText(statusText));
     host_.SetMainEnabled(false);
     progress_.SetCaption(LangText(71) + device_.Name);
-    progress_.SetLabel(label);
-    progress_.SetRange(device_.CodeSize);
-    progress_.SetPosition(0);
+    SetStep(label, count);
     progress_.Show();
+    formShown_ = true;
     host_.SetBusyCursor(true);
+}
+
+void DeviceCommands::Step(const std::string& label, int count)
+{
+    SetStep(label, count);
+    progress_.Repaint();
+}
+
+void DeviceCommands::SetStep(const std::string& label, int count)
+{
+    progress_.SetLabel(label);
+    if (count == kBusy) {
+        progress_.SetBusy();
+    } else {
+        progress_.SetRange(count);
+        progress_.SetPosition(0);
+    }
 }
 
 void DeviceCommands::BeginRead() { ShowCommandForm(70, 67); }
 
 void DeviceCommands::EndRead()
 {
+    formShown_ = false;
     host_.SetBusyCursor(false);
     progress_.Hide();
     host_.SetStatusText("");
@@ -226,6 +273,7 @@ bool DeviceCommands::Answered()
 
 void DeviceCommands::HideProgramForm()
 {
+    formShown_ = false;
     host_.SetBusyCursor(false);
     progress_.Hide();
     progress_.SetPosition(0);
@@ -236,6 +284,7 @@ void DeviceCommands::HideProgramForm()
 void DeviceCommands::ReportFailure(int text, int address)
 {
     failed_ = true;
+    CloseFormForReport();
     platform::showError(LangText(text) + AddressText(address));
 }
 
@@ -467,7 +516,7 @@ void DeviceCommands::ReportCancelledRead()
     if (!cancelledRead_.cancelled) return;
     buffers_.BufferFileName[size_t(buffers_.ActiveBuffer)].clear();
     host_.ShowCaption();
-    host_.SetStatusText(CancelledReadText(cancelledRead_.part, cancelledRead_.read, cancelledRead_.count));
+    host_.SetBufferStatusText(CancelledReadText(cancelledRead_.part, cancelledRead_.read, cancelledRead_.count));
 }
 
 // A cancel in the code or in the data ends the read there: nothing after
@@ -480,12 +529,13 @@ void DeviceCommands::ReadPic()
     Transfer t = ReadPicCode(active.Code);
     NoteCancelledRead(t, ReadPart::Code);
     if (t == Transfer::Complete && device_.DataSize > 0) {
-        progress_.SetLabel(CountLabel(74, device_.DataSize));
+        Step(CountLabel(74, device_.DataSize), device_.DataSize);
         t = ReadPicData(active.Data);
         NoteCancelledRead(t, ReadPart::Data);
     }
     if (t == Transfer::Complete) {
-        progress_.SetLabel(LangText(75));
+        // A single word is no count to show (a bar of one item is a busy one).
+        Step(LangText(75), device_.ConfigWords > 1 ? device_.ConfigWords : kBusy);
         NoteCancelledRead(ReadPicConf(active.Config), ReadPart::Configuration);
     }
     EndRead();
@@ -500,12 +550,14 @@ void DeviceCommands::ReadAvr()
     NoteCancelledRead(t, ReadPart::Code);
     if (t == Transfer::Complete) {
         if (device_.DataSize > 0) {
-            progress_.SetLabel(CountLabel(74, device_.DataSize));
+            Step(CountLabel(74, device_.DataSize), device_.DataSize);
             t = ReadSpiMicroData(active.Data);
             NoteCancelledRead(t, ReadPart::Data);
             host_.ShowDataBuffer();
         }
         if (t == Transfer::Complete) {
+            // The lock bits come in one answer: no count to show.
+            Step(LangText(75), kBusy);
             NoteCancelledRead(ReadSpiLockBits(), ReadPart::Configuration);
             host_.ShowConfig(Cfg());
         }
@@ -562,24 +614,19 @@ uint8_t DeviceCommands::ReadLockByte()
 
 // --- Verify and Blank Check ------------------------------------------------
 
+// The bar counts the code from the start, whatever the last command left
+// it showing (the TAIT programmer's read sets no range of its own).
 void DeviceCommands::StartVerifyForm(bool verify)
 {
-    host_.SetStatusText(LangText(verify ? 112 : 103));
-    host_.SetMainEnabled(false);
-    progress_.SetCaption(LangText(71) + device_.Name);
-    progress_.SetLabel(CountLabel(verify ? 113 : 67, device_.CodeSize - (device_.IdInCode ? 4 : 0)));
-    progress_.Show();
+    ShowStepForm(verify ? 112 : 103, CountLabel(verify ? 113 : 67, device_.CodeSize - (device_.IdInCode ? 4 : 0)),
+                 device_.CodeSize);
     progress_.Repaint();
-    host_.SetBusyCursor(true);
 }
 
 DeviceCommands::Transfer DeviceCommands::ReadForCompare(bool verify, std::vector<uint16_t>& code,
                                                         std::vector<uint16_t>& data)
 {
-    auto dataLabel = [&] {
-        progress_.SetLabel(CountLabel(verify ? 114 : 74, device_.DataSize));
-        progress_.Repaint();
-    };
+    auto dataLabel = [&] { Step(CountLabel(verify ? 114 : 74, device_.DataSize), device_.DataSize); };
     switch (device_.Family) {
     case dfIMBus:
     case dfSpiEeprom:
@@ -632,6 +679,7 @@ bool DeviceCommands::Verify()
         if (!busy) return false;
         ran = true;
         CompareDevice(true);
+        ReportCancelled(Say(kVerifyCancelled));
     }
     if (options_.CmdQuit && options_.CmdAction == 2) host_.Quit();
     return ran;
@@ -642,6 +690,7 @@ bool DeviceCommands::BlankCheck()
     Busy busy(*this);
     if (!busy) return false;
     CompareDevice(false);
+    ReportCancelled(Say(kBlankCheckCancelled));
     return true;
 }
 
@@ -700,9 +749,10 @@ bool DeviceCommands::EraseAll()
     if (!busy) return false;
     if (options_.Erasing && !platform::askYesNo(LangText(100))) return true;
     ClearCancelled();
-    ShowStepForm(101, LangText(101));
+    ShowStepForm(101, LangText(101), kBusy);
     const bool ran = Erase();
     HideProgramForm();
+    ReportCancelled(Say(kEraseCancelled));
     if (ran) platform::showInformation(LangText(102));
     return true;
 }
@@ -712,9 +762,10 @@ bool DeviceCommands::EraseDevice()
     Busy busy(*this);
     if (!busy) return false;
     ClearCancelled();
-    ShowStepForm(101, LangText(101));
+    ShowStepForm(101, LangText(101), kBusy);
     const bool ran = Erase();
     HideProgramForm();
+    ReportCancelled(Say(kEraseCancelled));
     return ran;
 }
 
@@ -724,8 +775,6 @@ bool DeviceCommands::Erase()
 {
     if (!Accepts(kindSerial)) return false;
     bool ran = false;
-    // The erase reports no progress of its own: the bar shows it is busy.
-    progress_.SetBusy();
     const bool closed = OnPort([&](const HardwareContext&) {
         switch (device_.Family) {
         case dfAvr: {
@@ -783,8 +832,7 @@ bool DeviceCommands::ProgramConfig()
     bool shown = false;
     auto begin = [&](int kind) {
         if (!Accepts(kind)) return false;
-        ShowStepForm(88, LangText(91));
-        progress_.SetBusy();
+        ShowStepForm(88, LangText(91), kBusy);
         TakeLockBoxes();
         shown = true;
         return true;
@@ -844,15 +892,15 @@ bool DeviceCommands::ProgramConfig()
         platform::showInformation(LangText(120));
     else
         ReportConfig(result, failAddress);
+    ReportCancelled(Say(kProgramCancelledInConfiguration));
     return true;
 }
 
 // The configuration words of a serial PIC from the panel through a worker,
-// then read back and compared.  The bar shows the step busy.
+// then read back and compared.  The bar (busy) does not follow the words.
 DeviceCommands::ConfigResult DeviceCommands::ProgramConf(int& failAddress)
 {
     host_.CreateConfig();
-    progress_.SetBusy();
     NoProgress bar;
     const std::span<uint16_t> config = buffers_.ConfigBuffer(buffers_.ActiveBuffer);
     const int count = device_.ConfigWords;

@@ -7,10 +7,11 @@
 // the window, and writes what it reads only into the active buffer set.
 // Cancel ends a command where it stands, inside a word, byte or block too:
 // what was cut half way counts for nothing, the lines go to rest, nothing
-// after it runs, and a cancelled read leaves the words it read and 0 for
-// the rest.  One command runs at a time: a command asked for while another runs (a
-// nested call from a worker's message loop included) does nothing and
-// returns false.
+// after it runs, a cancelled read leaves the words it read and 0 for the
+// rest, and the status bar says that the command was cancelled (where it
+// was, for a read or a write).  One command runs at a time: a command asked
+// for while another runs (a nested call from a worker's message loop
+// included) does nothing and returns false.
 #pragma once
 
 #include "programmer/devices/buffer_set.h"
@@ -53,6 +54,14 @@ enum class ReadPart { Code, Data, Configuration };
 // in the part (read of count) and what the buffer holds for the rest.  The
 // configuration words (lock bits) come whole or not at all.
 std::string CancelledReadText(ReadPart part, int read, int count);
+// The part of the device in which Cancel ended a write (Program All, the
+// smartcard tools): the erase before it, the code, the data, the
+// configuration (lock bits, fuses).
+enum class WritePart { Erase, Code, Data, Configuration };
+// What the status bar says after a write that Cancel ended: how far it got
+// in the part (the locations written, of count; the erase and the
+// configuration have no count).
+std::string CancelledWriteText(WritePart part, int written, int count);
 
 class DeviceCommands {
 public:
@@ -96,7 +105,10 @@ private:
     public:
         explicit Busy(DeviceCommands& c) : c_(c), ok_(!c.running_)
         {
-            if (ok_) c_.cutShort_ = false;
+            if (ok_) {
+                c_.cutShort_ = false;
+                c_.cancelSign_.clear();
+            }
             c_.running_ = true;
         }
         ~Busy()
@@ -130,6 +142,15 @@ private:
     // false then.
     bool OnPort(const std::function<void(const HardwareContext&)>& body);
     void ReportPortError(const std::string& message);
+    // Before a box that tells how the command ended: the progress window
+    // hidden and the main window enabled, so that the box stands over the
+    // window as it is left, not over a step that no longer runs.
+    void CloseFormForReport();
+    // The status bar once a command that Cancel cut short has ended: the
+    // sign of the step it was cut in, else `sign`.
+    void ReportCancelled(const std::string& sign);
+    // Where Cancel cut a write, for that sign (the first cut counts).
+    void NoteCancelledWrite(WritePart part, int written = 0, int count = 0);
     // The bar's position, set from a worker.
     void ShowPosition(int position);
     // The progress window's Cancelled and the wrong-signature question of an
@@ -139,11 +160,19 @@ private:
     // window).
     void TakeLockBoxes();
     std::string CountLabel(int text, int count) const;
+    // The bar of a step that counts nothing: it moves to and fro.
+    static constexpr int kBusy = -1;
     // Status text, disabled main window and the progress window with its
-    // caption and "<label> (count) ..." text.
+    // caption and "<label> (count) ..." text, the bar counting the code.
     void ShowCommandForm(int statusText, int labelText);
-    // The same with a label of its own.
-    void ShowStepForm(int statusText, const std::string& label);
+    // The same with a label of its own and the step's bar: counting from 0
+    // to count, or busy (kBusy); set before the window is drawn, so that a
+    // step shows one kind of bar from its start.
+    void ShowStepForm(int statusText, const std::string& label, int count);
+    // The next step in the window shown: its label and its bar as above.
+    void Step(const std::string& label, int count);
+    // The label and the bar, not yet drawn.
+    void SetStep(const std::string& label, int count);
     // Powers the 89S53 up and sends Programming Enable (the caller waits
     // after); false, with the chip unpowered and the reason in noAnswer_,
     // when the programmer does not answer.
@@ -204,6 +233,7 @@ private:
     // (8-byte blocks); labelText is the label once the card has answered.
     // blocksMoved: the whole blocks moved.
     Transfer CardTransfer(std::span<uint16_t> words, bool write, int labelText, int* blocksMoved = nullptr);
+    Transfer WriteOntoCard(std::span<uint16_t> words);
     void ReadAvr();
     Transfer ReadForCompare(bool verify, std::vector<uint16_t>& code, std::vector<uint16_t>& data);
     bool ProgramFamily();
@@ -262,6 +292,8 @@ private:
     // sequence on the port (JdmNoAnswerText, AvrNoAnswerText); empty when
     // it answered.
     std::string noAnswer_;
+    bool formShown_ = false;   // the progress window is up for the running command
+    std::string cancelSign_;   // the status bar's sign of the step Cancel cut
     bool cutShort_ = false; // the running (or last) command was left by Cancel somewhere
     // How far the last reader got: the words it read of those it was to read.
     struct ReadExtent {

@@ -128,8 +128,14 @@ void DeviceCommands::ProgramEepromFamily()
         job.PortName = programmer_.Port;
         std::copy_n(code.begin(), count, job.Buffer.begin());
     };
+    // How the write ended: a cancel noted with the bytes written.
+    auto ended = [&](const auto& done) {
+        const Transfer t = Outcome(done);
+        if (t == Transfer::Cancelled) NoteCancelledWrite(WritePart::Code, done.Completed, count);
+        return t;
+    };
     auto timedOut = [&](const auto& done) {
-        if (Outcome(done) == Transfer::Failed) return;
+        if (ended(done) == Transfer::Failed) return;
         if (done.TimedOut) ReportFailure(96, done.FailAddress);
     };
     switch (device_.Family) {
@@ -137,7 +143,7 @@ void DeviceCommands::ProgramEepromFamily()
         IMBusWriteJob job;
         fill(job);
         job.Variant = device_.Variant;
-        Outcome(RunWorker<IMBusWriteThread>(std::move(job)));
+        ended(RunWorker<IMBusWriteThread>(std::move(job)));
         break;
     }
     case dfSpiEeprom: {
@@ -151,7 +157,7 @@ void DeviceCommands::ProgramEepromFamily()
     case dfFourWire: {
         FourWireWriteJob job;
         fill(job);
-        Outcome(RunWorker<Wire4ProgThread>(std::move(job)));
+        ended(RunWorker<Wire4ProgThread>(std::move(job)));
         break;
     }
     case dfMicroWire: {
@@ -163,7 +169,7 @@ void DeviceCommands::ProgramEepromFamily()
     }
     default: {   // dfI2C
         if (options_.Smartcard) {
-            CardTransfer(code.first(size_t(count)), true, 89);
+            WriteOntoCard(code.first(size_t(count)));
             break;
         }
         progress_.SetLabel(CountLabel(89, count));
@@ -180,7 +186,7 @@ void DeviceCommands::ProgramEepromFamily()
         job.Messages = &synced;
         const I2CWriteJob done = RunWorker<I2CProgThread>(std::move(job));
         // The worker has shown text 134; no verify follows a failed write.
-        if (Outcome(done) != Transfer::Failed && done.NoAck) failed_ = true;
+        if (ended(done) != Transfer::Failed && done.NoAck) failed_ = true;
     }
     }
     HideProgramForm();
@@ -197,21 +203,17 @@ DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words,
         Ui(DeviceCommands& c, int labelText, int count) : c_(c), labelText_(labelText), count_(count) {}
         void SetPosition(int position) override { c_.ShowPosition(position); }
         bool Cancelled() override { return c_.IsCancelled(); }
+        // The blocks count from here on; the reset before counts nothing.
         void CardReset() override
         {
-            c_.progress_.RunAndWait([this] {
-                c_.progress_.SetLabel(c_.CountLabel(labelText_, count_));
-                c_.progress_.Repaint();
-            });
+            c_.progress_.RunAndWait([this] { c_.Step(c_.CountLabel(labelText_, count_), count_ - 1); });
         }
 
     private:
         DeviceCommands& c_;
         int labelText_, count_;
     } ui(*this, labelText, int(words.size()));
-    progress_.SetLabel(LangText(66));
-    progress_.SetRange(int(words.size()) - 1);
-    progress_.Repaint();
+    Step(LangText(66), kBusy);
     ClearCancelled();
     CardResult r;
     RunOnWorker([&](const HardwareContext&) {
@@ -219,6 +221,7 @@ DeviceCommands::Transfer DeviceCommands::CardTransfer(std::span<uint16_t> words,
     });
     progress_.SetPosition(0);
     if (blocksMoved) *blocksMoved = r.Blocks;
+    if (r.Outcome != CardOutcome::Complete && r.Outcome != CardOutcome::Cancelled) CloseFormForReport();
     auto fail = [&](int text) {
         failed_ = true;
         platform::showError(LangText(text));
@@ -254,9 +257,21 @@ bool DeviceCommands::UploadCardEeprom()
     if (!busy) return false;
     failed_ = false;
     ShowProgramForm();
-    const Transfer t = CardTransfer(buffers_.CodeBuffer(buffers_.ActiveBuffer).first(kCardEepromBytes), true, 89);
+    const Transfer t = WriteOntoCard(buffers_.CodeBuffer(buffers_.ActiveBuffer).first(kCardEepromBytes));
     HideProgramForm();
+    ReportCancelled("");
     return t != Transfer::Failed;
+}
+
+// A write onto the card; a cancel noted with the bytes of the blocks
+// written.
+DeviceCommands::Transfer DeviceCommands::WriteOntoCard(std::span<uint16_t> words)
+{
+    int blocks = 0;
+    const Transfer t = CardTransfer(words, true, 89, &blocks);
+    if (t == Transfer::Cancelled)
+        NoteCancelledWrite(WritePart::Code, std::min(blocks * kCardBlockBytes, int(words.size())), int(words.size()));
+    return t;
 }
 
 }  // namespace brennik

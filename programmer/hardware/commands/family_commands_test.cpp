@@ -483,7 +483,8 @@ TEST(Cancel, ParallelPicCancelLeavesTheConfigurationWordAlone)
     desk.progress.cancelAt = 10;
     desk.commands.ProgramAll();
     EXPECT_EQ(t.chip.config, 0xFFF);
-    EXPECT_EQ(desk.host.status.back(), "");
+    // The status bar says where the write stopped: words 0 to 9 written.
+    EXPECT_EQ(desk.host.status.back(), CancelledWriteText(WritePart::Code, 10, desk.device.CodeSize));
     EXPECT_TRUE(desk.host.enabled);
 }
 

@@ -260,9 +260,9 @@ TEST(ProgramAll, FlashRoadOrderAndItsCyclesOnChipsThatTimeThemselves)
         SleepLog log(s.bench.clock);
         s.desk.commands.ProgramAll();
         EXPECT_EQ(ProgramDelay, 10) << name;
+        // The erase is a step of its own, before the code's.
         EXPECT_EQ(s.desk.progress.labels,
-                  (std::vector<std::string>{"Programming Code (" + std::to_string(words) + ") bytes",
-                                            "Programming Code (" + std::to_string(words) + ") bytes",
+                  (std::vector<std::string>{"Erasing...", "Programming Code (" + std::to_string(words) + ") bytes",
                                             "Programming Data (" + std::to_string(s.desk.device.DataSize) + ") bytes",
                                             "Programming Configuration"}))
             << name;

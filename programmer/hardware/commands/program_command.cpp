@@ -37,6 +37,7 @@ bool DeviceCommands::ProgramAll()
             host_.FocusCodeView();
             yes = ProgramFamily();
         }
+        ReportCancelled("");
         if (options_.CmdQuit && options_.CmdAction == 1) host_.Quit();
         verifyAfter = yes && !IsCancelled() && !failed_ && options_.Verify;
     }
@@ -78,6 +79,9 @@ void DeviceCommands::ReportConfig(ConfigResult result, int failAddress)
         return;
     }
     if (result == ConfigResult::Cancelled) {
+        NoteCancelledWrite(WritePart::Configuration);
+        CloseFormForReport();
+        ReportCancelled("");   // the status bar says it behind the box too
         platform::showWarning(Say(kConfigCancelled));
         return;
     }
@@ -105,14 +109,12 @@ bool DeviceCommands::ProgramPic()
 // 16C54/56 on the TAIT parallel programmer.
 void DeviceCommands::ProgramPicParallel()
 {
-    ShowProgramForm();
-    progress_.SetLabel(CountLabel(89, device_.CodeSize - (device_.OscCalLast ? 4 : 0)));
+    ShowStepForm(88, CountLabel(89, device_.CodeSize - (device_.OscCalLast ? 4 : 0)), device_.CodeSize);
     progress_.Repaint();
-    progress_.SetPosition(0);
-    progress_.SetRange(device_.CodeSize);
     const std::span<uint16_t> code = buffers_.CodeBuffer(buffers_.ActiveBuffer);
     const uint16_t want = uint16_t(Cfg() & device_.BlankValue);
     ConfigResult config = ConfigResult::Refused;
+    int written = 0;
     ClearCancelled();
     const bool ran = OnPort([&](const HardwareContext&) {
         TaitStart();
@@ -120,6 +122,7 @@ void DeviceCommands::ProgramPicParallel()
             ShowPosition(i);
             TaitBurnWord(uint16_t(code[size_t(i)] & device_.BlankValue), device_.MaxPulses, device_.OverProgFactor);
             TaitReadWord();
+            written = i + 1;
             if (PortFailed()) break;
         }
         if (!PortFailed()) {
@@ -133,6 +136,7 @@ void DeviceCommands::ProgramPicParallel()
         }
         TaitReset();
     });
+    if (ran && stopped_ && written < device_.CodeSize) NoteCancelledWrite(WritePart::Code, written, device_.CodeSize);
     if (ran) ReportConfig(config, device_.ConfigAddress);
     HideProgramForm();
 }
@@ -141,16 +145,11 @@ void DeviceCommands::ProgramPicParallel()
 // code over-programmed, then the configuration.
 void DeviceCommands::ProgramPicOtp()
 {
-    host_.SetStatusText(LangText(88));
-    host_.SetMainEnabled(false);
-    progress_.SetCaption(LangText(71) + device_.Name);
     const int n = device_.CodeSize - (device_.IdInCode ? 4 : 0);
     const std::span<uint16_t> code = buffers_.CodeBuffer(buffers_.ActiveBuffer);
 
     if (device_.OscCalLast) {
-        progress_.SetLabel(CountLabel(67, n));
-        host_.SetBusyCursor(true);
-        progress_.Show();
+        ShowStepForm(88, CountLabel(67, n), device_.CodeSize);
         progress_.Repaint();
         PicReadJob read;
         read.StartCmd = uint16_t(device_.CodeStartCmd);
@@ -159,7 +158,8 @@ void DeviceCommands::ProgramPicOtp()
         read.PortName = programmer_.Port;
         const PicReadJob done = RunWorker<ProgThread>(std::move(read));
         // Without the device's calibration value nothing is programmed.
-        if (Outcome(done) != Transfer::Complete) {
+        if (const Transfer t = Outcome(done); t != Transfer::Complete) {
+            if (t == Transfer::Cancelled) NoteCancelledWrite(WritePart::Code, 0, device_.CodeSize);
             HideProgramForm();
             return;
         }
@@ -176,9 +176,12 @@ void DeviceCommands::ProgramPicOtp()
         }
     }
 
-    progress_.SetLabel(CountLabel(89, n));
-    progress_.Show();
-    progress_.Repaint();
+    if (device_.OscCalLast) {
+        Step(CountLabel(89, n), device_.CodeSize);
+    } else {
+        ShowStepForm(88, CountLabel(89, n), device_.CodeSize);
+        progress_.Repaint();
+    }
     PicOverProgJob job;
     job.StartCmd = uint16_t(device_.CodeStartCmd);
     job.LoadCmd = device_.Parity ? pic::LoadProgramParity : pic::LoadProgram;
@@ -193,28 +196,38 @@ void DeviceCommands::ProgramPicOtp()
     job.PortName = programmer_.Port;
     std::copy_n(code.begin(), device_.CodeSize, job.Buffer.begin());
     const PicOverProgJob done = RunWorker<OverProgThread>(std::move(job));
-    if (Outcome(done) == Transfer::Failed) {
+    const Transfer t = Outcome(done);
+    if (t == Transfer::Cancelled) NoteCancelledWrite(WritePart::Code, done.Completed, device_.CodeSize);
+    if (t == Transfer::Failed) {
         // reported
     } else if (done.Failed) {
         ReportFailure(96, done.FailAddress);
     } else if (!IsCancelled()) {
-        progress_.SetLabel(LangText(91));
-        progress_.Repaint();
+        Step(LangText(91), kBusy);
         int failAddress = 0;
         ReportConfig(ProgramConf(failAddress), failAddress);
     }
     HideProgramForm();
 }
 
-// Flash PICs: erase, code, data, configuration.
+// Flash PICs: erase, code, data, configuration.  The erase is a step of its
+// own: it counts nothing (its bar is busy), and the code then counts from
+// its first word.
 void DeviceCommands::ProgramPicFlash()
 {
-    ShowProgramForm();
-    progress_.SetLabel(CountLabel(89, device_.CodeSize - (device_.OscCalLast ? 4 : 0)));
-    progress_.Repaint();
-    if (device_.Erasable && !Erase()) {
-        HideProgramForm();
-        return;
+    const std::string codeLabel = CountLabel(89, device_.CodeSize - (device_.OscCalLast ? 4 : 0));
+    if (device_.Erasable) {
+        ShowStepForm(88, LangText(101), kBusy);
+        progress_.Repaint();
+        if (!Erase()) {
+            if (stopped_) NoteCancelledWrite(WritePart::Erase);
+            HideProgramForm();
+            return;
+        }
+        Step(codeLabel, device_.CodeSize);
+    } else {
+        ShowStepForm(88, codeLabel, device_.CodeSize);
+        progress_.Repaint();
     }
     // Every flash part waits ProgramDelay (10 ms) per cycle.  The 16F627/628
     // (configuration layout 7) are not given a shorter one: their erase and
@@ -233,14 +246,14 @@ void DeviceCommands::ProgramPicFlash()
     std::copy_n(active.Code.begin(), device_.CodeSize, job.Buffer.begin());
     const PicProgramJob code = RunWorker<ProgramThread>(std::move(job));
     const Transfer t = Outcome(code);
+    if (t == Transfer::Cancelled) NoteCancelledWrite(WritePart::Code, code.Completed, device_.CodeSize);
     if (t == Transfer::Complete && code.Failed) ReportFailure(96, code.FailAddress);
     if (t != Transfer::Complete || code.Failed) {
         HideProgramForm();
         return;
     }
     if (device_.DataSize > 0) {
-        progress_.SetLabel(CountLabel(90, device_.DataSize));
-        progress_.Repaint();
+        Step(CountLabel(90, device_.DataSize), device_.DataSize);
         PicProgramJob dataJob;
         dataJob.StartCmd = 0;
         dataJob.LoadCmd = pic::LoadData;
@@ -252,6 +265,7 @@ void DeviceCommands::ProgramPicFlash()
         std::copy_n(active.Data.begin(), device_.DataSize, dataJob.Buffer.begin());
         const PicProgramJob data = RunWorker<ProgramThread>(std::move(dataJob));
         const Transfer dt = Outcome(data);
+        if (dt == Transfer::Cancelled) NoteCancelledWrite(WritePart::Data, data.Completed, device_.DataSize);
         if (dt == Transfer::Complete && data.Failed) ReportFailure(97, data.FailAddress);
         if (dt == Transfer::Failed || data.Failed) {
             HideProgramForm();
@@ -259,8 +273,7 @@ void DeviceCommands::ProgramPicFlash()
         }
     }
     if (!IsCancelled()) {
-        progress_.SetLabel(LangText(91));
-        progress_.Repaint();
+        Step(LangText(91), kBusy);
         int failAddress = 0;
         ReportConfig(ProgramConf(failAddress), failAddress);
     }
@@ -274,28 +287,29 @@ bool DeviceCommands::ProgramPicMemory(PicMemory memory, std::span<const uint16_t
     ClearCancelled();
     failed_ = false;
     if (!Accepts(kindSerial)) return false;
-    ShowProgramForm();
     const int count = int(std::min(words.size(), size_t(kWorkerBufferWords)));
     PicProgramJob job;
+    std::string label;
     switch (memory) {
     case PicMemory::Code:
-        progress_.SetLabel(CountLabel(89, count));
+        label = CountLabel(89, count);
         job.StartCmd = uint16_t(device_.CodeStartCmd);
         job.WordMask = device_.BlankValue;
         break;
     case PicMemory::Data:
-        progress_.SetLabel(CountLabel(90, count));
+        label = CountLabel(90, count);
         job.StartCmd = 0;
         job.LoadCmd = pic::LoadData;
         job.ReadCmd = pic::ReadData;
         job.WordMask = 0xFF;
         break;
     case PicMemory::Config:
-        progress_.SetLabel(LangText(91));
+        label = LangText(91);
         job.StartCmd = uint16_t(device_.ConfigStartCmd);
         job.WordMask = 0xFFFF;
         break;
     }
+    ShowStepForm(88, label, count);
     progress_.Repaint();
     job.Count = count;
     job.VerifyDuring = false;
@@ -304,7 +318,13 @@ bool DeviceCommands::ProgramPicMemory(PicMemory memory, std::span<const uint16_t
     const PicProgramJob done = RunWorker<ProgramThread>(std::move(job));
     const Transfer t = Outcome(done);
     HideProgramForm();
-    if (memory == PicMemory::Config && t == Transfer::Cancelled) ReportConfig(ConfigResult::Cancelled, 0);
+    if (t == Transfer::Cancelled) {
+        if (memory == PicMemory::Config)
+            ReportConfig(ConfigResult::Cancelled, 0);
+        else
+            NoteCancelledWrite(memory == PicMemory::Code ? WritePart::Code : WritePart::Data, done.Completed, count);
+    }
+    ReportCancelled("");
     return t != Transfer::Failed;
 }
 
@@ -324,19 +344,19 @@ void DeviceCommands::ProgramAvr()
     };
     const bool lockAfterVerify = options_.Verify && (host_.LockBoxChecked(1) || host_.LockBoxChecked(2));
     ShowProgramForm();
-    Transfer t = Outcome(RunWorker<SpiMicroProgThread>(job(device_.CodeSize, active.Code)));
+    const AvrJob code = RunWorker<SpiMicroProgThread>(job(device_.CodeSize, active.Code));
+    Transfer t = Outcome(code);
+    if (t == Transfer::Cancelled) NoteCancelledWrite(WritePart::Code, code.Completed, device_.CodeSize);
     if (t == Transfer::Complete && device_.DataSize > 0) {
-        ShowProgramForm();
-        progress_.SetLabel(CountLabel(90, device_.DataSize));
-        t = Outcome(RunWorker<SpiMicroProgDataThread>(job(device_.DataSize, active.Data)));
+        Step(CountLabel(90, device_.DataSize), device_.DataSize);
+        const AvrJob data = RunWorker<SpiMicroProgDataThread>(job(device_.DataSize, active.Data));
+        t = Outcome(data);
+        if (t == Transfer::Cancelled) NoteCancelledWrite(WritePart::Data, data.Completed, device_.DataSize);
     }
     // After a cancel the workers have put the lines to rest.
     int failAddress = 0;
     if (t == Transfer::Complete) {
-        ShowProgramForm();
-        progress_.SetLabel(LangText(91));
-        progress_.SetBusy();
-        progress_.Repaint();
+        Step(LangText(91), kBusy);
         TakeLockBoxes();
         const ConfigResult config = ConfigOnPort([&] {
             const ConfigResult conf = ProgramSpiMicroConf(failAddress, !lockAfterVerify);
@@ -354,9 +374,7 @@ void DeviceCommands::WriteAvrLockBits()
 {
     Busy busy(*this);
     if (!busy) return;
-    ShowProgramForm();
-    progress_.SetLabel(LangText(91));
-    progress_.SetBusy();
+    ShowStepForm(88, LangText(91), kBusy);
     progress_.Repaint();
     TakeLockBoxes();
     int failAddress = 0;
@@ -368,6 +386,7 @@ void DeviceCommands::WriteAvrLockBits()
                  }),
                  failAddress);
     HideProgramForm();
+    ReportCancelled("");
 }
 
 void DeviceCommands::ProgramFlashMicro()
@@ -379,6 +398,7 @@ void DeviceCommands::ProgramFlashMicro()
     std::copy_n(buffers_.CodeBuffer(buffers_.ActiveBuffer).begin(), device_.CodeSize, job.Buffer.begin());
     const FlashMicroJob done = RunWorker<ProgFlashMicro>(std::move(job));
     const Transfer t = Outcome(done);
+    if (t == Transfer::Cancelled) NoteCancelledWrite(WritePart::Code, done.Completed, device_.CodeSize);
     if (t == Transfer::Complete && done.Failed) {
         ReportFailure(96, done.FailAddress);
     } else if (t == Transfer::Complete) {
@@ -399,6 +419,7 @@ void DeviceCommands::ProgramSpiMicro()
     TakeLockBoxes();
     const std::span<uint16_t> code = buffers_.CodeBuffer(buffers_.ActiveBuffer);
     bool lockBits = false;
+    int written = 0;
     ClearCancelled();
     const bool ran = OnPort([&](const HardwareContext&) {
         if (!S53Enable()) return;
@@ -411,6 +432,7 @@ void DeviceCommands::ProgramSpiMicro()
             SpiWriteByte(uint8_t(i));
             SpiWriteByte(uint8_t(code[size_t(i)]));
             SleepMs(3);
+            written = i + 1;
             if (PortFailed()) break;
         }
         VppOff();
@@ -420,7 +442,12 @@ void DeviceCommands::ProgramSpiMicro()
             Program89SLockBits();
         }
     });
-    if (ran && Answered() && stopped_ && lockBits) ReportConfig(ConfigResult::Cancelled, 0);
+    if (ran && Answered() && stopped_) {
+        if (lockBits)
+            ReportConfig(ConfigResult::Cancelled, 0);
+        else
+            NoteCancelledWrite(WritePart::Code, written, device_.CodeSize);
+    }
     HideProgramForm();
 }
 
