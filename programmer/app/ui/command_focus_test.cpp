@@ -140,23 +140,7 @@ TEST_F(CommandFocus, AfterEveryCommandTheFocusIsWhereItBelongsAndShows)
         return [&f, name] { QTest::mouseClick(f.findChild<QToolButton*>(name), Qt::LeftButton); };
     };
     // Esc in the progress window once the worker is well into the chip.
-    const auto escapeOnceHeld = [&] {
-        jdm.line->calls = 0;
-        jdm.line->beforeCall = [this] {
-            if (jdm.line->calls == 40) latch.Arm();
-            latch();
-        };
-        auto* poll = new QTimer(&f);
-        poll->setInterval(1);
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, &f] {
-            if (!latch.Held()) return;
-            poll->stop();
-            QTest::keyClick(Focus(f.Progress), Qt::Key_Escape);
-            latch.Release();
-            poll->deleteLater();
-        });
-        poll->start();
-    };
+    const auto escapeOnceHeld = [&] { EscapeWhenHeld(f, jdm, latch); };
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const struct {
         const char* command;

@@ -67,26 +67,7 @@ protected:
         Focus(form.get());
         return *form;
     }
-    // Esc typed at the progress window once a line call (the 40th of the
-    // command) is held, then the call let go.
-    void EscapeWhenHeld(MainWindow& f)
-    {
-        jdm.line->calls = 0;
-        jdm.line->beforeCall = [this] {
-            if (jdm.line->calls == 40) latch.Arm();
-            latch();
-        };
-        auto* poll = new QTimer(&f);
-        poll->setInterval(1);
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, &f] {
-            if (!latch.Held()) return;
-            poll->stop();
-            QTest::keyClick(Focus(f.Progress), Qt::Key_Escape);
-            latch.Release();
-            poll->deleteLater();
-        });
-        poll->start();
-    }
+    void EscapeWhenHeld(MainWindow& f) { brennik::EscapeWhenHeld(f, jdm, latch); }
     std::string WriteFile(const char* name, const char* text)
     {
         QFile file(dir.filePath(name));

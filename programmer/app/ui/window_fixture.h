@@ -7,7 +7,9 @@
 #include "platform/settings_store.h"
 #include "programmer/app/settings.h"
 #include "programmer/app/ui/main_window.h"
+#include "programmer/app/ui/progress_form.h"
 #include "programmer/editor/ui/edit_widget.h"
+#include "programmer/hardware/commands/line_standin.h"
 #include "programmer/lang/lang.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <QUrl>
 
@@ -155,6 +158,27 @@ inline QWindow* Focus(QWidget* window)
     for (int i = 0; i < 200 && QGuiApplication::focusWindow() != window->windowHandle(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return QGuiApplication::focusWindow();
+}
+
+// Esc typed at the progress window of `f` once the 40th line call of the
+// command (well into the chip) is held by `latch`, then the call let go.
+inline void EscapeWhenHeld(MainWindow& f, testing::JdmLineBench& jdm, testing::LineLatch& latch)
+{
+    jdm.line->calls = 0;
+    jdm.line->beforeCall = [&jdm, &latch] {
+        if (jdm.line->calls == 40) latch.Arm();
+        latch();
+    };
+    auto* poll = new QTimer(&f);
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, poll, [&latch, poll, &f] {
+        if (!latch.Held()) return;
+        poll->stop();
+        QTest::keyClick(Focus(f.Progress), Qt::Key_Escape);
+        latch.Release();
+        poll->deleteLater();
+    });
+    poll->start();
 }
 
 // A file dropped on the code view (or the data view), drag and drop on, as
