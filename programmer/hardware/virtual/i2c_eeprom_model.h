@@ -22,7 +22,7 @@
 // AT24C32/64, AT24C128/256 and AT24C512 data sheets, "Device Addressing",
 // "Write Operations", "Read Operations", "Memory Reset" (clock up to nine
 // cycles until SDA is high) and the AC characteristics (their document
-// numbers were not confirmed here); NXP UM10204, the I2C-bus specification,
+// numbers were not confirmed here); NXP UM10204, the I2C-bus user manual,
 // section 3.1.16 "Bus clear" (SDA stuck low: nine clock pulses, within which
 // the device holding SDA lets it go).
 #pragma once
