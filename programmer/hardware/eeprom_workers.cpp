@@ -180,11 +180,16 @@ private:
         return ok;
     }
 
+    // A byte whose eight bits are in is the chip's: the stop that ends its
+    // page stores it, the one of the rest after a stop too, so it counts
+    // as written before its acknowledge.
     bool sendData(int index)
     {
         job_.Current = index;
         progress_.ShowProgress(index);
-        return writeI2CByteAcked(uint8_t(job_.Buffer[size_t(index)]), hw_);
+        SpiWriteByte(uint8_t(job_.Buffer[size_t(index)]));
+        job_.Completed = index + 1;
+        return I2CWaitAck(kAckTries, &hw_);
     }
 
     // Whole pages, then what is left after the last full page as a page of

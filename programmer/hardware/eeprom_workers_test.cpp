@@ -357,6 +357,36 @@ TEST(I2CEeprom, ReadStopsWhereCancelCame)
     EXPECT_EQ(violations(chip), "");
 }
 
+// A write stopped once the bar shows byte 10 (inside a page, at a page's
+// start): the bytes before it count as written and are in the chip, the
+// page cut short stored by the stop condition of the rest; nothing from
+// byte 10 on is.  The same in byte mode.
+TEST(I2CEeprom, WriteStoppedInAPageCountsTheBytesTheChipHolds)
+{
+    for (const bool byteWrite : {false, true}) {
+        for (const int at : {10, 8}) {
+            SCOPED_TRACE(std::string(byteWrite ? "byte mode" : "page mode") + ", stopped at " + std::to_string(at));
+            EepromBench b;
+            I2CEepromModel chip(bench::i2cChip("24C02"));
+            b.bench.insert(chip);
+            std::atomic<bool> stop{false};
+            StopAt progress(stop, at);
+            I2CWriteJob job;
+            job.Count = 64;
+            job.PageSize = 8;
+            job.ByteWrite = byteWrite;
+            job.PortName = b.port();
+            for (int i = 0; i < job.Count; ++i) job.Buffer[size_t(i)] = patternByte(i);
+            WriteI2CEeprom(job, HardwareContext(&stop), progress);
+            EXPECT_TRUE(job.Stopped);
+            EXPECT_EQ(job.Completed, at);
+            expectPattern(chip.memory(), at, "device");
+            for (int i = at; i < job.Count; ++i) ASSERT_EQ(chip.memory()[size_t(i)], 0xFF) << i;
+            EXPECT_EQ(violations(chip), "");
+        }
+    }
+}
+
 // A 24C02 on a JDM, whose supply stays on, left by a transfer cut short:
 // the steps of that transfer run on the open port, then the port is let go.
 struct CutI2CTransfer {

@@ -129,7 +129,14 @@ void ProgramAvrFlash(AvrJob& job, const HardwareContext& hw, ProgressSink& progr
         for (uint8_t b : kChipErase) SpiWriteByte(b);
         SleepMs(kAvrEraseMs);
         AvrReset();
-        AvrEnterProgrammingQuiet(job.Variant, job.Signature, job.Operator);
+        // The entry again, after which nothing answering stops the job as
+        // it would have at the first: no byte goes to a chip whose framing
+        // the tries may have shifted.
+        if (AvrEnterProgrammingQuiet(job.Variant, job.Signature, job.Operator) == AvrEntry::NoAnswer) {
+            job.Refused = true;
+            job.PortError = AvrNoAnswerText(job.PortName);
+            return;
+        }
         ForEachItem(job.Count, job, progress, hw, [&](int i) {
             const uint16_t word = uint16_t(i / 2);
             AvrWrite(i % 2 ? avr::WriteFlashHigh : avr::WriteFlashLow, word, uint8_t(job.Buffer[size_t(i)]));

@@ -78,6 +78,19 @@ struct AvrStation {
         EXPECT_FALSE(bench.board().pins().vdd);
         EXPECT_FALSE(chip.programmingEnabled());
     }
+    // A job that nothing answered: failed with the reason, no cancel,
+    // nothing asked, the lines idle.  The chip took the tries it was not
+    // heard to answer, shifted, as instructions it does not know.
+    void expectNoAnswer(const AvrJob& job)
+    {
+        EXPECT_EQ(job.PortError.rfind("The chip on the STK200 Programmer on port LPT1 (/dev/parport0) does not answer", 0),
+                  0u)
+            << job.PortError;
+        EXPECT_TRUE(asked.empty());
+        EXPECT_FALSE(cancelled);
+        expectIdle();
+        chip.clearViolations();
+    }
 
     VirtualBench bench;
     AvrSerialModel chip;
@@ -193,18 +206,44 @@ TEST(AvrWorkers, NothingAnsweringFailsTheJobWithTheReason)
         AvrJob job = s.job(128);
         std::fill(job.Buffer.begin(), job.Buffer.end(), 0x55);
         worker(job, s.hw, s.progress);
-        EXPECT_EQ(job.PortError.rfind("The chip on the STK200 Programmer on port LPT1 (/dev/parport0) does not answer", 0),
-                  0u)
-            << job.PortError;
-        EXPECT_TRUE(s.asked.empty());
-        EXPECT_FALSE(s.cancelled);
         EXPECT_EQ(s.chip.chipErases(), 0);
         EXPECT_EQ(job.Buffer[0], 0x55);
-        s.expectIdle();
-        // The chip took the tries it did not answer audibly as instructions
-        // it does not know.
-        s.chip.clearViolations();
+        s.expectNoAnswer(job);
     }
+}
+
+// The flash program enters programming mode again after its chip erase.
+// Should nothing answer then (here data in sticks once the chip is erased),
+// the job fails with the reason and no byte is sent: a chip whose echo goes
+// unheard may be in programming mode with its framing shifted by the tries,
+// and would take the bytes as other instructions.
+TEST(AvrWorkers, NothingAnsweringAfterTheEraseFailsTheProgram)
+{
+    AvrStation s("90S2313", 8);
+    // The bench's clock, sticking data in at the first wait after the erase.
+    class StuckAfterErase final : public platform::Clock {
+    public:
+        explicit StuckAfterErase(AvrStation& s) : s_(s) { platform::setClock(this); }
+        ~StuckAfterErase() override { platform::setClock(&s_.bench.clock); }
+        int64_t nowNs() override { return s_.bench.clock.nowNs(); }
+        void busyWaitUs(int64_t us) override { s_.bench.clock.busyWaitUs(us); }
+        void sleepMs(int ms) override
+        {
+            s_.bench.clock.sleepMs(ms);
+            if (s_.chip.chipErases() > 0) s_.bench.board().dataStuck = true;
+        }
+
+    private:
+        AvrStation& s_;
+    } clock(s);
+    AvrJob job = s.job(128);
+    std::fill(job.Buffer.begin(), job.Buffer.end(), 0x55);
+    ProgramAvrFlash(job, s.hw, s.progress);
+    EXPECT_EQ(job.Completed, 0);
+    EXPECT_EQ(s.chip.chipErases(), 1);
+    EXPECT_EQ(s.chip.executed(0x40) + s.chip.executed(0x48), 0);
+    EXPECT_EQ(std::count(s.chip.flash().begin(), s.chip.flash().end(), 0xFF), long(s.chip.flash().size()));
+    s.expectNoAnswer(job);
 }
 
 // Cancel before byte 9: bytes 0 to 8 are written, byte 9 is not begun.
