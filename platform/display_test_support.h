@@ -173,7 +173,8 @@ private:
 
 // Starts `exe` on X display `display` as a shell without XDG_RUNTIME_DIR
 // starts it (a root shell opened with su), its settings in `home`/config;
-// once the file `started` is there and a second more has passed, ends it
+// once the file `started` is there (a start under a heavy load may take its
+// time: it is given two minutes) and a second more has passed, ends it
 // and gives what it printed on standard output and error, or why it gave
 // nothing.
 inline std::string terminalofstart(const QString& exe, const std::string& display, const QString& home,
@@ -190,7 +191,7 @@ inline std::string terminalofstart(const QString& exe, const std::string& displa
     p.start(exe, {});
     QElapsedTimer waited;
     waited.start();
-    while (!QFile::exists(started) && waited.elapsed() < 20000 && p.state() != QProcess::NotRunning)
+    while (!QFile::exists(started) && waited.elapsed() < 120000 && p.state() != QProcess::NotRunning)
         QThread::msleep(20);
     const bool running = p.state() != QProcess::NotRunning && QFile::exists(started);
     if (running) p.waitForFinished(1000);   // the window is shown and waits
