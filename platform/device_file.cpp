@@ -7,6 +7,7 @@
 #include <linux/major.h>
 #include <pwd.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -232,6 +233,12 @@ bool sameFile(int fd, const struct stat& judged)
     struct stat st {};
     return ::fstat(fd, &st) == 0 && st.st_dev == judged.st_dev && st.st_ino == judged.st_ino &&
            st.st_mode == judged.st_mode && st.st_rdev == judged.st_rdev;
+}
+
+void closeLockedPort(int fd)
+{
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
 }
 
 }  // namespace platform

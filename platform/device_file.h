@@ -90,5 +90,9 @@ PortError judgePortFile(const std::string& path, PortFileKind kind, struct stat&
 // Whether the open descriptor fd is the file judged (not one put in its
 // place between the judging and the open).
 bool sameFile(int fd, const struct stat& judged);
+// Closes a port's descriptor, its lock (flock) let go first: a child forked
+// meanwhile holds a copy of the descriptor until its exec closes it, and
+// with it the lock, which would leave the port busy for the next open.
+void closeLockedPort(int fd);
 
 }  // namespace platform

@@ -46,7 +46,7 @@ int openUnclaimed(const std::string& path, PortError* error)
         refusal = errno == EWOULDBLOCK ? portError(PortErrorKind::Busy, EBUSY, path) : openError(errno, path);
     if (!refusal.failed()) return fd;
     if (error) *error = refusal;
-    ::close(fd);
+    closeLockedPort(fd);
     return -1;
 }
 
@@ -76,7 +76,7 @@ PortError PpdevPort::probe(const std::string& path)
 {
     PortError error;
     const int fd = openUnclaimed(path, &error);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) closeLockedPort(fd);
     return error;
 }
 
@@ -163,10 +163,7 @@ PpdevPort::~PpdevPort()
     // handler ends the process).
     if (!unwatchParallelPort(watched_)) return;
     if (claimed_ && fault_.kind != PortErrorKind::HungUp) control(PPRELEASE, nullptr);
-    // The lock goes with the descriptor, unless a child forked meanwhile
-    // still holds a copy of it: let go of it here.
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
+    closeLockedPort(fd_);
 }
 
 int PpdevPort::control(unsigned long request, void* arg) { return ::ioctl(fd_, request, arg); }

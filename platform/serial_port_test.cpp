@@ -27,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -1016,6 +1017,38 @@ TEST(TermiosSerialPort, CloseClearsTheExclusiveFlagItSetAndAnotherHoldersFlagMea
     EXPECT_EQ(TermiosSerialPort::probe(pty.slave).kind, PortErrorKind::Busy);
     EXPECT_EQ(exclusiveFlag(watcher), 1);
     ::close(watcher);
+}
+
+// A probe, and an open refused once the port's lock is taken (a tty
+// without modem lines), let go of the lock before they close the port: a
+// child forked meanwhile keeps a copy of the descriptor until its exec, and
+// with it the lock, which would make the next open find the port busy.
+TEST(TermiosSerialPort, AProbeOrARefusedOpenKeepsNoLockBehind)
+{
+    static std::unique_ptr<testing::ForkedHolder> holder;
+    brk_ioctl_hook([](int, unsigned long request) {
+        if (request == TIOCMGET && !holder) holder = std::make_unique<testing::ForkedHolder>();
+    });
+    for (const bool modemLines : {true, false}) {
+        SCOPED_TRACE(modemLines ? "a probe" : "an open refused for want of modem lines");
+        Pty pty;
+        PortError found;
+        if (modemLines) {
+            found = TermiosSerialPort::probe(pty.slave);
+        } else {
+            const NoModemLines none;
+            EXPECT_EQ(TermiosSerialPort::open(pty.slave, &found), nullptr);
+        }
+        EXPECT_EQ(found.kind, modemLines ? PortErrorKind::None : PortErrorKind::NoModemLines) << describe(found);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_GE(holder->child, 0);
+        const int look = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(look, 0) << std::strerror(errno);
+        EXPECT_EQ(::flock(look, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
+        ::close(look);
+        holder.reset();
+    }
+    brk_ioctl_hook(nullptr);
 }
 
 // A port that failed while another program keeps its tty open is given back

@@ -115,7 +115,7 @@ Inspection inspect(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {-1, openError(errno, path)};
     auto refuse = [&](PortError e) {
-        ::close(fd);
+        closeLockedPort(fd);
         return Inspection{-1, std::move(e)};
     };
     // Another file put in its place since: judged again next time.
@@ -175,7 +175,7 @@ int TermiosSerialPort::waitFor(short events, int timeoutMs)
 PortError TermiosSerialPort::probe(const std::string& path)
 {
     Inspection found = inspect(path);
-    if (found.fd >= 0) ::close(found.fd);
+    if (found.fd >= 0) closeLockedPort(found.fd);
     return found.error;
 }
 
@@ -265,10 +265,7 @@ TermiosSerialPort::~TermiosSerialPort()
         if (slot_ >= 0 && openPorts[slot_].fd.exchange(-1) < 0) return;
     }
     if (slot_ >= 0) openPorts[slot_].taken.store(false);
-    // The lock goes with the descriptor, unless a child forked meanwhile
-    // still holds a copy of it: let go of it here.
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
+    closeLockedPort(fd_);
 }
 
 // Raw bytes: no echo, no line editing, no translation; speed and character

@@ -45,15 +45,17 @@ std::optional<int> NumberValue(const std::string& value, int base = 10, int64_t 
     return n && *n >= 0 && *n <= largest ? std::optional<int>(int(*n)) : std::nullopt;
 }
 
-// Why -o's value is no port number: what follows its number, named (a
-// blank after the digits would not show otherwise), or the range.
-std::string PortNumberError(const std::string& arg, const std::string& value)
+// Why a number switch's value is none of its numbers: the text after the
+// number at its start, named with the number by `followed` (quoted: a
+// blank after the digits would not show otherwise), or `otherwise` when
+// nothing follows a number there or the value starts with none.
+std::string NumberError(const std::string& arg, const std::string& value, int base, const Phrase& followed,
+                        std::string otherwise)
 {
-    const size_t end = platform::numberLength(value);
-    if (end == 0 || end == value.size()) return Say(kTextWithDetail, {arg, Say(kPortNumberRange)});
+    const size_t end = platform::numberLength(value, base);
+    if (end == 0 || end == value.size()) return otherwise;
     const size_t digits = value.find_first_not_of(" \t");
-    return Say(kPortNumberFollowed,
-               {QuotedFileName(arg), QuotedFileName(value.substr(end)), value.substr(digits, end - digits)});
+    return Say(followed, {QuotedFileName(arg), QuotedFileName(value.substr(end)), value.substr(digits, end - digits)});
 }
 
 // The -s given before, as given, or "".
@@ -239,21 +241,24 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args, const std::funct
         } else if (StartsWith(low, "-t")) {
             const std::optional<int> n = NumberValue(value(2));
             if (!n || *n <= 0 || TDeviceList().IndexOfNumber(*n) < 0) {
-                line.Error = Say(kTextWithDetail, {arg, Say(kNoDeviceNumber, {value(2)})});
+                line.Error = NumberError(arg, value(2), 10, kDeviceNumberFollowed,
+                                         Say(kTextWithDetail, {arg, Say(kNoDeviceNumber, {value(2)})}));
                 break;
             }
             add(TCmdSwitch::Device, {}, *n);
         } else if (StartsWith(low, "-g")) {
             const std::optional<int> n = NumberValue(value(2));
             if (!n || *n < 0 || ValidProgrammerType(*n) != *n) {
-                line.Error = Say(kTextWithDetail, {arg, Say(kNoProgrammerType, {value(2)})});
+                line.Error = NumberError(arg, value(2), 10, kProgrammerTypeFollowed,
+                                         Say(kTextWithDetail, {arg, Say(kNoProgrammerType, {value(2)})}));
                 break;
             }
             add(TCmdSwitch::Programmer, {}, *n);
         } else if (StartsWith(low, "-o")) {
             const std::optional<int> n = NumberValue(value(2));
             if (!n || !PortNumberUsable(*n)) {
-                line.Error = PortNumberError(arg, value(2));
+                line.Error = NumberError(arg, value(2), 10, kPortNumberFollowed,
+                                         Say(kTextWithDetail, {arg, Say(kPortNumberRange)}));
                 break;
             }
             add(TCmdSwitch::Port, {}, *n);
@@ -264,7 +269,7 @@ TCmdLine ParseCommandLine(const std::vector<std::string>& args, const std::funct
         } else if (StartsWith(low, "-f")) {
             const std::optional<int> word = NumberValue(value(2), 16, 0xFFFF);
             if (!word) {
-                line.Error = Say(kConfigWordDigits, {arg});
+                line.Error = NumberError(arg, value(2), 16, kConfigWordFollowed, Say(kConfigWordDigits, {arg}));
                 break;
             }
             add(TCmdSwitch::Config, {}, *word);

@@ -115,24 +115,34 @@ TEST(CommandLine, UsageErrors)
         {{"-o-1"}, "-o-1: the port number is 1 to 4"},
         {{"-ox"}, "-ox: the port number is 1 to 4"},
         // A value is read whole: nothing may follow a number, nor the digit
-        // of -ft; a number too large for any counts as none.
-        {{"-t48x"}, "-t48x: no device number 48x"},
-        {{"-t 67x"}, "-t 67x: no device number  67x"},
-        {{"-t67 "}, "-t67 : no device number 67 "},
+        // of -ft; a number too large for any counts as none.  What follows
+        // the number of -t, -g, -o or -f is named, quoted so that a blank
+        // shows.
         {{"-t4294967363"}, "-t4294967363: no device number 4294967363"},
-        {{"-g7z"}, "-g7z: no programmer type 7z (0 to 10, or 99)"},
-        {{"-g0.5"}, "-g0.5: no programmer type 0.5 (0 to 10, or 99)"},
-        // What follows a port number is named, quoted so that a blank shows.
+        {{"-t48x"}, "\"-t48x\": \"x\" follows the device number 48; a device number has nothing after it"},
+        {{"-t 67x"}, "\"-t 67x\": \"x\" follows the device number 67; a device number has nothing after it"},
+        {{"-t67 "}, "\"-t67 \": \" \" follows the device number 67; a device number has nothing after it"},
+        {{"-t-5 "}, "\"-t-5 \": \" \" follows the device number -5; a device number has nothing after it"},
+        {{"-t999x"}, "\"-t999x\": \"x\" follows the device number 999; a device number has nothing after it"},
+        {{"-g7 "}, "\"-g7 \": \" \" follows the programmer type 7; the programmer type is 0 to 10 or 99, with "
+                   "nothing after it"},
+        {{"-g7z"}, "\"-g7z\": \"z\" follows the programmer type 7; the programmer type is 0 to 10 or 99, with "
+                   "nothing after it"},
+        {{"-g0.5"}, "\"-g0.5\": \".5\" follows the programmer type 0; the programmer type is 0 to 10 or 99, with "
+                    "nothing after it"},
         {{"-o2x"}, "\"-o2x\": \"x\" follows the port number 2; the port number is 1 to 4, with nothing after it"},
         {{"-o01 "}, "\"-o01 \": \" \" follows the port number 01; the port number is 1 to 4, with nothing after it"},
         {{"-o 1\t"}, "\"-o 1\\t\": \"\\t\" follows the port number 1; the port number is 1 to 4, with nothing after it"},
         {{"-o5 x"}, "\"-o5 x\": \" x\" follows the port number 5; the port number is 1 to 4, with nothing after it"},
+        {{"-f3FF1 "}, "\"-f3FF1 \": \" \" follows the configuration word 3FF1; the configuration word is a "
+                      "hexadecimal number from 0 to FFFF, with nothing after it"},
+        {{"-f3G00"}, "\"-f3G00\": \"G00\" follows the configuration word 3; the configuration word is a "
+                     "hexadecimal number from 0 to FFFF, with nothing after it"},
         {{"-ft12"}, "-ft12: the file type is the one digit after -ft"},
         {{"-ft3x"}, "-ft3x: the file type is the one digit after -ft"},
         {{"-ftbin"}, "-ftbin: the file type is the one digit after -ft"},
         // The configuration word is a hexadecimal number up to FFFF, nothing else.
         {{"-fzz"}, "-fzz: the configuration word is a hexadecimal number from 0 to FFFF"},
-        {{"-f3G00"}, "-f3G00: the configuration word is a hexadecimal number from 0 to FFFF"},
         {{"-f12345"}, "-f12345: the configuration word is a hexadecimal number from 0 to FFFF"},
         {{"-f-1"}, "-f-1: the configuration word is a hexadecimal number from 0 to FFFF"},
         // One save a run, to a file; the names quoted.

@@ -107,80 +107,95 @@ TEST(FillFields, KeyFilters)
     EXPECT_EQ(HexFieldKey('\xE9'), 0);
 }
 
+// What a key does in a value field, by the modifiers held with it: with
+// Alt, Meta or Ctrl the same in every field, whatever its filter takes;
+// unmodified, with Shift or composed with AltGr, what the filter takes.
 TEST(FillFields, KeysTheFieldsTakeWhateverIsHeld)
 {
     using K = TFieldKey;
     using F = TFieldKind;
     const TKeyModifiers none, ctrl{.Control = true}, alt{.Alt = true}, ctrlAlt{.Control = true, .Alt = true},
         meta{.Meta = true};
-    const struct {
-        F field;
+    struct Key {
         int key;
         std::u16string text;
         TKeyModifiers held;
+    };
+    const auto shown = [](F field, const Key& k) {
+        return "field " + std::to_string(int(field)) + ", key " + std::to_string(k.key) + " typing " +
+               std::to_string(k.text.empty() ? -1 : int(k.text.front())) + (k.held.Control ? " +Ctrl" : "") +
+               (k.held.Alt ? " +Alt" : "") + (k.held.Meta ? " +Meta" : "");
+    };
+    const struct {
+        Key key;
         K does;
-    } cases[] = {
+    } everyField[] = {
         // Alt with a letter (a menu's or button's mnemonic), a digit, a
-        // character or an editing key: nothing in any field.
-        {F::Decimal, 'E', u"e", alt, K::Nothing},
-        {F::Decimal, '5', u"5", alt, K::Nothing},
-        {F::Hex, 'E', u"e", alt, K::Nothing},
-        {F::Hex, '5', u"5", alt, K::Nothing},
-        {F::Char, 'E', u"e", alt, K::Nothing},
-        {F::Char, '5', u"5", alt, K::Nothing},
-        {F::Char, fkBackspace, u"", alt, K::Nothing},
-        {F::Char, fkLeft, u"", alt, K::Nothing},
-        {F::Decimal, '5', u"5", ctrlAlt, K::Nothing},
-        {F::Decimal, 'V', u"v", ctrlAlt, K::Nothing},
-        {F::Char, '5', u"5", meta, K::Nothing},         // Super
+        // character or an editing key, Ctrl+Alt, Meta (Super): nothing.
+        {{'E', u"e", alt}, K::Nothing},
+        {{'5', u"5", alt}, K::Nothing},
+        {{fkBackspace, u"", alt}, K::Nothing},
+        {{fkLeft, u"", alt}, K::Nothing},
+        {{'5', u"5", ctrlAlt}, K::Nothing},
+        {{'V', u"v", ctrlAlt}, K::Nothing},
+        {{'5', u"5", meta}, K::Nothing},
+        {{'E', u"e", meta}, K::Nothing},
         // Ctrl: select all, copy, paste and the caret moves are the field's,
         // whatever the key types on the platform (a control character on
         // X11, the letter elsewhere).
-        {F::Decimal, 'A', u"\x01", ctrl, K::Edit},
-        {F::Decimal, 'C', u"c", ctrl, K::Edit},
-        {F::Decimal, 'V', u"v", ctrl, K::Edit},
-        {F::Char, 'V', u"\x16", ctrl, K::Edit},
-        {F::Hex, fkInsert, u"", ctrl, K::Edit},
-        {F::Hex, fkLeft, u"", ctrl, K::Edit},
-        {F::Hex, fkRight, u"", ctrl, K::Edit},
-        {F::Char, fkHome, u"", ctrl, K::Edit},
-        {F::Char, fkEnd, u"", ctrl, K::Edit},
+        {{'A', u"\x01", ctrl}, K::Edit},
+        {{'C', u"c", ctrl}, K::Edit},
+        {{'V', u"v", ctrl}, K::Edit},
+        {{'V', u"\x16", ctrl}, K::Edit},
+        {{fkInsert, u"", ctrl}, K::Edit},
+        {{fkLeft, u"", ctrl}, K::Edit},
+        {{fkRight, u"", ctrl}, K::Edit},
+        {{fkHome, u"", ctrl}, K::Edit},
+        {{fkEnd, u"", ctrl}, K::Edit},
         // Any other key with Ctrl edits nothing: the line edit's cut, undo,
         // redo, delete a word, delete to the line's start or end, delete a
-        // character, and the rest, in the character field too.
-        {F::Decimal, 'X', u"\x18", ctrl, K::Nothing},
-        {F::Decimal, 'Z', u"z", ctrl, K::Nothing},
-        {F::Decimal, 'Y', u"y", ctrl, K::Nothing},
-        {F::Hex, 'U', u"\x15", ctrl, K::Nothing},
-        {F::Hex, 'K', u"\x0B", ctrl, K::Nothing},
-        {F::Hex, 'D', u"\x04", ctrl, K::Nothing},
-        {F::Hex, 'H', u"\b", ctrl, K::Nothing},
-        {F::Char, 'W', u"\x17", ctrl, K::Nothing},
-        {F::Char, 'E', u"\x05", ctrl, K::Nothing},
-        {F::Char, 'X', u"\x18", ctrl, K::Nothing},
-        {F::Decimal, fkBackspace, u"\b", ctrl, K::Nothing},
-        {F::Decimal, fkDelete, u"\x7F", ctrl, K::Nothing},
-        {F::Decimal, '5', u"5", ctrl, K::Nothing},
-        {F::Hex, fkOther, u"", ctrl, K::Nothing},      // Ctrl+Up, Ctrl+F2, ...
-        // Unmodified, with Shift or composed with AltGr: what the field takes.
-        {F::Decimal, '5', u"5", none, K::Type},
-        {F::Decimal, 'E', u"e", none, K::Nothing},
-        {F::Hex, 'E', u"e", none, K::Type},
-        {F::Hex, 'E', u"E", none, K::Type},            // Shift does not count
-        {F::Hex, 'G', u"g", none, K::Nothing},
-        {F::Char, fkOther, u"\u20AC", none, K::Type},  // AltGr+E on a German keyboard
-        {F::Decimal, fkOther, u"\u20AC", none, K::Nothing},
-        {F::Char, fkOther, u" ", none, K::Type},
-        // Keys that type no character: the field's.
-        {F::Decimal, fkLeft, u"", none, K::Edit},
-        {F::Decimal, fkDelete, u"", none, K::Edit},
-        {F::Hex, fkBackspace, u"\b", none, K::Edit},
-        {F::Char, fkDelete, u"\x7F", none, K::Edit},
-        {F::Hex, fkInsert, u"", none, K::Edit},        // Shift+Insert pastes
+        // character, and the rest.
+        {{'X', u"\x18", ctrl}, K::Nothing},
+        {{'X', u"x", ctrl}, K::Nothing},
+        {{'Z', u"z", ctrl}, K::Nothing},
+        {{'Y', u"y", ctrl}, K::Nothing},
+        {{'U', u"\x15", ctrl}, K::Nothing},
+        {{'K', u"\x0B", ctrl}, K::Nothing},
+        {{'D', u"\x04", ctrl}, K::Nothing},
+        {{'H', u"\b", ctrl}, K::Nothing},
+        {{'W', u"\x17", ctrl}, K::Nothing},
+        {{'E', u"\x05", ctrl}, K::Nothing},
+        {{fkBackspace, u"\b", ctrl}, K::Nothing},
+        {{fkDelete, u"\x7F", ctrl}, K::Nothing},
+        {{'5', u"5", ctrl}, K::Nothing},
+        {{fkOther, u"", ctrl}, K::Nothing},   // Ctrl+Up, Ctrl+F2, ...
+        // Keys that type no character, unmodified or with Shift: the field's.
+        {{fkLeft, u"", none}, K::Edit},
+        {{fkDelete, u"", none}, K::Edit},
+        {{fkBackspace, u"\b", none}, K::Edit},
+        {{fkDelete, u"\x7F", none}, K::Edit},
+        {{fkInsert, u"", none}, K::Edit},   // Shift+Insert pastes
     };
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(FieldKeyFor(cases[i].field, cases[i].key, cases[i].text, cases[i].held), cases[i].does)
-            << "case " << i;
+    for (const F field : {F::Decimal, F::Hex, F::Char})
+        for (const auto& c : everyField)
+            EXPECT_EQ(FieldKeyFor(field, c.key.key, c.key.text, c.key.held), c.does) << shown(field, c.key);
+    const struct {
+        F field;
+        Key key;
+        K does;
+    } typed[] = {
+        {F::Decimal, {'5', u"5", none}, K::Type},
+        {F::Decimal, {'E', u"e", none}, K::Nothing},
+        {F::Hex, {'E', u"e", none}, K::Type},
+        {F::Hex, {'E', u"E", none}, K::Type},            // Shift does not count
+        {F::Hex, {'G', u"g", none}, K::Nothing},
+        {F::Char, {fkOther, u"\u20AC", none}, K::Type},  // AltGr+E on a German keyboard
+        {F::Decimal, {fkOther, u"\u20AC", none}, K::Nothing},
+        {F::Char, {fkOther, u" ", none}, K::Type},
+        {F::Hex, {fkOther, u" ", none}, K::Nothing},
+    };
+    for (const auto& c : typed)
+        EXPECT_EQ(FieldKeyFor(c.field, c.key.key, c.key.text, c.key.held), c.does) << shown(c.field, c.key);
 }
 
 TEST(FillFields, TextPutIntoAFieldKeepsWhatTheKeysLetThrough)

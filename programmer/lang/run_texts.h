@@ -154,8 +154,43 @@ inline constexpr Phrase kPortNumberRange{
     "il numero di porta va da 1 a 4",
     "номер порта — от 1 до 4",
 };
-// -o with text after its number ("-o01 ", "-o2x").  %1 the parameter, %2
-// what follows the number, both quoted, %3 the number as given.
+// A number switch with text after its number ("-t67 ", "-o2x", "-f3FF1;"),
+// one phrase a switch.  %1 the parameter, %2 what follows the number, both
+// quoted, %3 the number as given.
+inline constexpr Phrase kDeviceNumberFollowed{
+    "%1: %2 follows the device number %3; a device number has nothing after it",
+    "%1: %2 sigue al número de dispositivo %3; un número de dispositivo no lleva nada detrás",
+    "%1 : %2 suit le numéro de composant %3 ; rien ne doit suivre un numéro de composant",
+    "%1: %2 vem depois do número de dispositivo %3; um número de dispositivo não leva nada depois",
+    "%1: %2 staat achter het componentnummer %3; achter een componentnummer mag niets staan",
+    "%1: %2 segue il numero di dispositivo %3; dopo un numero di dispositivo non deve esserci nulla",
+    "%1: после номера устройства %3 стоит %2; после номера устройства ничего не должно быть",
+};
+inline constexpr Phrase kProgrammerTypeFollowed{
+    "%1: %2 follows the programmer type %3; the programmer type is 0 to 10 or 99, with nothing after it",
+    "%1: %2 sigue al tipo de programador %3; el tipo de programador va del 0 al 10 o es 99, sin nada detrás",
+    "%1 : %2 suit le type de programmateur %3 ; le type de programmateur va de 0 à 10 ou vaut 99, sans rien après",
+    "%1: %2 vem depois do tipo de programador %3; o tipo de programador vai de 0 a 10 ou é 99, sem nada depois",
+    "%1: %2 staat achter het programmertype %3; het programmertype is 0 tot 10 of 99, zonder iets erachter",
+    "%1: %2 segue il tipo di programmatore %3; il tipo di programmatore va da 0 a 10 o è 99, senza nulla dopo",
+    "%1: после типа программатора %3 стоит %2; тип программатора — от 0 до 10 или 99, и после него ничего не должно быть",
+};
+inline constexpr Phrase kConfigWordFollowed{
+    "%1: %2 follows the configuration word %3; the configuration word is a hexadecimal number from 0 to FFFF, with "
+    "nothing after it",
+    "%1: %2 sigue a la palabra de configuración %3; la palabra de configuración es un número hexadecimal de 0 a "
+    "FFFF, sin nada detrás",
+    "%1 : %2 suit le mot de configuration %3 ; le mot de configuration est un nombre hexadécimal de 0 à FFFF, sans "
+    "rien après",
+    "%1: %2 vem depois da palavra de configuração %3; a palavra de configuração é um número hexadecimal de 0 a "
+    "FFFF, sem nada depois",
+    "%1: %2 staat achter het configuratiewoord %3; het configuratiewoord is een hexadecimaal getal van 0 tot en met "
+    "FFFF, zonder iets erachter",
+    "%1: %2 segue la parola di configurazione %3; la parola di configurazione è un numero esadecimale da 0 a FFFF, "
+    "senza nulla dopo",
+    "%1: после слова конфигурации %3 стоит %2; слово конфигурации — шестнадцатеричное число от 0 до FFFF, и после "
+    "него ничего не должно быть",
+};
 inline constexpr Phrase kPortNumberFollowed{
     "%1: %2 follows the port number %3; the port number is 1 to 4, with nothing after it",
     "%1: %2 sigue al número de puerto %3; el número de puerto va del 1 al 4, sin nada detrás",

@@ -159,12 +159,14 @@ TEST_F(Unattended, HelpUsageErrorsAndAHiddenRunThatDoesNothing)
         EXPECT_EQ(r.status, 2) << c.args.join(' ').toStdString();
         EXPECT_EQ(r.err.toStdString(), ("brennik: " + c.reason + "\nThe switches: brennik --help\n").toStdString());
     }
-    // A wrong value or a missing one is a usage error too, and nothing runs.
-    for (const char* bad : {"-o-1", "-o5", "-g11", "-t999", "-fzz", "-f3G00", "-f12345"}) {
+    // A wrong value or a missing one is a usage error too, and nothing runs
+    // (a value with text after its number is named quoted).
+    for (const QString bad : {"-o-1", "-o5", "-g11", "-t999", "-fzz", "-f3G00", "-f12345"}) {
         r = Start(BRENNIK_EXE, {"-i", "-lin.hex", bad, "-sout"});
-        EXPECT_EQ(r.status, 2) << bad;
-        EXPECT_TRUE(r.err.startsWith(QString("brennik: ") + bad + ": ")) << r.err.toStdString();
-        EXPECT_FALSE(QFile::exists(dir.filePath("out.hex"))) << bad;
+        EXPECT_EQ(r.status, 2) << bad.toStdString();
+        const QString named = bad == "-f3G00" ? "\"" + bad + "\"" : bad;
+        EXPECT_TRUE(r.err.startsWith("brennik: " + named + ": ")) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("out.hex"))) << bad.toStdString();
     }
     // One save a run, and to a file: a second -s and a folder are refused.
     QDir(dir.path()).mkpath("outdir");
@@ -718,15 +720,18 @@ TEST_F(Unattended, AValueWithTrailingCharactersOrForAnotherDeviceIsAUsageError)
         QStringList args;
         QString reason;      // empty: the run succeeds
     } cases[] = {
-        {"", "67", {"-i", "-t48x", "-lin.hex", "-sout"}, "-t48x: no device number 48x"},
-        {"", "67", {"-i", "-t67", "-g0x", "-lin.hex", "-sout"}, "-g0x: no programmer type 0x (0 to 10, or 99)"},
+        {"", "67", {"-i", "-t48x", "-lin.hex", "-sout"},
+         "\"-t48x\": \"x\" follows the device number 48; a device number has nothing after it"},
+        {"", "67", {"-i", "-t67", "-g0x", "-lin.hex", "-sout"},
+         "\"-g0x\": \"x\" follows the programmer type 0; the programmer type is 0 to 10 or 99, with nothing after it"},
         {"", "67", {"-i", "-t67", "-o1x", "-lin.hex", "-sout"},
          "\"-o1x\": \"x\" follows the port number 1; the port number is 1 to 4, with nothing after it"},
         {"", "67", {"-i", "-t67", "-ft12", "-lin.hex", "-sout"}, "-ft12: the file type is the one digit after -ft"},
         {"", "67", {"-i", "-t48", "-lin.hex", "-f1234", "-sout"}, "-f1234: " + noConfig},
         {"", "48", {"-i", "-lin.hex", "-f1234", "-sout"}, "-f1234: " + noConfig},
         {"", "67", {"-i", "-t67", "-lin.hex", "-f3FF1", "-sout"}, ""},
-        {"jdm-16f84", "67", {"-i", "-t67x", "-lin.hex", "-p", "-q"}, "-t67x: no device number 67x"},
+        {"jdm-16f84", "67", {"-i", "-t67x", "-lin.hex", "-p", "-q"},
+         "\"-t67x\": \"x\" follows the device number 67; a device number has nothing after it"},
         {"jdm-24c256", "67", {"-i", "-t48", "-lin.hex", "-f1234", "-p", "-q"}, "-f1234: " + noConfig},
         {"jdm-24c256", "48", {"-i", "-ft31", "-lin.hex", "-p", "-q"}, "-ft31: the file type is the one digit after -ft"},
         {"jdm-16f84", "67", {"-i", "-x", "-t67", "-lin.hex", "-p", "-q"},
