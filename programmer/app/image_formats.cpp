@@ -619,21 +619,6 @@ bool LooksLikeRecord(std::string_view line, TextFormat format)
     return format == TextFormat::Motorola ? IsMotorolaRecordStart(line) : IsIntelRecordStart(line);
 }
 
-// Where another record begins after a record's checksum on its line (its
-// start mark, of either kind, or a record without its mark), or npos.
-// Anything else there (blanks, a comment) is passed over.
-size_t SecondRecordAt(std::string_view line, TextFormat format, const ImageRecord& record)
-{
-    size_t at = (format == TextFormat::Motorola ? 2 : 1) + record.recordDigits;
-    while (at < line.size() && IsBlank(line[at]))
-        ++at;
-    const std::string_view rest = line.substr(std::min(at, line.size()));
-    const std::string_view word = rest.substr(0, std::min(rest.find(' '), rest.find('\t')));
-    if (IsIntelRecordStart(rest) || IsMotorolaRecordStart(rest) || IsRecordWithoutMark(word))
-        return at;
-    return std::string_view::npos;
-}
-
 // Where a whole record of the format (its pairs hex digits, its checksum
 // and its length right; Intel HEX records of either width) begins after
 // other text on a line that does not begin one, or npos.  A comment line (#
@@ -655,6 +640,26 @@ size_t RecordAfterTextAt(std::string_view line, TextFormat format)
         if (LooksLikeRecord(rest, format) && whole(rest))
             return at;
     }
+    return std::string_view::npos;
+}
+
+// Where another record begins after a record's checksum on its line, or
+// npos: its start mark, of either kind, or a record without its mark,
+// right after the checksum or after blanks; or a whole record of the format
+// after other text that is no comment (see RecordAfterTextAt: a form feed,
+// a stray character, words).  Anything else there (blanks, a comment, text
+// without a whole record) is passed over.
+size_t SecondRecordAt(std::string_view line, TextFormat format, const ImageRecord& record)
+{
+    size_t at = (format == TextFormat::Motorola ? 2 : 1) + record.recordDigits;
+    while (at < line.size() && IsBlank(line[at]))
+        ++at;
+    const std::string_view rest = line.substr(std::min(at, line.size()));
+    const std::string_view word = rest.substr(0, std::min(rest.find(' '), rest.find('\t')));
+    if (IsIntelRecordStart(rest) || IsMotorolaRecordStart(rest) || IsRecordWithoutMark(word))
+        return at;
+    if (const size_t later = RecordAfterTextAt(rest, format); later != std::string_view::npos)
+        return at + later;
     return std::string_view::npos;
 }
 
@@ -766,7 +771,7 @@ RecordsRead ReadRecords(std::string_view text, TextFormat format, platform::Mess
             return refuse(RecordProblemText(*record, format, dataRecords));
         // So does a line of two records; neither is stored.
         if (second != std::string_view::npos)
-            return refuse(Say(kTwoRecordsOnALine, {std::to_string(indent + second + 1)}));
+            return refuse(Say(kTwoRecordsOnALine, {std::to_string(CharactersIn(whole.substr(0, indent + second)) + 1)}));
         if (record->kind == RecordKind::Base)
             base = record->base;
         if (record->kind == RecordKind::Data)

@@ -778,9 +778,11 @@ std::string ErrorAt(int line, const std::string& reason)
 }
 
 // Something after a record's checksum that begins another record (its
-// start mark of either kind, or hex digits alone) stops the reading at that
-// line, in every format, with or without blanks between; nothing of the
-// line is stored.  A comment after the checksum is passed over.
+// start mark of either kind, or hex digits alone), with or without blanks
+// between, or a whole record after other text there (a form feed, a word),
+// stops the reading at that line, in every format; nothing of the line is
+// stored, and the column counts characters.  A comment after the checksum
+// is passed over, a record in it too.
 TEST(TextImage, TwoRecordsOnALineStopTheReading)
 {
     const auto second = [](int column) {
@@ -810,7 +812,18 @@ TEST(TextImage, TwoRecordsOnALineStopTheReading)
         {"on a later line", ":0400000001020304F2\r\n:0400040005060708DE:00000001FF\r\n", TextFormat::IntelHex8,
          {ErrorAt(2, "another record begins in column 20, after this record's checksum; each record needs a line of its own")},
          first},
+        {"a form feed between", ":0400000001020304F2\f:0400040005060708DE\r\n" + end, TextFormat::IntelHex8,
+         {second(21)}, none},
+        {"a word between", ":0400000001020304F2 then:0400040005060708DE\r\n" + end, TextFormat::IntelHex8,
+         {second(25)}, none},
+        {"a word in Cyrillic between (columns in characters)",
+         ":0400000001020304F2 \xD0\xB8:0400040005060708DE\r\n" + end, TextFormat::IntelHex8, {second(22)}, none},
+        {"an S-record after a stray character", "S107000001020304EE.S107000405060708DA\r\nS9030000FC\r\n",
+         TextFormat::Motorola, {second(20)}, none},
         {"a comment after the checksum", ":0400000001020304F2 ; board 2\r\n:0400040005060708DE Serial 2\r\n" + end,
+         TextFormat::IntelHex8, {}, both},
+        {"a record put out of use in a comment after the checksum",
+         ":0400000001020304F2 ; was :0400040005060708DE\r\n:0400040005060708DE #:0400040005060708DE\r\n" + end,
          TextFormat::IntelHex8, {}, both},
         {"a few hex digits after the checksum", ":0400000001020304F2 ; DEADBEEF\r\n:0400040005060708DE\tDEADBEEF\r\n" + end,
          TextFormat::IntelHex8, {}, both},

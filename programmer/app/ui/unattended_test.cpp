@@ -1612,15 +1612,16 @@ TEST_F(Unattended, AWholeTextImageIsReadAsItsRecordsWhateverItsCommentsHold)
     EXPECT_EQ(QString::fromLatin1(Read("chip.txt")).split('\n').mid(0, 5).join(' ').toStdString(), "01 02 03 04 FF");
 }
 
-// A text image that is damaged (two records on a line, a record after the
-// end record, a file cut short, a wrong checksum) fails the run with the
-// same reason in UTF-16 and UTF-32, with or without a byte order mark, as
-// in 8-bit text, before the chip.
+// A text image that is damaged (two records on a line, also with a word
+// between them, a record after the end record, a file cut short, a wrong
+// checksum) fails the run with the same reason in UTF-16 and UTF-32, with or
+// without a byte order mark, as in 8-bit text, before the chip.
 TEST_F(Unattended, ADamagedTextImageIsReportedInEveryEncoding)
 {
     const QByteArray records = ":0400000001020304F2\n", more = ":0400040005060708DE\n", end = ":00000001FF\n";
     const QByteArray damaged[] = {
         ":0400000001020304F2:0400040005060708DE\n" + end,
+        ":0400000001020304F2 then:0400040005060708DE\n" + end,
         records + end + more + end,
         records,
         ":0400000001020304F3\n" + end,
