@@ -131,6 +131,15 @@ std::optional<TextReading> MarkedReading(std::string_view file)
     return std::nullopt;
 }
 
+// The unit of `bytes` bytes (2 or 4) at file[at], little or big endian.
+char32_t UnitAt(std::string_view file, size_t at, size_t bytes, bool little)
+{
+    char32_t unit = 0;
+    for (size_t k = 0; k < bytes; ++k)
+        unit = unit << 8 | uint8_t(file[at + (little ? bytes - 1 - k : k)]);
+    return unit;
+}
+
 // Without a byte order mark, a note in UTF-16 is told by its zero bytes:
 // the characters of line ends and blanks, of most words and of sources are
 // ASCII, whose units have a zero high byte, and text has almost no unit with
@@ -140,11 +149,11 @@ std::optional<TextReading> MarkedReading(std::string_view file)
 // bytes, and a binary image has its zero bytes at both places (small values
 // of both bytes).  (A file with records needs no such guess: it is read in
 // the reading in which its records stand.)
-constexpr size_t kUtf16SampleUnits = 256;
+constexpr size_t kSampleUnits = 256;
 
 bool LooksLikeUtf16WithoutMark(std::string_view file, bool little)
 {
-    const size_t units = std::min(file.size() / 2, kUtf16SampleUnits);
+    const size_t units = std::min(file.size() / 2, kSampleUnits);
     size_t zeroHigh = 0, zeroLow = 0;
     for (size_t i = 0; i < units; ++i) {
         const bool low = file[2 * i + (little ? 0 : 1)] == 0, high = file[2 * i + (little ? 1 : 0)] == 0;
@@ -156,12 +165,38 @@ bool LooksLikeUtf16WithoutMark(std::string_view file, bool little)
     return zeroHigh >= 2 && 8 * zeroHigh >= units && 4 * zeroLow < zeroHigh;
 }
 
+// Without a byte order mark, a note in UTF-32 is told by its units: each
+// is a code point, at most 10FFFFh (its top byte zero, the next at most
+// 10h), and the characters of line ends, blanks and most words are ASCII.
+// The file is UTF-32 when every unit among its first 256 is at most 10FFFFh
+// and at least two and one in eight are ASCII but NUL.  It is asked before
+// UTF-16, whose test the zero bytes of UTF-32 ASCII would pass as well;
+// UTF-16 text is no UTF-32 (two of its units make a number beyond 10FFFFh
+// unless every other one is a control character).
+bool LooksLikeUtf32WithoutMark(std::string_view file, bool little)
+{
+    const size_t units = std::min(file.size() / 4, kSampleUnits);
+    size_t ascii = 0;
+    for (size_t i = 0; i < units; ++i) {
+        const char32_t unit = UnitAt(file, 4 * i, 4, little);
+        if (unit > 0x10FFFF)
+            return false;
+        ascii += unit != 0 && unit < 0x80;
+    }
+    return ascii >= 2 && 8 * ascii >= units;
+}
+
 // The reading a file without records is judged in as a note: the one its
-// byte order mark announces, UTF-16 told by its zero bytes, else 8-bit.
+// byte order mark announces, UTF-32 or UTF-16 told by their units, else
+// 8-bit.
 TextReading NoteReading(std::string_view file)
 {
     if (const std::optional<TextReading> marked = MarkedReading(file))
         return *marked;
+    if (LooksLikeUtf32WithoutMark(file, true))
+        return TextReading::Utf32Le;
+    if (LooksLikeUtf32WithoutMark(file, false))
+        return TextReading::Utf32Be;
     if (LooksLikeUtf16WithoutMark(file, true))
         return TextReading::Utf16Le;
     if (LooksLikeUtf16WithoutMark(file, false))
@@ -204,9 +239,7 @@ std::string_view TextIn(std::string_view file, TextReading reading, std::string&
     };
     char32_t high = 0;   // a high surrogate waiting for its low one
     for (; i + unitBytes <= file.size(); i += unitBytes) {
-        char32_t unit = 0;
-        for (size_t k = 0; k < unitBytes; ++k)
-            unit = unit << 8 | uint8_t(file[i + (little ? unitBytes - 1 - k : k)]);
+        const char32_t unit = UnitAt(file, i, unitBytes, little);
         if (wide) {
             put(unit);
             continue;
@@ -586,21 +619,6 @@ bool LooksLikeRecord(std::string_view line, TextFormat format)
     return format == TextFormat::Motorola ? IsMotorolaRecordStart(line) : IsIntelRecordStart(line);
 }
 
-// Where another record begins after a record's checksum on its line (its
-// start mark, of either kind, or a record without its mark), or npos.
-// Anything else there (blanks, a comment) is passed over.
-size_t SecondRecordAt(std::string_view line, TextFormat format, const ImageRecord& record)
-{
-    size_t at = (format == TextFormat::Motorola ? 2 : 1) + record.recordDigits;
-    while (at < line.size() && IsBlank(line[at]))
-        ++at;
-    const std::string_view rest = line.substr(std::min(at, line.size()));
-    const std::string_view word = rest.substr(0, std::min(rest.find(' '), rest.find('\t')));
-    if (IsIntelRecordStart(rest) || IsMotorolaRecordStart(rest) || IsRecordWithoutMark(word))
-        return at;
-    return std::string_view::npos;
-}
-
 // Where a whole record of the format (its pairs hex digits, its checksum
 // and its length right; Intel HEX records of either width) begins after
 // other text on a line that does not begin one, or npos.  A comment line (#
@@ -622,6 +640,26 @@ size_t RecordAfterTextAt(std::string_view line, TextFormat format)
         if (LooksLikeRecord(rest, format) && whole(rest))
             return at;
     }
+    return std::string_view::npos;
+}
+
+// Where another record begins after a record's checksum on its line, or
+// npos: its start mark, of either kind, or a record without its mark,
+// right after the checksum or after blanks; or a whole record of the format
+// after other text that is no comment (see RecordAfterTextAt: a form feed,
+// a stray character, words).  Anything else there (blanks, a comment, text
+// without a whole record) is passed over.
+size_t SecondRecordAt(std::string_view line, TextFormat format, const ImageRecord& record)
+{
+    size_t at = (format == TextFormat::Motorola ? 2 : 1) + record.recordDigits;
+    while (at < line.size() && IsBlank(line[at]))
+        ++at;
+    const std::string_view rest = line.substr(std::min(at, line.size()));
+    const std::string_view word = rest.substr(0, std::min(rest.find(' '), rest.find('\t')));
+    if (IsIntelRecordStart(rest) || IsMotorolaRecordStart(rest) || IsRecordWithoutMark(word))
+        return at;
+    if (const size_t later = RecordAfterTextAt(rest, format); later != std::string_view::npos)
+        return at + later;
     return std::string_view::npos;
 }
 
@@ -733,7 +771,7 @@ RecordsRead ReadRecords(std::string_view text, TextFormat format, platform::Mess
             return refuse(RecordProblemText(*record, format, dataRecords));
         // So does a line of two records; neither is stored.
         if (second != std::string_view::npos)
-            return refuse(Say(kTwoRecordsOnALine, {std::to_string(indent + second + 1)}));
+            return refuse(Say(kTwoRecordsOnALine, {std::to_string(CharactersIn(whole.substr(0, indent + second)) + 1)}));
         if (record->kind == RecordKind::Base)
             base = record->base;
         if (record->kind == RecordKind::Data)
@@ -908,7 +946,8 @@ HexFileForm GetHexFileForm(std::string_view file)
     std::vector<TextReading> readings;
     if (const std::optional<TextReading> marked = MarkedReading(file))
         readings.push_back(*marked);
-    for (TextReading r : {TextReading::EightBit, TextReading::Utf16Le, TextReading::Utf16Be})
+    for (TextReading r : {TextReading::EightBit, TextReading::Utf16Le, TextReading::Utf16Be, TextReading::Utf32Le,
+                          TextReading::Utf32Be})
         if (std::find(readings.begin(), readings.end(), r) == readings.end())
             readings.push_back(r);
     const auto formOf = [&](const ReadingLook& look) {

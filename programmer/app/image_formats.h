@@ -36,27 +36,27 @@ inline constexpr int kBinaryKind = 99;
 
 // The encodings a text image is read in.  EightBit is the bytes as they
 // stand: UTF-8 (a byte order mark dropped) or any 8-bit code page, whose
-// records are ASCII and whose comments keep their own bytes.  UTF-16 is read
-// with or without its byte order mark, UTF-32 with its mark only.
+// records are ASCII and whose comments keep their own bytes.  UTF-16 and
+// UTF-32 are read with or without their byte order mark.
 enum class TextReading { EightBit, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
 
 // What the file is: 0 Intel HEX, 1 Motorola S-records, 99 a binary image.
 //
 // The file is tried in every reading that may hold it: the one its byte
-// order mark announces (UTF-32 LE FF FE 00 00, UTF-32 BE 00 00 FE FF,
-// UTF-16 LE FF FE, UTF-16 BE FE FF, UTF-8 EF BB BF), then 8-bit, then
-// UTF-16 LE and BE without a mark.  Where the decoded text of one of them
-// is a whole text image, the file is text, read in that reading: every line
-// (ended by LF, CR LF or a CR alone) is a record of one format with its
+// order mark announces (UTF-32 LE FF FE 00 00, UTF-32 BE 00 00 FE FF, UTF-16
+// LE FF FE, UTF-16 BE FE FF, UTF-8 EF BB BF), then 8-bit, then UTF-16 LE and
+// BE and UTF-32 LE and BE without a mark.  Where the decoded text of one of
+// them is a whole text image, the file is text, read in that reading: every
+// line (ended by LF, CR LF or a CR alone) is a record of one format with its
 // checksum right and nothing in it the format refuses, a blank line or a
 // comment; the end record stands after the last data record (S-records: an
 // S7, S8 or S9, or an S5 or S6 counting them), and after it come only blank
-// lines, comments and end records.  A comment is any other line and holds
-// any byte but a line end, in any code page, control characters, NUL, FFh
-// and an end-of-text mark (Ctrl+Z) among them; only a line of hex digits
-// alone (a record that lost its start mark) and a whole record after other
-// text on a line that does not begin with ; or # are no comments.  Such a
-// file is never taken for its bytes, whatever its comments hold.
+// lines, comments and end records.  A comment is any other line and holds any
+// byte but a line end, in any code page, control characters, NUL, FFh and an
+// end-of-text mark (Ctrl+Z) among them; only a line of hex digits alone (a
+// record that lost its start mark) and a whole record after other text on a
+// line that does not begin with ; or # are no comments.  Such a file is never
+// taken for its bytes, whatever its comments hold.
 //
 // A file that is no whole text image in any reading is judged in its plain
 // reading: the first of those readings in which a line begins like a record
@@ -73,9 +73,10 @@ enum class TextReading { EightBit, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
 // either, and HexFileForm says it is doubtful: the automatic reading
 // refuses it and names both ways to read it.  A file without records is a
 // binary image; HexFileForm tells whether it may be a text (a note: text by
-// the same test, in the reading its mark or, in UTF-16 without a mark, its
-// zero bytes give, else 8-bit; C1 characters of UTF-16 and UTF-32 count as
-// text).
+// the same test, in the reading its mark gives or, without a mark, UTF-32
+// told by its units, every one at most 10FFFFh and many ASCII, or UTF-16
+// told by its zero bytes, else 8-bit; C1 characters of UTF-16 and UTF-32
+// count as text).
 int GetHexFileKind(std::string_view file);
 
 // 1 when the file's records count data words (INHX16): a file that is a

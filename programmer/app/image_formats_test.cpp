@@ -232,15 +232,18 @@ std::string CodeImage16F84(std::vector<uint16_t> code, size_t words = 1024)
 
 // A record file's lines as saved in every encoding the readers take: as it
 // stands (UTF-8, or 8-bit text), and its characters (test::Utf16Units) as
-// UTF-16 little and big endian with and without its byte order mark, and
-// as UTF-32 little and big endian with it.
+// UTF-16 and UTF-32, little and big endian, with and without its byte
+// order mark.
 std::vector<std::pair<std::string, std::string>> InEveryEncoding(const std::string& text)
 {
     std::vector<std::pair<std::string, std::string>> out{{"UTF-8", text}};
     for (auto& encoded : test::InUtf16(text))
         out.push_back(std::move(encoded));
-    out.push_back({"UTF-32 LE", test::Utf32(text, true)});
-    out.push_back({"UTF-32 BE", test::Utf32(text, false)});
+    for (bool little : {true, false}) {
+        const std::string order = little ? " LE" : " BE";
+        out.push_back({"UTF-32" + order, test::Utf32(text, little)});
+        out.push_back({"UTF-32" + order + " without a byte order mark", test::Utf32(text, little, false)});
+    }
     return out;
 }
 
@@ -261,6 +264,7 @@ std::vector<std::pair<std::string, std::string>> InEveryWideEncoding(std::u16str
         out.push_back({"UTF-16" + order, Utf16(text, little)});
         out.push_back({"UTF-16" + order + " without a byte order mark", Utf16NoBom(text, little)});
         out.push_back({"UTF-32" + order, test::Utf32(text, little)});
+        out.push_back({"UTF-32" + order + " without a byte order mark", test::Utf32(text, little, false)});
     }
     return out;
 }
@@ -350,8 +354,8 @@ TEST(HexKind, AWholeTextImageIsTextWhateverItsCommentsHold)
         }
     }
     // Each reading is the one the file needs: the mark's, else 8-bit, else
-    // UTF-16 without a mark (also where its zero bytes are few: a long
-    // comment in Cyrillic).
+    // UTF-16 or UTF-32 without a mark (UTF-16 also where its zero bytes are
+    // few: a long comment in Cyrillic).
     const std::u16string russian(300, u'\u0436');
     const struct {
         const char* what;
@@ -363,6 +367,8 @@ TEST(HexKind, AWholeTextImageIsTextWhateverItsCommentsHold)
         {"UTF-16 BE", Utf16(records + end, false), TextReading::Utf16Be},
         {"UTF-32 LE", test::Utf32(records + end, true), TextReading::Utf32Le},
         {"UTF-32 BE", test::Utf32(records + end, false), TextReading::Utf32Be},
+        {"UTF-32 LE without a mark", test::Utf32(records + end, true, false), TextReading::Utf32Le},
+        {"UTF-32 BE without a mark", test::Utf32(records + end, false, false), TextReading::Utf32Be},
         {"UTF-16 BE without a mark, a long Cyrillic comment first",
          Utf16NoBom(u"; " + russian + u"\r\n" + wideRecords + wideEnd, false), TextReading::Utf16Be},
         {"8-bit text that begins with FF FE (яю in cp1251)", "\xFF\xFE\r\n" + records + end, TextReading::EightBit},
@@ -521,6 +527,10 @@ TEST(HexKind, TextWithoutRecordsIsNoted)
          Utf16(u"Preis \u0080 5, \u0093Platine\u0094\r\n", true), true},
         {"a UTF-32 note", test::Utf32("a note\n", true), true},
         {"a UTF-32 BE note", test::Utf32("a note\n", false), true},
+        {"a UTF-32 note without a byte order mark", test::Utf32("a note\n", true, false), true},
+        {"a UTF-32 BE note without a byte order mark", test::Utf32("a note\n", false, false), true},
+        {"a Russian UTF-32 note without a byte order mark", test::Utf32(u"Прошивка для платы 2\r\n", true, false), true},
+        {"a table of small 32-bit values", std::string("\x01\0\0\0\x02\0\0\0\x03\0\0\0\x04\0\0\0", 16), false},
         {"UTF-16 with a control character", Utf16("a\x01note\n", true), false},
         {"nothing", "", false},
     };
@@ -768,9 +778,11 @@ std::string ErrorAt(int line, const std::string& reason)
 }
 
 // Something after a record's checksum that begins another record (its
-// start mark of either kind, or hex digits alone) stops the reading at that
-// line, in every format, with or without blanks between; nothing of the
-// line is stored.  A comment after the checksum is passed over.
+// start mark of either kind, or hex digits alone), with or without blanks
+// between, or a whole record after other text there (a form feed, a word),
+// stops the reading at that line, in every format; nothing of the line is
+// stored, and the column counts characters.  A comment after the checksum
+// is passed over, a record in it too.
 TEST(TextImage, TwoRecordsOnALineStopTheReading)
 {
     const auto second = [](int column) {
@@ -800,7 +812,18 @@ TEST(TextImage, TwoRecordsOnALineStopTheReading)
         {"on a later line", ":0400000001020304F2\r\n:0400040005060708DE:00000001FF\r\n", TextFormat::IntelHex8,
          {ErrorAt(2, "another record begins in column 20, after this record's checksum; each record needs a line of its own")},
          first},
+        {"a form feed between", ":0400000001020304F2\f:0400040005060708DE\r\n" + end, TextFormat::IntelHex8,
+         {second(21)}, none},
+        {"a word between", ":0400000001020304F2 then:0400040005060708DE\r\n" + end, TextFormat::IntelHex8,
+         {second(25)}, none},
+        {"a word in Cyrillic between (columns in characters)",
+         ":0400000001020304F2 \xD0\xB8:0400040005060708DE\r\n" + end, TextFormat::IntelHex8, {second(22)}, none},
+        {"an S-record after a stray character", "S107000001020304EE.S107000405060708DA\r\nS9030000FC\r\n",
+         TextFormat::Motorola, {second(20)}, none},
         {"a comment after the checksum", ":0400000001020304F2 ; board 2\r\n:0400040005060708DE Serial 2\r\n" + end,
+         TextFormat::IntelHex8, {}, both},
+        {"a record put out of use in a comment after the checksum",
+         ":0400000001020304F2 ; was :0400040005060708DE\r\n:0400040005060708DE #:0400040005060708DE\r\n" + end,
          TextFormat::IntelHex8, {}, both},
         {"a few hex digits after the checksum", ":0400000001020304F2 ; DEADBEEF\r\n:0400040005060708DE\tDEADBEEF\r\n" + end,
          TextFormat::IntelHex8, {}, both},

@@ -113,17 +113,18 @@ inline std::string Utf16(std::string_view text, bool little, bool bom = true)
 inline std::string Utf16NoBom(std::u16string_view text, bool little) { return Utf16(text, little, false); }
 inline std::string Utf16NoBom(std::string_view text, bool little) { return Utf16(text, little, false); }
 
-// Text saved as UTF-32 with its byte order mark.  The text is UTF-16
-// already (u"..."; a lone surrogate is saved as it stands), or a test's
-// text (see Utf16Units).
-inline std::string Utf32(std::u16string_view units, bool little)
+// Text saved as UTF-32, with its byte order mark or without.  The text is
+// UTF-16 already (u"..."; a lone surrogate is saved as it stands), or a
+// test's text (see Utf16Units).
+inline std::string Utf32(std::u16string_view units, bool little, bool bom = true)
 {
     std::string out;
     const auto put = [&](char32_t cp) {
         for (int k = 0; k < 4; ++k)
             out += char(cp >> 8 * (little ? k : 3 - k));
     };
-    put(0xFEFF);
+    if (bom)
+        put(0xFEFF);
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t cp = units[i];
         if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
@@ -132,7 +133,10 @@ inline std::string Utf32(std::u16string_view units, bool little)
     }
     return out;
 }
-inline std::string Utf32(std::string_view text, bool little) { return Utf32(Utf16Units(text), little); }
+inline std::string Utf32(std::string_view text, bool little, bool bom = true)
+{
+    return Utf32(Utf16Units(text), little, bom);
+}
 
 // A test's text saved as UTF-16 in each order, with and without its byte
 // order mark, each named.

@@ -1519,10 +1519,10 @@ TEST_F(Unattended, EveryRecordOfATextImageIsReadOrTheRunStops)
     EXPECT_TRUE(Read("fw.hex").startsWith(":100000000102030405060708FFFFFFFFFFFFFFFF")) << Read("fw.hex").left(44).data();
 }
 
-// Characters saved as UTF-32 with its byte order mark.
-QByteArray Utf32Of(const QString& text, bool little)
+// Characters saved as UTF-32, with its byte order mark or without.
+QByteArray Utf32Of(const QString& text, bool little, bool bom = true)
 {
-    const std::string bytes = brennik::test::Utf32(text.toStdString(), little);
+    const std::string bytes = brennik::test::Utf32(text.toStdString(), little, bom);
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
@@ -1544,8 +1544,9 @@ QByteArray SrecCatImage(const QString& file, const char* format)
 // HEX): a file whose text, in one of the encodings the reading knows, is a
 // whole text image is read as its records whatever its comments hold
 // before, among and after them: FFh in runs (cp1251 я, cp866 no-break
-// spaces), NUL and BEL, and in UTF-16 and UTF-32 the C1 characters of cp1252
-// text converted as Latin-1.  The saved image holds the bytes srec_cat reads
+// spaces), NUL and BEL, and in UTF-16 and UTF-32 (with or without a byte
+// order mark) the C1 characters of cp1252 text converted as Latin-1.  The
+// saved image holds the bytes srec_cat reads
 // from the file (or, where it reads no UTF-16 or UTF-32, from the same text
 // in UTF-8).  On the bench the chip gets the records, not the characters.
 TEST_F(Unattended, AWholeTextImageIsReadAsItsRecordsWhateverItsCommentsHold)
@@ -1582,7 +1583,10 @@ TEST_F(Unattended, AWholeTextImageIsReadAsItsRecordsWhateverItsCommentsHold)
         {"c1-utf16be-nobom.hex", Utf16Of(text, false, false)},
         {"c1-utf32le.hex", Utf32Of(text, true)},
         {"c1-utf32be.hex", Utf32Of(text, false)},
+        {"c1-utf32le-nobom.hex", Utf32Of(text, true, false)},
+        {"c1-utf32be-nobom.hex", Utf32Of(text, false, false)},
         {"utf32le.hex", Utf32Of(QString::fromLatin1(records + more + end), true)},
+        {"utf32be-nobom.hex", Utf32Of(QString::fromLatin1(records + more + end), false, false)},
     };
     const auto convert = [&](const char* name, const QByteArray& bytes, const QString& twin, const char* format) {
         SCOPED_TRACE(name);
@@ -1613,14 +1617,16 @@ TEST_F(Unattended, AWholeTextImageIsReadAsItsRecordsWhateverItsCommentsHold)
     EXPECT_EQ(QString::fromLatin1(Read("chip.txt")).split('\n').mid(0, 5).join(' ').toStdString(), "01 02 03 04 FF");
 }
 
-// A text image that is damaged (two records on a line, a record after the
-// end record, a file cut short, a wrong checksum) fails the run with the
-// same reason in UTF-16 and UTF-32 as in 8-bit text, before the chip.
+// A text image that is damaged (two records on a line, also with a word
+// between them, a record after the end record, a file cut short, a wrong
+// checksum) fails the run with the same reason in UTF-16 and UTF-32, with or
+// without a byte order mark, as in 8-bit text, before the chip.
 TEST_F(Unattended, ADamagedTextImageIsReportedInEveryEncoding)
 {
     const QByteArray records = ":0400000001020304F2\n", more = ":0400040005060708DE\n", end = ":00000001FF\n";
     const QByteArray damaged[] = {
         ":0400000001020304F2:0400040005060708DE\n" + end,
+        ":0400000001020304F2 then:0400040005060708DE\n" + end,
         records + end + more + end,
         records,
         ":0400000001020304F3\n" + end,
@@ -1639,6 +1645,8 @@ TEST_F(Unattended, ADamagedTextImageIsReportedInEveryEncoding)
             {"utf16be.hex", Utf16Of(latin1, false, false)},
             {"utf32le.hex", Utf32Of(latin1, true)},
             {"utf32be.hex", Utf32Of(latin1, false)},
+            {"utf32le-nobom.hex", Utf32Of(latin1, true, false)},
+            {"utf32be-nobom.hex", Utf32Of(latin1, false, false)},
         };
         for (const auto& e : encodings) {
             Write(e.name, e.bytes);
@@ -1655,8 +1663,9 @@ TEST_F(Unattended, ADamagedTextImageIsReportedInEveryEncoding)
 // srec_cat reads them); a file that may be a damaged text image as well as a
 // binary image (a binary that begins like a record, damaged records after a
 // comment that is no text) is refused with both ways to read it; a note
-// without records, in UTF-16 with C1 characters too, is refused with the way
-// to take its characters, also where -ft1 or -ft5 asks for records.
+// without records, in UTF-16 with C1 characters too and in UTF-32 with or
+// without a byte order mark, is refused with the way to take its
+// characters, also where -ft1 or -ft5 asks for records.
 TEST_F(Unattended, BinaryImagesStayBinaryAndAFileThatMayBeEitherIsRefused)
 {
     QByteArray code;   // 16F84 code as binary words, low byte first, blank words after it
@@ -1711,6 +1720,8 @@ TEST_F(Unattended, BinaryImagesStayBinaryAndAFileThatMayBeEitherIsRefused)
         {"note.txt", Utf16Of(QString::fromUtf8("; Preis \u0080 5, \u0093Platine\u0094\n"), true), note, {}, "-ft1"},
         {"note.txt", Utf16Of(QString::fromUtf8("; Preis \u0080 5, \u0093Platine\u0094\n"), true), note, {}, "-ft5"},
         {"note.txt", Utf32Of("a note\n", true), note},
+        {"note.txt", Utf32Of("a note\n", false, false), note},
+        {"note.txt", Utf32Of("a note\n", true, false), note, {}, "-ft1"},
     };
     for (const auto& c : refused) {
         const std::string what = std::string(c.name) + (c.type ? std::string(" ") + c.type : std::string());
