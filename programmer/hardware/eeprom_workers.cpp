@@ -58,10 +58,16 @@ bool stoppedSilent(JobStatus& job, const std::string& portName)
     return true;
 }
 
+// The longest self-timed write cycle of the 24Cxx parts (tWR).
+constexpr int kI2CWriteCycleMs = 10;
+
 // Power-up, then the bus clear before anything looks at the data line: a
 // chip that kept its supply since a transfer was cut short (on a JDM
 // without Vcc control, or by another program on the port) may still hold
-// SDA low.
+// SDA low.  A write cut short after whole bytes is stored by the clear's
+// stop, and the chip then acknowledges nothing until its write cycle is
+// over: the wait lets it end before the chip is addressed (a read whose
+// address went unheard would start where the cut write left the chip).
 void powerUpI2C(bool enableMclr, bool clockLow)
 {
     VccOff();
@@ -74,6 +80,7 @@ void powerUpI2C(bool enableMclr, bool clockLow)
         SleepMs(100);
     }
     I2CBusClear();
+    SleepMs(kI2CWriteCycleMs);
 }
 
 // After the bus clear of powerUpI2C no chip holds SDA: one that did has let

@@ -532,13 +532,14 @@ TEST(I2CEeprom, BusClearGivesUpAfterNinePulses)
 // is read whole, and the JDM is not taken for a programmer that does not
 // answer, nor the line of a parallel programmer for one that no chip
 // drives.  Writing too.  On every programmer whose chip keeps its supply
-// between commands (no Vcc line), wherever the transfer was cut.
+// between commands (no Vcc line), wherever the transfer was cut: a write
+// cut after whole bytes, which the clear's stop stores, is read whole
+// from address 0 once its write cycle is over.
 TEST(I2CEeprom, EveryCommandClearsTheBusFirst)
 {
     for (int type : {0, 9, 99}) {
         for (const CutI2CTransfer& c : kCutTransfers) {
             for (bool write : {false, true}) {
-                if (c.stored && !write) continue;
                 SCOPED_TRACE(std::string(write ? "write" : "read") + " on type " + std::to_string(type) + ", " + c.what);
                 EepromBench b(type);
                 I2CEepromModel chip(bench::i2cChip("24C02"));
