@@ -38,6 +38,10 @@ struct ParallelChange {
 
 struct ParallelPort {
     std::atomic<int> data, control, status;   // the registers (as the port was found, before the run)
+    // A data line that a chip pulls low at every clock: while the data
+    // register has a bit of clock set, the status register reads
+    // statusClocked instead of status (clock 0: status alone).
+    std::atomic<int> clock, statusClocked;
     std::atomic<int> claimed;
     std::atomic<int> calls;          // ioctls made on the device
     std::atomic<int> failedCalls;    // of those, failed because the port had gone

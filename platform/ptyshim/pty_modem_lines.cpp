@@ -234,7 +234,11 @@ int parallelCall(unsigned long request, void* arg)
         port.claimed.store(0);
         logChange(port, brk_standin::kRelease, 0);
         return 0;
-    case PPRSTATUS: *byte() = uint8_t(port.status.load()); return 0;
+    case PPRSTATUS: {
+        const int clock = port.clock.load();
+        *byte() = uint8_t((port.data.load() & clock) ? port.statusClocked.load() : port.status.load());
+        return 0;
+    }
     case PPRCONTROL: *byte() = uint8_t(port.control.load()); return 0;
     case PPRDATA: {
         const int data = port.data.load();

@@ -7,6 +7,7 @@
 #include "programmer/hardware/lines.h"
 #include "programmer/hardware/port_access.h"
 #include "programmer/hardware/serial_bus.h"
+#include "programmer/lang/answer_texts.h"
 
 #include <algorithm>
 
@@ -57,10 +58,16 @@ bool stoppedSilent(JobStatus& job, const std::string& portName)
     return true;
 }
 
+// The longest self-timed write cycle of the 24Cxx parts (tWR).
+constexpr int kI2CWriteCycleMs = 10;
+
 // Power-up, then the bus clear before anything looks at the data line: a
 // chip that kept its supply since a transfer was cut short (on a JDM
 // without Vcc control, or by another program on the port) may still hold
-// SDA low.
+// SDA low.  A write cut short after whole bytes is stored by the clear's
+// stop, and the chip then acknowledges nothing until its write cycle is
+// over: the wait lets it end before the chip is addressed (a read whose
+// address went unheard would start where the cut write left the chip).
 void powerUpI2C(bool enableMclr, bool clockLow)
 {
     VccOff();
@@ -73,6 +80,30 @@ void powerUpI2C(bool enableMclr, bool clockLow)
         SleepMs(100);
     }
     I2CBusClear();
+    SleepMs(kI2CWriteCycleMs);
+}
+
+// After the bus clear of powerUpI2C no chip holds SDA: one that did has let
+// it go within the clock pulses, and the stop has left it waiting.  A data
+// line that still reads low with SDA released is held by no chip (stuck
+// low, or read the other way round through Invert Data In or Invert Data
+// Out): every acknowledge would come from it and every byte read as 00h,
+// so the job stops with the reason before the chip is addressed.  The JDM
+// has had its line check by then (stoppedSilent), whose echo of data out 1
+// has shown the line high; a second look there could only meet a port that
+// reports late.  The bus clear of the rest after a stop has no such look:
+// what follows a stop of ours is no failure to report.
+bool stoppedHeldLow(JobStatus& job, const std::string& portName)
+{
+    if (ProgrammerType == 0 || ReadDataIn() != 0) return false;
+    job.PortError = I2CHeldLowText(portName);
+    return true;
+}
+
+// The start of every I2C job, once the chip is powered and the bus cleared.
+bool stoppedI2C(JobStatus& job, const std::string& portName)
+{
+    return stoppedSilent(job, portName) || stoppedHeldLow(job, portName);
 }
 
 // Power-up shared by the MicroWire and 4-wire workers; chip select ends on
@@ -321,6 +352,14 @@ void imBusPowerUp()
 
 }  // namespace
 
+std::string I2CHeldLowText(const std::string& portName)
+{
+    const DataInversionNames settings = DataInversionSettings();
+    return Say(kI2CDataLineHeldLow, {ProgrammerTypeCaption(ProgrammerType), PortError{portName, {}}.where(),
+                                     WhereToChoose(HardwareMenuPath(), "Port=", "-o"), settings.in, settings.out,
+                                     settings.where});
+}
+
 int SerialAddressBits(int count, int extra)
 {
     int n = 0;
@@ -333,7 +372,7 @@ void ReadI2CEeprom(I2CReadJob& job, const HardwareContext& hw, ProgressSink& pro
     job.NoAck = false;
     RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         powerUpI2C(job.EnableMCLR, true);
-        if (stoppedSilent(job, job.PortName)) return;
+        if (stoppedI2C(job, job.PortName)) return;
         // Set the address counter to 0 with a write that carries no data.
         I2CStart();
         writeI2CByteAcked(i2cControl(job.ChipAddress, false), hw);
@@ -361,7 +400,7 @@ void WriteI2CEeprom(I2CWriteJob& job, const HardwareContext& hw, ProgressSink& p
     job.NoAck = false;
     RunFramed(job.PortName, job.Count, job, progress, hw, [&] {
         powerUpI2C(job.EnableMCLR, false);
-        if (stoppedSilent(job, job.PortName)) return;
+        if (stoppedI2C(job, job.PortName)) return;
         I2CWriter(job, hw, progress).run();
         SleepMs(500);
     }, I2CBusClear);

@@ -135,6 +135,12 @@ struct IMBusWriteJob : JobStatus {
 // How long a device may stay busy after a write before the write gives up.
 inline constexpr int kBusyLimitMs = 1000;
 
+// What the user is told when the data line of the programmer on portName
+// reads low with SDA released after the bus clear at an I2C job's start:
+// the programmer, the port and the inversion settings.  The I2C workers
+// leave it in PortError.  In the current language.
+std::string I2CHeldLowText(const std::string& portName);
+
 // Address width of MicroWire and 4-wire devices: log2(count) + extra.
 int SerialAddressBits(int count, int extra = 0);
 

@@ -530,32 +530,40 @@ TEST(I2CEeprom, BusClearGivesUpAfterNinePulses)
 // the data line: a chip left holding SDA low by a transfer cut short where
 // no rest followed (another program, a port closed in the middle of a read)
 // is read whole, and the JDM is not taken for a programmer that does not
-// answer.  Writing too.
+// answer, nor the line of a parallel programmer for one that no chip
+// drives.  Writing too.  On every programmer whose chip keeps its supply
+// between commands (no Vcc line), wherever the transfer was cut: a write
+// cut after whole bytes, which the clear's stop stores, is read whole
+// from address 0 once its write cycle is over.
 TEST(I2CEeprom, EveryCommandClearsTheBusFirst)
 {
-    for (bool write : {false, true}) {
-        SCOPED_TRACE(write ? "write" : "read");
-        EepromBench b(0);
-        I2CEepromModel chip(bench::i2cChip("24C02"));
-        chip.memory()[0] = 0x00;
-        b.bench.insert(chip);
-        ASSERT_FALSE(OpenPort(b.port()).failed());
-        readFromZero();
-        ClosePort();
-        ASSERT_EQ(chip.heldBus(b.nowNs()), "SDA held low for a 0 data bit");
-        if (write) {
-            I2CWriteJob job;
-            job.Count = 256;
-            job.PortName = b.port();
-            for (int i = 0; i < 256; ++i) job.Buffer[size_t(i)] = patternByte(i);
-            WriteI2CEeprom(job, b.hw, b.progress);
-            EXPECT_EQ(job.PortError, "");
-            EXPECT_FALSE(job.NoAck);
-            expectPattern(chip.memory(), 256, "written");
-        } else {
-            expectReadWhole(b, chip);
+    for (int type : {0, 9, 99}) {
+        for (const CutI2CTransfer& c : kCutTransfers) {
+            for (bool write : {false, true}) {
+                SCOPED_TRACE(std::string(write ? "write" : "read") + " on type " + std::to_string(type) + ", " + c.what);
+                EepromBench b(type);
+                I2CEepromModel chip(bench::i2cChip("24C02"));
+                chip.memory()[0] = c.first;
+                b.bench.insert(chip);
+                ASSERT_FALSE(OpenPort(b.port()).failed());
+                c.transfer();
+                ClosePort();
+                ASSERT_EQ(chip.heldBus(b.nowNs()), c.held);
+                if (write) {
+                    I2CWriteJob job;
+                    job.Count = 256;
+                    job.PortName = b.port();
+                    for (int i = 0; i < 256; ++i) job.Buffer[size_t(i)] = patternByte(i);
+                    WriteI2CEeprom(job, b.hw, b.progress);
+                    EXPECT_EQ(job.PortError, "");
+                    EXPECT_FALSE(job.NoAck);
+                    expectPattern(chip.memory(), 256, "written");
+                } else {
+                    expectReadWhole(b, chip);
+                }
+                EXPECT_EQ(violations(chip), "");
+            }
         }
-        EXPECT_EQ(violations(chip), "");
     }
 }
 

@@ -102,4 +102,48 @@ inline constexpr Phrase kChipEchoInverted{
     "ACh, каждый бит наоборот. %3 установлен неверно для этого программатора: измените его %4",
 };
 
+// An I2C bus whose data line reads low while the programmer releases it,
+// also after the clock pulses and the stop condition that free any chip
+// holding it: no chip holds it, so every acknowledge and every 0 bit would
+// come from the line.  %1 the programmer, %2 the port, %3 where the port
+// is chosen (kInMenu or a run's settings), %4 and %5 the settings Invert
+// Data In and Invert Data Out (the dialog's captions, or in a run the
+// settings with their values), %6 where they are changed.
+inline constexpr Phrase kI2CDataLineHeldLow{
+    "The data line of the %1 on port %2 stays low: it reads low while released, also after the clock pulses and "
+    "the stop that make any I2C chip let it go, so no chip holds it and nothing read there would be the chip's. "
+    "Check that the programmer is plugged in, that it is on the port chosen %3 and has its supply, that nothing "
+    "ties the data line to ground, and that %4 and %5 are right for this programmer (change them %6)",
+    "La línea de datos del %1 del puerto %2 se queda baja: se lee baja estando liberada, también tras los pulsos de "
+    "reloj y la parada que hacen que cualquier chip I2C la suelte, así que ningún chip la retiene y nada de lo que "
+    "se leyera allí sería del chip. Compruebe que el programador está conectado, que está en el puerto elegido %3 y "
+    "tiene su alimentación, que nada une la línea de datos a masa, y que %4 y %5 son los correctos para este "
+    "programador (cámbielos %6)",
+    "La ligne de données du %1 sur le port %2 reste basse : elle se lit basse une fois relâchée, même après les "
+    "impulsions d'horloge et l'arrêt qui font lâcher la ligne à toute puce I2C ; aucune puce ne la tient donc, et "
+    "rien de ce qui y serait lu ne viendrait de la puce. Vérifiez que le programmateur est branché, qu'il est sur "
+    "le port choisi %3 et qu'il est alimenté, que rien ne relie la ligne de données à la masse, et que %4 et %5 "
+    "conviennent à ce programmateur (changez-les %6)",
+    "A linha de dados do %1 na porta %2 fica em nível baixo: lê-se baixa quando libertada, também depois dos "
+    "impulsos de relógio e da paragem que fazem qualquer chip I2C largá-la, pelo que nenhum chip a segura e nada do "
+    "que aí se lesse seria do chip. Verifique se o programador está ligado, se está na porta escolhida %3 e tem a "
+    "sua alimentação, se nada liga a linha de dados à massa, e se %4 e %5 estão certos para este programador "
+    "(altere-os %6)",
+    "De datalijn van de %1 op poort %2 blijft laag: hij leest laag terwijl hij is vrijgegeven, ook na de klokpulsen "
+    "en de stopconditie waarmee elke I2C-chip hem loslaat, dus geen chip houdt hem vast en niets wat daar gelezen "
+    "wordt zou van de chip komen. Controleer of de programmer is aangesloten, of hij op de poort zit die %3 is "
+    "gekozen en zijn voeding heeft, of niets de datalijn aan massa legt, en of %4 en %5 goed staan voor deze "
+    "programmer (wijzig ze %6)",
+    "La linea dati del %1 sulla porta %2 resta bassa: si legge bassa quando è rilasciata, anche dopo gli impulsi di "
+    "clock e lo stop che fanno rilasciare la linea a qualsiasi chip I2C, quindi nessun chip la tiene e nulla di ciò "
+    "che vi si leggesse sarebbe del chip. Controllate che il programmatore sia collegato, che sia sulla porta scelta "
+    "%3 e abbia la sua alimentazione, che niente colleghi la linea dati a massa, e che %4 e %5 siano giusti per "
+    "questo programmatore (cambiateli %6)",
+    "У %1 на порту %2 линия данных остаётся в низком уровне: она читается низкой, когда отпущена, даже после "
+    "тактовых импульсов и условия «стоп», после которых любая микросхема I2C её отпускает, значит, её не держит "
+    "никакая микросхема, и ничто прочитанное с неё не было бы данными микросхемы. Проверьте, что программатор "
+    "подключён, что он на порту, выбранном %3, и у него есть питание, что линия данных ничем не замкнута на землю, "
+    "и что %4 и %5 верны для этого программатора (измените их %6)",
+};
+
 }  // namespace brennik

@@ -11,7 +11,11 @@
 // is the chip before the run (else it is blank).  jdm-empty is the JDM
 // programmer with nothing in its socket, jdm-unplugged a Com1 with no
 // programmer on it, jdm-stuck-low and jdm-stuck-high the JDM whose data
-// line is held at one level.  The shipped program has no such switch.
+// line is held at one level.  The same names with lpt- in place of jdm-
+// (lpt-24c02, lpt-empty, lpt-stuck-low, lpt-stuck-high) put the chip on
+// the Conquest programmer (type 1) on LPT1 instead, for a run whose
+// settings choose it (Programmer=1, Port=LPT1).  The shipped program has no
+// such switch.
 #include "programmer/app/ui/run_program.h"
 #include "programmer/hardware/virtual/avr_serial_model.h"
 #include "programmer/hardware/virtual/bench.h"
@@ -108,10 +112,20 @@ struct Spi final : Eeprom<SpiEepromModel> {
     }
 };
 
+// The programmer type a bench name puts the chip on: 0 (JDM) for jdm-,
+// 1 (Conquest, on LPT1) for lpt-; -1 for any other name.
+int BenchProgrammer(const char* wanted)
+{
+    if (!wanted) return -1;
+    if (std::strncmp(wanted, "jdm-", 4) == 0) return 0;
+    if (std::strncmp(wanted, "lpt-", 4) == 0) return 1;
+    return -1;
+}
+
 // The chip a bench name asks for, or none.
 std::unique_ptr<SocketChip> MakeChip(const char* wanted)
 {
-    if (!wanted || std::strncmp(wanted, "jdm-", 4) != 0) return nullptr;
+    if (BenchProgrammer(wanted) < 0) return nullptr;
     std::string name = wanted + 4;
     for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
     if (name == "16F84") return std::make_unique<Pic>();
@@ -141,12 +155,14 @@ std::unique_ptr<SocketChip> MakeChip(const char* wanted)
 int main(int argc, char** argv)
 {
     const char* wanted = std::getenv("BRENNIK_TEST_BENCH");
-    auto named = [&](const char* name) { return wanted && std::strcmp(wanted, name) == 0; };
-    const bool unplugged = named("jdm-unplugged");
-    const bool stuckLow = named("jdm-stuck-low"), stuckHigh = named("jdm-stuck-high");
-    const bool jdmOnly = named("jdm-empty") || unplugged || stuckLow || stuckHigh;   // a bench without a chip
-    const std::unique_ptr<SocketChip> chip = MakeChip(jdmOnly ? nullptr : wanted);
-    if (wanted && !chip && !jdmOnly) {
+    const int type = BenchProgrammer(wanted);
+    // The name after the programmer's prefix.
+    auto named = [&](const char* name) { return type >= 0 && std::strcmp(wanted + 4, name) == 0; };
+    const bool unplugged = type == 0 && named("unplugged");
+    const bool stuckLow = named("stuck-low"), stuckHigh = named("stuck-high");
+    const bool noChip = named("empty") || unplugged || stuckLow || stuckHigh;   // a bench without a chip
+    const std::unique_ptr<SocketChip> chip = MakeChip(noChip ? nullptr : wanted);
+    if (wanted && !chip && !noChip) {
         std::fprintf(stderr, "brennik_benchrun: no bench %s\n", wanted);
         return 2;
     }
@@ -158,8 +174,8 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<VirtualBench> bench;
     auto install = [&] {
-        if (!chip && !jdmOnly) return;
-        bench = std::make_unique<VirtualBench>(BenchSetup{0, {}, false, chip ? chip->socketPins() : 18});
+        if (!chip && !noChip) return;
+        bench = std::make_unique<VirtualBench>(BenchSetup{type, {}, false, chip ? chip->socketPins() : 18});
         bench->board().tracing = false;
         if (chip) bench->insert(chip->device());
         if (unplugged) bench->jdm()->setPluggedIn(false);

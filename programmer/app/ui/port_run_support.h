@@ -82,7 +82,12 @@ public:
         }
         record_ = new (map) PortRecord{};
         findParallel(0x00, 0x0C);
-        record_->parallel.status = 0x80;   // data in low: the chip acknowledges, reads 0
+        // A chip that acknowledges every byte and reads 0: data in (status
+        // bit 7, inverted) low while the clock (D1) is high, and released,
+        // as after the bus clear, while it is low.
+        record_->parallel.status = 0x00;
+        record_->parallel.clock = 0x02;
+        record_->parallel.statusClocked = 0x80;
         const int parport = ::open(path("parport0").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (parport < 0) {
             error_ = "no parallel port file";

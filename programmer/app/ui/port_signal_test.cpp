@@ -262,7 +262,7 @@ TEST_F(PortRun, ARunWritingIntoAPipeWhoseReaderHasGoneEndsAtRest)
 {
     SeedParallel();
     run.findParallel(0xFF, kFoundControl);
-    record->parallel.status = 0x00;   // data in high: no acknowledge
+    record->parallel.clock = 0;   // data in high at every clock too: no acknowledge
     int pipe[2];
     ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
     ::close(pipe[0]);

@@ -358,6 +358,17 @@ TEST_F(Unattended, AJdmWhoseEchoComesBackInvertedSaysWhichSettingsToCheck)
     }
 }
 
+// What a run says when the JDM on Com1 does not answer, or answers
+// inverted with InvertDataIn=1.
+const std::string kJdmSilent =
+    "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) does not answer: its data line never follows "
+    "what is sent to it. Check that the programmer is plugged in, that it is on the port chosen with -o on the "
+    "command line or Port= in Brennik.ini, and that it has its supply\n";
+const std::string kJdmInverted =
+    "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) answers inverted: each level sent on its data "
+    "line comes back the other way round. InvertDataIn=1 or InvertDataOut=0 is set the wrong way for this "
+    "programmer: change it in Brennik.ini\n";
+
 // The AVR (90S2313, -t132) and the 89S53 (-t141) on the JDM: nothing on the
 // port, its data line stuck low or high, or its echo inverted by a setting
 // stop the read with the port and what to check, and nothing is saved; so
@@ -367,14 +378,6 @@ TEST_F(Unattended, AJdmWhoseEchoComesBackInvertedSaysWhichSettingsToCheck)
 TEST_F(Unattended, TheAvrAndThe89S53SayWhenNothingAnswers)
 {
     Write("chip-before.txt", "01\n02\n03\n04\n");
-    const std::string jdmSilent =
-        "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) does not answer: its data line never follows "
-        "what is sent to it. Check that the programmer is plugged in, that it is on the port chosen with -o on the "
-        "command line or Port= in Brennik.ini, and that it has its supply\n";
-    const std::string jdmInverted =
-        "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) answers inverted: each level sent on its data "
-        "line comes back the other way round. InvertDataIn=1 or InvertDataOut=0 is set the wrong way for this "
-        "programmer: change it in Brennik.ini\n";
     const std::string noChip =
         "Brennik error: The chip on the JDM Programmer on port Com1 (/dev/ttyS0) does not answer: it never echoes "
         "the Programming Enable instruction. Check that the chip sits the right way round in the socket, that the "
@@ -389,17 +392,17 @@ TEST_F(Unattended, TheAvrAndThe89S53SayWhenNothingAnswers)
         const char* saved;   // the first record of backup.hex
     } cases[] = {
         {"132", "jdm-90s2313", "", "", ":1000000001020304FFFFFFFFFFFFFFFFFFFFFFFFF2"},
-        {"132", "jdm-unplugged", "", jdmSilent, nullptr},
+        {"132", "jdm-unplugged", "", kJdmSilent, nullptr},
         {"132", "jdm-empty", "", noChip, nullptr},
-        {"132", "jdm-stuck-low", "", jdmSilent, nullptr},
-        {"132", "jdm-stuck-high", "", jdmSilent, nullptr},
-        {"132", "jdm-90s2313", "InvertDataIn=1\n", jdmInverted, nullptr},
+        {"132", "jdm-stuck-low", "", kJdmSilent, nullptr},
+        {"132", "jdm-stuck-high", "", kJdmSilent, nullptr},
+        {"132", "jdm-90s2313", "InvertDataIn=1\n", kJdmInverted, nullptr},
         {"141", "jdm-89s53", "", "", ":1000000001020304FFFFFFFFFFFFFFFFFFFFFFFFF2"},
-        {"141", "jdm-unplugged", "", jdmSilent, nullptr},
+        {"141", "jdm-unplugged", "", kJdmSilent, nullptr},
         {"141", "jdm-empty", "", "", ":10000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF00"},
-        {"141", "jdm-stuck-low", "", jdmSilent, nullptr},
-        {"141", "jdm-stuck-high", "", jdmSilent, nullptr},
-        {"141", "jdm-89s53", "InvertDataIn=1\n", jdmInverted, nullptr},
+        {"141", "jdm-stuck-low", "", kJdmSilent, nullptr},
+        {"141", "jdm-stuck-high", "", kJdmSilent, nullptr},
+        {"141", "jdm-89s53", "InvertDataIn=1\n", kJdmInverted, nullptr},
     };
     for (const auto& c : cases) {
         const std::string what = std::string("-t") + c.device + " " + c.bench + " " + c.settings;
@@ -418,6 +421,89 @@ TEST_F(Unattended, TheAvrAndThe89S53SayWhenNothingAnswers)
         EXPECT_EQ(r.status, 1) << what;
         EXPECT_EQ(r.err.toStdString(), c.err + "brennik: save \"backup.hex\" not done after the failure above\n") << what;
         EXPECT_FALSE(QFile::exists(dir.filePath("backup.hex"))) << what;
+    }
+}
+
+// An I2C EEPROM (24C02, -t41) on a parallel programmer and on the JDM, read,
+// verified and programmed.  A data line that reads low while released, after
+// the bus clear that frees any chip (stuck low, or read the other way round
+// through InvertDataIn or InvertDataOut), is held by no chip: the run stops
+// with status 1 and says so, naming the programmer, the port and both
+// settings with their values, instead of reading all 00h or programming
+// nothing.  On the JDM its line check comes first with its own messages.
+// A line that stays high, or an empty socket, gets no acknowledge.  Nothing
+// is saved and the chip keeps what it held; with the lines right the chip
+// is read, verified and programmed.
+TEST_F(Unattended, AnI2CEepromWhoseDataLineNoChipDrivesFailsTheRun)
+{
+    Write("chip-before.txt", "01\n02\n03\n04\n");
+    Write("new.hex", ":040000000A0B0C0DCE\n:00000001FF\n");
+    auto heldLow = [](const char* values) {
+        return std::string("Brennik error: The data line of the Conquest Programmer on port LPT1 (/dev/parport0) "
+                           "stays low: it reads low while released, also after the clock pulses and the stop that "
+                           "make any I2C chip let it go, so no chip holds it and nothing read there would be the "
+                           "chip's. Check that the programmer is plugged in, that it is on the port chosen with -o on "
+                           "the command line or Port= in Brennik.ini and has its supply, that nothing ties the data "
+                           "line to ground, and that ") +
+               values + " are right for this programmer (change them in Brennik.ini)\n";
+    };
+    const std::string noAck = "Brennik error: No Acknowledge received!\n";
+    const QByteArray lpt = "Programmer=1\nPort=LPT1\n", jdm = "Programmer=0\nPort=Com1\n";
+    const struct {
+        const char* bench;
+        QByteArray settings;
+        std::string err;   // the error; empty: the chip answers
+    } cases[] = {
+        {"lpt-24c02", lpt, ""},
+        {"lpt-stuck-low", lpt, heldLow("InvertDataIn=0 and InvertDataOut=0")},
+        {"lpt-24c02", lpt + "InvertDataIn=1\n", heldLow("InvertDataIn=1 and InvertDataOut=0")},
+        {"lpt-24c02", lpt + "InvertDataOut=1\n", heldLow("InvertDataIn=0 and InvertDataOut=1")},
+        {"lpt-empty", lpt + "InvertDataIn=1\n", heldLow("InvertDataIn=1 and InvertDataOut=0")},
+        {"lpt-stuck-high", lpt, noAck},
+        {"lpt-empty", lpt, noAck},
+        {"jdm-24c02", jdm, ""},
+        {"jdm-stuck-low", jdm, kJdmSilent},
+        {"jdm-stuck-high", jdm, kJdmSilent},
+        {"jdm-24c02", jdm + "InvertDataIn=1\n", kJdmInverted},
+        {"jdm-empty", jdm, noAck},
+    };
+    const std::string verified = "Brennik information: Device successfully verified!\n";
+    const std::string notSaved = "brennik: save \"backup.hex\" not done after the failure above\n";
+    const struct {
+        QStringList args;
+        std::string passes;   // what a run on the chip says
+        const char* chip;     // the chip's first bytes after the run
+    } actions[] = {
+        {{"-r", "-sbackup"}, "", "01\n02\n03\n04\nFF\n"},
+        {{"-lin.hex", "-v"}, verified, "01\n02\n03\n04\nFF\n"},
+        {{"-lnew.hex", "-p"}, verified, "0A\n0B\n0C\n0D\nFF\n"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& a : actions) {
+            const std::string what = std::string(c.bench) + " " + c.settings.toStdString() + a.args.join(' ').toStdString();
+            benchName = c.bench;
+            Seed("[Settings]\nDevice=41\nProgging=0\n" + c.settings);
+            QFile::remove(dir.filePath("backup.hex"));
+            QFile::remove(dir.filePath("chip.txt"));
+            const Outcome r = Start(BENCHRUN_EXE, QStringList{"-i", "-t41"} + a.args, true);
+            const bool saves = a.args.contains("-sbackup");
+            if (c.err.empty()) {
+                EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
+                EXPECT_EQ(r.err.toStdString(), a.passes) << what;
+                EXPECT_TRUE(Read("chip.txt").startsWith(a.chip)) << what << ": " << Read("chip.txt").left(20).data();
+                if (saves) {
+                    EXPECT_TRUE(Read("backup.hex").startsWith(":1000000001020304FFFF")) << what;
+                }
+                continue;
+            }
+            EXPECT_EQ(r.status, 1) << what;
+            EXPECT_EQ(r.err.toStdString(), c.err + (saves ? notSaved : "")) << what;
+            EXPECT_FALSE(QFile::exists(dir.filePath("backup.hex"))) << what;
+            // A bench with a chip writes what it holds: as it was.
+            if (QFile::exists(dir.filePath("chip.txt"))) {
+                EXPECT_TRUE(Read("chip.txt").startsWith("01\n02\n03\n04\nFF\n")) << what;
+            }
+        }
     }
 }
 

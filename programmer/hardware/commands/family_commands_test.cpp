@@ -38,6 +38,12 @@ const std::vector<std::string> kNoChip{"Brennik error: The chip on the STK200 Pr
                                        "supply, and that \"Invert Data In\" and \"Invert Data Out\" are right for "
                                        "this programmer (change them in Settings > Hardware)"};
 
+// How the JDM on Com1 that does not answer, or answers inverted, begins
+// its error.
+const std::string kJdmSilent = "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) does not answer: its "
+                               "data line never follows what is sent to it.";
+const std::string kJdmInverted = "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) answers inverted";
+
 // --- the programmer check --------------------------------------------------
 
 // Read All for one device of every family on every programmer type, the
@@ -665,6 +671,105 @@ TEST(Failure, SerialMemoriesOnAJdmThatDoesNotAnswer)
     }
 }
 
+// An I2C EEPROM on a parallel programmer and on the JDM, every I2C command,
+// with the lines right and with each fault a user meets.  A data line that
+// reads low while released, after the bus clear that frees any chip, is
+// held by no chip (stuck low, or read the other way round through Invert
+// Data In or Invert Data Out): every command stops before the chip is
+// addressed, with one error that names the programmer, the port and both
+// settings; it would otherwise take the line's level for the chip's
+// acknowledges and 0 bits (a read of all 00h, a "programmed" chip).  On the
+// JDM its line check comes first and keeps its own messages.  A line that
+// stays high, or nothing in the socket, is the chip's missing acknowledge.
+// Nothing reaches the buffer or the chip, and the port is closed.
+TEST(Failure, I2CEepromWhoseDataLineNoChipDrives)
+{
+    enum class Fault { None, EmptySocket, Unplugged, StuckLow, StuckHigh, InvertedIn, InvertedOut };
+    const std::string heldLow =
+        "Brennik error: The data line of the Conquest Programmer on port LPT1 (/dev/parport0) stays low: it reads "
+        "low while released, also after the clock pulses and the stop that make any I2C chip let it go, so no chip "
+        "holds it and nothing read there would be the chip's. Check that the programmer is plugged in, that it is on "
+        "the port chosen in Settings > Hardware and has its supply, that nothing ties the data line to ground, and "
+        "that \"Invert Data In\" and \"Invert Data Out\" are right for this programmer (change them in Settings > "
+        "Hardware)";
+    const std::string noAck = "No Acknowledge received!";
+    const struct {
+        int type;
+        Fault fault;
+        std::string says;   // the start of the one message; empty: the chip answers
+    } cases[] = {
+        {1, Fault::None, ""},
+        {1, Fault::StuckLow, heldLow},
+        {1, Fault::InvertedIn, heldLow},
+        {1, Fault::InvertedOut, heldLow},
+        {1, Fault::StuckHigh, noAck},
+        {1, Fault::EmptySocket, noAck},
+        {0, Fault::None, ""},
+        {0, Fault::StuckLow, kJdmSilent},
+        {0, Fault::Unplugged, kJdmSilent},
+        {0, Fault::InvertedIn, kJdmInverted},
+        {0, Fault::InvertedOut, kJdmInverted},
+        {0, Fault::StuckHigh, kJdmSilent},
+        {0, Fault::EmptySocket, noAck},
+    };
+    using Command = bool (DeviceCommands::*)();
+    const std::pair<const char*, Command> commands[] = {
+        {"Read All", &DeviceCommands::ReadAll},
+        {"Program All", &DeviceCommands::ProgramAll},
+        {"Verify", &DeviceCommands::Verify},
+        {"Blank Check", &DeviceCommands::BlankCheck},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [what, command] : commands) {
+            SCOPED_TRACE(std::string(what) + " on type " + std::to_string(c.type) + ", fault " +
+                         std::to_string(int(c.fault)));
+            EepromStation s("24C02", c.type);
+            bench::I2CEepromModel chip(bench::i2cChip("24C02"));
+            const auto image = RandomWords(chip.memory().size(), 0xFF, 23);
+            std::copy(image.begin(), image.end(), chip.memory().begin());
+            if (c.fault != Fault::EmptySocket && c.fault != Fault::Unplugged) s.bench.insert(chip);
+            if (c.fault == Fault::Unplugged) s.bench.jdm()->setPluggedIn(false);
+            if (c.fault == Fault::StuckLow || c.fault == Fault::StuckHigh)
+                s.bench.board().dataStuck = c.fault == Fault::StuckHigh;
+            InvertDataIn = c.fault == Fault::InvertedIn;
+            InvertDataOut = c.fault == Fault::InvertedOut;
+            s.desk.options.Verify = true;
+            // Program All and Verify are given the chip's image: a write that
+            // reached the chip leaves it as it was, and only the messages tell.
+            const bool withImage = command == &DeviceCommands::ProgramAll || command == &DeviceCommands::Verify;
+            if (withImage) std::copy(image.begin(), image.end(), s.desk.code().begin());
+            else std::fill_n(s.desk.code().begin(), image.size(), uint16_t(0x42));
+            const std::vector<uint16_t> before(s.desk.code().begin(), s.desk.code().begin() + long(image.size()));
+            (s.desk.commands.*command)();
+            InvertDataIn = InvertDataOut = false;
+            EXPECT_FALSE(s.bench.portOpen());
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), chip.memory().begin()));
+            EXPECT_EQ(chip.writeCycles(), c.says.empty() && command == &DeviceCommands::ProgramAll ? 32 : 0);
+            EXPECT_EQ(Violations(chip), "");
+            if (c.says.empty()) {
+                // The chip as it is: read, programmed and verified, not blank.
+                if (command == &DeviceCommands::ReadAll) {
+                    EXPECT_EQ(s.desk.texts(), std::vector<std::string>{});
+                    EXPECT_TRUE(std::equal(image.begin(), image.end(), s.desk.code().begin()));
+                } else if (withImage) {
+                    EXPECT_EQ(s.desk.texts(), std::vector<std::string>{kVerified});
+                } else {
+                    EXPECT_EQ(s.desk.lastText().rfind("Device NOT blank at address ", 0), 0u) << s.desk.lastText();
+                }
+                continue;
+            }
+            ASSERT_EQ(s.desk.messages.boxes.size(), 1u) << s.desk.lastText();
+            EXPECT_EQ(s.desk.lastText().rfind(c.says, 0), 0u) << s.desk.lastText();
+            if (c.says == heldLow) {
+                EXPECT_EQ(s.desk.lastText(), heldLow);
+            }
+            EXPECT_EQ(s.desk.messages.boxes[0].kind, platform::MessageKind::Error);
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), s.desk.code().begin()));
+            EXPECT_EQ(s.desk.host.beeps, 0);
+        }
+    }
+}
+
 // A 90S8515 in the socket of a selected 90S2313: the question, answered No
 // (the default), refuses the entry.
 TEST(Failure, AvrChipThatRefusesProgrammingIsCountedAsCancelled)
@@ -698,9 +803,6 @@ TEST(Failure, AvrChipThatRefusesProgrammingIsCountedAsCancelled)
 TEST(Failure, AvrAndSpiMicroThatDoNotAnswer)
 {
     enum class Fault { None, Unplugged, EmptySocket, StuckLow, StuckHigh, InvertedIn };
-    const std::string jdmSilent = "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) does not answer: its "
-                                  "data line never follows what is sent to it.";
-    const std::string jdmInverted = "Brennik error: The JDM Programmer on port Com1 (/dev/ttyS0) answers inverted";
     const std::string jdmNoChip = "Brennik error: The chip on the JDM Programmer on port Com1 (/dev/ttyS0) does not "
                                   "answer: it never echoes the Programming Enable instruction.";
     const std::string stkNoChip = kNoChip[0];
@@ -715,21 +817,21 @@ TEST(Failure, AvrAndSpiMicroThatDoNotAnswer)
         std::string says;   // the start of the one error; empty: the chip is read
     } cases[] = {
         {"90S2313", 0, Fault::None, ""},
-        {"90S2313", 0, Fault::Unplugged, jdmSilent},
+        {"90S2313", 0, Fault::Unplugged, kJdmSilent},
         {"90S2313", 0, Fault::EmptySocket, jdmNoChip},
-        {"90S2313", 0, Fault::StuckLow, jdmSilent},
-        {"90S2313", 0, Fault::StuckHigh, jdmSilent},
-        {"90S2313", 0, Fault::InvertedIn, jdmInverted},
+        {"90S2313", 0, Fault::StuckLow, kJdmSilent},
+        {"90S2313", 0, Fault::StuckHigh, kJdmSilent},
+        {"90S2313", 0, Fault::InvertedIn, kJdmInverted},
         {"90S2313", 8, Fault::None, ""},
         {"90S2313", 8, Fault::EmptySocket, stkNoChip},
         {"90S2313", 8, Fault::StuckLow, stkNoChip},
         {"90S2313", 8, Fault::StuckHigh, stkNoChip},
         {"90S2313", 8, Fault::InvertedIn, stkInverted},
         {"89S53", 0, Fault::None, ""},
-        {"89S53", 0, Fault::Unplugged, jdmSilent},
-        {"89S53", 0, Fault::StuckLow, jdmSilent},
-        {"89S53", 0, Fault::StuckHigh, jdmSilent},
-        {"89S53", 0, Fault::InvertedIn, jdmInverted},
+        {"89S53", 0, Fault::Unplugged, kJdmSilent},
+        {"89S53", 0, Fault::StuckLow, kJdmSilent},
+        {"89S53", 0, Fault::StuckHigh, kJdmSilent},
+        {"89S53", 0, Fault::InvertedIn, kJdmInverted},
     };
     using Command = bool (DeviceCommands::*)();
     const std::pair<const char*, Command> commands[] = {
